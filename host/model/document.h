@@ -1,0 +1,94 @@
+// A layout document: pages, boxes in host order, style sheets and colours, plug-in records.
+#ifndef FOLIOSET_HOST_MODEL_DOCUMENT_H_
+#define FOLIOSET_HOST_MODEL_DOCUMENT_H_
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "host/model/box.h"
+#include "host/text/styles.h"
+
+namespace folio::host {
+
+class Document {
+ public:
+  Document(int32_t pageWidth, int32_t pageHeight, int16_t pageCount = 1);
+
+  // Geometry, 16.16 points. Pages are stacked vertically in document coordinates; each page has its
+  // own origin so boxes hold page coordinates plus the page's origin.
+  int32_t pageWidth() const { return pageWidth_; }
+  int32_t pageHeight() const { return pageHeight_; }
+  int16_t pageCount() const { return pageCount_; }
+  void setPageCount(int16_t count) { pageCount_ = count; }
+  int32_t pageOriginY(int16_t page) const;  // 1-based page
+
+  // File identity.
+  const std::string& name() const { return name_; }  // file name, "Untitled-N" before the first save
+  const std::string& path() const { return path_; }  // Windows path, empty before the first save
+  void setPath(const std::string& windowsPath);
+  void setUntitledName(const std::string& name) { name_ = name; }
+  bool dirty() const { return dirty_; }
+  void setDirty(bool dirty) { dirty_ = dirty; }
+
+  // Boxes, in host order. New boxes go to the end (on top).
+  Box& addBox(const FolioBoxRecord& record);  // assigns handle and stored id
+  Box* find(BoxHandle handle);
+  const Box* find(BoxHandle handle) const;
+  Box* findByStoredId(int32_t storedId);
+  const std::vector<std::unique_ptr<Box>>& boxes() const { return boxes_; }
+  // Removes a box; a group takes its members with it. Returns false for an unknown box.
+  bool removeBox(BoxHandle handle);
+
+  // Groups. Members keep their place in host order; the group box comes after its last member.
+  Box* makeGroup(const std::vector<BoxHandle>& members);  // null when fewer than one valid member
+  bool addToGroup(BoxHandle group, BoxHandle box);
+  bool dissolveGroup(BoxHandle group);  // members become members of the group's own group
+  // The outermost group holding a box, or the box itself.
+  BoxHandle outermost(BoxHandle box) const;
+  // Recomputes a group's bounds from its members (and its parents').
+  void updateGroupBounds(BoxHandle group);
+
+  // Selection: one box (or group) or nothing.
+  BoxHandle selection() const { return selection_; }
+  void select(BoxHandle box) { selection_ = box; }
+
+  // Style sheets and colours.
+  text::StyleSheets& styles() { return styles_; }
+  const text::StyleSheets& styles() const { return styles_; }
+  text::Colours& colours() { return colours_; }
+  const text::Colours& colours() const { return colours_; }
+
+  // Plug-in records on the document (scope 4), by key.
+  std::map<uint32_t, std::vector<char>>& data() { return data_; }
+  const std::map<uint32_t, std::vector<char>>& data() const { return data_; }
+
+  // Handles are unique across documents of a run; loaders set the next stored id.
+  int32_t nextStoredId() const { return nextStoredId_; }
+  void setNextStoredId(int32_t id) { nextStoredId_ = id; }
+  Box& addLoadedBox(Box box);  // keeps the box's stored id, gives it a run handle
+
+ private:
+  int32_t pageWidth_;
+  int32_t pageHeight_;
+  int16_t pageCount_;
+  std::string name_;
+  std::string path_;
+  bool dirty_ = false;
+  std::vector<std::unique_ptr<Box>> boxes_;
+  BoxHandle selection_ = 0;
+  text::StyleSheets styles_;
+  text::Colours colours_;
+  std::map<uint32_t, std::vector<char>> data_;
+  int32_t nextStoredId_ = 1;
+};
+
+// Run-wide source of box handles (boxes of all documents share one space).
+BoxHandle NewBoxHandle();
+
+}  // namespace folio::host
+
+#endif  // FOLIOSET_HOST_MODEL_DOCUMENT_H_

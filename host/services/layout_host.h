@@ -1,0 +1,150 @@
+// LayoutHost: the host's implementation of HostServices over its workspace, dialogs and events.
+//
+// The methods are implemented by area in this folder: documents_services.cc, box_services.cc,
+// group_services.cc, data_services.cc, text_services.cc, picture_services.cc, dialog_services.cc,
+// utility_services.cc.
+#ifndef FOLIOSET_HOST_SERVICES_LAYOUT_HOST_H_
+#define FOLIOSET_HOST_SERVICES_LAYOUT_HOST_H_
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/model/workspace.h"
+#include "host/ui/dialogs.h"
+#include "host/ui/events.h"
+#include "host/ui/transcript.h"
+#include "plugin/sdk/host_services.h"
+
+namespace folio::host {
+
+class LayoutHost : public HostServices {
+ public:
+  explicit LayoutHost(Transcript& transcript);
+  ~LayoutHost() override;
+
+  Workspace& workspace() { return workspace_; }
+  Dialogs& dialogs() { return dialogs_; }
+  Events& events() { return events_; }
+  Transcript& transcript() { return transcript_; }
+  // Whether the core table was bound (a plug-in binding without it records the failure here).
+  void setCoreTableBound(bool bound) { coreTableBound_ = bound; }
+
+  // Host-side document operations used by session scripts and the plug-in services alike.
+  Document& newDocument(int32_t width, int32_t height, int16_t pages = 1);
+  bool openDocumentFile(const std::string& windowsPath, std::string* error);
+  bool saveDocument(Document& document, const std::string& windowsPath, std::string* error);
+
+  // ---- HostServices ----
+  int32_t GetFrontDocument(int16_t* index) override;
+  int32_t GetDocumentPath(char* name, int32_t nameSize, char* path, int32_t pathSize) override;
+  int32_t OpenDocument(const char* path) override;
+  int32_t SaveFrontDocument() override;
+  int32_t SaveFrontDocumentAs(const char* path) override;
+  int32_t CloseFrontDocument() override;
+  int32_t PrintFrontDocument(int32_t a, int32_t b, int32_t c) override;
+  int32_t GetPageCount() override;
+  int32_t GetPageSize(int32_t* width, int32_t* height) override;
+  int32_t GetPageOrigin(int16_t page, int32_t* x, int32_t* y) override;
+  int32_t ExportPage(int16_t page, int32_t kind, const char* path, double scale) override;
+
+  BoxHandle GetCurrentBox() override;
+  int32_t SelectBox(BoxHandle box) override;
+  int32_t DeleteBox(BoxHandle box, int32_t flag) override;
+  BoxHandle FirstBox(int32_t a, int32_t b) override;
+  BoxHandle NextBox(BoxHandle box, int32_t a) override;
+  int32_t StoredIdOfBox(BoxHandle box) override;
+  BoxHandle BoxFromStoredId(int32_t id) override;
+  int32_t GetBoxPage(BoxHandle box, int32_t a, int16_t* page) override;
+  int32_t GetTextChain(BoxHandle box) override;
+  int32_t GetToolMode() override;
+  int32_t SetToolMode(int32_t mode) override;
+
+  FolioBoxRecord* NewBoxRecord(int32_t shape, int32_t content, int32_t a) override;
+  FolioBoxRecord* GetBoxRecord(int32_t a, BoxHandle box, int32_t b) override;
+  int32_t ApplyBoxRecord(FolioBoxRecord* record, BoxHandle box, int32_t a, int32_t b) override;
+  int32_t ReleaseBoxRecord(FolioBoxRecord* record, int32_t a) override;
+  BoxHandle CreateBox(FolioBoxRecord* record, int32_t a, int32_t b, int32_t c) override;
+
+  int32_t IsBoxGrouped(BoxHandle box) override;
+  int32_t GetGroupMembers(BoxHandle group, BoxHandle* members, int32_t capacity) override;
+  int32_t IsGroupMember(BoxHandle box) override;
+  int32_t Ungroup() override;
+  int32_t AddToGroup(BoxHandle box, int32_t a) override;
+  int32_t DissolveGroup(BoxHandle group) override;
+  BoxHandle GroupBoxes(const BoxHandle* boxes, int32_t count) override;
+
+  FolioHandle GetPluginData(BoxHandle owner, int32_t scope, uint32_t key) override;
+  int32_t SetPluginData(BoxHandle owner, int32_t scope, uint32_t key, FolioHandle handle) override;
+  void EndPluginDataAccess() override;
+  FolioHandle NewHandle(int32_t size) override;
+  void DisposeHandle(FolioHandle handle) override;
+  int32_t GetHandleSize(FolioHandle handle) override;
+  int16_t NewUniqueId() override;
+
+  int32_t GetTextLength(BoxHandle box) override;
+  int32_t GetText(BoxHandle box, int32_t start, int32_t end, char* out, int32_t outSize) override;
+  int32_t SetTextSelection(BoxHandle box, int32_t start, int32_t end) override;
+  int32_t InsertText(BoxHandle box, const char* text) override;
+  int32_t SetTextAttribute(BoxHandle box, int32_t attribute, double value) override;
+  int32_t SetTextFont(BoxHandle box, const char* font) override;
+  int32_t GetLineCount(BoxHandle box) override;
+  int32_t GetLine(BoxHandle box, int32_t line, int32_t* start, int32_t* end) override;
+  int32_t TextOverflows(BoxHandle box) override;
+  int32_t ParagraphEnd(BoxHandle box, int32_t paragraph) override;
+  int32_t TextHeight(BoxHandle box) override;
+
+  int32_t FindStyleSheet(const char* name, int32_t* id) override;
+  int32_t ApplyStyleSheet(BoxHandle box, int32_t id, int32_t a) override;
+  int32_t FindColour(int32_t a, const char* name, int32_t b) override;
+
+  int32_t ImportPicture(BoxHandle box, const char* path) override;
+  int32_t FitPictureToBox(BoxHandle box) override;
+  int32_t GetPictureSize(BoxHandle box, int32_t* width, int32_t* height) override;
+  int32_t GetPictureStatus(BoxHandle box) override;
+
+  int32_t ImportTextFile(BoxHandle box, const char* taggedTextPath) override;
+  int32_t OpenDbConnection(const char* dsn, const char* user, const char* password, void** environment,
+                           void** connection) override;
+  void CloseDbConnection(void* environment, void* connection) override;
+  BoxHandle CreateTextBox(int32_t columnWidth, int32_t gutter, int32_t columns, int32_t top, int32_t left,
+                          int32_t height) override;
+  void Refresh() override;
+  int32_t FormatNumber(double value, char* out, int32_t outSize) override;
+
+  int32_t RegisterEventHandler(int32_t id, FolioEventHandler handler, int32_t a, int32_t b, int32_t c) override;
+  int32_t OpenPluginDialog(int32_t id, int32_t a, int32_t* dialog) override;
+  int32_t RunPluginDialog(int32_t id, int32_t a, int32_t b) override;
+  int32_t CloseDialog(int32_t dialog, int32_t result) override;
+  int32_t IsDialogOpen(int32_t dialog) override;
+  int32_t GetItemText(int32_t dialog, int32_t item, char* out, int32_t outSize) override;
+  int32_t SetItemText(int32_t dialog, int32_t item, const char* text) override;
+  int32_t SelectItemText(int32_t dialog, int32_t item) override;
+  int32_t EnableItem(int32_t dialog, int32_t item, int32_t enabled) override;
+  int32_t GetItemCheck(int32_t dialog, int32_t item) override;
+  int32_t SetItemCheck(int32_t dialog, int32_t item, int32_t checked) override;
+  int32_t ListClear(int32_t dialog, int32_t item) override;
+  int32_t ListAddRow(int32_t dialog, int32_t item, const char* row) override;
+  int32_t ListRowCount(int32_t dialog, int32_t item) override;
+  int32_t ListGetRow(int32_t dialog, int32_t item, int32_t row, char* out, int32_t outSize) override;
+  int32_t ListSelectedRow(int32_t dialog, int32_t item) override;
+  int32_t ListSelectRow(int32_t dialog, int32_t item, int32_t row) override;
+  int32_t SetDialogPeriodic(int32_t dialog, int32_t periodMs) override;
+
+ private:
+  Box* box(BoxHandle handle);  // in the front document; 0 means the selected box
+  Transcript& transcript_;
+  Workspace workspace_;
+  Dialogs dialogs_;
+  Events events_;
+  bool coreTableBound_ = true;
+  std::map<FolioBoxRecord*, std::unique_ptr<FolioBoxRecord>> records_;
+  std::map<FolioHandle, std::unique_ptr<std::pair<char*, std::vector<char>>>> handles_;
+  int16_t nextUniqueId_ = 1000;
+};
+
+}  // namespace folio::host
+
+#endif  // FOLIOSET_HOST_SERVICES_LAYOUT_HOST_H_

@@ -1,0 +1,78 @@
+// The text of a text box: 8-bit characters (code page 1252) with character attributes per character
+// and paragraph attributes per paragraph. A paragraph ends with '\r'.
+#ifndef FOLIOSET_HOST_TEXT_STORY_H_
+#define FOLIOSET_HOST_TEXT_STORY_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace folio::host::text {
+
+struct CharAttrs {
+  std::string font = "Arial";
+  double size = 12.0;          // points
+  bool bold = false;
+  bool italic = false;
+  bool underline = false;
+  int32_t colour = 2;          // colour id (Black)
+  int32_t shade = 100;         // percent
+  double horizontalScale = 100.0;  // percent
+  double tracking = 0.0;       // 1/200 em
+  int32_t baselineShift = 0;   // 1 superscript, -1 subscript
+  bool operator==(const CharAttrs&) const = default;
+};
+
+struct ParagraphAttrs {
+  int32_t styleSheet = 1;      // id of the paragraph's style sheet ("Normal")
+  int32_t alignment = 0;       // 0 left, 1 centre, 2 right, 3 justified
+  double leading = 0.0;        // points; 0 = automatic
+  double spaceBefore = 0.0;
+  double spaceAfter = 0.0;
+  bool operator==(const ParagraphAttrs&) const = default;
+};
+
+class Story {
+ public:
+  const std::string& chars() const { return chars_; }
+  int32_t size() const { return static_cast<int32_t>(chars_.size()); }
+  // Attributes of character i; the insertion attributes when the story is empty.
+  const CharAttrs& attrsAt(int32_t i) const;
+  // Replaces [start, end) with text; the new characters take the attributes of the first replaced
+  // character, or of the character before start, or the insertion attributes.
+  void replace(int32_t start, int32_t end, std::string_view text);
+  void replace(int32_t start, int32_t end, std::string_view text, const CharAttrs& attrs);
+  // Changes the attributes of [start, end) (of the insertion attributes when empty).
+  template <typename F>
+  void editAttrs(int32_t start, int32_t end, F&& edit) {
+    if (start >= end) { edit(insertion_); ++revision_; return; }
+    for (int32_t i = start; i < end && i < size(); ++i) edit(attrs_[i]);
+    ++revision_;
+  }
+  CharAttrs& insertionAttrs() { return insertion_; }
+
+  // Paragraph index of a character, and the attributes of paragraph p (0-based).
+  int32_t paragraphOf(int32_t offset) const;
+  int32_t paragraphCount() const;
+  ParagraphAttrs& paragraph(int32_t p);
+  const ParagraphAttrs& paragraph(int32_t p) const;
+
+  // Selection within the story (start == end: insertion point).
+  int32_t selectionStart = 0;
+  int32_t selectionEnd = 0;
+
+  // Bumped on every change; layout caches key on it.
+  uint64_t revision() const { return revision_; }
+
+ private:
+  std::string chars_;
+  std::vector<CharAttrs> attrs_;
+  std::vector<ParagraphAttrs> paragraphs_ = {ParagraphAttrs{}};
+  CharAttrs insertion_;
+  uint64_t revision_ = 0;
+};
+
+}  // namespace folio::host::text
+
+#endif  // FOLIOSET_HOST_TEXT_STORY_H_
