@@ -22,14 +22,7 @@ const CharAttrs& Story::attrsAt(int32_t i) const {
 void Story::replace(int32_t start, int32_t end, std::string_view text) {
   start = std::clamp(start, 0, size());
   end = std::clamp(end, start, size());
-  CharAttrs attrs = insertion_;
-  if (start < end) {
-    attrs = attrs_[start];
-  } else if (start > 0) {
-    attrs = attrs_[start - 1];
-  } else if (!attrs_.empty() && selectionStart == selectionEnd && insertion_ == CharAttrs{}) {
-    attrs = attrs_[0];
-  }
+  CharAttrs attrs = start < end ? attrs_[start] : insertion_;
   replace(start, end, text, attrs);
 }
 
@@ -99,6 +92,17 @@ int32_t Story::paragraphEnd(int32_t p) const {
   size_t from = static_cast<size_t>(paragraphStart(p));
   size_t at = chars_.find('\r', from);
   return at == std::string::npos ? size() : static_cast<int32_t>(at + 1);
+}
+
+void Story::select(int32_t start, int32_t end) {
+  selectionStart = start;
+  selectionEnd = end;
+  clampSelection();
+  if (!attrs_.empty()) insertion_ = attrs_[selectionStart > 0 ? selectionStart - 1 : 0];
+}
+
+const CharAttrs& Story::selectionAttrs() const {
+  return selectionStart < selectionEnd ? attrsAt(selectionStart) : insertion_;
 }
 
 void Story::clampSelection() {

@@ -40,7 +40,8 @@ class Story {
   // Attributes of character i; the insertion attributes when the story is empty.
   const CharAttrs& attrsAt(int32_t i) const;
   // Replaces [start, end) with text; the new characters take the attributes of the first replaced
-  // character, or of the character before start, or the insertion attributes.
+  // character, or at an insertion point the insertion attributes (those of the character before it,
+  // as select() sets them, changed by attribute edits made at the insertion point).
   void replace(int32_t start, int32_t end, std::string_view text);
   void replace(int32_t start, int32_t end, std::string_view text, const CharAttrs& attrs);
   // Changes the attributes of [start, end) (of the insertion attributes when empty).
@@ -66,6 +67,11 @@ class Story {
   // Offsets of paragraph p: its first character and just after its '\r' (or the end of the text).
   int32_t paragraphStart(int32_t p) const;
   int32_t paragraphEnd(int32_t p) const;
+  // Sets the selection; at an insertion point the insertion attributes become those of the character
+  // before it (of the first character at the start of the text).
+  void select(int32_t start, int32_t end);
+  // The attributes new text at the selection takes.
+  const CharAttrs& selectionAttrs() const;
   // Clamps the selection into the text.
   void clampSelection();
 

@@ -207,10 +207,7 @@ TaggedImport ImportTaggedText(Story& story, const StyleSheets& styles, const Col
                               std::string_view input) {
   story.clampSelection();
   int32_t at = story.selectionStart;
-  CharAttrs start = story.selectionStart < story.selectionEnd ? story.attrsAt(at)
-                    : at > 0                                 ? story.attrsAt(at - 1)
-                    : story.size() > 0                       ? story.attrsAt(0)
-                                                             : story.insertionAttrs();
+  CharAttrs start = story.selectionAttrs();
   ParsedTaggedText parsed = ParseTaggedText(input, start, styles, colours);
   story.replace(at, story.selectionEnd, parsed.chars, start);
   int32_t n = static_cast<int32_t>(parsed.chars.size());
