@@ -40,17 +40,40 @@ class Story {
   // Attributes of character i; the insertion attributes when the story is empty.
   const CharAttrs& attrsAt(int32_t i) const;
   // Replaces [start, end) with text; the new characters take the attributes of the first replaced
-  // character, or of the character before start, or the insertion attributes.
+  // character, or at an insertion point the insertion attributes (those of the character before it,
+  // as select() sets them, changed by attribute edits made at the insertion point).
   void replace(int32_t start, int32_t end, std::string_view text);
   void replace(int32_t start, int32_t end, std::string_view text, const CharAttrs& attrs);
   // Changes the attributes of [start, end) (of the insertion attributes when empty).
   template <typename F>
   void editAttrs(int32_t start, int32_t end, F&& edit) {
-    if (start >= end) { edit(insertion_); ++revision_; return; }
-    for (int32_t i = start; i < end && i < size(); ++i) edit(attrs_[i]);
-    ++revision_;
+    if (start >= end) {
+      edit(insertion_);
+      touch();
+      return;
+    }
+    for (int32_t i = start < 0 ? 0 : start; i < end && i < size(); ++i) edit(attrs_[i]);
+    touch();
   }
   CharAttrs& insertionAttrs() { return insertion_; }
+  const CharAttrs& insertionAttrs() const { return insertion_; }
+  const std::vector<CharAttrs>& attrs() const { return attrs_; }
+  const std::vector<ParagraphAttrs>& paragraphs() const { return paragraphs_; }
+
+  // Replaces the whole story (document loading). Attribute and paragraph counts that do not match the
+  // text are padded or cut: attrs to one per character, paragraphs to one more than the '\r' count.
+  void assign(std::string chars, std::vector<CharAttrs> attrs, std::vector<ParagraphAttrs> paragraphs,
+              const CharAttrs& insertion);
+  // Offsets of paragraph p: its first character and just after its '\r' (or the end of the text).
+  int32_t paragraphStart(int32_t p) const;
+  int32_t paragraphEnd(int32_t p) const;
+  // Sets the selection; at an insertion point the insertion attributes become those of the character
+  // before it (of the first character at the start of the text).
+  void select(int32_t start, int32_t end);
+  // The attributes new text at the selection takes.
+  const CharAttrs& selectionAttrs() const;
+  // Clamps the selection into the text.
+  void clampSelection();
 
   // Paragraph index of a character, and the attributes of paragraph p (0-based).
   int32_t paragraphOf(int32_t offset) const;
@@ -62,15 +85,18 @@ class Story {
   int32_t selectionStart = 0;
   int32_t selectionEnd = 0;
 
-  // Bumped on every change; layout caches key on it.
+  // Changes on every edit. Revisions come from one counter for the whole run, so two stories share
+  // a revision only when one is a copy of the other: layout caches key on it.
   uint64_t revision() const { return revision_; }
+  void touch();
 
  private:
   std::string chars_;
   std::vector<CharAttrs> attrs_;
   std::vector<ParagraphAttrs> paragraphs_ = {ParagraphAttrs{}};
   CharAttrs insertion_;
-  uint64_t revision_ = 0;
+  uint64_t revision_ = NextRevision();
+  static uint64_t NextRevision();
 };
 
 }  // namespace folio::host::text

@@ -26,10 +26,17 @@ class StyleSheets {
   // Adds or replaces a style sheet by name; returns its id.
   int32_t define(const std::string& name, const CharAttrs& chars, const ParagraphAttrs& paragraph);
   const std::vector<StyleSheet>& all() const { return sheets_; }
+  // Puts a style sheet back with its own id (document loading); replaces one of that id or name.
+  void restore(StyleSheet sheet);
 
  private:
   std::vector<StyleSheet> sheets_;
 };
+
+// Applies a style sheet to every paragraph touched by [start, end) (the insertion point's paragraph when
+// start == end): the paragraphs take its paragraph attributes and their characters its character
+// attributes. A null sheet ("no style sheet") only clears the paragraphs' style sheet id.
+void ApplyStyleSheet(Story& story, const StyleSheet* sheet, int32_t start, int32_t end);
 
 struct Colour {
   int32_t id = 0;
@@ -46,6 +53,7 @@ class Colours {
   const Colour* byId(int32_t id) const;
   int32_t define(const std::string& name, double red, double green, double blue);
   const std::vector<Colour>& all() const { return colours_; }
+  void restore(Colour colour);  // document loading, as StyleSheets::restore
 
  private:
   std::vector<Colour> colours_;

@@ -1,0 +1,37 @@
+// Drawing document pages with Cairo and writing them as PNG, PDF, EPS or 8-bit indexed BMP.
+#ifndef FOLIOSET_HOST_RENDER_RENDER_H_
+#define FOLIOSET_HOST_RENDER_RENDER_H_
+
+#include <cairo.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/model/document.h"
+#include "host/text/layout.h"
+
+namespace folio::host::render {
+
+// Draws a page (1-based) in page points, origin at the page's top-left: white paper, then the boxes in
+// host order (background, picture or text, frame; lines as strokes).
+void DrawPage(cairo_t* cr, const Document& document, int16_t page);
+
+// Writes a page, or the part `region` of it (page points; null for the whole page), at a scale
+// (1.0 = 72 dpi) as kExportPng, kExportPdf, kExportEps or kExportBmp8. The file is written beside and
+// renamed into place. Returns false with a message when the page or the file is wrong.
+bool ExportPage(const Document& document, int16_t page, int32_t kind, const std::string& linuxPath, double scale,
+                std::string* error, const text::Rect* region = nullptr);
+
+// The fixed palette of 8-bit bitmaps, as 0x00RRGGBB: a 6 x 7 x 6 colour cube (red, green, blue levels)
+// followed by four greys.
+const std::array<uint32_t, 256>& Bmp8Palette();
+// Index of the palette colour nearest to an RGB colour.
+uint8_t NearestPaletteIndex(uint8_t red, uint8_t green, uint8_t blue);
+// An 8-bit indexed Windows bitmap of an ARGB32/RGB24 image surface; ppm is pixels per metre.
+std::vector<uint8_t> EncodeBmp8(cairo_surface_t* image, int32_t pixelsPerMetre);
+
+}  // namespace folio::host::render
+
+#endif  // FOLIOSET_HOST_RENDER_RENDER_H_

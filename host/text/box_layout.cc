@@ -1,0 +1,37 @@
+#include "host/text/box_layout.h"
+
+#include <algorithm>
+
+#include "plugin/sdk/fixed.h"
+
+namespace folio::host {
+
+std::vector<text::Rect> RunaroundObstacles(const Document& document, const Box& box) {
+  std::vector<text::Rect> out;
+  bool above = false;
+  for (const auto& other : document.boxes()) {
+    if (other.get() == &box) {
+      above = true;
+      continue;
+    }
+    if (!above || other->isGroup || other->record.runaround == kRunaroundNone) continue;
+    const FolioBoxRecord& r = other->record;
+    double top = Fixed::toPoints(std::min(r.top, r.bottom)), bottom = Fixed::toPoints(std::max(r.top, r.bottom));
+    double left = Fixed::toPoints(std::min(r.left, r.right)), right = Fixed::toPoints(std::max(r.left, r.right));
+    out.push_back(text::Rect{top - Fixed::toPoints(r.runaroundTop), left - Fixed::toPoints(r.runaroundLeft),
+                             bottom + Fixed::toPoints(r.runaroundBottom), right + Fixed::toPoints(r.runaroundRight)});
+  }
+  return out;
+}
+
+std::shared_ptr<const text::TextLayout> LayoutOfBox(const Document& document, const Box& box) {
+  return text::SharedLayoutCache().get(box.handle, box.story, box.record, RunaroundObstacles(document, box),
+                                       document.colours());
+}
+
+double TextHeightOfBox(const Document& document, const Box& box) {
+  return text::SharedLayoutCache().textHeight(box.handle, box.story, box.record, RunaroundObstacles(document, box),
+                                              document.colours());
+}
+
+}  // namespace folio::host

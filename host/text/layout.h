@@ -1,0 +1,100 @@
+// Text layout of one box's story with Pango: columns, insets, first baseline and runaround. Offsets in
+// the line table count the story's 8-bit characters; positions are document points.
+#ifndef FOLIOSET_HOST_TEXT_LAYOUT_H_
+#define FOLIOSET_HOST_TEXT_LAYOUT_H_
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/text/story.h"
+#include "host/text/styles.h"
+#include "plugin/sdk/host_abi.h"
+
+struct _PangoLayout;
+
+namespace folio::host::text {
+
+// A rectangle in document points.
+struct Rect {
+  double top = 0, left = 0, bottom = 0, right = 0;
+  bool operator==(const Rect&) const = default;
+};
+
+struct LaidLine {
+  int32_t start = 0, end = 0;  // characters [start, end); a paragraph's last line includes its '\r'
+  int32_t column = 0;          // 0-based
+  double top = 0;              // top of the line's slot
+  double height = 0;           // advance to the next line
+  double baseline = 0;
+  double x = 0;                // left edge of the set text (after alignment)
+  double width = 0;            // width of the set text
+  // For drawing: the Pango layout the line came from, its line index, the origin to draw it at
+  // and the paragraph's horizontal scale (Pango has no per-run horizontal scale; see layout.cc).
+  std::shared_ptr<_PangoLayout> layout;
+  int32_t layoutLine = 0;
+  double originX = 0;
+  double horizontalScale = 1.0;
+};
+
+struct TextLayout {
+  std::vector<LaidLine> lines;  // the lines shown in the box, in reading order
+  int32_t visibleEnd = 0;       // offset just after the last shown character
+  bool overflow = false;        // text is left over that does not fit
+  double emptyBottom = 0;       // free space under the last line of the last used column, points
+  double textHeight = 0;        // unused by LayOut; see TextHeightNeeded
+};
+
+// The fontconfig family for a font name as documents carry it: "Arial"/"Helvetica" set in Liberation
+// Sans, "Times"/"Times New Roman" in Liberation Serif, "Courier"/"Courier New" in Liberation Mono; any
+// other name also sets in Liberation Sans and *known is false.
+std::string MapFontFamily(const std::string& font, bool* known = nullptr);
+
+// Lays the story out in the box record's bounds minus insets, in its columns, flowing around the
+// obstacles (text-wrap rectangles of boxes on top). With unlimitedHeight the first column never ends.
+TextLayout LayOut(const Story& story, const FolioBoxRecord& record, const std::vector<Rect>& obstacles,
+                  const Colours& colours, bool unlimitedHeight = false);
+
+// Height in points the box needs (insets included) so that all its text shows at its present width.
+double TextHeightNeeded(const Story& story, const FolioBoxRecord& record, const std::vector<Rect>& obstacles,
+                        const Colours& colours);
+
+// Layouts kept per box, re-laid only when the story revision, the record's geometry, the obstacles or
+// the colours change.
+class LayoutCache {
+ public:
+  std::shared_ptr<const TextLayout> get(uint32_t box, const Story& story, const FolioBoxRecord& record,
+                                        const std::vector<Rect>& obstacles, const Colours& colours);
+  double textHeight(uint32_t box, const Story& story, const FolioBoxRecord& record,
+                    const std::vector<Rect>& obstacles, const Colours& colours);
+  void forget(uint32_t box) { entries_.erase(box); }
+  void clear() { entries_.clear(); }
+  uint64_t layoutsMade() const { return layoutsMade_; }
+
+ private:
+  struct Key {
+    uint64_t revision = 0;
+    FolioBoxRecord record{};
+    std::vector<Rect> obstacles;
+    uint64_t colours = 0;
+    bool same(const Key& other) const;
+  };
+  struct Entry {
+    Key key;
+    std::shared_ptr<const TextLayout> layout;
+    bool heightKnown = false;
+    double height = 0;
+  };
+  Entry& entry(uint32_t box, const Story& story, const FolioBoxRecord& record, const std::vector<Rect>& obstacles,
+               const Colours& colours);
+  std::map<uint32_t, Entry> entries_;
+  uint64_t layoutsMade_ = 0;
+};
+
+LayoutCache& SharedLayoutCache();
+
+}  // namespace folio::host::text
+
+#endif  // FOLIOSET_HOST_TEXT_LAYOUT_H_

@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include "host/text/layout.h"
+#include "host/text/story.h"
+#include "plugin/sdk/fixed.h"
+
+namespace folio::host::text {
+namespace {
+
+FolioBoxRecord TextBox(double top, double left, double bottom, double right, int columns = 1, double gutter = 0) {
+  FolioBoxRecord r{};
+  r.top = Fixed::fromPoints(top), r.left = Fixed::fromPoints(left);
+  r.bottom = Fixed::fromPoints(bottom), r.right = Fixed::fromPoints(right);
+  r.shape = kShapeRectangle, r.content = kContentText, r.columns = columns, r.gutter = Fixed::fromPoints(gutter);
+  return r;
+}
+
+Story Words(int count, const std::string& word = "word ") {
+  Story story;
+  std::string text;
+  for (int i = 0; i < count; ++i) text += word;
+  story.replace(0, 0, text, CharAttrs{});  // Arial 12
+  return story;
+}
+
+// Lines cover the shown text without gaps, in order, inside their column.
+void ExpectWellFormed(const TextLayout& layout, double left, double columnWidth, double gutter) {
+  int32_t next = 0;
+  double lastBaseline = -1e9;
+  int32_t lastColumn = 0;
+  for (const LaidLine& line : layout.lines) {
+    EXPECT_EQ(line.start, next);
+    EXPECT_GT(line.end, line.start);
+    next = line.end;
+    if (line.column == lastColumn) EXPECT_GT(line.baseline, lastBaseline);
+    lastBaseline = line.baseline, lastColumn = line.column;
+    double colLeft = left + line.column * (columnWidth + gutter);
+    EXPECT_GE(line.x, colLeft - 0.01);
+    EXPECT_LE(line.x + line.width, colLeft + columnWidth + 4);  // a trailing blank hangs outside
+  }
+  EXPECT_EQ(layout.visibleEnd, next);
+}
+
+TEST(TextLayout, KnownTextInArialBreaksIntoKnownLines) {
+  Colours colours;
+  Story story = Words(60);  // 300 characters of "word "
+  TextLayout tall = LayOut(story, TextBox(0, 0, 1000, 144), {}, colours);
+  ExpectWellFormed(tall, 0, 144, 0);
+  // "word " is 29.3 points in 12 pt Liberation Sans: five words to a 144-point line (the last blank
+  // hangs), 12 lines.
+  EXPECT_EQ(tall.lines.size(), 12u);
+  EXPECT_EQ(tall.lines[0].end, 25);
+  EXPECT_FALSE(tall.overflow);
+  EXPECT_EQ(tall.visibleEnd, story.size());
+  EXPECT_NEAR(tall.lines[1].baseline - tall.lines[0].baseline, 13.4, 0.05);  // ascent + descent
+
+  TextLayout shortBox = LayOut(story, TextBox(0, 0, 50, 144), {}, colours);
+  EXPECT_TRUE(shortBox.overflow);
+  EXPECT_EQ(shortBox.lines.size(), 3u);
+  EXPECT_EQ(shortBox.visibleEnd, shortBox.lines.back().end);
+  EXPECT_LT(shortBox.visibleEnd, story.size());
+}
+
+TEST(TextLayout, ColumnsFillInTurnAndOverflowAfterTheLast) {
+  Colours colours;
+  Story story = Words(60);
+  TextLayout two = LayOut(story, TextBox(0, 0, 110, 300, 2, 12), {}, colours);
+  double columnWidth = (300 - 12) / 2.0;
+  ExpectWellFormed(two, 0, columnWidth, 12);
+  ASSERT_FALSE(two.lines.empty());
+  EXPECT_EQ(two.lines.back().column, 1);
+  int inFirst = 0;
+  for (const LaidLine& l : two.lines) inFirst += l.column == 0;
+  EXPECT_EQ(inFirst, 8);  // 110 points hold eight lines of 13.4
+  EXPECT_NEAR(two.lines[inFirst].top, 0, 0.01);
+  EXPECT_FALSE(two.overflow);
+
+  TextLayout cramped = LayOut(story, TextBox(0, 0, 40, 300, 2, 12), {}, colours);
+  EXPECT_TRUE(cramped.overflow);
+  EXPECT_EQ(cramped.lines.size(), 4u);
+}
+
+TEST(TextLayout, InsetsAndFirstBaselineMoveTheText) {
+  Colours colours;
+  Story story = Words(4);
+  FolioBoxRecord r = TextBox(100, 50, 300, 250);
+  r.insetTop = r.insetLeft = Fixed::fromPoints(10);
+  r.firstBaseline = Fixed::fromPoints(30);
+  TextLayout layout = LayOut(story, r, {}, colours);
+  ASSERT_EQ(layout.lines.size(), 1u);
+  EXPECT_NEAR(layout.lines[0].baseline, 140, 0.01);
+  EXPECT_NEAR(layout.lines[0].x, 60, 0.01);
+}
+
+TEST(TextLayout, TextRunsAroundBoxesOnTop) {
+  Colours colours;
+  Story story = Words(80);
+  // An obstacle over the right half of rows 30..90 points.
+  std::vector<Rect> obstacles = {{30, 100, 90, 250}};
+  TextLayout layout = LayOut(story, TextBox(0, 0, 400, 200), obstacles, colours);
+  ExpectWellFormed(layout, 0, 200, 0);
+  int shortened = 0;
+  for (const LaidLine& l : layout.lines) {
+    bool beside = l.top < 90 && l.top + l.height > 30;
+    if (beside) {
+      ++shortened;
+      EXPECT_LE(l.x + l.width, 100.5);
+    }
+  }
+  EXPECT_GE(shortened, 4);
+  // An obstacle over the left side pushes lines to its right.
+  TextLayout right = LayOut(story, TextBox(0, 0, 400, 200), {{0, -10, 60, 80}}, colours);
+  EXPECT_GE(right.lines[0].x, 80);
+}
+
+TEST(TextLayout, OffsetsCountEightBitCharactersAndParagraphEndsStayOnTheirLine) {
+  Colours colours;
+  Story story;
+  std::string text = "Caf\xE9 \x93quoted\x94 \x80 10\rsecond \xFF\xFE paragraph\r\rlast";
+  story.replace(0, 0, text, CharAttrs{});
+  TextLayout layout = LayOut(story, TextBox(0, 0, 500, 400), {}, colours);
+  ASSERT_EQ(layout.lines.size(), 4u);
+  EXPECT_EQ(layout.lines[0].end, static_cast<int32_t>(text.find('\r')) + 1);
+  EXPECT_EQ(layout.lines[2].start, layout.lines[2].end - 1);  // the empty paragraph
+  EXPECT_EQ(layout.lines[3].end, story.size());
+}
+
+TEST(TextLayout, CacheLaysOutAgainOnlyWhenSomethingChanged) {
+  Colours colours;
+  LayoutCache cache;
+  Story story = Words(10);
+  FolioBoxRecord r = TextBox(0, 0, 200, 200);
+  auto first = cache.get(7, story, r, {}, colours);
+  EXPECT_EQ(cache.get(7, story, r, {}, colours), first);
+  EXPECT_EQ(cache.layoutsMade(), 1u);
+  story.replace(0, 0, "new ");
+  cache.get(7, story, r, {}, colours);
+  r.right = Fixed::fromPoints(150);
+  cache.get(7, story, r, {}, colours);
+  cache.get(7, story, r, {{0, 0, 10, 10}}, colours);
+  EXPECT_EQ(cache.layoutsMade(), 4u);
+}
+
+TEST(TextLayout, TextHeightIsTheLeastHeightWithoutOverflow) {
+  Colours colours;
+  Story story = Words(60);
+  for (int columns : {1, 3}) {
+    FolioBoxRecord r = TextBox(0, 0, 20, 300, columns, 10);
+    r.insetTop = r.insetBottom = Fixed::fromPoints(4);
+    double h = TextHeightNeeded(story, r, {}, colours);
+    r.bottom = Fixed::fromPoints(h + 0.02);
+    EXPECT_FALSE(LayOut(story, r, {}, colours).overflow) << columns;
+    r.bottom = Fixed::fromPoints(h - 1);
+    EXPECT_TRUE(LayOut(story, r, {}, colours).overflow) << columns;
+  }
+}
+
+TEST(Story, ReplaceKeepsParagraphsAndSelectionInStep) {
+  Story story;
+  story.replace(0, 0, "one\rtwo\rthree", CharAttrs{});
+  story.paragraph(1).alignment = 2;
+  EXPECT_EQ(story.paragraphCount(), 3);
+  EXPECT_EQ(story.paragraphEnd(0), 4);
+  EXPECT_EQ(story.paragraphEnd(2), story.size());
+  story.select(8, 8);
+  story.replace(2, 5, "X");  // joins paragraphs one and two
+  EXPECT_EQ(story.chars(), "onXwo\rthree");
+  EXPECT_EQ(story.paragraphCount(), 2);
+  EXPECT_EQ(story.paragraph(0).alignment, 0);
+  EXPECT_EQ(story.selectionStart, 6);
+  uint64_t before = story.revision();
+  story.editAttrs(0, 2, [](CharAttrs& a) { a.bold = true; });
+  EXPECT_NE(story.revision(), before);
+  EXPECT_TRUE(story.attrsAt(1).bold);
+  EXPECT_FALSE(story.attrsAt(2).bold);
+}
+
+TEST(StyleSheets, NamesIgnoreCaseAndApplyingSetsParagraphAndCharacters) {
+  StyleSheets sheets;
+  ASSERT_NE(sheets.find("NORMAL"), nullptr);
+  EXPECT_EQ(sheets.find("normal")->id, 1);
+  CharAttrs big;
+  big.size = 30;
+  big.bold = true;
+  ParagraphAttrs centred;
+  centred.alignment = 1;
+  int32_t id = sheets.define("Headline", big, centred);
+  EXPECT_EQ(sheets.define("HEADLINE", big, centred), id);
+  Story story;
+  story.replace(0, 0, "aa\rbb\rcc", CharAttrs{});
+  ApplyStyleSheet(story, sheets.byId(id), 4, 4);
+  EXPECT_EQ(story.paragraph(1).styleSheet, id);
+  EXPECT_EQ(story.paragraph(1).alignment, 1);
+  EXPECT_TRUE(story.attrsAt(3).bold && story.attrsAt(5).bold);
+  EXPECT_FALSE(story.attrsAt(2).bold || story.attrsAt(6).bold);
+  Colours colours;
+  EXPECT_EQ(colours.find("black")->id, 2);
+  EXPECT_EQ(colours.find("None"), nullptr);
+}
+
+}  // namespace
+}  // namespace folio::host::text
