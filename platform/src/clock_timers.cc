@@ -287,8 +287,13 @@ FOLIOWIN_API UINT_PTR WINAPI SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIM
     } while (id == 0 || c.timers.count({nullptr, id}) != 0);
   }
   int64_t period = std::max<int64_t>(elapseMs, folio::platform::kMinimumTimerPeriod);
-  c.timers[{hwnd, id}] = folio::platform::Timer{hwnd, id, period, folio::platform::NowLocked(c) + period, proc,
-                                                c.nextSerial++};
+  try {
+    c.timers[{hwnd, id}] = folio::platform::Timer{hwnd, id, period, folio::platform::NowLocked(c) + period,
+                                                  proc, c.nextSerial++};
+  } catch (...) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return 0;
+  }
   return hwnd == nullptr ? id : (id != 0 ? id : 1);
 }
 

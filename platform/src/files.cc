@@ -51,10 +51,18 @@ BOOL CopyFileImpl(LPCSTR existingFile, LPCSTR newFile, BOOL failIfExists) {
   }
   struct stat target;
   if (stat(dst->c_str(), &target) == 0) {
-    close(in);
-    if (failIfExists) return Fail(ERROR_FILE_EXISTS);
-    if (S_ISDIR(target.st_mode) || IsReadOnly(target)) return Fail(ERROR_ACCESS_DENIED);
-    if (target.st_dev == st.st_dev && target.st_ino == st.st_ino) return Fail(ERROR_SHARING_VIOLATION);
+    DWORD error = ERROR_SUCCESS;
+    if (failIfExists) {
+      error = ERROR_FILE_EXISTS;
+    } else if (S_ISDIR(target.st_mode) || IsReadOnly(target)) {
+      error = ERROR_ACCESS_DENIED;
+    } else if (target.st_dev == st.st_dev && target.st_ino == st.st_ino) {
+      error = ERROR_SHARING_VIOLATION;  // a file copied onto itself
+    }
+    if (error != ERROR_SUCCESS) {
+      close(in);
+      return Fail(error);
+    }
   }
   std::string temp = internal::TempPathBeside(*dst);
   int out = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);

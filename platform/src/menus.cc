@@ -134,7 +134,11 @@ extern "C" {
 FOLIOWIN_API HMENU WINAPI GetMenu(HWND hwnd) {
   MenuState& s = Menus();
   std::lock_guard lock(s.mu);
-  return hwnd == folio::platform::MainWindow() ? BarLocked(s) : nullptr;
+  try {
+    return hwnd == folio::platform::MainWindow() ? BarLocked(s) : nullptr;
+  } catch (...) {
+    return nullptr;
+  }
 }
 
 FOLIOWIN_API BOOL WINAPI SetMenu(HWND hwnd, HMENU menu) {
@@ -255,7 +259,11 @@ FOLIOWIN_API BOOL WINAPI DestroyMenu(HMENU menu) {
   MenuState& s = Menus();
   std::lock_guard lock(s.mu);
   if (folio::platform::FindMenu(s, menu) == nullptr) return Fail(ERROR_INVALID_MENU_HANDLE);
-  folio::platform::DestroyLocked(s, menu);
+  try {
+    folio::platform::DestroyLocked(s, menu);
+  } catch (...) {
+    return Fail(ERROR_NOT_ENOUGH_MEMORY);
+  }
   return TRUE;
 }
 
