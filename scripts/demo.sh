@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# The main job: sets everything up, starts the private newsroom database with its demo data, and
+# runs the demo session in the layout host on a fresh workstation under out/demo/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+out="$PWD/out/demo"
+rm -rf "$out/workstation"
+mkdir -p "$out/workstation"
+if [ -x newsroom/db.sh ] || [ -f newsroom/db.sh ]; then
+  bash newsroom/db.sh start "$out/db" --demo
+  eval "$(bash newsroom/db.sh env "$out/db")"
+fi
+./build/layouthost --plugin build/libfolioset.so --root "$out/workstation" --machine DEMO-PC \
+  run scripts/demo-session.txt
+echo "demo: transcript above; workstation files under $out/workstation"
