@@ -15,9 +15,8 @@ void Transcript::line(const std::string& text) {
 std::string Transcript::quote(const std::string& text) {
   std::string out = "\"";
   for (unsigned char c : text) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
+    if (c == '"') {
+      out += "\\\"";
     } else if (c == '\r') {
       out += "\\r";
     } else if (c == '\n') {

@@ -14,7 +14,7 @@ class Transcript {
   explicit Transcript(std::ostream* out = nullptr) : out_(out) {}
   void line(const std::string& text);
   const std::vector<std::string>& lines() const { return lines_; }
-  // Quotes a text for the transcript: "..." with \ and " escaped, bytes outside ASCII as \xNN.
+  // Quotes a text for the transcript: "..." with " written \", bytes outside ASCII as \xNN.
   static std::string quote(const std::string& text);
 
  private:

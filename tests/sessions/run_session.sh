@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Runs one session scenario: a fresh workstation root, the scenario's settings (NAME.ini, when
+# present, replaces the workstation's settings file), layouthost with the plug-in, and a comparison
+# of the transcript with NAME.expected (when present). Extra layouthost options may follow.
+#   run_session.sh BUILD_DIR SCENARIO_DIR NAME [layouthost options...]
+set -euo pipefail
+build=$1; dir=$2; name=$3; shift 3
+root="$build/sessions/$name"
+rm -rf "$root"
+mkdir -p "$root/c/WINDOWS/system32/LayoutINI"
+if [ -f "$dir/$name.ini" ]; then
+  cp "$dir/$name.ini" "$root/c/WINDOWS/system32/LayoutINI/KqVmrDezu_Flow.ini"
+fi
+# Scenario files (pictures, tagged text, templates) are reachable as c:\scenario\...
+mkdir -p "$root/c/scenario"
+if [ -d "$dir/files" ]; then cp -r "$dir/files/." "$root/c/scenario/"; fi
+status=0
+"$build/layouthost" --plugin "$build/libfolioset.so" --root "$root" "$@" run "$dir/$name.session" \
+  > "$root/transcript.txt" 2>&1 || status=$?
+cat "$root/transcript.txt"
+if [ $status -ne 0 ]; then
+  echo "session $name: layouthost exited $status"
+  exit 1
+fi
+if [ -f "$dir/$name.expected" ]; then
+  if ! diff -u "$dir/$name.expected" <(grep -v '^workstation prepared' "$root/transcript.txt"); then
+    echo "session $name: transcript differs from $name.expected"
+    exit 1
+  fi
+fi
