@@ -29,6 +29,11 @@ class LayoutHost : public HostServices {
   Dialogs& dialogs() { return dialogs_; }
   Events& events() { return events_; }
   Transcript& transcript() { return transcript_; }
+  // Runs session input while a modal dialog is open; returns when the dialog has closed (or input
+  // has run out, after which the host closes the dialog as its window's close box would).
+  void setModalLoop(std::function<void(int32_t instance)> loop) { modalLoop_ = std::move(loop); }
+  // Sends a dialog event to the handler registered for the dialog. Returns false without one.
+  bool sendDialogEvent(DialogInstance& dialog, int32_t kind, int32_t item, int32_t row);
   // Whether the core table was bound (a plug-in binding without it records the failure here).
   void setCoreTableBound(bool bound) { coreTableBound_ = bound; }
 
@@ -140,6 +145,7 @@ class LayoutHost : public HostServices {
   Dialogs dialogs_;
   Events events_;
   bool coreTableBound_ = true;
+  std::function<void(int32_t)> modalLoop_;
   std::map<FolioBoxRecord*, std::unique_ptr<FolioBoxRecord>> records_;
   std::map<FolioHandle, std::unique_ptr<std::pair<char*, std::vector<char>>>> handles_;
   int16_t nextUniqueId_ = 1000;

@@ -1,0 +1,117 @@
+// layouthost: the layout host, headless, with a plug-in and a session script.
+//
+//   layouthost --plugin PATH --root DIR [--machine NAME] [--clock 'YYYY-MM-DD HH:MM:SS'] run SCRIPT
+//
+// The transcript goes to standard output. Exit status: 0 when the session ran through, 1 when an
+// expectation failed, 2 for a usage error, a malformed script or a plug-in that cannot be loaded.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "app/workstation.h"
+#include "host/loader/plugin_loader.h"
+#include "host/services/layout_host.h"
+#include "host/session/script.h"
+#include "host/session/session.h"
+#include "platform/control.h"
+
+namespace {
+
+int Usage() {
+  std::cerr << "usage: layouthost --plugin PATH --root DIR [--machine NAME] [--clock 'YYYY-MM-DD HH:MM:SS'] run SCRIPT\n";
+  return 2;
+}
+
+bool ParseClock(const std::string& text, int64_t* millis) {
+  std::tm tm{};
+  std::istringstream in(text);
+  in >> std::get_time(&tm, "%Y-%m-%d %H:%M:%S");
+  if (in.fail()) return false;
+  *millis = static_cast<int64_t>(timegm(&tm)) * 1000;
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string plugin, root, machine, clock, scriptPath;
+  const char* envRoot = std::getenv("FOLIO_ROOT");
+  if (envRoot != nullptr) root = envRoot;
+  int i = 1;
+  for (; i < argc; ++i) {
+    std::string arg = argv[i];
+    auto value = [&](std::string* out) {
+      if (i + 1 >= argc) return false;
+      *out = argv[++i];
+      return true;
+    };
+    if (arg == "--plugin") {
+      if (!value(&plugin)) return Usage();
+    } else if (arg == "--root") {
+      if (!value(&root)) return Usage();
+    } else if (arg == "--machine") {
+      if (!value(&machine)) return Usage();
+    } else if (arg == "--clock") {
+      if (!value(&clock)) return Usage();
+    } else if (arg == "run") {
+      if (!value(&scriptPath)) return Usage();
+    } else {
+      return Usage();
+    }
+  }
+  if (root.empty() || scriptPath.empty()) return Usage();
+
+  std::ifstream scriptFile(scriptPath, std::ios::binary);
+  if (!scriptFile) {
+    std::cerr << "layouthost: cannot read " << scriptPath << "\n";
+    return 2;
+  }
+  std::stringstream text;
+  text << scriptFile.rdbuf();
+  std::vector<folio::host::ScriptCommand> script;
+  std::string error;
+  if (!folio::host::ParseScript(text.str(), &script, &error)) {
+    std::cerr << "layouthost: " << scriptPath << ": " << error << "\n";
+    return 2;
+  }
+
+  namespace platform = folio::platform;
+  platform::SetRoot(root);
+  platform::MapDrivesFromEnv();
+  if (!machine.empty()) platform::SetMachineName(machine);
+  int64_t start = static_cast<int64_t>(std::time(nullptr)) * 1000;
+  if (!clock.empty() && !ParseClock(clock, &start)) {
+    std::cerr << "layouthost: --clock wants 'YYYY-MM-DD HH:MM:SS'\n";
+    return 2;
+  }
+  platform::UseVirtualClock(start);
+
+  bool prepared = false;
+  if (!folio::app::PrepareWorkstation(&prepared, &error)) {
+    std::cerr << "layouthost: " << error << "\n";
+    return 2;
+  }
+  if (prepared) std::cout << "workstation prepared in " << root << std::endl;
+
+  folio::host::Transcript transcript(&std::cout);
+  folio::host::LayoutHost host(transcript);
+  folio::host::PluginLoader loader(host);
+  if (!plugin.empty()) {
+    if (!loader.load(plugin, &error)) {
+      std::cerr << "layouthost: " << error << "\n";
+      return 2;
+    }
+    int32_t result = loader.activate(nullptr);
+    if (result != 0) transcript.line("plug-in refused: activation result " + std::to_string(result));
+  }
+  folio::host::Session session(host, plugin.empty() ? nullptr : &loader);
+  int status = session.run(script);
+  std::cout.flush();
+  // The plug-in's handlers and timers live until the host exits; leave without unloading it.
+  std::_Exit(status);
+}

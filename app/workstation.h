@@ -1,0 +1,16 @@
+// A workstation root laid out as an installer leaves a Windows workstation.
+#ifndef FOLIOSET_APP_WORKSTATION_H_
+#define FOLIOSET_APP_WORKSTATION_H_
+
+#include <string>
+
+namespace folio::app {
+
+// Creates what a first run needs under the mapped root: the plug-in's working folder, the settings
+// file (never overwritten when it exists) and the page folders. Returns false with a message when
+// the root cannot be written. *prepared tells whether anything was created.
+bool PrepareWorkstation(bool* prepared, std::string* error);
+
+}  // namespace folio::app
+
+#endif  // FOLIOSET_APP_WORKSTATION_H_

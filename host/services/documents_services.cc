@@ -1,0 +1,141 @@
+// Documents: the front document, opening and saving .lyd files, page geometry.
+#include <memory>
+
+#include "host/lyd/lyd_file.h"
+#include "host/services/layout_host.h"
+#include "host/services/text_util.h"
+#include "platform/control.h"
+#include "win32/windows.h"
+
+namespace folio::host {
+
+namespace {
+void ShowHostMessage(const std::string& text) {
+  MessageBoxA(platform::MainWindow(), text.c_str(), "Layout Host", MB_OK);
+}
+}  // namespace
+
+Document& LayoutHost::newDocument(int32_t width, int32_t height, int16_t pages) {
+  auto document = std::make_unique<Document>(width, height, pages);
+  document->setUntitledName("Untitled-" + std::to_string(++workspace_.untitledCounter));
+  return workspace_.add(std::move(document));
+}
+
+bool LayoutHost::openDocumentFile(const std::string& windowsPath, std::string* error) {
+  std::string linuxPath = platform::MapPath(windowsPath);
+  std::unique_ptr<Document> document = LoadDocumentFile(linuxPath, error);
+  if (document == nullptr) return false;
+  document->setPath(windowsPath);
+  document->setDirty(false);
+  workspace_.add(std::move(document));
+  return true;
+}
+
+bool LayoutHost::saveDocument(Document& document, const std::string& windowsPath, std::string* error) {
+  std::string linuxPath = platform::MapPath(windowsPath);
+  if (!SaveDocumentFile(document, linuxPath, error)) return false;
+  document.setPath(windowsPath);
+  document.setDirty(false);
+  return true;
+}
+
+int32_t LayoutHost::GetFrontDocument(int16_t* index) {
+  if (index != nullptr) *index = static_cast<int16_t>(workspace_.frontIndex());
+  return 0;
+}
+
+int32_t LayoutHost::GetDocumentPath(char* name, int32_t nameSize, char* path, int32_t pathSize) {
+  CopyOut("", name, nameSize);
+  CopyOut("", path, pathSize);
+  if (!coreTableBound_) return kFolioNoCoreTable;
+  Document* document = workspace_.front();
+  if (document == nullptr) return 1;
+  CopyOut(document->name(), name, nameSize);
+  CopyOut(document->path(), path, pathSize);
+  return document->path().empty() ? 1 : 0;
+}
+
+int32_t LayoutHost::OpenDocument(const char* path) {
+  if (path == nullptr) return 0;
+  // A document that is open already comes to the front instead of opening twice.
+  for (const auto& d : workspace_.documents()) {
+    if (!d->path().empty() && platform::MapPath(d->path()) == platform::MapPath(path)) {
+      workspace_.bringToFront(d.get());
+      return 1;
+    }
+  }
+  std::string error;
+  if (!openDocumentFile(path, &error)) {
+    ShowHostMessage("The document \"" + std::string(path) + "\" could not be opened: " + error);
+    return 0;
+  }
+  transcript_.line("document open " + Transcript::quote(path));
+  return 1;
+}
+
+int32_t LayoutHost::SaveFrontDocument() {
+  Document* document = workspace_.front();
+  if (document == nullptr) return 0;
+  if (document->path().empty()) {
+    ShowHostMessage("The document has never been saved: give it a file name first.");
+    return 0;
+  }
+  std::string error;
+  if (!saveDocument(*document, document->path(), &error)) {
+    ShowHostMessage("The document could not be saved: " + error);
+    return 0;
+  }
+  transcript_.line("document save " + Transcript::quote(document->path()));
+  events_.dispatchSimple(kEventPreviewAfterSave);
+  return 1;
+}
+
+int32_t LayoutHost::SaveFrontDocumentAs(const char* path) {
+  Document* document = workspace_.front();
+  if (document == nullptr || path == nullptr) return 0;
+  std::string error;
+  if (!saveDocument(*document, path, &error)) {
+    ShowHostMessage("The document could not be saved: " + error);
+    return 0;
+  }
+  transcript_.line("document save " + Transcript::quote(document->path()));
+  return 1;
+}
+
+int32_t LayoutHost::CloseFrontDocument() {
+  Document* document = workspace_.front();
+  if (document == nullptr) return 0;
+  transcript_.line("document close " + Transcript::quote(document->name()));
+  workspace_.closeFront();
+  return 1;
+}
+
+int32_t LayoutHost::PrintFrontDocument(int32_t, int32_t, int32_t) {
+  Document* document = workspace_.front();
+  if (document == nullptr) return 0;
+  transcript_.line("print " + Transcript::quote(document->name()));
+  return 1;
+}
+
+int32_t LayoutHost::GetPageCount() {
+  Document* document = workspace_.front();
+  return document == nullptr ? 0 : document->pageCount();
+}
+
+int32_t LayoutHost::GetPageSize(int32_t* width, int32_t* height) {
+  Document* document = workspace_.front();
+  if (document == nullptr) return 0;
+  if (width) *width = document->pageWidth();
+  if (height) *height = document->pageHeight();
+  return 1;
+}
+
+int32_t LayoutHost::GetPageOrigin(int16_t page, int32_t* x, int32_t* y) {
+  Document* document = workspace_.front();
+  if (document == nullptr || page < 1 || page > document->pageCount()) return 0;
+  if (x) *x = 0;
+  if (y) *y = document->pageOriginY(page);
+  return 1;
+}
+
+}  // namespace folio::host

@@ -1,0 +1,62 @@
+// Dialog and palette templates of a plug-in module.
+//
+// A plug-in carries its dialogs as data: the module exports the character array `plugin_resources`, one
+// JSON document {"dialogs": [ ... ]} with one object per dialog or palette (the files of
+// plugin/resources/dialogs, joined at build time). The host reads the array with dlsym, parses it here
+// and builds each dialog from its template when the plug-in opens it under PluginBaseId + slot.
+//
+// Texts are UTF-8 in the document and are handed to the rest of the host as Windows code page 1252
+// bytes, the character set the plug-in works in.
+#ifndef FOLIOSET_HOST_UI_DIALOG_TEMPLATE_H_
+#define FOLIOSET_HOST_UI_DIALOG_TEMPLATE_H_
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace folio::host {
+
+// One control. Positions and sizes are in dialog units, relative to the dialog's client area.
+struct DialogItemTemplate {
+  int32_t id = 0;
+  std::string type;  // static, edit, password, multiline, button, check, radio, list, combo, group,
+                     // progress, tab
+  std::string text;  // caption, button text or initial text (cp1252)
+  int32_t x = 0, y = 0, width = 0, height = 0;
+  bool isDefault = false;  // the default button (Enter)
+  bool enabled = true;
+  bool checked = false;  // check boxes and radio buttons
+  bool visible = true;   // false: built hidden; the plug-in never shows it
+  std::vector<std::string> rows;     // fixed initial entries of a list or combo
+  std::vector<std::string> columns;  // column headings of a multi-column list
+  std::vector<int32_t> pages;        // tab control: resources of the dialogs shown as its pages
+};
+
+struct DialogTemplate {
+  int32_t resource = 0;
+  std::optional<int32_t> slot;  // N of PluginBaseId + N; empty for dialogs shown only inside another
+  std::string name, title;
+  int32_t width = 0, height = 0;
+  bool modal = false, palette = false;
+  std::vector<DialogItemTemplate> items;
+
+  // The item with this id, or null.
+  const DialogItemTemplate* item(int32_t id) const;
+};
+
+// The number of ids the host reserves for a plug-in; a slot lies below it.
+inline constexpr int32_t kPluginIdCount = 24;
+
+// Parses the module's resource document; false with a message naming the dialog and the fault.
+// On failure *out is left empty.
+bool ParseDialogTemplates(std::string_view json, std::vector<DialogTemplate>* out, std::string* error);
+
+// Converts UTF-8 text to Windows code page 1252 bytes. False when the text is not well-formed UTF-8 or
+// holds a character that code page 1252 cannot show; *out then holds only the part before the fault.
+bool Utf8ToCp1252(std::string_view utf8, std::string* out);
+
+}  // namespace folio::host
+
+#endif  // FOLIOSET_HOST_UI_DIALOG_TEMPLATE_H_

@@ -1,0 +1,65 @@
+#include "host/ui/dialogs.h"
+
+namespace folio::host {
+
+DialogItemState* DialogInstance::item(int32_t id) {
+  auto it = items.find(id);
+  return it == items.end() ? nullptr : &it->second;
+}
+
+const DialogTemplate* Dialogs::templateFor(int32_t registeredId) const {
+  for (const auto& t : templates_) {
+    if (t.slot && *t.slot + baseId_ == registeredId) return &t;
+  }
+  return nullptr;
+}
+
+DialogInstance* Dialogs::create(int32_t registeredId, const DialogTemplate* tpl, bool modal) {
+  auto dialog = std::make_unique<DialogInstance>();
+  dialog->instance = nextInstance_++;
+  dialog->registeredId = registeredId;
+  dialog->tpl = tpl;
+  dialog->modal = modal;
+  for (const auto& itemTemplate : tpl->items) {
+    DialogItemState state;
+    state.tpl = &itemTemplate;
+    state.text = itemTemplate.text;
+    state.enabled = itemTemplate.enabled;
+    state.checked = itemTemplate.checked;
+    state.rows = itemTemplate.rows;
+    dialog->items[itemTemplate.id] = state;
+  }
+  instances_.push_back(std::move(dialog));
+  return instances_.back().get();
+}
+
+DialogInstance* Dialogs::find(int32_t instance) {
+  for (auto& d : instances_) {
+    if (d->instance == instance) return d.get();
+  }
+  return nullptr;
+}
+
+DialogInstance* Dialogs::top() {
+  for (auto it = instances_.rbegin(); it != instances_.rend(); ++it) {
+    if ((*it)->open) return it->get();
+  }
+  return nullptr;
+}
+
+std::vector<DialogInstance*> Dialogs::openDialogs() {
+  std::vector<DialogInstance*> out;
+  for (auto& d : instances_) {
+    if (d->open) out.push_back(d.get());
+  }
+  return out;
+}
+
+void Dialogs::markClosed(int32_t instance, int32_t result) {
+  if (DialogInstance* d = find(instance)) {
+    d->open = false;
+    d->result = result;
+  }
+}
+
+}  // namespace folio::host

@@ -1,0 +1,64 @@
+// Open plug-in dialogs and palettes, built from the plug-in's templates. Each keeps the state of its
+// items (texts, checks, list rows and selection); the session script and the plug-in both act on it.
+#ifndef FOLIOSET_HOST_UI_DIALOGS_H_
+#define FOLIOSET_HOST_UI_DIALOGS_H_
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/ui/dialog_template.h"
+
+namespace folio::host {
+
+struct DialogItemState {
+  const DialogItemTemplate* tpl = nullptr;
+  std::string text;
+  bool enabled = true;
+  bool checked = false;
+  bool textSelected = false;
+  std::vector<std::string> rows;
+  int32_t selected = -1;
+};
+
+struct DialogInstance {
+  int32_t instance = 0;       // handle given to the plug-in
+  int32_t registeredId = 0;   // PluginBaseId + slot: the id its handler is registered under
+  const DialogTemplate* tpl = nullptr;
+  bool modal = false;
+  bool open = true;
+  int32_t result = 0;
+  int32_t periodMs = 0;
+  int64_t nextPeriodicMs = 0;
+  std::map<int32_t, DialogItemState> items;
+  DialogItemState* item(int32_t id);
+};
+
+class Dialogs {
+ public:
+  void setTemplates(std::vector<DialogTemplate> templates) { templates_ = std::move(templates); }
+  const std::vector<DialogTemplate>& templates() const { return templates_; }
+  void setBaseId(int32_t base) { baseId_ = base; }
+  int32_t baseId() const { return baseId_; }
+  // The template registered under PluginBaseId + slot, or null.
+  const DialogTemplate* templateFor(int32_t registeredId) const;
+  DialogInstance* create(int32_t registeredId, const DialogTemplate* tpl, bool modal);
+  DialogInstance* find(int32_t instance);
+  // The dialog a user would be typing into: the most recently opened one still open.
+  DialogInstance* top();
+  std::vector<DialogInstance*> openDialogs();
+  void markClosed(int32_t instance, int32_t result);
+
+ private:
+  std::vector<DialogTemplate> templates_;
+  int32_t baseId_ = 0;
+  std::vector<std::unique_ptr<DialogInstance>> instances_;
+  int32_t nextInstance_ = 1;
+};
+
+}  // namespace folio::host
+
+#endif  // FOLIOSET_HOST_UI_DIALOGS_H_

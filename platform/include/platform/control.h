@@ -1,0 +1,109 @@
+// The host side of the platform layer: how the layout host (and tests) set up and drive the process
+// state behind the Windows calls of win32/windows.h. The plug-in never includes this header.
+//
+// All functions are safe to call from any thread. Callbacks (message-box sink, process sink, timer
+// procedures) are called without any lock of this library held, so they may call back into it.
+#ifndef FOLIOSET_PLATFORM_CONTROL_H_
+#define FOLIOSET_PLATFORM_CONTROL_H_
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "win32/windows.h"
+
+#define FOLIO_PLATFORM_API __attribute__((visibility("default")))
+
+namespace folio::platform {
+
+// Back to the state of a freshly loaded library: root from FOLIO_ROOT (else "folioroot" in the current
+// folder), no drive maps, the virtual clock at kDefaultVirtualTime, no timers, the main window with
+// an empty menu bar, no keys down, empty clipboard, default sinks, machine name from the host name.
+FOLIO_PLATFORM_API void Reset();
+
+// ---- Drives and paths -----------------------------------------------------------------------------
+// The workstation root: drive X: maps to <root>/x/ (lower-case letter), \\server\share\... to
+// <root>/unc/server/share/...
+FOLIO_PLATFORM_API void SetRoot(const std::string& dir);
+FOLIO_PLATFORM_API const std::string& Root();
+// Maps one drive to a Linux folder instead of <root>/x/.
+FOLIO_PLATFORM_API void MapDrive(char letter, const std::string& dir);
+// Reads FOLIO_DRIVES, e.g. "s=/srv/pages,t=/x". Returns false (mapping nothing more) at a malformed entry.
+FOLIO_PLATFORM_API bool MapDrivesFromEnv();
+// Windows path -> Linux path. "\" and "/" both separate; repeated separators collapse; "." and ".."
+// resolve ("..", never above the drive root); trailing dots and blanks of a component are dropped as
+// Windows does. A path without a drive ("folio\a.txt", "\folio\a.txt") is on drive C:, relative paths
+// resolving against C:\ (the process's current folder). Each component is matched case-insensitively
+// against what exists on disk; a component that does not exist keeps the case given.
+// Returns "" for a name Windows rejects: the characters " < > | * ?, control characters, or ':'
+// anywhere but after the drive letter.
+FOLIO_PLATFORM_API std::string MapPath(const std::string& windowsPath);
+// Windows wildcard matching of one name, as FindFirstFileA does it (case-insensitive; see windows.h).
+FOLIO_PLATFORM_API bool MatchesWildcard(const std::string& pattern, const std::string& name);
+
+// ---- Identity -------------------------------------------------------------------------------------
+FOLIO_PLATFORM_API void SetMachineName(const std::string& name);  // GetComputerNameA, kept as given
+
+// ---- Message boxes --------------------------------------------------------------------------------
+// The host decides the answer: IDOK, IDCANCEL, IDYES or IDNO. The default sink answers the first
+// button (IDOK, or IDYES for MB_YESNO / MB_YESNOCANCEL). An answer that the box's buttons cannot give
+// is replaced by that first button.
+using MessageBoxSink = std::function<int(const std::string& text, const std::string& title, unsigned type)>;
+FOLIO_PLATFORM_API void SetMessageBoxSink(MessageBoxSink sink);  // empty function: the default
+
+// ---- Clock and timers -----------------------------------------------------------------------------
+// 2026-01-01 00:00:00 UTC, where the virtual clock starts after Reset.
+inline constexpr int64_t kDefaultVirtualTime = 1767225600000;
+FOLIO_PLATFORM_API void UseVirtualClock(int64_t unixMillis);
+FOLIO_PLATFORM_API void UseRealClock();
+FOLIO_PLATFORM_API bool ClockIsVirtual();
+FOLIO_PLATFORM_API int64_t NowMillis();  // unix milliseconds, UTC
+// Virtual clock: moves time forward in steps, stopping at each due timer in due order and calling it;
+// a timer with period P fires at every multiple of P after it was set. Timers overdue before the call
+// (after a Sleep) fire once first. Real clock: no-op.
+FOLIO_PLATFORM_API void Advance(int64_t ms);
+// Calls each timer that is due now, once (the host's loop, either clock).
+FOLIO_PLATFORM_API void FireDueTimers();
+// When the next timer falls due (unix ms), or -1 when there is none.
+FOLIO_PLATFORM_API int64_t NextTimerDue();
+
+// ---- Keyboard -------------------------------------------------------------------------------------
+FOLIO_PLATFORM_API void SetKeyDown(int virtualKey, bool down);
+FOLIO_PLATFORM_API void ReleaseAllKeys();
+
+// ---- Windows and menus ----------------------------------------------------------------------------
+FOLIO_PLATFORM_API HWND MainWindow();  // non-null; GetForegroundWindow returns it
+FOLIO_PLATFORM_API void SetMainWindowTitle(const std::string& title);  // for FindWindowA
+struct MenuEntry {
+  std::string text;  // as given, "&" included; empty for a separator
+  bool popup = false;
+  unsigned id = 0;   // command id (0 for popups and separators)
+  std::vector<MenuEntry> items;  // a popup's items
+  bool separator = false;
+};
+// What GetMenu(MainWindow()) holds now, in order.
+FOLIO_PLATFORM_API std::vector<MenuEntry> MenuBar();
+// The number of DrawMenuBar calls so far: a change means the bar should be redrawn.
+FOLIO_PLATFORM_API unsigned DrawMenuBarCount();
+
+// ---- Processes ------------------------------------------------------------------------------------
+// Every CreateProcessA: `application` is the program's Windows path as the caller named it,
+// `commandLine` the command line as given (or the application when there is none), `started` whether
+// CreateProcessA returned TRUE.
+using ProcessSink =
+    std::function<void(const std::string& application, const std::string& commandLine, bool started)>;
+FOLIO_PLATFORM_API void SetProcessSink(ProcessSink sink);
+// Splits a command line the way Windows programs split theirs (CommandLineToArgv): the program name
+// is quoted or runs to the first blank, with no escapes; in later arguments 2n backslashes before a
+// quote give n backslashes and open or close quoting, 2n+1 give n and a literal quote, other
+// backslashes are literal, and "" inside quotes is a literal quote.
+FOLIO_PLATFORM_API std::vector<std::string> SplitCommandLine(const std::string& line);
+
+// ---- Clipboard ------------------------------------------------------------------------------------
+FOLIO_PLATFORM_API std::string ClipboardText();  // CF_TEXT on the clipboard, "" when none
+FOLIO_PLATFORM_API void SetClipboardText(const std::string& text);
+
+}  // namespace folio::platform
+
+#endif  // FOLIOSET_PLATFORM_CONTROL_H_

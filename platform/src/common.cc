@@ -1,0 +1,143 @@
+// Helpers shared by the topics: error codes, file times, atomic replacement, Reset.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+
+#include "internal.h"
+#include "platform/control.h"
+
+namespace folio::platform {
+namespace internal {
+
+namespace {
+// FILETIME counts 100 ns from 1601-01-01; the unix epoch is this many of them later.
+constexpr int64_t kUnixEpochIn100ns = 116444736000000000LL;
+
+FILETIME FileTimeFrom100ns(int64_t v) {
+  FILETIME ft;
+  ft.dwLowDateTime = static_cast<DWORD>(static_cast<uint64_t>(v) & 0xFFFFFFFFu);
+  ft.dwHighDateTime = static_cast<DWORD>(static_cast<uint64_t>(v) >> 32);
+  return ft;
+}
+
+std::string ParentOf(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+}  // namespace
+
+BOOL Fail(DWORD error) {
+  SetLastError(error);
+  return FALSE;
+}
+
+DWORD ErrorFromErrno(int err, const std::string& linuxPath) {
+  switch (err) {
+    case 0:
+      return ERROR_SUCCESS;
+    case ENOENT: {
+      struct stat st;
+      return stat(ParentOf(linuxPath).c_str(), &st) == 0 ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND;
+    }
+    case ENOTDIR:
+      return ERROR_PATH_NOT_FOUND;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+      return ERROR_ACCESS_DENIED;
+    case EEXIST:
+      return ERROR_ALREADY_EXISTS;
+    case ENOTEMPTY:
+      return ERROR_DIR_NOT_EMPTY;
+    case ENOSPC:
+    case EDQUOT:
+      return ERROR_DISK_FULL;
+    case EXDEV:
+      return ERROR_NOT_SAME_DEVICE;
+    case ENAMETOOLONG:
+      return ERROR_FILENAME_EXCED_RANGE;
+    case ENOMEM:
+      return ERROR_NOT_ENOUGH_MEMORY;
+    case EBUSY:
+    case ETXTBSY:
+      return ERROR_SHARING_VIOLATION;
+    default:
+      return ERROR_GEN_FAILURE;
+  }
+}
+
+FILETIME FileTimeFromTimespec(const struct timespec& ts) {
+  return FileTimeFrom100ns(kUnixEpochIn100ns + static_cast<int64_t>(ts.tv_sec) * 10000000LL +
+                           ts.tv_nsec / 100);
+}
+
+FILETIME FileTimeFromUnixMillis(int64_t ms) { return FileTimeFrom100ns(kUnixEpochIn100ns + ms * 10000); }
+
+int64_t UnixMillisFromFileTime(const FILETIME& ft) {
+  int64_t v = static_cast<int64_t>((static_cast<uint64_t>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime);
+  return (v - kUnixEpochIn100ns) / 10000;
+}
+
+DWORD AttributesFromStat(const struct stat& st) {
+  DWORD attributes = S_ISDIR(st.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_ARCHIVE;
+  if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) attributes |= FILE_ATTRIBUTE_READONLY;
+  return attributes;
+}
+
+std::string TempPathBeside(const std::string& path) {
+  static std::atomic<unsigned> counter{0};
+  size_t slash = path.find_last_of('/');
+  std::string dir = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  return dir + ".~" + name + "." + std::to_string(getpid()) + "." + std::to_string(++counter);
+}
+
+DWORD ReplaceFileContents(const std::string& path, const std::string& contents) {
+  struct stat old;
+  bool existed = stat(path.c_str(), &old) == 0;
+  if (existed && (old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return ERROR_ACCESS_DENIED;
+  std::string temp = TempPathBeside(path);
+  // A new file gets the usual mode under the umask; a replaced one keeps the old file's mode.
+  int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, existed ? 0600 : 0666);
+  if (fd < 0) return ErrorFromErrno(errno, path);
+  size_t done = 0;
+  int err = 0;
+  while (done < contents.size()) {
+    ssize_t n = write(fd, contents.data() + done, contents.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      err = errno;
+      break;
+    }
+    done += static_cast<size_t>(n);
+  }
+  if (err == 0 && existed && fchmod(fd, old.st_mode & 07777) != 0) err = errno;
+  if (close(fd) != 0 && err == 0) err = errno;
+  if (err == 0 && rename(temp.c_str(), path.c_str()) != 0) err = errno;
+  if (err != 0) {
+    unlink(temp.c_str());
+    return ErrorFromErrno(err, path);
+  }
+  return ERROR_SUCCESS;
+}
+
+}  // namespace internal
+
+void Reset() {
+  internal::ResetPaths();
+  internal::ResetSystemInfo();
+  internal::ResetClock();
+  internal::ResetUi();
+  internal::ResetMenus();
+  internal::ResetKeys();
+  internal::ResetClipboard();
+  internal::ResetProcesses();
+}
+
+}  // namespace folio::platform

@@ -1,0 +1,218 @@
+// Copy, create, remove, delete, move, attributes.
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "internal.h"
+
+namespace folio::platform {
+namespace {
+
+using internal::ErrorFromErrno;
+using internal::Fail;
+
+bool IsReadOnly(const struct stat& st) { return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0; }
+
+// Copies the bytes of `from` into the new file `to`; returns errno or 0.
+int CopyBytes(int from, int to) {
+  char chunk[65536];
+  for (;;) {
+    ssize_t n = read(from, chunk, sizeof chunk);
+    if (n == 0) return 0;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    for (ssize_t done = 0; done < n;) {
+      ssize_t w = write(to, chunk + done, static_cast<size_t>(n - done));
+      if (w < 0) {
+        if (errno == EINTR) continue;
+        return errno;
+      }
+      done += w;
+    }
+  }
+}
+
+BOOL CopyFileImpl(LPCSTR existingFile, LPCSTR newFile, BOOL failIfExists) {
+  if (existingFile == nullptr || newFile == nullptr) return Fail(ERROR_INVALID_PARAMETER);
+  auto src = internal::MapWindowsPath(existingFile);
+  auto dst = internal::MapWindowsPath(newFile);
+  if (!src || !dst) return Fail(ERROR_INVALID_NAME);
+  int in = open(src->c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return Fail(ErrorFromErrno(errno, *src));
+  struct stat st;
+  if (fstat(in, &st) != 0 || S_ISDIR(st.st_mode)) {
+    close(in);
+    return Fail(ERROR_ACCESS_DENIED);
+  }
+  struct stat target;
+  if (stat(dst->c_str(), &target) == 0) {
+    close(in);
+    if (failIfExists) return Fail(ERROR_FILE_EXISTS);
+    if (S_ISDIR(target.st_mode) || IsReadOnly(target)) return Fail(ERROR_ACCESS_DENIED);
+    if (target.st_dev == st.st_dev && target.st_ino == st.st_ino) return Fail(ERROR_SHARING_VIOLATION);
+  }
+  std::string temp = internal::TempPathBeside(*dst);
+  int out = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (out < 0) {
+    int err = errno;
+    close(in);
+    return Fail(ErrorFromErrno(err, *dst));
+  }
+  int err = CopyBytes(in, out);
+  close(in);
+  // Windows keeps the source's last-write time and read-only state on the copy.
+  if (err == 0 && fchmod(out, st.st_mode & 07777) != 0) err = errno;
+  struct timespec times[2] = {st.st_atim, st.st_mtim};
+  if (err == 0 && futimens(out, times) != 0) err = errno;
+  if (close(out) != 0 && err == 0) err = errno;
+  if (err == 0) {
+    // With failIfExists a target that appeared meanwhile is still not replaced.
+    int r = failIfExists ? renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, dst->c_str(), RENAME_NOREPLACE)
+                         : rename(temp.c_str(), dst->c_str());
+    if (r != 0) err = errno == EEXIST ? EEXIST : errno;
+  }
+  if (err != 0) {
+    unlink(temp.c_str());
+    return Fail(err == EEXIST ? ERROR_FILE_EXISTS : ErrorFromErrno(err, *dst));
+  }
+  return TRUE;
+}
+
+}  // namespace
+}  // namespace folio::platform
+
+using folio::platform::internal::ErrorFromErrno;
+using folio::platform::internal::Fail;
+using folio::platform::internal::MapWindowsPath;
+
+extern "C" {
+
+FOLIOWIN_API BOOL WINAPI CopyFileA(LPCSTR existingFile, LPCSTR newFile, BOOL failIfExists) {
+  try {
+    return folio::platform::CopyFileImpl(existingFile, newFile, failIfExists);
+  } catch (...) {
+    return Fail(ERROR_NOT_ENOUGH_MEMORY);
+  }
+}
+
+FOLIOWIN_API BOOL WINAPI CreateDirectoryA(LPCSTR path, LPSECURITY_ATTRIBUTES) {
+  try {
+    if (path == nullptr) return Fail(ERROR_PATH_NOT_FOUND);
+    auto dir = MapWindowsPath(path);
+    if (!dir) return Fail(ERROR_INVALID_NAME);
+    if (mkdir(dir->c_str(), 0777) != 0) return Fail(ErrorFromErrno(errno, *dir));
+    return TRUE;
+  } catch (...) {
+    return Fail(ERROR_NOT_ENOUGH_MEMORY);
+  }
+}
+
+FOLIOWIN_API BOOL WINAPI RemoveDirectoryA(LPCSTR path) {
+  try {
+    if (path == nullptr) return Fail(ERROR_PATH_NOT_FOUND);
+    auto dir = MapWindowsPath(path);
+    if (!dir) return Fail(ERROR_INVALID_NAME);
+    struct stat st;
+    if (lstat(dir->c_str(), &st) != 0) return Fail(ErrorFromErrno(errno, *dir));
+    if (!S_ISDIR(st.st_mode)) return Fail(ERROR_DIRECTORY);
+    if (rmdir(dir->c_str()) != 0) return Fail(errno == EEXIST ? ERROR_DIR_NOT_EMPTY : ErrorFromErrno(errno, *dir));
+    return TRUE;
+  } catch (...) {
+    return Fail(ERROR_NOT_ENOUGH_MEMORY);
+  }
+}
+
+FOLIOWIN_API BOOL WINAPI DeleteFileA(LPCSTR path) {
+  try {
+    if (path == nullptr) return Fail(ERROR_PATH_NOT_FOUND);
+    auto file = MapWindowsPath(path);
+    if (!file) return Fail(ERROR_INVALID_NAME);
+    struct stat st;
+    if (lstat(file->c_str(), &st) != 0) return Fail(ErrorFromErrno(errno, *file));
+    if (S_ISDIR(st.st_mode) || (!S_ISLNK(st.st_mode) && folio::platform::IsReadOnly(st))) {
+      return Fail(ERROR_ACCESS_DENIED);
+    }
+    if (unlink(file->c_str()) != 0) return Fail(ErrorFromErrno(errno, *file));
+    return TRUE;
+  } catch (...) {
+    return Fail(ERROR_NOT_ENOUGH_MEMORY);
+  }
+}
+
+FOLIOWIN_API BOOL WINAPI MoveFileA(LPCSTR existingFile, LPCSTR newFile) {
+  try {
+    if (existingFile == nullptr || newFile == nullptr) return Fail(ERROR_INVALID_PARAMETER);
+    auto src = MapWindowsPath(existingFile);
+    auto dst = MapWindowsPath(newFile);
+    if (!src || !dst) return Fail(ERROR_INVALID_NAME);
+    struct stat st;
+    if (lstat(src->c_str(), &st) != 0) return Fail(ErrorFromErrno(errno, *src));
+    if (renameat2(AT_FDCWD, src->c_str(), AT_FDCWD, dst->c_str(), RENAME_NOREPLACE) != 0) {
+      return Fail(ErrorFromErrno(errno, *dst));
+    }
+    return TRUE;
+  } catch (...) {
+    return Fail(ERROR_NOT_ENOUGH_MEMORY);
+  }
+}
+
+FOLIOWIN_API DWORD WINAPI GetFileAttributesA(LPCSTR path) {
+  try {
+    if (path == nullptr) return Fail(ERROR_PATH_NOT_FOUND), INVALID_FILE_ATTRIBUTES;
+    auto file = MapWindowsPath(path);
+    if (!file) return Fail(ERROR_INVALID_NAME), INVALID_FILE_ATTRIBUTES;
+    struct stat st;
+    if (stat(file->c_str(), &st) != 0) return Fail(ErrorFromErrno(errno, *file)), INVALID_FILE_ATTRIBUTES;
+    return folio::platform::internal::AttributesFromStat(st);
+  } catch (...) {
+    return Fail(ERROR_NOT_ENOUGH_MEMORY), INVALID_FILE_ATTRIBUTES;
+  }
+}
+
+FOLIOWIN_API BOOL WINAPI GetFileAttributesExA(LPCSTR path, GET_FILEEX_INFO_LEVELS level, LPVOID info) {
+  using namespace folio::platform::internal;
+  try {
+    if (path == nullptr || info == nullptr || level != GetFileExInfoStandard) {
+      return Fail(ERROR_INVALID_PARAMETER);
+    }
+    auto file = MapWindowsPath(path);
+    if (!file) return Fail(ERROR_INVALID_NAME);
+    struct stat st;
+    if (stat(file->c_str(), &st) != 0) return Fail(ErrorFromErrno(errno, *file));
+    auto* data = static_cast<WIN32_FILE_ATTRIBUTE_DATA*>(info);
+    data->dwFileAttributes = AttributesFromStat(st);
+    data->ftLastWriteTime = FileTimeFromTimespec(st.st_mtim);
+    data->ftCreationTime = data->ftLastWriteTime;
+    data->ftLastAccessTime = FileTimeFromTimespec(st.st_atim);
+    uint64_t size = S_ISDIR(st.st_mode) ? 0 : static_cast<uint64_t>(st.st_size);
+    data->nFileSizeHigh = static_cast<DWORD>(size >> 32);
+    data->nFileSizeLow = static_cast<DWORD>(size & 0xFFFFFFFFu);
+    return TRUE;
+  } catch (...) {
+    return Fail(ERROR_NOT_ENOUGH_MEMORY);
+  }
+}
+
+FOLIOWIN_API BOOL WINAPI SetFileAttributesA(LPCSTR path, DWORD attributes) {
+  try {
+    if (path == nullptr) return Fail(ERROR_PATH_NOT_FOUND);
+    auto file = MapWindowsPath(path);
+    if (!file) return Fail(ERROR_INVALID_NAME);
+    struct stat st;
+    if (stat(file->c_str(), &st) != 0) return Fail(ErrorFromErrno(errno, *file));
+    if (S_ISDIR(st.st_mode)) return TRUE;
+    mode_t mode = st.st_mode & 07777;
+    mode = (attributes & FILE_ATTRIBUTE_READONLY) != 0 ? (mode & ~(S_IWUSR | S_IWGRP | S_IWOTH)) : (mode | S_IWUSR);
+    if (chmod(file->c_str(), mode) != 0) return Fail(ErrorFromErrno(errno, *file));
+    return TRUE;
+  } catch (...) {
+    return Fail(ERROR_NOT_ENOUGH_MEMORY);
+  }
+}
+
+}  // extern "C"

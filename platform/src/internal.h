@@ -1,0 +1,56 @@
+// Shared by the platform layer's sources only; not installed.
+#ifndef FOLIOSET_PLATFORM_SRC_INTERNAL_H_
+#define FOLIOSET_PLATFORM_SRC_INTERNAL_H_
+
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "win32/windows.h"
+
+namespace folio::platform::internal {
+
+// Each topic keeps its own process state and puts it back to the initial state here (control.cc).
+void ResetPaths();
+void ResetSystemInfo();
+void ResetClock();
+void ResetUi();
+void ResetMenus();
+void ResetKeys();
+void ResetClipboard();
+void ResetProcesses();
+
+// Maps a Windows path (see control.h MapPath). std::nullopt for an invalid name; allowWildcards lets
+// '*' and '?' through in the last component (FindFirstFileA).
+std::optional<std::string> MapWindowsPath(const std::string& windowsPath, bool allowWildcards = false);
+// True when `linuxDir` is a drive's folder or a share's folder (no "." and ".." there).
+bool IsDriveOrShareRoot(const std::string& linuxDir);
+// Case-insensitive comparison of 8-bit names (ASCII letters fold).
+bool EqualsIgnoreCase(const std::string& a, const std::string& b);
+char FoldCase(char c);
+
+// errno -> Windows error for an operation on `linuxPath` (ENOENT becomes ERROR_PATH_NOT_FOUND when the
+// parent folder is missing too).
+DWORD ErrorFromErrno(int err, const std::string& linuxPath);
+// Sets the last error and returns FALSE, for one-line failure returns.
+BOOL Fail(DWORD error);
+
+FILETIME FileTimeFromTimespec(const struct timespec& ts);
+FILETIME FileTimeFromUnixMillis(int64_t ms);
+int64_t UnixMillisFromFileTime(const FILETIME& ft);
+DWORD AttributesFromStat(const struct stat& st);
+
+// The clock's current time and its tick count (clock_timers.cc).
+int64_t ClockNow();
+
+// Replaces `path` with `contents` atomically (write beside, rename); keeps the old file's mode.
+// Returns a Windows error code (ERROR_SUCCESS on success).
+DWORD ReplaceFileContents(const std::string& path, const std::string& contents);
+// A name beside `path` for a temporary file, unique in the process.
+std::string TempPathBeside(const std::string& path);
+
+}  // namespace folio::platform::internal
+
+#endif  // FOLIOSET_PLATFORM_SRC_INTERNAL_H_

@@ -1,0 +1,237 @@
+// Windows paths onto the workstation root: drive letters, shares, separators, case-insensitive names.
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <map>
+#include <mutex>
+#include <vector>
+
+#include "internal.h"
+#include "platform/control.h"
+
+namespace folio::platform {
+namespace {
+
+struct PathState {
+  std::mutex mu;
+  std::string root;
+  std::map<char, std::string> drives;  // lower-case letter -> Linux folder
+};
+
+std::string StripTrailingSlashes(std::string dir) {
+  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  return dir;
+}
+
+std::string DefaultRoot() {
+  if (const char* env = std::getenv("FOLIO_ROOT"); env != nullptr && *env != '\0') {
+    return StripTrailingSlashes(env);
+  }
+  char cwd[4096];
+  std::string base = getcwd(cwd, sizeof cwd) != nullptr ? std::string(cwd) : std::string(".");
+  return StripTrailingSlashes(base) + "/folioroot";
+}
+
+PathState& Paths() {
+  static PathState* state = [] {
+    auto* s = new PathState;
+    s->root = DefaultRoot();
+    return s;
+  }();
+  return *state;
+}
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// Windows drops trailing dots and blanks of a path component ("name. " is "name"); a wildcard
+// pattern keeps them, as "*." means names without an extension.
+std::string StripComponent(std::string part) {
+  if (part == "." || part == ".." || part.find_first_of("*?") != std::string::npos) return part;
+  while (!part.empty() && (part.back() == '.' || part.back() == ' ')) part.pop_back();
+  return part;
+}
+
+// The entry of `dir` whose name equals `name` ignoring case; the exact name first, then the first in
+// byte order so that the choice does not depend on the order the folder lists its entries.
+std::optional<std::string> FindEntry(const std::string& dir, const std::string& name) {
+  struct stat st;
+  if (lstat((dir + "/" + name).c_str(), &st) == 0) return name;
+  DIR* d = opendir(dir.c_str());
+  if (d == nullptr) return std::nullopt;
+  std::optional<std::string> best;
+  while (dirent* e = readdir(d)) {
+    std::string candidate = e->d_name;
+    if (candidate == "." || candidate == "..") continue;
+    if (internal::EqualsIgnoreCase(candidate, name) && (!best || candidate < *best)) best = candidate;
+  }
+  closedir(d);
+  return best;
+}
+
+}  // namespace
+
+namespace internal {
+
+char FoldCase(char c) {
+  auto u = static_cast<unsigned char>(c);
+  if (u >= 'A' && u <= 'Z') return static_cast<char>(u + 32);
+  // Code page 1252 capitals: À..Þ except ×, and Š Œ Ž Ÿ.
+  if (u >= 0xC0 && u <= 0xDE && u != 0xD7) return static_cast<char>(u + 32);
+  if (u == 0x8A || u == 0x8C || u == 0x8E) return static_cast<char>(u + 16);
+  if (u == 0x9F) return static_cast<char>(0xFF);
+  return c;
+}
+
+bool EqualsIgnoreCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (FoldCase(a[i]) != FoldCase(b[i])) return false;
+  }
+  return true;
+}
+
+void ResetPaths() {
+  PathState& s = Paths();
+  std::lock_guard lock(s.mu);
+  s.root = DefaultRoot();
+  s.drives.clear();
+}
+
+std::optional<std::string> MapWindowsPath(const std::string& path, bool allowWildcards) {
+  std::string base;
+  size_t pos = 0;
+  size_t minDepth = 0;  // components ".." cannot remove (the server and share of a UNC path)
+  {
+    PathState& s = Paths();
+    std::lock_guard lock(s.mu);
+    if (path.size() >= 2 && IsSeparator(path[0]) && IsSeparator(path[1])) {
+      base = s.root + "/unc";
+      pos = 2;
+      minDepth = 2;
+    } else {
+      char drive = 'c';
+      if (path.size() >= 2 && IsLetter(path[0]) && path[1] == ':') {
+        drive = FoldCase(path[0]);
+        pos = 2;
+      }
+      auto mapped = s.drives.find(drive);
+      base = mapped != s.drives.end() ? mapped->second : s.root + "/" + std::string(1, drive);
+    }
+  }
+
+  std::vector<std::string> parts;
+  std::string current;
+  auto flush = [&]() -> bool {
+    std::string part = StripComponent(current);
+    current.clear();
+    if (part.empty() || part == ".") return true;
+    if (part == "..") {
+      if (parts.size() > minDepth) parts.pop_back();
+      return true;
+    }
+    parts.push_back(part);
+    return true;
+  };
+  for (size_t i = pos; i < path.size(); ++i) {
+    char c = path[i];
+    auto u = static_cast<unsigned char>(c);
+    if (IsSeparator(c)) {
+      flush();
+      continue;
+    }
+    if (u < 0x20 || c == '"' || c == '<' || c == '>' || c == '|' || c == ':') return std::nullopt;
+    if (c == '*' || c == '?') {
+      if (!allowWildcards) return std::nullopt;
+      // Wildcards only in the last component.
+      for (size_t j = i + 1; j < path.size(); ++j) {
+        if (IsSeparator(path[j])) return std::nullopt;
+      }
+    }
+    current += c;
+  }
+  flush();
+  if (minDepth > parts.size()) minDepth = parts.size();
+
+  std::string result = base;
+  bool exists = true;
+  for (const std::string& part : parts) {
+    bool wild = part.find_first_of("*?") != std::string::npos;
+    if (exists && !wild) {
+      if (auto found = FindEntry(result, part)) {
+        result += "/" + *found;
+        continue;
+      }
+      exists = false;
+    }
+    result += "/" + part;
+  }
+  return result;
+}
+
+bool IsDriveOrShareRoot(const std::string& linuxDir) {
+  std::string dir = StripTrailingSlashes(linuxDir);
+  PathState& s = Paths();
+  std::lock_guard lock(s.mu);
+  for (const auto& [letter, folder] : s.drives) {
+    if (StripTrailingSlashes(folder) == dir) return true;
+  }
+  const std::string& root = s.root;
+  if (dir.size() == root.size() + 2 && dir.compare(0, root.size(), root) == 0 && dir[root.size()] == '/' &&
+      IsLetter(dir.back())) {
+    return true;
+  }
+  std::string unc = root + "/unc/";
+  if (dir.compare(0, unc.size(), unc) == 0) {
+    std::string rest = dir.substr(unc.size());
+    size_t slash = rest.find('/');
+    return slash != std::string::npos && slash > 0 && rest.find('/', slash + 1) == std::string::npos;
+  }
+  return false;
+}
+
+}  // namespace internal
+
+void SetRoot(const std::string& dir) {
+  PathState& s = Paths();
+  std::lock_guard lock(s.mu);
+  s.root = StripTrailingSlashes(dir);
+}
+
+const std::string& Root() {
+  PathState& s = Paths();
+  std::lock_guard lock(s.mu);
+  return s.root;
+}
+
+void MapDrive(char letter, const std::string& dir) {
+  PathState& s = Paths();
+  std::lock_guard lock(s.mu);
+  s.drives[internal::FoldCase(letter)] = StripTrailingSlashes(dir);
+}
+
+bool MapDrivesFromEnv() {
+  const char* env = std::getenv("FOLIO_DRIVES");
+  if (env == nullptr) return true;
+  std::string text = env;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t comma = text.find(',', start);
+    std::string item = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    if (!item.empty()) {
+      if (item.size() < 3 || !IsLetter(item[0]) || item[1] != '=') return false;
+      MapDrive(item[0], item.substr(2));
+    }
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  return true;
+}
+
+std::string MapPath(const std::string& windowsPath) {
+  return internal::MapWindowsPath(windowsPath).value_or(std::string());
+}
+
+}  // namespace folio::platform

@@ -1,0 +1,82 @@
+// The module's entry point, id reservation and start-up.
+#include <string>
+
+#include "platform/control.h"
+#include "plugin/core/binding.h"
+#include "plugin/core/event_table.h"
+#include "plugin/core/handlers.h"
+#include "plugin/core/shared_routines.h"
+#include "plugin/core/state.h"
+#include "plugin/db/paper_date.h"
+#include "plugin/settings/settings.h"
+#include "win32/windows.h"
+
+namespace folio {
+
+namespace {
+
+// The plug-in's identity as the host's version check takes it.
+constexpr uint32_t kPluginCode = FOLIO_FOURCC('D', 'E', 'Z', 'U');
+constexpr uint32_t kPluginVersionCode = 0x402E0011;
+constexpr int32_t kRegistrationA = 5;
+constexpr int32_t kRegistrationB = 200;
+constexpr uint32_t kBackupPeriodMs = 150000;
+constexpr const char* kVersionMarkerText = "3.02.00";
+
+void CALLBACK BackupTimerProc(HWND, UINT, UINT_PTR, DWORD) { PageBackupTimer(); }
+
+// The host version marker: "3.02.00" in layoutversion.txt in the folder "PathImport1" names. That
+// value is written for command lines (a quoted folder and a blank), so the quotes are taken off
+// before it is used as a folder.
+void WriteVersionMarker() {
+  std::string folder = UnquotePath(settings::Read(settings::kExeQueryPathImport1V2));
+  if (!folder.empty() && folder.back() != '\\') folder += "\\";
+  WriteTextFile(folder + "layoutversion.txt", kVersionMarkerText, "w");
+}
+
+}  // namespace
+
+int32_t OnReserveIds(FolioReserveBlock* block) {
+  if (block != nullptr && block->ReserveIds != nullptr) {
+    block->ReserveIds(block->host, 24, &State().core.pluginBaseId);
+  }
+  return 0;
+}
+
+int32_t OnStartup(FolioStartupBlock* block) {
+  CoreState& core = State().core;
+  core.startupBlock = block;
+  int32_t bound = BindHost(block);
+  if (bound != kFolioOk) return kFolioActivationFailed;
+  Host().RegisterEventHandler(core.pluginBaseId, &OnLoginDialogEvent, kRegistrationA, kRegistrationB, 0);
+
+  char systemDirectory[256] = {};
+  GetSystemDirectoryA(systemDirectory, sizeof systemDirectory);
+  core.settingsFilePath = std::string(systemDirectory) + "\\LayoutINI\\KqVmrDezu_Flow.ini";
+  settings::ReadStartupSettings();
+  WriteVersionMarker();
+  settings::SelectDialect(settings::Read(settings::kDatabaseDatabaseName));
+
+  Host().RunPluginDialog(core.pluginBaseId, 0, 0);
+  if (State().identity.loggedIn) {
+    RegisterEventHandlers(kRegistrationA, kRegistrationB);
+    LoadPaperDate();
+    for (uint16_t& id : core.menuIds) id = static_cast<uint16_t>(Host().NewUniqueId());
+    BindUtilityService();
+  }
+  core.backupTimer = SetTimer(nullptr, 0, kBackupPeriodMs, &BackupTimerProc);
+  return 0;
+}
+
+}  // namespace folio
+
+extern "C" __attribute__((visibility("default"))) int32_t plugin_activate_cb(FolioActivationBlock* block) {
+  if (block == nullptr || block->VersionCheck == nullptr) return kFolioActivationFailed;
+  if (block->VersionCheck(block->host, folio::kPluginCode, 0, 11, folio::kPluginVersionCode, 0) == 0) {
+    return kFolioActivationFailed;
+  }
+  block->SetUp(block->host, 200);
+  block->RegisterStartup(block->host, &folio::OnStartup, folio::kRegistrationA, folio::kRegistrationB, 0);
+  block->RegisterReserve(block->host, &folio::OnReserveIds, folio::kRegistrationA, folio::kRegistrationB, 0);
+  return kFolioOk;
+}

@@ -1,0 +1,105 @@
+#include "plugin/core/shared_routines.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "platform/control.h"
+#include "plugin/core/state.h"
+#include "win32/windows.h"
+
+namespace folio {
+
+namespace {
+constexpr size_t kReplaceAllLimit = 10000;
+}
+
+bool WriteTextFile(const std::string& path, const std::string& text, const char* mode) {
+  std::string target = platform::MapPath(path);
+  bool append = mode != nullptr && mode[0] == 'a';
+  std::string written = append ? target : target + ".folio-new";
+  FILE* f = std::fopen(written.c_str(), append ? "ab" : "wb");
+  if (f == nullptr) {
+    MessageBoxA(platform::MainWindow(), "Error in opening file", "Message", MB_OK);
+    return false;
+  }
+  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  ok = std::fclose(f) == 0 && ok;
+  if (!append) {
+    if (ok) ok = std::rename(written.c_str(), target.c_str()) == 0;
+    if (!ok) std::remove(written.c_str());
+  }
+  return ok;
+}
+
+std::string ReplaceAll(const std::string& text, const std::string& find, const std::string& replacement) {
+  if (find.empty()) return text.substr(0, kReplaceAllLimit);
+  std::string out;
+  size_t pos = 0;
+  while (true) {
+    size_t hit = text.find(find, pos);
+    if (hit == std::string::npos) break;
+    out.append(text, pos, hit - pos);
+    out += replacement;
+    pos = hit + find.size();
+    if (out.size() >= kReplaceAllLimit) break;
+  }
+  if (out.size() < kReplaceAllLimit) out.append(text, pos, std::string::npos);
+  if (out.size() > kReplaceAllLimit) out.resize(kReplaceAllLimit);
+  return out;
+}
+
+int FindText(const std::string& text, const std::string& pattern) {
+  size_t hit = text.find(pattern);
+  return hit == std::string::npos ? -1 : static_cast<int>(hit);
+}
+
+int FindTextFrom(int start, const std::string& text, const std::string& pattern) {
+  if (start < 1 || static_cast<size_t>(start) > text.size() + 1) return 0;
+  size_t hit = text.find(pattern, static_cast<size_t>(start - 1));
+  return hit == std::string::npos ? 0 : static_cast<int>(hit) + 1;
+}
+
+std::string SubText(const std::string& text, int start, int length) {
+  if (start < 1 || length <= 0 || static_cast<size_t>(start) > text.size()) return "";
+  return text.substr(static_cast<size_t>(start - 1), static_cast<size_t>(length));
+}
+
+long FindInFile(const std::string& path, long offset, const std::string& marker) {
+  std::ifstream in(platform::MapPath(path), std::ios::binary);
+  if (!in || marker.empty() || offset < 0) return -1;
+  std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (static_cast<size_t>(offset) > content.size()) return -1;
+  size_t hit = content.find(marker, static_cast<size_t>(offset));
+  return hit == std::string::npos ? -1 : static_cast<long>(hit + marker.size());
+}
+
+std::string ScriptDigits(const std::string& text) {
+  static const char kGlyphs[] = {static_cast<char>(174), 'v', 'w', 'x', 'y', 'z', '{', '|', '}', '~'};
+  std::string out = text;
+  for (char& c : out) {
+    if (c >= '0' && c <= '9') c = kGlyphs[c - '0'];
+  }
+  return out;
+}
+
+void AddListedBox(BoxHandle box) { State().listed.boxes.push_back(box); }
+
+bool IsUnlistedBox(BoxHandle box) {
+  const auto& boxes = State().listed.boxes;
+  return std::find(boxes.begin(), boxes.end(), box) == boxes.end();
+}
+
+void ClearListedBoxes() { State().listed.boxes.clear(); }
+
+std::string UnquotePath(const std::string& text) {
+  size_t first = text.find_first_not_of(" \t");
+  if (first == std::string::npos) return "";
+  size_t last = text.find_last_not_of(" \t");
+  std::string s = text.substr(first, last - first + 1);
+  if (s.size() >= 2 && s.front() == '"' && s.back() == '"') s = s.substr(1, s.size() - 2);
+  return s;
+}
+
+}  // namespace folio

@@ -1,0 +1,44 @@
+// Small routines used all over the plug-in.
+#ifndef FOLIOSET_PLUGIN_CORE_SHARED_ROUTINES_H_
+#define FOLIOSET_PLUGIN_CORE_SHARED_ROUTINES_H_
+
+#include <cstdint>
+#include <string>
+
+#include "plugin/sdk/host_services.h"
+
+namespace folio {
+
+// Writes text to a file (Windows path): mode "w" replaces it (atomically: written beside, then
+// renamed), "a" appends. When the file cannot be opened shows "Error in opening file" (title
+// "Message") and writes nothing. Returns true when written.
+bool WriteTextFile(const std::string& path, const std::string& text, const char* mode);
+
+// Every non-overlapping occurrence of find, scanning left to right, replaced; the result holds at
+// most 10000 characters. An empty find changes nothing.
+std::string ReplaceAll(const std::string& text, const std::string& find, const std::string& replacement);
+
+// 0-based position of the first occurrence of pattern in text, or -1.
+int FindText(const std::string& text, const std::string& pattern);
+// 1-based position of the first occurrence at or after the 1-based start, or 0.
+int FindTextFrom(int start, const std::string& text, const std::string& pattern);
+// length characters from the 1-based start (fewer at the end of the text; empty outside it).
+std::string SubText(const std::string& text, int start, int length);
+// Position just after the first occurrence of marker at or after offset in a file, or -1 when the
+// marker is not there or the file cannot be read.
+long FindInFile(const std::string& path, long offset, const std::string& marker);
+
+// Replaces each digit by the script font's digit glyph: 0 by character 174, 1-9 by "v" ... "~".
+std::string ScriptDigits(const std::string& text);
+
+// The boxes already handled by the rule and crosser tools.
+void AddListedBox(BoxHandle box);
+bool IsUnlistedBox(BoxHandle box);
+void ClearListedBoxes();
+
+// Removes surrounding blanks and one pair of enclosing double quotes ("c:\folder\" -> c:\folder\).
+std::string UnquotePath(const std::string& text);
+
+}  // namespace folio
+
+#endif  // FOLIOSET_PLUGIN_CORE_SHARED_ROUTINES_H_

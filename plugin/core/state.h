@@ -1,0 +1,125 @@
+// The plug-in's process-wide state, one struct per owning area, reachable from one place.
+// Tests reset it with ResetState (or swap it in with ScopedState).
+#ifndef FOLIOSET_PLUGIN_CORE_STATE_H_
+#define FOLIOSET_PLUGIN_CORE_STATE_H_
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "plugin/sdk/host_abi.h"
+#include "plugin/sdk/host_services.h"
+
+namespace folio {
+
+// Binding to the host and the plug-in's place in it.
+struct CoreState {
+  FolioStartupBlock* startupBlock = nullptr;
+  uint8_t startupCopy[44] = {};         // the first 44 bytes of the start-up block, copied at binding
+  HostServices* host = nullptr;
+  bool coreTableBound = false;
+  bool utilityBound = false;
+  int32_t pluginBaseId = 0;
+  std::string settingsFilePath;         // system directory + "\LayoutINI\KqVmrDezu_Flow.ini"
+  std::array<uint16_t, 76> menuIds{};   // command ids of the plug-in's menus
+  uintptr_t backupTimer = 0;
+};
+
+// Which SQL dialect statements are written in. At most one flag is set; none when the settings
+// name no known database.
+struct DbDialect {
+  bool oracle = false;
+  bool sqlServer = false;
+  bool mySql = false;
+};
+
+// The values the start-up read keeps in memory.
+struct StartupSettings {
+  bool applyHeadlineRules = false;
+  std::string dsn, uid, pwd, serverName;
+  std::string pageLocation;        // ends in "\"
+  std::string pageLocationServer;  // ends in "\"
+  std::string pubType;
+  std::string checkInOut;
+  std::string referenceFileLocation;  // ends in "\"
+  std::string printingCenter;
+  std::string imagePath;
+  std::string layoutMenuSetting;
+  std::string cfoPath;
+  std::string layoutFolderPath;
+  double columnWidth = 0;
+  double gutterWidth = 0;
+  bool baseStyleFound = false;
+  int32_t baseStyleId = 0;
+  int32_t crosserBackColour = 0;
+  std::string crosserStyleSheet;
+  double crosserBoxWidth = 0;
+};
+
+// The logged-in employee.
+struct Identity {
+  std::string employeeCode;   // up to 49 characters
+  std::string groupCode;      // up to 49 characters
+  std::string loginName;
+  std::string permissionCode;  // up to 9 characters
+  bool loggedIn = false;
+};
+
+// Flags that one area sets for another.
+struct SharedFlags {
+  bool saveDue = false;             // the raw-message handler saves the front document
+  bool storyBoxDeleted = false;     // a story's body box was deleted
+  bool storyNotDeletable = false;   // the next delete is vetoed
+  bool savedByPlugin = false;       // the last save came from the plug-in
+  bool saveInProgress = false;
+  bool paletteRefreshNow = false;
+  int32_t paletteCounter = 0;
+  bool paletteOpen = false;
+  bool pageOpen = false;
+  int32_t openPages = 0;
+};
+
+// A process-wide list of boxes handled once (rule and crosser tools).
+struct ListedBoxes {
+  std::vector<BoxHandle> boxes;
+};
+
+// The page being worked on, as the front document's page record names it.
+struct CurrentPage {
+  uint32_t editionCode = 0;
+  uint32_t pageId = 0;
+  std::string dateFolder;   // the page's dated folder under the page locations
+};
+
+struct PluginState {
+  CoreState core;
+  DbDialect dialect;
+  StartupSettings startup;
+  Identity identity;
+  SharedFlags flags;
+  ListedBoxes listed;
+  CurrentPage page;
+};
+
+PluginState& State();
+void ResetState();
+
+// The bound host. Only valid after a successful binding.
+inline HostServices& Host() { return *State().core.host; }
+
+// Swaps in a fresh state for the life of a scope (tests), restoring the previous one after.
+class ScopedState {
+ public:
+  ScopedState();
+  ~ScopedState();
+  ScopedState(const ScopedState&) = delete;
+  ScopedState& operator=(const ScopedState&) = delete;
+
+ private:
+  PluginState saved_;
+};
+
+}  // namespace folio
+
+#endif  // FOLIOSET_PLUGIN_CORE_STATE_H_
