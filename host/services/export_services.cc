@@ -1,10 +1,7 @@
 // Page export of the front document.
 #include "host/render/render.h"
 #include "host/services/layout_host.h"
-
-namespace folio::platform {
-std::string MapPath(const std::string& windowsPath);
-}  // namespace folio::platform
+#include "platform/control.h"
 
 namespace folio::host {
 

@@ -7,10 +7,7 @@
 #include "host/pictures/picture_file.h"
 #include "host/services/layout_host.h"
 #include "plugin/sdk/fixed.h"
-
-namespace folio::platform {
-std::string MapPath(const std::string& windowsPath);
-}  // namespace folio::platform
+#include "platform/control.h"
 
 namespace folio::host {
 

@@ -12,10 +12,7 @@
 #include "host/text/box_layout.h"
 #include "host/text/tagged_import.h"
 #include "plugin/sdk/fixed.h"
-
-namespace folio::platform {
-std::string MapPath(const std::string& windowsPath);
-}  // namespace folio::platform
+#include "platform/control.h"
 
 namespace folio::host {
 namespace {

@@ -32,7 +32,9 @@ void ExpectWellFormed(const TextLayout& layout, double left, double columnWidth,
     EXPECT_EQ(line.start, next);
     EXPECT_GT(line.end, line.start);
     next = line.end;
-    if (line.column == lastColumn) EXPECT_GT(line.baseline, lastBaseline);
+    if (line.column == lastColumn) {
+      EXPECT_GT(line.baseline, lastBaseline);
+    }
     lastBaseline = line.baseline, lastColumn = line.column;
     double colLeft = left + line.column * (columnWidth + gutter);
     EXPECT_GE(line.x, colLeft - 0.01);

@@ -1,0 +1,77 @@
+// Laying out and drawing a broadsheet page (22 x 33 cm) of 40 text boxes, and laying one box out again
+// after an edit.
+#include <benchmark/benchmark.h>
+#include <cairo.h>
+
+#include "host/render/render.h"
+#include "host/text/box_layout.h"
+#include "host/text/tagged_import.h"
+#include "plugin/sdk/fixed.h"
+
+namespace folio::host {
+namespace {
+
+constexpr double kCm = 72 / 2.54;
+constexpr int kBoxes = 40;
+
+std::unique_ptr<Document> Broadsheet() {
+  auto doc = std::make_unique<Document>(Fixed::fromPoints(22 * kCm), Fixed::fromPoints(33 * kCm), 1);
+  std::string story =
+      "<B>CITY DESK<B> \x96 The council met on <I>Monday<I> to settle the budget for the coming year, and the "
+      "debate ran late into the evening as members weighed roads against schools. ";
+  for (int i = 0; i < kBoxes; ++i) {
+    int col = i % 4, row = i / 4;
+    double w = 22 * kCm / 4, h = 33 * kCm / 10;
+    FolioBoxRecord r{};
+    r.top = Fixed::fromPoints(row * h + 2), r.left = Fixed::fromPoints(col * w + 2);
+    r.bottom = Fixed::fromPoints((row + 1) * h - 2), r.right = Fixed::fromPoints((col + 1) * w - 2);
+    r.shape = kShapeRectangle, r.content = kContentText, r.columns = 1;
+    Box& box = doc->addBox(r);
+    std::string text = "<z9>";
+    for (int k = 0; k < 4; ++k) text += story;
+    text::ImportTaggedText(box.story, doc->styles(), doc->colours(), text);
+  }
+  return doc;
+}
+
+void BM_LayOutPage(benchmark::State& state) {
+  auto doc = Broadsheet();
+  for (auto _ : state) {
+    text::SharedLayoutCache().clear();
+    for (const auto& box : doc->boxes()) benchmark::DoNotOptimize(LayoutOfBox(*doc, *box)->lines.size());
+  }
+  state.counters["seconds_per_box"] = benchmark::Counter(state.iterations() * kBoxes, benchmark::Counter::kIsRate |
+                                                                                 benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_LayOutPage)->Unit(benchmark::kMillisecond);
+
+void BM_LayOutAndRenderPage(benchmark::State& state) {
+  auto doc = Broadsheet();
+  int w = static_cast<int>(22 * kCm), h = static_cast<int>(33 * kCm);
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  for (auto _ : state) {
+    text::SharedLayoutCache().clear();
+    cairo_t* cr = cairo_create(surface);
+    render::DrawPage(cr, *doc, 1);
+    cairo_destroy(cr);
+  }
+  cairo_surface_destroy(surface);
+}
+BENCHMARK(BM_LayOutAndRenderPage)->Unit(benchmark::kMillisecond);
+
+void BM_RelayOneBoxAfterEdit(benchmark::State& state) {
+  auto doc = Broadsheet();
+  for (const auto& box : doc->boxes()) LayoutOfBox(*doc, *box);
+  Box& box = *doc->boxes()[17];
+  for (auto _ : state) {
+    box.story.replace(10, 10, "x");
+    benchmark::DoNotOptimize(LayoutOfBox(*doc, box)->lines.size());
+    box.story.replace(10, 11, "");
+  }
+}
+BENCHMARK(BM_RelayOneBoxAfterEdit)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace folio::host
+
+BENCHMARK_MAIN();
