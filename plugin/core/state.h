@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,40 @@ struct SharedFlags {
   int32_t openPages = 0;
 };
 
+// An ODBC environment and connection as the host's utility service opens them.
+struct DbConnection {
+  void* environment = nullptr;
+  void* connection = nullptr;
+};
+
+// The database connections (db/). The main connection lives from login until the host exits; the
+// three utility connections from the first raw message on.
+struct DbState {
+  DbConnection main;
+  std::array<void*, 3> mainStatements{};   // statement handles on the main connection
+  std::array<DbConnection, 3> utility;
+  int16_t lastReturnCode = 0;              // of the last SQLExecDirect or SQLFetch
+  // When set, every ODBC call is written here (one line each) as it returns.
+  std::function<void(const std::string&)> trace;
+};
+
+// The paper day as the database server's clock gives it (db/paper_date.h names the fields).
+struct PaperDate {
+  std::string workDate;      // 1: the work day (04:00 to 04:00)
+  std::string today;         // 2: the server's calendar date
+  std::string workDay;       // 3: day of month of the work day
+  std::string todayDay;      // 4: day of month of today
+  std::string issueDate;     // 5: the date the paper carries, the day after the work day
+  std::string issueDay;      // 6
+  std::string issueMonth;    // 7
+  std::string issueYear;     // 8
+  std::string issueWeekday;  // 9
+  std::string monthName;     // 10: three letters
+  std::string timeOfDay;     // 11: hh:mm:ss (MySQL, SQL Server)
+  std::string workYear;      // 12: year of the work day (MySQL, SQL Server)
+  int32_t pageDateOffset = 0;  // days between the issue date and the page date (DaysFromIssueDate)
+};
+
 // A process-wide list of boxes handled once (rule and crosser tools).
 struct ListedBoxes {
   std::vector<BoxHandle> boxes;
@@ -100,6 +135,8 @@ struct PluginState {
   SharedFlags flags;
   ListedBoxes listed;
   CurrentPage page;
+  DbState db;
+  PaperDate paperDate;
 };
 
 PluginState& State();
