@@ -82,17 +82,9 @@ void RunColumnChange(const ColumnChange& change) {
   BoxHandle box = 0;
   if (!CheckBoxSelected(kNoBoxTitle, &box)) return;
   ChangeColumn(change.columns);
-  if (change.followUp == CrosserFollowUp::kNone || !State().dispatch.shiftHeld) return;
-  BoxHandle selected = Host().GetCurrentBox();
-  if (selected == 0) return;
-  double factor = 1;
-  if (change.followUp == CrosserFollowUp::kBoxWidth) {
-    // Without a column width there is no factor to resize by: the follow-up is left out.
-    double columnWidth = State().startup.columnWidth;
-    if (columnWidth <= 0) return;
-    factor = settings::ReadNumber(settings::kCrosserSettingsBoxWidth) / columnWidth;
-  }
-  ResizeCrosser(selected, factor);
+  double factor = 0;
+  if (!CrosserFollowUpFactor(change.command, &factor)) return;
+  ResizeCrosser(Host().GetCurrentBox(), factor);
   StepCrosserPosition(1);
 }
 
@@ -206,6 +198,23 @@ void RunPageTransfer() {
 
 }  // namespace
 
+bool CrosserFollowUpFactor(Command command, double* factor) {
+  const ColumnChange* change = nullptr;
+  for (const ColumnChange& c : kColumnChanges) {
+    if (c.command == command) change = &c;
+  }
+  if (change == nullptr || change->followUp == CrosserFollowUp::kNone) return false;
+  if (!State().dispatch.shiftHeld || Host().GetCurrentBox() == 0) return false;
+  *factor = 1;
+  if (change->followUp == CrosserFollowUp::kBoxWidth) {
+    // Without a column width there is no factor to resize by: the follow-up is left out.
+    double columnWidth = State().startup.columnWidth;
+    if (columnWidth <= 0) return false;
+    *factor = settings::ReadNumber(settings::kCrosserSettingsBoxWidth) / columnWidth;
+  }
+  return true;
+}
+
 bool CheckPageOpen() {
   if (State().flags.pageOpen) return true;
   Message("Please Open A Page.", "");
@@ -240,7 +249,8 @@ bool CheckBoxSelected(const char* title, BoxHandle* box) {
 void OpenStoryPalette() {
   SharedFlags& flags = State().flags;
   int32_t instance = 0;
-  Host().OpenPluginDialog(State().core.pluginBaseId + kStoryPalette, 0, &instance);
+  // A palette the host could not open is not marked open, or it could never be opened again.
+  if (Host().OpenPluginDialog(State().core.pluginBaseId + kStoryPalette, 0, &instance) == 0) return;
   flags.paletteDialog = instance;
   flags.paletteOpen = true;
 }
