@@ -8,7 +8,7 @@ set -uo pipefail
 
 HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 DIR="${1:?usage: check.sh DIR}"
-DB=t_check_$$
+DB=t_newsroom_check
 CLOCK='2026-05-05 10:00:00'
 
 "$HERE/db.sh" newdb "$DIR" "$DB" --demo --clock "$CLOCK" >/dev/null || { echo "newdb failed"; exit 1; }
