@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "host/services/layout_host.h"
+#include "host/text/layout.h"
 
 namespace folio::host {
 
@@ -48,7 +49,9 @@ int32_t LayoutHost::DeleteBox(BoxHandle handle, int32_t) {
   Document* document = workspace_.front();
   if (document == nullptr) return 0;
   if (handle == 0) handle = document->selection();
-  return document->removeBox(handle) ? 1 : 0;
+  if (!document->removeBox(handle)) return 0;
+  text::SharedLayoutCache().forget(handle);
+  return 1;
 }
 
 BoxHandle LayoutHost::FirstBox(int32_t, int32_t) {
