@@ -177,7 +177,8 @@ void RunScriba() {
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
   // Started without arguments and not waited for; a program that cannot be started says nothing.
-  if (CreateProcessA(program.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+  if (CreateProcessA(program.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                     &process)) {
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
   }
@@ -257,7 +258,8 @@ void OpenStoryPalette() {
 
 void CloseStoryPalette() {
   SharedFlags& flags = State().flags;
-  if (flags.paletteDialog != 0 && Host().IsDialogOpen(flags.paletteDialog)) Host().CloseDialog(flags.paletteDialog, 0);
+  if (flags.paletteDialog != 0 && Host().IsDialogOpen(flags.paletteDialog))
+    Host().CloseDialog(flags.paletteDialog, 0);
   flags.paletteDialog = 0;
   flags.paletteOpen = false;
 }
@@ -311,7 +313,8 @@ void RunCommand(Command command) {
     case Command::kAdjustColumn6:
     case Command::kAdjustColumn7:
     case Command::kAdjustColumn8:
-      return RunAdjustColumn(static_cast<int32_t>(command) - static_cast<int32_t>(Command::kAdjustColumn1) + 1);
+      return RunAdjustColumn(static_cast<int32_t>(command) - static_cast<int32_t>(Command::kAdjustColumn1) +
+                             1);
     case Command::kContinueStory:
       return RunContinueStory();
     case Command::kPagePass:

@@ -40,7 +40,8 @@ class CoreTest : public ::testing::Test {
     core.host = &host_;
     core.coreTableBound = true;
     core.settingsFilePath = kSettingsPath;
-    for (size_t i = 0; i < core.menuIds.size(); ++i) core.menuIds[i] = static_cast<uint16_t>(kFirstMenuId + i);
+    for (size_t i = 0; i < core.menuIds.size(); ++i)
+      core.menuIds[i] = static_cast<uint16_t>(kFirstMenuId + i);
     WriteSettings("");
   }
 
@@ -72,7 +73,9 @@ class CoreTest : public ::testing::Test {
     std::ofstream(path, std::ios::binary) << text;
   }
 
-  host::Document& NewDocument(int16_t pages = 1) { return host_.newDocument(Fixed::fromPoints(612), Fixed::fromPoints(792), pages); }
+  host::Document& NewDocument(int16_t pages = 1) {
+    return host_.newDocument(Fixed::fromPoints(612), Fixed::fromPoints(792), pages);
+  }
 
   // A document saved at a Windows path (its folders made first), in front.
   host::Document& SavedDocument(const std::string& windowsPath) {

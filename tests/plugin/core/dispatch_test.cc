@@ -82,80 +82,197 @@ TEST_F(DispatchTest, CommandsRunTheirChecksInOrderWithTheirMessages) {
     std::vector<std::string> hostEvents;
   } cases[] = {
       {"open page needs nothing", Command::kOpenPage, [&] {}, {}, {"dialog missing 3"}},
-      {"create ad dummy without a page", Command::kCreateAdDummy,
-       [&] { PageDocument(kPagePath, "12", "3"); Current(12, 3); },
-       {"|Please Open A Page."}, {}},
-      {"create ad dummy on another page", Command::kCreateAdDummy,
-       [&] { pageOpen(); PageDocument(kPagePath, "12", "3"); Current(12, 7); },
-       {"ValidPage|This Page is Not The Valid Page 7 of 12 Edition"}, {}},
-      {"create ad dummy on a document without a page record", Command::kCreateAdDummy,
-       [&] { pageOpen(); SavedDocument(kPagePath); Current(4, 2); },
-       {"ValidPage|This Page is Not The Valid Page 2 of 4 Edition"}, {}},
-      {"create ad dummy on the page", Command::kCreateAdDummy,
-       [&] { pageOpen(); PageDocument(kPagePath, "12", "3"); Current(12, 3); },
-       {}, {"dialog missing 12"}},
-      {"save ad dummy without a document", Command::kSaveAdDummy, [&] {},
-       {"Message|Please Open A document First."}, {}},
+      {"create ad dummy without a page",
+       Command::kCreateAdDummy,
+       [&] {
+         PageDocument(kPagePath, "12", "3");
+         Current(12, 3);
+       },
+       {"|Please Open A Page."},
+       {}},
+      {"create ad dummy on another page",
+       Command::kCreateAdDummy,
+       [&] {
+         pageOpen();
+         PageDocument(kPagePath, "12", "3");
+         Current(12, 7);
+       },
+       {"ValidPage|This Page is Not The Valid Page 7 of 12 Edition"},
+       {}},
+      {"create ad dummy on a document without a page record",
+       Command::kCreateAdDummy,
+       [&] {
+         pageOpen();
+         SavedDocument(kPagePath);
+         Current(4, 2);
+       },
+       {"ValidPage|This Page is Not The Valid Page 2 of 4 Edition"},
+       {}},
+      {"create ad dummy on the page",
+       Command::kCreateAdDummy,
+       [&] {
+         pageOpen();
+         PageDocument(kPagePath, "12", "3");
+         Current(12, 3);
+       },
+       {},
+       {"dialog missing 12"}},
+      {"save ad dummy without a document",
+       Command::kSaveAdDummy,
+       [&] {},
+       {"Message|Please Open A document First."},
+       {}},
       {"flow dummy without a page", Command::kFlowDummy, [&] {}, {"|Please Open A Page."}, {}},
       {"flow ad dummy without a page", Command::kFlowAdDummy, [&] {}, {"|Please Open A Page."}, {}},
       {"continue story: page before box", Command::kContinueStory, [&] {}, {"|Please Open A Page."}, {}},
-      {"continue story without a box", Command::kContinueStory, [&] { pageOpen(); NewDocument(); },
-       {"Information|Please Select A Box."}, {}},
-      {"cabinet without a box", Command::kCreateCabinet, [&] { NewDocument(); },
-       {"FolioSet Ver(2.0)|Please Select A Box."}, {}},
-      {"caption photo without a box", Command::kCreateCaptionPhoto, [&] {},
-       {"FolioSet Ver(2.0)|Please Select A Box."}, {}},
-      {"top line without a box", Command::kCreateTopLine, [&] {},
-       {"No Box is Selected|Please Select A Box."}, {}},
-      {"change column without a box", Command::kChangeColumn2_5, [&] {},
-       {"No Box is Selected|Please Select A Box."}, {}},
-      {"adjust column without a box", Command::kAdjustColumn8, [&] {},
-       {"No Box is Selected|Please Select A Box."}, {}},
-      {"fit box to image without a box", Command::kFitBoxToImage, [&] {},
-       {"No Box is Selected|Please Select A Box."}, {}},
+      {"continue story without a box",
+       Command::kContinueStory,
+       [&] {
+         pageOpen();
+         NewDocument();
+       },
+       {"Information|Please Select A Box."},
+       {}},
+      {"cabinet without a box",
+       Command::kCreateCabinet,
+       [&] { NewDocument(); },
+       {"FolioSet Ver(2.0)|Please Select A Box."},
+       {}},
+      {"caption photo without a box",
+       Command::kCreateCaptionPhoto,
+       [&] {},
+       {"FolioSet Ver(2.0)|Please Select A Box."},
+       {}},
+      {"top line without a box",
+       Command::kCreateTopLine,
+       [&] {},
+       {"No Box is Selected|Please Select A Box."},
+       {}},
+      {"change column without a box",
+       Command::kChangeColumn2_5,
+       [&] {},
+       {"No Box is Selected|Please Select A Box."},
+       {}},
+      {"adjust column without a box",
+       Command::kAdjustColumn8,
+       [&] {},
+       {"No Box is Selected|Please Select A Box."},
+       {}},
+      {"fit box to image without a box",
+       Command::kFitBoxToImage,
+       [&] {},
+       {"No Box is Selected|Please Select A Box."},
+       {}},
       {"box news without a box", Command::kCreateBoxNews, [&] {}, {"Information|Please Select A Box."}, {}},
-      {"page pass without a page", Command::kPagePass, [&] {},
-       {"Page Pass Open Page|Please Open a Valid Page."}, {}},
-      {"page pass outside the page location says nothing", Command::kPagePass,
-       [&] { pageOpen(); PageDocument("c:\\elsewhere\\City-3.lyd", "12", "3"); Current(12, 7); },
-       {}, {}},
-      {"page pass on another page", Command::kPagePass,
-       [&] { pageOpen(); PageDocument(kPagePath, "12", "3"); Current(12, 7); },
-       {"ValidPage|This Page is Not The Valid Page 7 of 12 Edition"}, {}},
-      {"page pass on the page", Command::kPagePass,
-       [&] { pageOpen(); PageDocument(kPagePath, "12", "3"); Current(12, 3); },
-       {}, {"dialog missing 14"}},
-      {"page release: identity before location", Command::kPageRelease,
-       [&] { pageOpen(); PageDocument("c:\\elsewhere\\City-3.lyd", "12", "3"); Current(12, 7); },
-       {"ValidPage|This Page is Not The Valid Page 7 of 12 Edition"}, {}},
-      {"page release outside the page location", Command::kPageRelease,
-       [&] { pageOpen(); PageDocument("c:\\elsewhere\\City-3.lyd", "12", "3"); Current(12, 3); },
-       {}, {}},
-      {"page release on the page refreshes", Command::kPageRelease,
-       [&] { pageOpen(); PageDocument(kPagePath, "12", "3"); Current(12, 3); },
-       {}, {"refresh"}},
-      {"center desk release without a page", Command::kCenterDeskPageRelease, [&] {},
-       {"|Please Open A Page."}, {}},
-      {"save template without a document", Command::kSaveTemplate, [&] {},
-       {"Error|No Document is Opened"}, {}},
+      {"page pass without a page",
+       Command::kPagePass,
+       [&] {},
+       {"Page Pass Open Page|Please Open a Valid Page."},
+       {}},
+      {"page pass outside the page location says nothing",
+       Command::kPagePass,
+       [&] {
+         pageOpen();
+         PageDocument("c:\\elsewhere\\City-3.lyd", "12", "3");
+         Current(12, 7);
+       },
+       {},
+       {}},
+      {"page pass on another page",
+       Command::kPagePass,
+       [&] {
+         pageOpen();
+         PageDocument(kPagePath, "12", "3");
+         Current(12, 7);
+       },
+       {"ValidPage|This Page is Not The Valid Page 7 of 12 Edition"},
+       {}},
+      {"page pass on the page",
+       Command::kPagePass,
+       [&] {
+         pageOpen();
+         PageDocument(kPagePath, "12", "3");
+         Current(12, 3);
+       },
+       {},
+       {"dialog missing 14"}},
+      {"page release: identity before location",
+       Command::kPageRelease,
+       [&] {
+         pageOpen();
+         PageDocument("c:\\elsewhere\\City-3.lyd", "12", "3");
+         Current(12, 7);
+       },
+       {"ValidPage|This Page is Not The Valid Page 7 of 12 Edition"},
+       {}},
+      {"page release outside the page location",
+       Command::kPageRelease,
+       [&] {
+         pageOpen();
+         PageDocument("c:\\elsewhere\\City-3.lyd", "12", "3");
+         Current(12, 3);
+       },
+       {},
+       {}},
+      {"page release on the page refreshes",
+       Command::kPageRelease,
+       [&] {
+         pageOpen();
+         PageDocument(kPagePath, "12", "3");
+         Current(12, 3);
+       },
+       {},
+       {"refresh"}},
+      {"center desk release without a page",
+       Command::kCenterDeskPageRelease,
+       [&] {},
+       {"|Please Open A Page."},
+       {}},
+      {"save template without a document",
+       Command::kSaveTemplate,
+       [&] {},
+       {"Error|No Document is Opened"},
+       {}},
       {"save template", Command::kSaveTemplate, [&] { NewDocument(); }, {}, {"dialog missing 5"}},
-      {"page transfer without a document", Command::kPageTransfer, [&] {},
-       {"Warning|No Document is open. Please open a docment"}, {}},
-      {"page transfer of a document never saved", Command::kPageTransfer, [&] { NewDocument(); },
-       {"Warning|No Document is open. Please open a docment"}, {}},
-      {"page transfer outside the page location", Command::kPageTransfer,
+      {"page transfer without a document",
+       Command::kPageTransfer,
+       [&] {},
+       {"Warning|No Document is open. Please open a docment"},
+       {}},
+      {"page transfer of a document never saved",
+       Command::kPageTransfer,
+       [&] { NewDocument(); },
+       {"Warning|No Document is open. Please open a docment"},
+       {}},
+      {"page transfer outside the page location",
+       Command::kPageTransfer,
        [&] { SavedDocument("c:\\elsewhere\\City-3.lyd"); },
-       {"Warning|This is not a valid Page."}, {}},
-      {"page transfer in the page location", Command::kPageTransfer,
-       [&] { SavedDocument(kPagePath); }, {}, {"dialog missing 19"}},
-      {"story palette already open", Command::kOpenStoryPalette, [&] { State().flags.paletteOpen = true; },
-       {"Error|Story Palette is Already open. First Close It"}, {}},
-      {"story palette on no page says nothing", Command::kOpenStoryPalette, [&] { NewDocument(); },
-       {}, {}},
-      {"story palette with no page opened and no box", Command::kOpenStoryPalette,
-       [&] { PageDocument(kPagePath, "12", "3"); }, {"|Please Open A Page"}, {}},
-      {"story palette on the page", Command::kOpenStoryPalette,
-       [&] { pageOpen(); PageDocument(kPagePath, "12", "3"); }, {}, {"dialog missing 4"}},
+       {"Warning|This is not a valid Page."},
+       {}},
+      {"page transfer in the page location",
+       Command::kPageTransfer,
+       [&] { SavedDocument(kPagePath); },
+       {},
+       {"dialog missing 19"}},
+      {"story palette already open",
+       Command::kOpenStoryPalette,
+       [&] { State().flags.paletteOpen = true; },
+       {"Error|Story Palette is Already open. First Close It"},
+       {}},
+      {"story palette on no page says nothing", Command::kOpenStoryPalette, [&] { NewDocument(); }, {}, {}},
+      {"story palette with no page opened and no box",
+       Command::kOpenStoryPalette,
+       [&] { PageDocument(kPagePath, "12", "3"); },
+       {"|Please Open A Page"},
+       {}},
+      {"story palette on the page",
+       Command::kOpenStoryPalette,
+       [&] {
+         pageOpen();
+         PageDocument(kPagePath, "12", "3");
+       },
+       {},
+       {"dialog missing 4"}},
   };
   for (const Case& c : cases) {
     ScopedState fresh;
@@ -166,7 +283,8 @@ TEST_F(DispatchTest, CommandsRunTheirChecksInOrderWithTheirMessages) {
     Choose(c.command);
     EXPECT_EQ(messages_, c.messages) << c.name;
     std::vector<std::string> events = HostEvents();
-    EXPECT_EQ(std::vector<std::string>(events.begin() + static_cast<long>(before), events.end()), c.hostEvents)
+    EXPECT_EQ(std::vector<std::string>(events.begin() + static_cast<long>(before), events.end()),
+              c.hostEvents)
         << c.name;
     while (host_.CloseFrontDocument()) {
     }
@@ -177,7 +295,8 @@ TEST_F(DispatchTest, ScribaStartsTheCompanionProgramWithoutArguments) {
   Choose(Command::kScriba);
   WriteSettings("[TEMPLATE LOCATION]\nScribaPath=d:\\tools\\TqScriba.exe\n");
   Choose(Command::kScriba);
-  EXPECT_EQ(processes_, (std::vector<std::string>{"c:\\folioset\\foliosetR2\\TqScriba.exe", "d:\\tools\\TqScriba.exe"}));
+  EXPECT_EQ(processes_,
+            (std::vector<std::string>{"c:\\folioset\\foliosetR2\\TqScriba.exe", "d:\\tools\\TqScriba.exe"}));
   EXPECT_TRUE(messages_.empty()) << "a program that cannot be started says nothing";
 }
 
