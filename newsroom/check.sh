@@ -8,7 +8,7 @@ set -uo pipefail
 
 HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 DIR="${1:?usage: check.sh DIR}"
-DB=t_check_$$
+DB=t_newsroom_check
 CLOCK='2026-05-05 10:00:00'
 
 "$HERE/db.sh" newdb "$DIR" "$DB" --demo --clock "$CLOCK" >/dev/null || { echo "newdb failed"; exit 1; }
@@ -153,6 +153,57 @@ expect "holder seen by others" "select status1,concat(employee.Firstname, '  ', 
 expect "release by the holder" "Update pagerelease Set userid='',status1='',flowaddummytime=now() Where EduOrSupCode=1 and PageNo=3 and pagedate = '2026-05-06'" ""
 expect "free page taken by another" "Update pagerelease Set userid='E003',status1='WS2' Where EduOrSupCode=1 and PageNo=3 and pagedate = '2026-05-06'" ""
 expect "new holder" "select userid, status1 from pagerelease where EduOrSupCode=1 and PageNo=3 and pagedate='2026-05-06'" "E003|WS2"
+
+# --- statements of the layout that must run against the schema as written
+# (continuation of a story, templates, page import, preview, transfer queue,
+# duplicate check, ad dummy, paper date); each line is one statement.
+while IFS= read -r stmt; do
+  got=$(q "$stmt")
+  if [[ "$got" == ERROR:* ]]; then
+    printf 'FAIL statement refused\n  statement: %s\n  %s\n' "$stmt" "$got"
+    failures=$((failures + 1))
+  fi
+done <<'STATEMENTS'
+Insert into storyinfo (storycode, version, cols, depth, styfile, status, storydate, tdate) values ('CTY-1002-1', 1,2,14, '%StoryInfo\n\Storyhead{CTY-1002-1}', 'Paginator',now(),now())
+Insert into approvedstory (storycode, version) values ('CTY-1002-1', 1)
+Insert into storypageassignmentdetails (storycode, versioncode, noofcols, depthofstory) values ('CTY-1002-1', 1,2,14)
+select a.comments, a.keywords, a.source, a.author, a.owner, a.priority, a.storydate, a.languagecode, a.assigned, a.tdate, a.author, a.deskcode, c.zone, c.edorsup, c.edsupcode, c.pagecode, c.pageno, c.flow, a.slug from storyinfo a, storypageassignmentdetails c where c.storycode=a.storycode and c.versioncode=a.version and a.storycode='CTY-1002' and a.version=2 and c.edsupcode=1 and c.pageno=1
+update storyinfo set keywords='', comments='', source='Staff', owner='MK0007', author='MK0007', priority='Low', languagecode='EN', assigned='E002', tdate='2026-05-05 12:00:00', storydate='2026-05-05 10:00:00', deskcode='CITY', slug='' where storycode='CTY-1002-1' and version=1
+update approvedstory set author='MK0007', tdate='2026-05-05 10:00:00', assignedby='MK0007', deskcode='CITY' where storycode='CTY-1002-1' and version=1
+update storypageassignmentdetails set zone='A', noofcols='2', depthofstory='14', priority='Low', edsupcode='1', pageno='7', edorsup='E', flow=' ' where storycode='CTY-1002-1' and versioncode=1
+Insert into storycontinuationtable (storycode, continuationstorycode, pageno) values ('CTY-1002', 'CTY-1002-1',  7)
+select flow from storypageassignmentdetails  where storycode in (select storycode from  LocalStoryCheck where oldstorycode=(select oldstorycode from LocalStoryCheck where StoryCode='CTY-1001')) and (flow='Y' or flow='D' or flow='T')
+Update storypageassignmentdetails set Flow='N' where edsupcode=1 and pageno=1 and flow='N' and StoryFlowTime>='2026-05-05 04:00:00' and StoryFlowTime<'2026-05-06 04:00:00'
+select a.pageno from layoutpagedummy a,editionpages b where a.editioncode=b.editioncode and a.pagecode=b.pagecode and a.editioncode=1 and b.isdefault='y' and continuepage='y'
+select ININAME from layoutpagedummy a, editionpages b where a.editioncode=1 and b.editioncode=a.editioncode and b.isdefault='y' and a.pagecode=b.pagecode and a.pageno=3
+select edshortname,defaultpagecode,censhname from editions where editioncode='1'
+Insert into pageimporttable(editioncode,pageno,sdate,empcpde,pagename) Values('1','3','2026-05-05','E001','05052026-CTY-03.lyd')
+Insert into ppi_details(editioncode,edshortname,centername,pagedate,flag,pageno,pagecode) Values('1','CTY','HQ','2026-05-06','Y','3','1')
+Update layoutdailypagedummy set pagename='05052026-CTY-03.lyd' where editioncode='1' and pageno='3'
+Select EditionCode From pagepreview Where EditionCode=1 and PageNo=3 and previewdate = '2026-05-05'
+Insert into pagepreview(Editioncode,PageNo,previewimagepath,previewdate) Values(1,3,'c:\pageimages\05052026-CTY-03.bmp','2026-05-05')
+select leftmargin, rightmargin, topmargin, bottommargin, pageheight, pagewidth, numcols, gutterwidth, pagetitle, hour(pagereleasetime), minute(pagereleasetime) from layoutpagedummy where editioncode=1 and pagecode=1 and pageno=3
+update layoutpagedummy set pagereleasetime='21:5'  where editioncode=2  and pageno=3
+insert into layoutpagedummy (editioncode, pagecode, pageno, dummypath, pagetitle, leftmargin, rightmargin, topmargin, bottommargin, pageheight, pagewidth, numcols, gutterwidth) VALUES (1 , 2 , 9 , 'City-09' , 'Extra' , 0.5 , 0.5 , 0.75 , 0.5 , 21.5 , 13 , 8 , 0.141)
+select pagecode, noofpages from pagecodes order by noofpages
+select sno,filepath1,Replace(Upper(pagename),'.LYD','') as pagename from centerlayoutpages where curdate >='2026-05-05 04:00:00' and curdate<='2026-05-06 04:00:00'and centercode =2 order by pagename
+select centercode,description from ftpcenters where centercode not in(0)
+Insert into cfoautosent (sno,editioncode,pagecode,cfodate,flag,centername,pagename,cfoflag,empcode) values(1,1,3,'2026-05-05','N','North','05052026-CTY-03.lyd','N','E001')
+insert into duplicacycheck(editioncode, pageno, BoxUniqueID,Matter,storydate) values (1 , 3 , 4711 , 'The harbour bridge will reopen to traffic on Monday after a refit', now())
+Select description,pageno,BoxUniqueID from duplicacycheck a,editions b where a.editioncode=b.editioncode and instr(matter,'harbour bridge will reopen')<>0 and concat(ltrim(rtrim(cast(pageno as char))), ltrim(rtrim(cast(boxuniqueid as char))))<>'14711' and a.EditionCode=1
+delete from duplicacycheck where storydate <'2026-05-05 04:00:00'
+Insert into AdDummyInfo (EditionCode,PageNo,AdDummySaveTime,AdUser) Values(1,3,'2026-05-05 10:00:00','E001')
+Update pagerelease Set NewsDummyFlowTime='2026-05-05 10:00:00' where EduOrSupCode=1 and PageNo=3
+Update pagerelease Set release_page='Y',Rdate='2026-05-05 11:00:00' Where EduOrSupCode=1 and PageNo=3 and pagedate = '2026-05-06'
+update photoinfo set toscanner='1' where storycode='MET-2002'
+select datediff('2026-05-06','2026-05-04')
+select date_sub(now(),interval 1 day), now(), DATE_FORMAT(date_sub(now(),interval 1 day),'%d'),DATE_FORMAT(now(),'%d'), now(), DATE_FORMAT(now(),'%d'), DATE_FORMAT(now(),'%m'), DATE_FORMAT(now(),'%Y'), DATE_FORMAT(now(),'%w'),DATE_FORMAT(date_sub(now(),interval 1 day),'%b'),DATE_FORMAT(now(),'%H:%i:%s'),DATE_FORMAT(date_sub(now(),interval 1 day),'%Y')
+Insert into backuptable(sqlstatement)Values('Update pagerelease Set userid='''' Where EduOrSupCode=1')
+STATEMENTS
+expect "continuation part waits with a blank flag" "select concat('[',flow,']'), pageno from storypageassignmentdetails where storycode='CTY-1002-1'" "[ ]|7"
+expect "story file text kept as written" "select hex(substring(styfile,11,2)) from storyinfo where storycode='CTY-1002-1'" "5C6E"
+expect "release time from hours and minutes" "select pagereleasetime from layoutpagedummy where editioncode=2 and pageno=3" "21:05:00"
+expect "audit copy keeps the quotes" "select sqlstatement from backuptable where sqlstatement like 'Update pagerelease Set userid=%'" "Update pagerelease Set userid='' Where EduOrSupCode=1"
 
 # --- 8-bit text: bytes 0x80-0xFF through the driver and back
 bytes=$(printf "$(printf '\\%03o' $(seq 128 255))")

@@ -252,7 +252,7 @@ CREATE TABLE IF NOT EXISTS storypageassignmentdetails (
   pagecode      INT         NULL,
   pageno        INT         NULL,
   zone          VARCHAR(5)  NULL,
-  flow          CHAR(1)     NOT NULL DEFAULT 'N',
+  flow          VARCHAR(1)  NOT NULL DEFAULT 'N',
   StoryFlowTime DATETIME    NULL,
   FlowTime      DATETIME    NULL,
   noofcols      INT         NULL,

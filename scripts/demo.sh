@@ -6,7 +6,8 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 out="$PWD/out/demo"
 rm -rf "$out/workstation"
-mkdir -p "$out/workstation"
+mkdir -p "$out/workstation/c/folioset/templates"
+cp newsroom/templates/*.lyd "$out/workstation/c/folioset/templates/"
 if [ -x newsroom/db.sh ] || [ -f newsroom/db.sh ]; then
   bash newsroom/db.sh start "$out/db" --demo
   eval "$(bash newsroom/db.sh env "$out/db")"

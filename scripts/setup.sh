@@ -24,5 +24,10 @@ if [ ${#missing[@]} -gt 0 ]; then
     "${missing[@]}" >/dev/null
 fi
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)"
+mkdir -p build
+if ! { cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo && cmake --build build -j"$(nproc)"; } > build/build.log 2>&1; then
+  tail -60 build/build.log
+  echo "setup: the build failed (whole log in build/build.log)"
+  exit 1
+fi
+echo "setup: built into build/"

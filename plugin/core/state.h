@@ -77,6 +77,9 @@ struct SharedFlags {
   bool paletteRefreshNow = false;
   int32_t paletteCounter = 0;
   bool paletteOpen = false;
+  int32_t paletteDialog = 0;        // the open story palette's dialog instance
+  bool colourSchemeReady = false;   // a story group can be stepped through its colour schemes
+  bool deleting = false;            // a Delete key reached a plug-in page
   bool pageOpen = false;
   int32_t openPages = 0;
 };
@@ -126,7 +129,24 @@ struct ListedBoxes {
 struct CurrentPage {
   uint32_t editionCode = 0;
   uint32_t pageId = 0;
-  std::string dateFolder;   // the page's dated folder under the page locations
+  std::string pageFileName;  // with ".lyd"
+  std::string issueDate;
+  std::string chosenDate;    // yyyy-mm-dd, empty when none was chosen
+  std::string dateFolder;    // the page's dated folder under the page locations
+  std::string adDummyPath;   // the ad dummy file named for the page by the page switch
+};
+
+// What the raw-message handler keeps between events.
+struct DispatchState {
+  FolioRawMessage lastMessage{};
+  bool utilityConnectionsOpened = false;  // on the first raw message
+  struct Connection {
+    void* environment = nullptr;
+    void* connection = nullptr;
+  };
+  std::array<Connection, 3> utilityConnections{};
+  bool shiftHeld = false;       // Shift was down at the last key or click
+  int32_t pageSwitches = 0;     // Ctrl+Down presses that switched pages
 };
 
 struct PluginState {
@@ -139,6 +159,7 @@ struct PluginState {
   CurrentPage page;
   DbState db;
   PaperDate paperDate;
+  DispatchState dispatch;
 };
 
 PluginState& State();

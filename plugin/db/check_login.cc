@@ -53,7 +53,10 @@ bool CheckLogin(const std::string& userName, const std::string& password) {
 
 void LoadPermission() {
   Identity& identity = State().identity;
-  std::string text = PermissionText(State().dialect, identity.employeeCode);
+  const DbDialect& dialect = State().dialect;
+  // With no dialect selected no statement is chosen and the code stays as it was.
+  if (!dialect.oracle && !dialect.sqlServer && !dialect.mySql) return;
+  std::string text = PermissionText(dialect, identity.employeeCode);
   if (text.empty()) {
     identity.permissionCode.clear();
     return;

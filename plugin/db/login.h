@@ -16,7 +16,7 @@ namespace folio {
 bool CheckLogin(const std::string& userName, const std::string& password);
 
 // Sets PermissionCode: under MySQL the employee's "Ci" permission (empty without one); under
-// Oracle and SQL Server always empty.
+// Oracle and SQL Server always empty; with no dialect selected left as it is.
 void LoadPermission();
 
 // An edition of the composing rights: its code and name.

@@ -25,18 +25,25 @@ std::string EditionPageCountText(uint32_t editionCode) {
 }
 
 uint32_t LogicalPageNumber(uint32_t editionCode, const std::string& pageId) {
+  const auto pageIdNumber = static_cast<uint32_t>(std::strtol(SqlNumber(pageId).c_str(), nullptr, 10));
+  // Before a login there is no database to ask: the page id is the best number there is.
+  if (MainConnection() == nullptr) return pageIdNumber;
   uint32_t number = 0;
+  int16_t rc = kSqlError;
   {
     Statement s(MainConnection(), "C1");
-    s.Execute(LogicalPageNumberText(editionCode, pageId));
-    s.Bind(1, &number);
-    if (s.Fetch() != kSqlNoData) return number;
+    if (s.Execute(LogicalPageNumberText(editionCode, pageId)) != kSqlError) {
+      s.Bind(1, &number);
+      rc = s.Fetch();
+    }
   }
-  if (settings::Read(settings::kDatabaseConnectionReleasexnt) == "N") {
+  if (rc == kSqlSuccess || rc == kSqlSuccessWithInfo) return number;
+  // A failed lookup was reported already; it still falls back to the page id, not to 0.
+  if (rc == kSqlNoData && settings::Read(settings::kDatabaseConnectionReleasexnt) == "N") {
     MessageBoxA(platform::MainWindow(), "Error in Extracting Page No. Set The Page Number Manually.",
                 "ReraVeroviridazEdada", MB_OK);
   }
-  return static_cast<uint32_t>(std::strtol(SqlNumber(pageId).c_str(), nullptr, 10));
+  return pageIdNumber;
 }
 
 uint32_t EditionPageCount(uint32_t editionCode) {

@@ -13,7 +13,8 @@ std::string EditionPageCountText(uint32_t editionCode);
 
 // The logical page number of a page of the edition's default page set. Without a dummy row, shows
 // "Error in Extracting Page No. Set The Page Number Manually." (unless "RELEASEXNT" is not "N")
-// and answers the page id as a number.
+// and answers the page id as a number; so does a failed lookup (reported as a statement error) and
+// a run without a database connection (no message).
 uint32_t LogicalPageNumber(uint32_t editionCode, const std::string& pageId);
 // The number of pages of the edition's default page set; 0 without a row.
 uint32_t EditionPageCount(uint32_t editionCode);

@@ -11,6 +11,9 @@ mkdir -p "$root/c/WINDOWS/system32/LayoutINI"
 if [ -f "$dir/$name.ini" ]; then
   cp "$dir/$name.ini" "$root/c/WINDOWS/system32/LayoutINI/KqVmrDezu_Flow.ini"
 fi
+# The demo editions' page templates, where the workstation's settings look for them.
+mkdir -p "$root/c/folioset/templates"
+cp "$(dirname "$0")/../../newsroom/templates/"*.lyd "$root/c/folioset/templates/"
 # Scenario files (pictures, tagged text, templates) are reachable as c:\scenario\...
 mkdir -p "$root/c/scenario"
 if [ -d "$dir/files" ]; then cp -r "$dir/files/." "$root/c/scenario/"; fi

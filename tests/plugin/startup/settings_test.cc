@@ -1,0 +1,129 @@
+// The settings file: defaults, cuts, number conversion, the start-up read and the dialect.
+#include <set>
+#include <tuple>
+
+#include "plugin/settings/settings.h"
+#include "tests/plugin/support/plugin_host_fixture.h"
+
+namespace folio::testing {
+namespace {
+
+class SettingsTest : public PluginHostFixture {
+ protected:
+  void SetUp() override {
+    PluginHostFixture::SetUp();
+    UseSettingsFile();
+  }
+};
+
+TEST_F(SettingsTest, MissingFileAndKeysGiveDefaults) {
+  EXPECT_EQ(settings::Read(settings::kDatabaseConnectionDsn), "?");
+  EXPECT_EQ(settings::Read(settings::kTemplateLocationPageLocation), "c:\\Layoutpages");
+  EXPECT_EQ(settings::Read(settings::kDatabaseDatabaseName), "");
+  EXPECT_EQ(settings::ReadProfileInt(settings::kDuplicacyCheckMaximumLength), 50);
+  EXPECT_DOUBLE_EQ(settings::ReadNumber(settings::kPageSettingsColumnWidth), 1.673);
+}
+
+TEST_F(SettingsTest, ValuesAreCutAtTheReadingSitesLength) {
+  WriteSettings(
+      "[Database Connection]\nDSN=abcdefghijklmnopqrstuvwxyz\nRELEASEXNT=YESPLEASE\n"
+      "[AD DUMMY SETTINGS]\nPrinting Center=MUMBAI\n");
+  EXPECT_EQ(settings::Read(settings::kDatabaseConnectionDsn), "abcdefghijklmnopqrs");  // 19
+  EXPECT_EQ(settings::Read(settings::kDatabaseConnectionReleasexnt), "YESP");         // 4
+  EXPECT_EQ(settings::Read(settings::kAdDummySettingsPrintingCenter), "MUMB");        // 4
+}
+
+TEST_F(SettingsTest, NumbersConvertAsTheReadersDo) {
+  const std::pair<const char*, double> cases[] = {
+      {"0.5", 0.5}, {".134", 0.134}, {"1.67", 1.67}, {"abc", 0.0}, {"2in", 2.0}, {"", 0.0}, {"-0.25", -0.25},
+  };
+  for (const auto& [text, value] : cases) {
+    SCOPED_TRACE(text);
+    EXPECT_DOUBLE_EQ(settings::ToNumber(text), value);
+  }
+  WriteSettings("[PAGE SETTINGS]\nColumn Width=abc\nGutter Width=.134\n");
+  EXPECT_DOUBLE_EQ(settings::ReadNumber(settings::kPageSettingsColumnWidth), 0.0);
+  EXPECT_DOUBLE_EQ(settings::ReadNumber(settings::kPageSettingsGutterWidth), 0.134);
+}
+
+TEST_F(SettingsTest, CheckInOutMovesThePageLocationToTheServerOnlyForCapitalY) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Y", "s:\\pages\\"}, {"y", "c:\\pages\\"}, {"N", "c:\\pages\\"}, {"YES", "c:\\pages\\"},
+  };
+  for (const auto& [value, location] : cases) {
+    SCOPED_TRACE(value);
+    WriteSettings(std::string("[TEMPLATE LOCATION]\nPageLocation=c:\\pages\nPageLocationServer=s:\\pages\n") +
+                  "[Database Connection]\nCheckinout=" + value + "\n");
+    settings::ReadStartupSettings();
+    EXPECT_EQ(State().startup.pageLocation, location);
+    EXPECT_EQ(State().startup.pageLocationServer, "s:\\pages\\");
+  }
+}
+
+TEST_F(SettingsTest, DialectIsChosenCaseSensitively) {
+  struct Case {
+    const char* name;
+    bool oracle, sqlServer, mySql;
+  };
+  const Case cases[] = {
+      {"ORACLE", true, false, false}, {"SQL", false, true, false},  {"MYSQL", false, false, true},
+      {"oracle", false, false, false}, {"MySql", false, false, false}, {"", false, false, false},
+      {"SQL Server", false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteSettings(std::string("[DATABASE]\nDatabase Name=") + c.name + "\n");
+    settings::ReadStartupSettings();
+    EXPECT_EQ(State().dialect.oracle, c.oracle);
+    EXPECT_EQ(State().dialect.sqlServer, c.sqlServer);
+    EXPECT_EQ(State().dialect.mySql, c.mySql);
+  }
+}
+
+TEST_F(SettingsTest, StartupReadKeepsTheStartupSet) {
+  WriteSettings(
+      "[HEADLINE FLOW RULE]\nApply Rules=YES\n[Database Connection]\nDSN=newsroom\nSERVERNAME=site2\n"
+      "[AD DUMMY SETTINGS]\nReference File Location=c:\\ads\n[PAGE SETTINGS]\nColumn Width=2\n");
+  settings::ReadStartupSettings();
+  const StartupSettings& s = State().startup;
+  EXPECT_TRUE(s.applyHeadlineRules);
+  EXPECT_EQ(s.dsn, "newsroom");
+  EXPECT_EQ(s.uid, "?");
+  EXPECT_EQ(s.serverName, "site2");
+  EXPECT_EQ(s.referenceFileLocation, "c:\\ads\\");
+  EXPECT_EQ(s.pageLocationServer, "c:\\Layuotpages\\");
+  EXPECT_EQ(s.pubType, "Morning");
+  EXPECT_DOUBLE_EQ(s.columnWidth, 2.0);
+  EXPECT_DOUBLE_EQ(s.gutterWidth, 0.141);
+  EXPECT_EQ(s.crosserStyleSheet, "Crosser");
+  EXPECT_DOUBLE_EQ(s.crosserBoxWidth, 2.0);
+}
+
+TEST_F(SettingsTest, BrokenSettingsFileIsReportedAndDefaultsStandIn) {
+  std::string broken = "[Database Connection\nDSN=newsroom\n";
+  WriteSettings(broken);
+  settings::ReadStartupSettings();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].title, "Settings");
+  EXPECT_NE(messages[0].text.find("line 1"), std::string::npos);
+  // The file is left as it was.
+  std::ifstream in(Path(State().core.settingsFilePath), std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str(), broken);
+}
+
+TEST(SettingsTable, EachEntryIsDistinctAndReadable) {
+  std::set<std::tuple<std::string, std::string, std::string, int>> seen;
+  for (size_t i = 0; i < settings::kAllSettingsCount; ++i) {
+    const settings::SettingKey& k = *settings::kAllSettings[i];
+    SCOPED_TRACE(std::string(k.section) + "/" + k.key);
+    EXPECT_FALSE(std::string(k.section).empty());
+    EXPECT_FALSE(std::string(k.key).empty());
+    EXPECT_GE(k.length, 0);
+    EXPECT_TRUE(seen.insert({k.section, k.key, k.defaultValue, k.length}).second);
+  }
+}
+
+}  // namespace
+}  // namespace folio::testing
