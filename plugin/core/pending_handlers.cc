@@ -4,10 +4,6 @@
 
 namespace folio {
 
-// Menus and commands.
-int32_t OnMenuSetup(FolioEventRecord*) { return 0; }
-int32_t OnMenuCommand(FolioEventRecord*) { return 0; }
-int32_t OnRawMessage(FolioEventRecord*) { return 0; }
 // Stories.
 int32_t OnStoryPaletteListEvent(FolioEventRecord*) { return 0; }
 int32_t OnStoryPaletteListItems(FolioEventRecord*) { return 0; }

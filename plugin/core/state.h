@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -76,8 +77,45 @@ struct SharedFlags {
   bool paletteRefreshNow = false;
   int32_t paletteCounter = 0;
   bool paletteOpen = false;
+  int32_t paletteDialog = 0;        // the open story palette's dialog instance
+  bool colourSchemeReady = false;   // a story group can be stepped through its colour schemes
+  bool deleting = false;            // a Delete key reached a plug-in page
   bool pageOpen = false;
   int32_t openPages = 0;
+};
+
+// An ODBC environment and connection as the host's utility service opens them.
+struct DbConnection {
+  void* environment = nullptr;
+  void* connection = nullptr;
+};
+
+// The database connections (db/). The main connection lives from login until the host exits; the
+// three utility connections from the first raw message on.
+struct DbState {
+  DbConnection main;
+  std::array<void*, 3> mainStatements{};   // statement handles on the main connection
+  std::array<DbConnection, 3> utility;
+  int16_t lastReturnCode = 0;              // of the last SQLExecDirect or SQLFetch
+  // When set, every ODBC call is written here (one line each) as it returns.
+  std::function<void(const std::string&)> trace;
+};
+
+// The paper day as the database server's clock gives it (db/paper_date.h names the fields).
+struct PaperDate {
+  std::string workDate;      // 1: the work day (04:00 to 04:00)
+  std::string today;         // 2: the server's calendar date
+  std::string workDay;       // 3: day of month of the work day
+  std::string todayDay;      // 4: day of month of today
+  std::string issueDate;     // 5: the date the paper carries, the day after the work day
+  std::string issueDay;      // 6
+  std::string issueMonth;    // 7
+  std::string issueYear;     // 8
+  std::string issueWeekday;  // 9
+  std::string monthName;     // 10: three letters
+  std::string timeOfDay;     // 11: hh:mm:ss (MySQL, SQL Server)
+  std::string workYear;      // 12: year of the work day (MySQL, SQL Server)
+  int32_t pageDateOffset = 0;  // days between the issue date and the page date (DaysFromIssueDate)
 };
 
 // A process-wide list of boxes handled once (rule and crosser tools).
@@ -89,7 +127,24 @@ struct ListedBoxes {
 struct CurrentPage {
   uint32_t editionCode = 0;
   uint32_t pageId = 0;
-  std::string dateFolder;   // the page's dated folder under the page locations
+  std::string pageFileName;  // with ".lyd"
+  std::string issueDate;
+  std::string chosenDate;    // yyyy-mm-dd, empty when none was chosen
+  std::string dateFolder;    // the page's dated folder under the page locations
+  std::string adDummyPath;   // the ad dummy file named for the page by the page switch
+};
+
+// What the raw-message handler keeps between events.
+struct DispatchState {
+  FolioRawMessage lastMessage{};
+  bool utilityConnectionsOpened = false;  // on the first raw message
+  struct Connection {
+    void* environment = nullptr;
+    void* connection = nullptr;
+  };
+  std::array<Connection, 3> utilityConnections{};
+  bool shiftHeld = false;       // Shift was down at the last key or click
+  int32_t pageSwitches = 0;     // Ctrl+Down presses that switched pages
 };
 
 struct PluginState {
@@ -100,6 +155,9 @@ struct PluginState {
   SharedFlags flags;
   ListedBoxes listed;
   CurrentPage page;
+  DbState db;
+  PaperDate paperDate;
+  DispatchState dispatch;
 };
 
 PluginState& State();

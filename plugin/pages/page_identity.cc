@@ -1,14 +1,46 @@
-// The page record is written when a page is opened; until pages can be opened no document is a page.
 #include "plugin/pages/page_identity.h"
 
+#include <cstring>
+#include <string>
+
+#include "plugin/core/binding.h"
+#include "plugin/core/box_tags.h"
 #include "plugin/core/state.h"
+#include "plugin/pages/page_tag.h"
+#include "plugin/settings/settings.h"
 
 namespace folio {
 
-void LoadPageState() {}
+namespace {
+// Only this many leading characters of the path and the page location are compared.
+constexpr size_t kLocationPrefix = 13;
+// Paths shorter than this are never in the page location.
+constexpr size_t kShortestPagePath = 12;
+}  // namespace
 
-bool IsValidPage(uint32_t, uint32_t) { return false; }
+void LoadPageState() {
+  PageTag tag;
+  if (!ReadPageTag(&tag)) return;
+  CurrentPage& page = State().page;
+  page.editionCode = static_cast<uint32_t>(settings::ToInteger(tag.editionCode));
+  page.pageId = static_cast<uint32_t>(settings::ToInteger(tag.pageNo));
+  page.pageFileName = tag.pageFileName;
+  page.issueDate = tag.issueDate;
+  page.chosenDate = tag.chosenDate;
+  page.dateFolder = tag.dateFolder;
+}
 
-bool IsInPageLocation() { return false; }
+bool IsValidPage(uint32_t editionCode, uint32_t pageId) {
+  PageTag tag;
+  if (!ReadPageTag(&tag)) return false;
+  return SameName(tag.editionCode, std::to_string(editionCode)) && SameName(tag.pageNo, std::to_string(pageId));
+}
+
+bool IsInPageLocation() {
+  std::string name, path;
+  if (GetDocumentPath(&name, &path) != 0) return false;
+  if (path.size() < kShortestPagePath) return false;
+  return std::strncmp(path.c_str(), State().startup.pageLocation.c_str(), kLocationPrefix) == 0;
+}
 
 }  // namespace folio

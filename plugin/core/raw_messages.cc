@@ -1,0 +1,154 @@
+// Raw window messages (event 10): the utility connections, the story palette toggle, the keyboard
+// shortcuts, the save after a story box was deleted, and the click that flows a palette story.
+#include <strings.h>
+
+#include <string>
+
+#include "platform/control.h"
+#include "plugin/core/db_pending.h"
+#include "plugin/core/dispatch.h"
+#include "plugin/core/handlers.h"
+#include "plugin/core/operations.h"
+#include "plugin/core/state.h"
+#include "plugin/pages/page_identity.h"
+#include "plugin/settings/settings.h"
+#include "win32/windows.h"
+
+namespace folio {
+
+namespace {
+
+// Colour-scheme modes by arrow key (Shift + arrow).
+enum ColourSchemeMode : int32_t {
+  kSchemeCrosser = 0,      // Up
+  kSchemeSubhead = 1,      // Right
+  kSchemeBoxNewsBody = 3,  // Down
+  kSchemeBoxNewsFrame = 4, // Left
+};
+
+// The second argument the page switch opens its page with.
+constexpr const char* kSwitchPageTitle = "Temp";
+
+bool KeyDown(int virtualKey) { return GetKeyState(virtualKey) < 0; }
+
+bool DocumentOpen() {
+  int16_t index = -1;
+  Host().GetFrontDocument(&index);
+  return index >= 0;
+}
+
+// The front document is the current page of this plug-in, by its page record and its place on disk.
+bool FrontIsPluginPage() {
+  const CurrentPage& page = State().page;
+  return DocumentOpen() && IsValidPage(page.editionCode, page.pageId) && IsInPageLocation();
+}
+
+void OpenUtilityConnections() {
+  const StartupSettings& s = State().startup;
+  for (DispatchState::Connection& c : State().dispatch.utilityConnections) {
+    Host().OpenDbConnection(s.dsn.c_str(), s.uid.c_str(), s.pwd.c_str(), &c.environment, &c.connection);
+  }
+}
+
+// F2 closes the story palette; Ctrl+F2 opens it (closing it first when it was open). A palette whose
+// document left the page location is closed.
+void TogglePalette() {
+  const SharedFlags& flags = State().flags;
+  if (flags.paletteOpen && DocumentOpen() && !IsInPageLocation()) CloseStoryPalette();
+  if (!KeyDown(VK_F2)) return;
+  if (flags.paletteOpen) CloseStoryPalette();
+  if (KeyDown(VK_CONTROL) && !flags.paletteOpen) OpenStoryPalette();
+}
+
+// Ctrl+Down: alternates between the two pages of the "Multiple Page" settings.
+void SwitchPages() {
+  if (OpenClipboard(platform::MainWindow())) {
+    EmptyClipboard();
+    CloseClipboard();
+  }
+  if (strcasecmp(settings::Read(settings::kMultiplePageMultiplePage).c_str(), "Y") != 0) return;
+  if (FrontIsPluginPage()) return;
+  DispatchState& d = State().dispatch;
+  const bool first = ++d.pageSwitches % 2 == 1;
+  std::string edition = settings::Read(first ? settings::kMultiplePageEdition1 : settings::kMultiplePageEdition2);
+  std::string pageNumber = settings::Read(first ? settings::kMultiplePagePage1 : settings::kMultiplePagePage2);
+  std::string editionName =
+      settings::Read(first ? settings::kMultiplePageEditionName1 : settings::kMultiplePageEditionName2);
+  CurrentPage& page = State().page;
+  page.editionCode = static_cast<uint32_t>(settings::ToInteger(edition));
+  page.pageId = static_cast<uint32_t>(settings::ToInteger(pageNumber));
+  if (SwitchPage(pageNumber, kSwitchPageTitle) == 0) return;
+  State().flags.pageOpen = true;
+  ResetPageFlowFlags();
+  page.adDummyPath = settings::Read(settings::kAdDummySettingsReferenceFileLocation) + "\\" + PaperWorkDate() +
+                     editionName + "-" + std::to_string(LogicalPageNumber(page.editionCode, pageNumber)) + ".txt";
+  // A palette left open from the other page is reopened for this one.
+  if (State().flags.paletteOpen) CloseStoryPalette();
+  OpenStoryPalette();
+}
+
+void StepColourScheme() {
+  if (KeyDown(VK_RIGHT)) {
+    ApplyColourScheme(kSchemeSubhead);
+  } else if (KeyDown(VK_UP)) {
+    ApplyColourScheme(kSchemeCrosser);
+  } else if (KeyDown(VK_DOWN)) {
+    ApplyColourScheme(kSchemeBoxNewsBody);
+  } else if (KeyDown(VK_LEFT)) {
+    ApplyColourScheme(kSchemeBoxNewsFrame);
+  }
+}
+
+void DeleteKey() {
+  if (!FrontIsPluginPage()) return;
+  SharedFlags& flags = State().flags;
+  flags.deleting = true;
+  if (Host().GetToolMode() != 0) return;
+  BoxHandle box = Host().GetCurrentBox();
+  if (box == 0 || IsStoryPaletteActive() || GetParent(GetForegroundWindow()) != nullptr) return;
+  flags.storyNotDeletable = false;
+  CheckStoryRemoval(box);
+}
+
+void KeyDownMessage(const FolioRawMessage& message) {
+  State().flags.savedByPlugin = false;
+  const bool shift = KeyDown(VK_SHIFT);
+  if (KeyDown(VK_CONTROL) && KeyDown(VK_DOWN) && Host().GetToolMode() == 0) SwitchPages();
+  State().dispatch.shiftHeld = shift;
+  if (shift && Host().GetToolMode() == 0 && State().flags.colourSchemeReady) StepColourScheme();
+  if (message.wParam == VK_DELETE || message.wParam == VK_BACK) DeleteKey();
+}
+
+void HandleRawMessage(const FolioRawMessage& message) {
+  DispatchState& d = State().dispatch;
+  SharedFlags& flags = State().flags;
+  d.lastMessage = message;
+  if (!d.utilityConnectionsOpened) {
+    d.utilityConnectionsOpened = true;
+    OpenUtilityConnections();
+  }
+  TogglePalette();
+  if (message.message == WM_KEYDOWN && !flags.saveInProgress) KeyDownMessage(message);
+  if (flags.saveDue) {
+    Host().SaveFrontDocument();
+    flags.saveDue = false;
+  }
+  if (message.message == WM_LBUTTONUP && IsPaletteStoryChosen()) {
+    d.shiftHeld = KeyDown(VK_SHIFT);
+    StartStoryFlowAtClick(message.pointX, message.pointY);
+  }
+}
+
+}  // namespace
+
+int32_t OnRawMessage(FolioEventRecord* record) {
+  if (record == nullptr) return 0;
+  try {
+    HandleRawMessage(record->message);
+  } catch (...) {
+    // Nothing may reach the host; the message is simply not acted on.
+  }
+  return 0;
+}
+
+}  // namespace folio

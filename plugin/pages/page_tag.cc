@@ -1,0 +1,72 @@
+#include "plugin/pages/page_tag.h"
+
+#include <cstring>
+
+#include "plugin/core/box_tags.h"
+#include "plugin/core/state.h"
+
+namespace folio {
+
+PageTag DecodePageTag(const char* bytes, size_t size) {
+  using namespace page_tag;
+  using namespace record;
+  PageTag tag;
+  if (bytes == nullptr) return tag;
+  tag.editionCode = Text(bytes, size, kEditionCodeOffset, kEditionCodeSize);
+  tag.pageFileName = Text(bytes, size, kPageFileNameOffset, kPageFileNameSize);
+  tag.pageNo = Text(bytes, size, kPageNoOffset, kPageNoSize);
+  tag.adDummyPath = Text(bytes, size, kAdDummyPathOffset, kAdDummyPathSize);
+  tag.openedAt = Text(bytes, size, kOpenedAtOffset, kOpenedAtSize);
+  tag.issueDate = Text(bytes, size, kIssueDateOffset, kIssueDateSize);
+  tag.chosenDate = Text(bytes, size, kChosenDateOffset, kChosenDateSize);
+  tag.dateFolder = Text(bytes, size, kDateFolderOffset, kDateFolderSize);
+  tag.adDummyTimeLow = static_cast<uint32_t>(Word(bytes, size, kAdDummyTimeOffset));
+  tag.adDummyTimeHigh = static_cast<uint32_t>(Word(bytes, size, kAdDummyTimeOffset + 4));
+  for (size_t i = 0; i < kMaxAdBoxes; ++i) tag.adBoxes[i] = Word(bytes, size, kAdBoxesOffset + 4 * i);
+  tag.adBoxCount = Word(bytes, size, kAdBoxCountOffset);
+  tag.flags = Word(bytes, size, kFlagsOffset);
+  return tag;
+}
+
+void EncodePageTag(const PageTag& tag, char* bytes, size_t size) {
+  using namespace page_tag;
+  using namespace record;
+  std::memset(bytes, 0, size);
+  PutText(bytes, size, kEditionCodeOffset, kEditionCodeSize, tag.editionCode);
+  PutText(bytes, size, kPageFileNameOffset, kPageFileNameSize, tag.pageFileName);
+  PutText(bytes, size, kPageNoOffset, kPageNoSize, tag.pageNo);
+  PutText(bytes, size, kAdDummyPathOffset, kAdDummyPathSize, tag.adDummyPath);
+  PutText(bytes, size, kOpenedAtOffset, kOpenedAtSize, tag.openedAt);
+  PutText(bytes, size, kIssueDateOffset, kIssueDateSize, tag.issueDate);
+  PutText(bytes, size, kChosenDateOffset, kChosenDateSize, tag.chosenDate);
+  PutText(bytes, size, kDateFolderOffset, kDateFolderSize, tag.dateFolder);
+  PutWord(bytes, size, kAdDummyTimeOffset, static_cast<int32_t>(tag.adDummyTimeLow));
+  PutWord(bytes, size, kAdDummyTimeOffset + 4, static_cast<int32_t>(tag.adDummyTimeHigh));
+  for (size_t i = 0; i < kMaxAdBoxes; ++i) PutWord(bytes, size, kAdBoxesOffset + 4 * i, tag.adBoxes[i]);
+  PutWord(bytes, size, kAdBoxCountOffset, tag.adBoxCount);
+  PutWord(bytes, size, kFlagsOffset, tag.flags);
+}
+
+bool ReadPageTag(PageTag* tag) {
+  FolioHandle handle = Host().GetPluginData(0, kScopeDocument, FOLIO_DATA_KEY);
+  bool found = handle != nullptr;
+  if (found) {
+    int32_t size = Host().GetHandleSize(handle);
+    *tag = DecodePageTag(*handle, size > 0 ? static_cast<size_t>(size) : 0);
+  }
+  Host().EndPluginDataAccess();
+  if (found) Host().DisposeHandle(handle);
+  return found;
+}
+
+bool WritePageTag(const PageTag& tag) {
+  FolioHandle handle = Host().NewHandle(page_tag::kSize);
+  if (handle == nullptr) return false;
+  EncodePageTag(tag, *handle, page_tag::kSize);
+  bool stored = Host().SetPluginData(0, kScopeDocument, FOLIO_DATA_KEY, handle) != 0;
+  Host().EndPluginDataAccess();
+  Host().DisposeHandle(handle);
+  return stored;
+}
+
+}  // namespace folio
