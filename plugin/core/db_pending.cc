@@ -8,7 +8,6 @@ namespace folio {
 
 int32_t LogicalPageNumber(uint32_t, const std::string& pageId) { return settings::ToInteger(pageId); }
 
-void LoadPermission() {}
 
 std::string PaperWorkDate() { return std::string(); }
 
