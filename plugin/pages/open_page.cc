@@ -480,6 +480,10 @@ int32_t OpenPageCommon(const std::string& page, const std::string& pageTitle, bo
     CopyFileA(templateFile.c_str(), pageFile.c_str(), TRUE);
   }
 
+  // A page imported on another workstation whose file is neither here nor on the server yet starts
+  // from its template rather than failing to open.
+  if (!FileExists(pageFile)) CopyFileA(templateFile.c_str(), pageFile.c_str(), TRUE);
+
   // 10. The host opens the page file.
   if (Host().OpenDocument(pageFile.c_str()) != 1) {
     if (!IsValidPage(editionCode, static_cast<uint32_t>(settings::ToInteger(page)))) {
