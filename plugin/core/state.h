@@ -97,6 +97,8 @@ struct DbState {
   std::array<void*, 3> mainStatements{};   // statement handles on the main connection
   std::array<DbConnection, 3> utility;
   int16_t lastReturnCode = 0;              // of the last SQLExecDirect or SQLFetch
+  // MariaDB with NO_BACKSLASH_ESCAPES reads a backslash in a literal as itself (learned at connect).
+  bool backslashIsText = false;
   // When set, every ODBC call is written here (one line each) as it returns.
   std::function<void(const std::string&)> trace;
 };

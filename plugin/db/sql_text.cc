@@ -7,7 +7,7 @@ namespace folio::db {
 std::string SqlLiteralFor(const DbDialect& dialect, std::string_view value) {
   // MariaDB reads a backslash inside a literal as an escape ('\'' ends nothing), so it is doubled
   // there as well; the other two servers take a backslash as an ordinary character.
-  const bool doubleBackslash = !(dialect.oracle || dialect.sqlServer);
+  const bool doubleBackslash = !(dialect.oracle || dialect.sqlServer) && !State().db.backslashIsText;
   std::string out;
   out.reserve(value.size() + 8);
   for (char c : value) {

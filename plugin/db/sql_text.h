@@ -13,10 +13,11 @@
 
 namespace folio::db {
 
-// The inside of a quoted literal for the dialect: the value cut at its first NUL, then under MySQL
-// (MariaDB) every ' and \ doubled, under Oracle and SQL Server every ' doubled. With no dialect
-// selected the MySQL rule applies: it is safe on every server and this system's database is
-// MariaDB. Use it for every value placed between single quotes, and nowhere twice.
+// The inside of a quoted literal for the dialect: the value cut at its first NUL, then every '
+// doubled, and under MySQL (MariaDB) every \ doubled as well, unless the server reads backslashes
+// as text (NO_BACKSLASH_ESCAPES, as the newsroom server runs; learned at connect, see
+// State().db.backslashIsText). With no dialect selected the MySQL rule applies: it is safe on
+// every server. Use it for every value placed between single quotes, and nowhere twice.
 std::string SqlLiteralFor(const DbDialect& dialect, std::string_view value);
 // The same for the selected dialect.
 std::string SqlLiteral(std::string_view value);

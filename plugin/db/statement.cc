@@ -111,7 +111,19 @@ int ConnectMainDatabase(const std::string& dsn, const std::string& user, const s
     }
     s = h;
   }
+  LearnLiteralRules();
   return 1;
+}
+
+void LearnLiteralRules() {
+  DbState& db = State().db;
+  db.backslashIsText = false;
+  if (!State().dialect.mySql || db.main.connection == nullptr) return;
+  std::string mode;
+  Statement s(db.main.connection, "C0");
+  if (s.Execute("select @@SESSION.sql_mode") == kSqlError) return;
+  s.BindText(1, &mode, 1000);
+  if (s.Fetch() == kSqlSuccess) db.backslashIsText = mode.find("NO_BACKSLASH_ESCAPES") != std::string::npos;
 }
 
 bool OpenConnection(DbConnection* out) {

@@ -35,6 +35,9 @@ void ShowMessage(const std::string& text, const std::string& title);
 // three main statements. A main connection opened before is closed first. On any failure shows
 // "Error in connecting to database." (title "ERROR") and returns 0; 1 on success.
 int ConnectMainDatabase(const std::string& dsn, const std::string& user, const std::string& password);
+// Asks a MariaDB server (MySQL dialect) on the main connection how it reads a backslash inside a
+// literal, for SqlLiteral. Done by ConnectMainDatabase.
+void LearnLiteralRules();
 // The main connection's ODBC connection handle (null before login).
 void* MainConnection();
 // Drops the three main statements (login does this after its one query).
