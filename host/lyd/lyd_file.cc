@@ -1,5 +1,7 @@
 #include "host/lyd/lyd_file.h"
 
+#include "platform/control.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -257,7 +259,9 @@ std::unique_ptr<Document> Parse(const json& root) {
     StoryFromJson(b.at("story"), &box.story);
     const json& p = b.at("picture");
     box.picture.path = Narrow(p.at("path").get<std::string>());
-    box.picture.resolvedPath = Narrow(p.at("resolvedPath").get<std::string>());
+    // Where the picture lies depends on the workstation that opens the document, not the one that
+    // saved it: resolve its Windows path here.
+    box.picture.resolvedPath = box.picture.path.empty() ? "" : platform::MapPath(box.picture.path);
     box.picture.modifiedAtImport = p.at("modifiedAtImport").get<int64_t>();
     box.picture.widthPoints = p.at("width").get<int32_t>();
     box.picture.heightPoints = p.at("height").get<int32_t>();
@@ -330,7 +334,6 @@ std::string DocumentToLyd(const Document& document) {
                          {"page", box->page},
                          {"story", StoryToJson(box->story)},
                          {"picture", json{{"path", Wide(p.path)},
-                                          {"resolvedPath", Wide(p.resolvedPath)},
                                           {"modifiedAtImport", p.modifiedAtImport},
                                           {"width", p.widthPoints},
                                           {"height", p.heightPoints}}},

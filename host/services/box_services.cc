@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "host/services/layout_host.h"
+#include "host/text/layout.h"
 
 namespace folio::host {
 
@@ -48,7 +49,24 @@ int32_t LayoutHost::DeleteBox(BoxHandle handle, int32_t) {
   Document* document = workspace_.front();
   if (document == nullptr) return 0;
   if (handle == 0) handle = document->selection();
-  return document->removeBox(handle) ? 1 : 0;
+  if (!document->removeBox(handle)) return 0;
+  text::SharedLayoutCache().forget(handle);
+  return 1;
+}
+
+bool LayoutHost::deleteSelectionByUser() {
+  Document* document = workspace_.front();
+  if (document == nullptr || document->selection() == 0) return false;
+  if (events_.dispatchSimple(kEventDeleteVeto) != 0) {
+    transcript_.line("delete refused");
+    return false;
+  }
+  BoxHandle handle = document->selection();
+  int32_t storedId = document->find(handle)->storedId;
+  if (DeleteBox(handle, 1) == 0) return false;
+  transcript_.line("box " + std::to_string(storedId) + " deleted");
+  events_.dispatchSimple(kEventSaveAfterDelete);
+  return true;
 }
 
 BoxHandle LayoutHost::FirstBox(int32_t, int32_t) {

@@ -99,6 +99,7 @@ int32_t LayoutHost::SaveFrontDocumentAs(const char* path) {
     return 0;
   }
   transcript_.line("document save " + Transcript::quote(document->path()));
+  events_.dispatchSimple(kEventSaveAs);
   return 1;
 }
 

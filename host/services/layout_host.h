@@ -32,6 +32,9 @@ class LayoutHost : public HostServices {
   // Runs session input while a modal dialog is open; returns when the dialog has closed (or input
   // has run out, after which the host closes the dialog as its window's close box would).
   void setModalLoop(std::function<void(int32_t instance)> loop) { modalLoop_ = std::move(loop); }
+  // The user deletes the selected box: plug-ins may veto it (event 62); after a deletion they hear
+  // of it (event 71). Returns true when the box was deleted.
+  bool deleteSelectionByUser();
   // Sends a dialog event to the handler registered for the dialog. Returns false without one.
   bool sendDialogEvent(DialogInstance& dialog, int32_t kind, int32_t item, int32_t row);
   // Whether the core table was bound (a plug-in binding without it records the failure here).

@@ -267,8 +267,12 @@ bool Session::execute(const ScriptCommand& c) {
   if (n == "save") {
     Document* d = host_.workspace().front();
     if (d == nullptr) return fail(c, "no document is open");
-    std::string path = a.empty() ? d->path() : a[0];
-    if (path.empty()) path = "c:\\" + d->name() + ".lyd";
+    if (a.empty() && !d->path().empty()) {
+      // The host's own save command.
+      if (!host_.SaveFrontDocument()) return fail(c, "cannot save " + d->path());
+      return true;
+    }
+    std::string path = a.empty() ? "c:\\" + d->name() + ".lyd" : a[0];
     if (!host_.SaveFrontDocumentAs(path.c_str())) return fail(c, "cannot save " + path);
     return true;
   }
@@ -424,6 +428,10 @@ bool Session::doKey(const ScriptCommand& c) {
   platform::SetKeyDown(vk, true);
   sendRawMessage(WM_KEYDOWN, static_cast<uint32_t>(vk), 0, 0);
   platform::SetKeyDown(vk, false);
+  // The item tool deletes the selected item on Delete and Backspace (after the raw message).
+  if ((vk == VK_DELETE || vk == VK_BACK) && modifiers.empty() && host_.GetToolMode() == 0) {
+    host_.deleteSelectionByUser();
+  }
   sendRawMessage(WM_KEYUP, static_cast<uint32_t>(vk), 0, 0);
   platform::ReleaseAllKeys();
   return true;

@@ -90,7 +90,9 @@ void EncodeBoxTag(const BoxTag& tag, char* bytes, size_t size) {
   PutText(bytes, size, kNoteOffset, kNoteSize, tag.note);
 }
 
-FolioHandle ReadBoxTag(BoxHandle box, int32_t scope) { return Host().GetPluginData(box, scope, FOLIO_DATA_KEY); }
+FolioHandle ReadBoxTag(BoxHandle box, int32_t scope) {
+  return Host().GetPluginData(box, scope, FOLIO_DATA_KEY);
+}
 
 bool ReadBoxTagValues(BoxHandle box, int32_t scope, BoxTag* tag) {
   FolioHandle handle = ReadBoxTag(box, scope);

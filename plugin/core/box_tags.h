@@ -32,7 +32,7 @@ void PutWord(char* bytes, size_t size, size_t offset, int32_t value);
 // Byte layout of the record (texts zero-terminated).
 namespace box_tag {
 inline constexpr int32_t kSize = 5226;
-inline constexpr size_t kVersionOffset = 4;        // 32-bit story version code
+inline constexpr size_t kVersionOffset = 4;  // 32-bit story version code
 inline constexpr size_t kElementOffset = 8;
 inline constexpr size_t kElementSize = 32;
 inline constexpr size_t kStoryCodeOffset = 40;

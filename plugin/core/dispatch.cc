@@ -82,17 +82,9 @@ void RunColumnChange(const ColumnChange& change) {
   BoxHandle box = 0;
   if (!CheckBoxSelected(kNoBoxTitle, &box)) return;
   ChangeColumn(change.columns);
-  if (change.followUp == CrosserFollowUp::kNone || !State().dispatch.shiftHeld) return;
-  BoxHandle selected = Host().GetCurrentBox();
-  if (selected == 0) return;
-  double factor = 1;
-  if (change.followUp == CrosserFollowUp::kBoxWidth) {
-    // Without a column width there is no factor to resize by: the follow-up is left out.
-    double columnWidth = State().startup.columnWidth;
-    if (columnWidth <= 0) return;
-    factor = settings::ReadNumber(settings::kCrosserSettingsBoxWidth) / columnWidth;
-  }
-  ResizeCrosser(selected, factor);
+  double factor = 0;
+  if (!CrosserFollowUpFactor(change.command, &factor)) return;
+  ResizeCrosser(Host().GetCurrentBox(), factor);
   StepCrosserPosition(1);
 }
 
@@ -185,7 +177,8 @@ void RunScriba() {
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
   // Started without arguments and not waited for; a program that cannot be started says nothing.
-  if (CreateProcessA(program.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+  if (CreateProcessA(program.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                     &process)) {
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
   }
@@ -205,6 +198,23 @@ void RunPageTransfer() {
 }
 
 }  // namespace
+
+bool CrosserFollowUpFactor(Command command, double* factor) {
+  const ColumnChange* change = nullptr;
+  for (const ColumnChange& c : kColumnChanges) {
+    if (c.command == command) change = &c;
+  }
+  if (change == nullptr || change->followUp == CrosserFollowUp::kNone) return false;
+  if (!State().dispatch.shiftHeld || Host().GetCurrentBox() == 0) return false;
+  *factor = 1;
+  if (change->followUp == CrosserFollowUp::kBoxWidth) {
+    // Without a column width there is no factor to resize by: the follow-up is left out.
+    double columnWidth = State().startup.columnWidth;
+    if (columnWidth <= 0) return false;
+    *factor = settings::ReadNumber(settings::kCrosserSettingsBoxWidth) / columnWidth;
+  }
+  return true;
+}
 
 bool CheckPageOpen() {
   if (State().flags.pageOpen) return true;
@@ -240,14 +250,16 @@ bool CheckBoxSelected(const char* title, BoxHandle* box) {
 void OpenStoryPalette() {
   SharedFlags& flags = State().flags;
   int32_t instance = 0;
-  Host().OpenPluginDialog(State().core.pluginBaseId + kStoryPalette, 0, &instance);
+  // A palette the host could not open is not marked open, or it could never be opened again.
+  if (Host().OpenPluginDialog(State().core.pluginBaseId + kStoryPalette, 0, &instance) == 0) return;
   flags.paletteDialog = instance;
   flags.paletteOpen = true;
 }
 
 void CloseStoryPalette() {
   SharedFlags& flags = State().flags;
-  if (flags.paletteDialog != 0 && Host().IsDialogOpen(flags.paletteDialog)) Host().CloseDialog(flags.paletteDialog, 0);
+  if (flags.paletteDialog != 0 && Host().IsDialogOpen(flags.paletteDialog))
+    Host().CloseDialog(flags.paletteDialog, 0);
   flags.paletteDialog = 0;
   flags.paletteOpen = false;
 }
@@ -301,7 +313,8 @@ void RunCommand(Command command) {
     case Command::kAdjustColumn6:
     case Command::kAdjustColumn7:
     case Command::kAdjustColumn8:
-      return RunAdjustColumn(static_cast<int32_t>(command) - static_cast<int32_t>(Command::kAdjustColumn1) + 1);
+      return RunAdjustColumn(static_cast<int32_t>(command) - static_cast<int32_t>(Command::kAdjustColumn1) +
+                             1);
     case Command::kContinueStory:
       return RunContinueStory();
     case Command::kPagePass:

@@ -13,6 +13,12 @@ namespace folio {
 // command), then its operation.
 void RunCommand(Command command);
 
+// The crosser follow-up of a column change command: runs for 2 columns and more, when Shift was down
+// at the last key or click and a box is selected, with the factor "CROSSER SETTINGS"/"Box Width"
+// divided by the column width (2, 2.5, 4, 4.5, 6, 7, 8 columns) or 1 (3, 3.5, 5 columns). False when
+// it does not run; also without a column width, which gives no factor.
+bool CrosserFollowUpFactor(Command command, double* factor);
+
 // The checks commands share. Each shows its message when it fails (none for the page location).
 // "Please Open A Page." (title "") unless the page-open flag is set.
 bool CheckPageOpen();
@@ -26,8 +32,8 @@ bool CheckPageLocation();
 // "Please Select A Box." with the title given unless a box is selected; the box in *box.
 bool CheckBoxSelected(const char* title, BoxHandle* box);
 
-// The story palette (plug-in dialog base + 4): opened and marked open; closed, if its window is
-// still open, and marked closed.
+// The story palette (plug-in dialog base + 4): opened and marked open (not marked when the host
+// cannot open it); closed, if its window is still open, and marked closed.
 void OpenStoryPalette();
 void CloseStoryPalette();
 

@@ -40,23 +40,19 @@ const Item kAdDummyItems[] = {
 };
 
 const Item kChangeColumnItems[] = {
-    {"&One column", Command::kChangeColumn1},          {"One && &Half column", Command::kChangeColumn1_5},
-    {"&Two Column", Command::kChangeColumn2},          {"T&wo && Half column", Command::kChangeColumn2_5},
-    {"Th&ree column", Command::kChangeColumn3},        {"Thr&ee && Half column", Command::kChangeColumn3_5},
-    {"&Four column", Command::kChangeColumn4},         {"fo&ur && Half column", Command::kChangeColumn4_5},
-    {"F&ive Column", Command::kChangeColumn5},         {"S&ix Column", Command::kChangeColumn6},
-    {"S&even Column", Command::kChangeColumn7},        {"E&ight Column", Command::kChangeColumn8},
+    {"&One column", Command::kChangeColumn1},   {"One && &Half column", Command::kChangeColumn1_5},
+    {"&Two Column", Command::kChangeColumn2},   {"T&wo && Half column", Command::kChangeColumn2_5},
+    {"Th&ree column", Command::kChangeColumn3}, {"Thr&ee && Half column", Command::kChangeColumn3_5},
+    {"&Four column", Command::kChangeColumn4},  {"fo&ur && Half column", Command::kChangeColumn4_5},
+    {"F&ive Column", Command::kChangeColumn5},  {"S&ix Column", Command::kChangeColumn6},
+    {"S&even Column", Command::kChangeColumn7}, {"E&ight Column", Command::kChangeColumn8},
 };
 
 const Item kEditorialItems[] = {
-    {"Create &Top Line", Command::kCreateTopLine},
-    {"Create &Bottom Line", Command::kCreateBottomLine},
-    {"Create &Left Line", Command::kCreateLeftLine},
-    {"Create &Right Line", Command::kCreateRightLine},
-    {"Create Cabinet", Command::kCreateCabinet},
-    {"Create Caption Photo", Command::kCreateCaptionPhoto},
-    {"&Fit Box To Text", Command::kFitBoxToText},
-    {"&Fit Box To Image", Command::kFitBoxToImage},
+    {"Create &Top Line", Command::kCreateTopLine},   {"Create &Bottom Line", Command::kCreateBottomLine},
+    {"Create &Left Line", Command::kCreateLeftLine}, {"Create &Right Line", Command::kCreateRightLine},
+    {"Create Cabinet", Command::kCreateCabinet},     {"Create Caption Photo", Command::kCreateCaptionPhoto},
+    {"&Fit Box To Text", Command::kFitBoxToText},    {"&Fit Box To Image", Command::kFitBoxToImage},
 };
 
 const Item kAdjustColumnItems[] = {
@@ -67,9 +63,12 @@ const Item kAdjustColumnItems[] = {
 };
 
 const Item kStoryUtilityItems[] = {
-    {"&Continue Story", Command::kContinueStory},   {"&Page Pass", Command::kPagePass},
-    {"&Copy Page", Command::kCopyPage},             {"&Create Box News", Command::kCreateBoxNews},
-    {"&Discontinue News", Command::kDiscontinueNews}, {"&Page Release", Command::kPageRelease},
+    {"&Continue Story", Command::kContinueStory},
+    {"&Page Pass", Command::kPagePass},
+    {"&Copy Page", Command::kCopyPage},
+    {"&Create Box News", Command::kCreateBoxNews},
+    {"&Discontinue News", Command::kDiscontinueNews},
+    {"&Page Release", Command::kPageRelease},
 };
 
 const Item kSaveTemplateItems[] = {

@@ -20,10 +20,10 @@ namespace {
 
 // Colour-scheme modes by arrow key (Shift + arrow).
 enum ColourSchemeMode : int32_t {
-  kSchemeCrosser = 0,      // Up
-  kSchemeSubhead = 1,      // Right
-  kSchemeBoxNewsBody = 3,  // Down
-  kSchemeBoxNewsFrame = 4, // Left
+  kSchemeCrosser = 0,       // Up
+  kSchemeSubhead = 1,       // Right
+  kSchemeBoxNewsBody = 3,   // Down
+  kSchemeBoxNewsFrame = 4,  // Left
 };
 
 // The second argument the page switch opens its page with.
@@ -70,8 +70,10 @@ void SwitchPages() {
   if (FrontIsPluginPage()) return;
   DispatchState& d = State().dispatch;
   const bool first = ++d.pageSwitches % 2 == 1;
-  std::string edition = settings::Read(first ? settings::kMultiplePageEdition1 : settings::kMultiplePageEdition2);
-  std::string pageNumber = settings::Read(first ? settings::kMultiplePagePage1 : settings::kMultiplePagePage2);
+  std::string edition =
+      settings::Read(first ? settings::kMultiplePageEdition1 : settings::kMultiplePageEdition2);
+  std::string pageNumber =
+      settings::Read(first ? settings::kMultiplePagePage1 : settings::kMultiplePagePage2);
   std::string editionName =
       settings::Read(first ? settings::kMultiplePageEditionName1 : settings::kMultiplePageEditionName2);
   CurrentPage& page = State().page;
@@ -80,8 +82,9 @@ void SwitchPages() {
   if (SwitchPage(pageNumber, kSwitchPageTitle) == 0) return;
   State().flags.pageOpen = true;
   ResetPageFlowFlags();
-  page.adDummyPath = settings::Read(settings::kAdDummySettingsReferenceFileLocation) + "\\" + PaperWorkDate() +
-                     editionName + "-" + std::to_string(LogicalPageNumber(page.editionCode, pageNumber)) + ".txt";
+  page.adDummyPath = settings::Read(settings::kAdDummySettingsReferenceFileLocation) + "\\" +
+                     PaperWorkDate() + editionName + "-" +
+                     std::to_string(LogicalPageNumber(page.editionCode, pageNumber)) + ".txt";
   // A palette left open from the other page is reopened for this one.
   if (State().flags.paletteOpen) CloseStoryPalette();
   OpenStoryPalette();

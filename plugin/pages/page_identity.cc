@@ -33,7 +33,8 @@ void LoadPageState() {
 bool IsValidPage(uint32_t editionCode, uint32_t pageId) {
   PageTag tag;
   if (!ReadPageTag(&tag)) return false;
-  return SameName(tag.editionCode, std::to_string(editionCode)) && SameName(tag.pageNo, std::to_string(pageId));
+  return SameName(tag.editionCode, std::to_string(editionCode)) &&
+         SameName(tag.pageNo, std::to_string(pageId));
 }
 
 bool IsInPageLocation() {
