@@ -26,7 +26,9 @@ void Story::replace(int32_t start, int32_t end, std::string_view text) {
   replace(start, end, text, attrs);
 }
 
-void Story::replace(int32_t start, int32_t end, std::string_view text, const CharAttrs& attrs) {
+void Story::replace(int32_t start, int32_t end, std::string_view text, const CharAttrs& givenAttrs) {
+  // A copy: the caller's attributes may be those of a character this replaces.
+  const CharAttrs attrs = givenAttrs;
   start = std::clamp(start, 0, size());
   end = std::clamp(end, start, size());
   int32_t paragraph = paragraphOf(start);

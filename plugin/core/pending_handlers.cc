@@ -15,7 +15,6 @@ int32_t OnCreateAdDummyDialogEvent(FolioEventRecord*) { return 0; }
 int32_t OnSaveAdDummyDialogEvent(FolioEventRecord*) { return 0; }
 void RunAdDummyCheck() {}
 // Pages.
-int32_t OnOpenPageDialogEvent(FolioEventRecord*) { return 0; }
 int32_t OnPageTransferDialogEvent(FolioEventRecord*) { return 0; }
 int32_t OnCopyCenterPageDialogEvent(FolioEventRecord*) { return 0; }
 int32_t OnSaveTemplateDialogEvent(FolioEventRecord*) { return 0; }

@@ -14,9 +14,6 @@ int32_t DiscontinueStory() { return 0; }
 int32_t RemovePreviousAdBoxes() { return 0; }
 int32_t FlowAds(const std::string&, int32_t) { return 0; }
 // Pages.
-int32_t SwitchPage(const std::string&, const std::string&) { return 0; }
-int32_t ReleasePage(uint32_t, uint32_t) { return 0; }
-int32_t CenterDeskReleasePage(uint32_t, uint32_t, const std::string&) { return 0; }
 int32_t SavePageWithEps() { return 0; }
 int32_t SavePageAndClose() { return 0; }
 // Layout tools.

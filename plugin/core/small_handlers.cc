@@ -63,10 +63,15 @@ void PageBackupTimer() {
   std::string name, path;
   GetDocumentPath(&name, &path);
   if (name.empty()) return;
+  // Both locations end in "\". The server location itself may not exist yet on a fresh server
+  // drive: it is made first, then the dated folder inside it (an existing folder is no error).
   const StartupSettings& s = State().startup;
-  std::string source = s.pageLocation + "\\" + page.dateFolder + "\\" + name;
-  std::string targetFolder = s.pageLocationServer + "\\" + page.dateFolder;
-  CreateDirectoryA(targetFolder.c_str(), nullptr);  // an existing folder is no error
+  std::string source = s.pageLocation + page.dateFolder + "\\" + name;
+  std::string root = s.pageLocationServer;
+  if (!root.empty() && root.back() == '\\') root.pop_back();
+  CreateDirectoryA(root.c_str(), nullptr);
+  std::string targetFolder = root + "\\" + page.dateFolder;
+  CreateDirectoryA(targetFolder.c_str(), nullptr);
   CopyFileA(source.c_str(), (targetFolder + "\\" + name).c_str(), FALSE);
 }
 

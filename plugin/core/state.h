@@ -149,6 +149,27 @@ struct DispatchState {
   int32_t pageSwitches = 0;     // Ctrl+Down presses that switched pages
 };
 
+// What the last page open set beyond the page's identity (pages/), and the page dialog's choices.
+struct PageOpen {
+  std::string editionName;       // description of the current edition
+  std::string logicalPageNo;     // of the current page
+  bool colourPage = false;       // "colorpage" is "y"
+  bool continuePage = false;     // "continuepage" is "y"
+  std::string releaseTime;       // "pagereleasetime"
+  int32_t minutesToRelease = 0;
+  std::string adDummyReference;  // the ad dummy reference file of the page
+  std::vector<std::string> continuePages;  // the edition's continue pages
+  // The page dialog.
+  std::string dialogEditionCode;  // the edition chosen in the dialog
+  std::string dialogEditionName;
+  bool dateChosen = false;        // a day was picked: open for that date
+  std::string chosenWorkDate;     // yyyy-mm-dd
+  std::string chosenIssueDate;    // yyyy-mm-dd
+  bool backDate = false;
+  bool autoImport = false;
+  bool updateAds = false;
+};
+
 struct PluginState {
   CoreState core;
   DbDialect dialect;
@@ -160,6 +181,7 @@ struct PluginState {
   DbState db;
   PaperDate paperDate;
   DispatchState dispatch;
+  PageOpen opened;
 };
 
 PluginState& State();
