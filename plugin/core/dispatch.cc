@@ -7,7 +7,7 @@
 
 #include "platform/control.h"
 #include "plugin/core/binding.h"
-#include "plugin/core/db_pending.h"
+#include "plugin/core/db_lookups.h"
 #include "plugin/core/handlers.h"
 #include "plugin/core/operations.h"
 #include "plugin/core/state.h"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/control.h"
-#include "plugin/core/db_pending.h"
+#include "plugin/core/db_lookups.h"
 #include "plugin/core/handlers.h"
 #include "plugin/core/state.h"
 #include "plugin/settings/settings.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/control.h"
-#include "plugin/core/db_pending.h"
+#include "plugin/core/db_lookups.h"
 #include "plugin/core/dispatch.h"
 #include "plugin/core/handlers.h"
 #include "plugin/core/operations.h"

@@ -41,7 +41,7 @@ int DaysInMonth(int month, int year) {
 }
 
 std::string IsoDate(int year, int month, int day) {
-  char text[16];
+  char text[40];
   std::snprintf(text, sizeof text, "%04d-%02d-%02d", year, month, day);
   return text;
 }

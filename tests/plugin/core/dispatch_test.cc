@@ -214,6 +214,7 @@ TEST_F(DispatchTest, CommandsRunTheirChecksInOrderWithTheirMessages) {
        },
        {},
        {}},
+      // With no database behind it the release reports the missing connection, then refreshes.
       {"page release on the page refreshes",
        Command::kPageRelease,
        [&] {
@@ -221,7 +222,7 @@ TEST_F(DispatchTest, CommandsRunTheirChecksInOrderWithTheirMessages) {
          PageDocument(kPagePath, "12", "3");
          Current(12, 3);
        },
-       {},
+       {"SQLState|08003", "Error|Not connected to the database."},
        {"refresh"}},
       {"center desk release without a page",
        Command::kCenterDeskPageRelease,

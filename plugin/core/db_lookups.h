@@ -1,6 +1,6 @@
 // The database lookups the menus and commands use, in the form they call them.
-#ifndef FOLIOSET_PLUGIN_CORE_DB_PENDING_H_
-#define FOLIOSET_PLUGIN_CORE_DB_PENDING_H_
+#ifndef FOLIOSET_PLUGIN_CORE_DB_LOOKUPS_H_
+#define FOLIOSET_PLUGIN_CORE_DB_LOOKUPS_H_
 
 #include <cstdint>
 #include <string>
@@ -20,4 +20,4 @@ inline std::string PaperWorkDate() { return State().paperDate.workDate; }
 
 }  // namespace folio
 
-#endif  // FOLIOSET_PLUGIN_CORE_DB_PENDING_H_
+#endif  // FOLIOSET_PLUGIN_CORE_DB_LOOKUPS_H_
