@@ -281,7 +281,7 @@ void PlacePageNumber(const std::string& number) {
     }
     if (!SameNoCase(text, "pp")) continue;
     ReplaceWithRuns(box, 0, static_cast<int32_t>(text.size()), {{number, "", 0}});
-    WriteBoxTag(box, 0, "PAGENUMBOX", "", 0);
+    WriteBoxTag(box, kScopeContent, element::kPageNumberBox, "", 0);
   }
 }
 

@@ -45,7 +45,7 @@ expect file c:\Layoutpages\2026-12-05\06122026-CTY-01.lyd
 expect file c:\folioset\logs\2026-12-05\pageopenlog.txt
 dump boxes
 expect transcript "185:\"2026-12-06\" 225:\"2026-12-05\""
-expect transcript "text \"1\" data LYSL@0 8:\"PAGENUMBOX\""
+expect transcript "text \"1\" data LYSL@1 8:\"PAGENUMBOX\""
 expect transcript "text \"Sunday6December , 2026\""
 expect no-file s:\Layoutpages\2026-12-05\06122026-CTY-01.lyd
 advance 150
