@@ -9,6 +9,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/c/templates"
+printf '<z54f"Times"B>The Daily Folio' > "$work/c/masthead.txt"
 script="$work/make.session"
 : > "$script"
 for edition in City Metro; do
@@ -26,7 +27,7 @@ for edition in City Metro; do
       echo "box line 60 36 60 900"
       if [ "$page" = 1 ]; then
         echo "box text 66 36 130 900"
-        echo "type The Daily Folio"
+        echo "import-text c:\\masthead.txt"
       fi
       echo "save c:\\templates\\$name.lyd"
       echo "close"
