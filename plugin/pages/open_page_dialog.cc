@@ -9,6 +9,7 @@
 #include "plugin/core/binding.h"
 #include "plugin/core/handlers.h"
 #include "plugin/core/state.h"
+#include "plugin/db/login.h"
 #include "plugin/db/paper_date.h"
 #include "plugin/db/sql_text.h"
 #include "plugin/db/statement.h"
@@ -76,29 +77,19 @@ std::vector<std::vector<std::string>> Rows(const std::string& text, int columns,
   return rows;
 }
 
+// The editions the user may compose, names in the visible list and codes in the hidden one beside it.
 void FillEditions(int32_t dialog) {
   Host().ListClear(dialog, kEditionList);
   Host().ListClear(dialog, kEditionCodeList);
-  const std::string user = db::SqlLiteral(State().identity.employeeCode);
+  std::vector<EditionRow> editions;
   if (settings::Read(settings::kDatabaseConnectionSortonedition) == "Y") {
-    for (const auto& row : Rows("select editioncode,description from editions where editioncode in(select "
-                                "distinct(EdorsupCode)from layoutcomposingright where Cperson='" +
-                                    user + "') order by description",
-                                2, 256)) {
-      Host().ListAddRow(dialog, kEditionList, row[1].c_str());
-      Host().ListAddRow(dialog, kEditionCodeList, row[0].c_str());
-    }
-    return;
+    ReadEmployeeEditions(&editions);
+  } else {
+    ReadEmployeeEditionsByCode(&editions);
   }
-  for (const auto& code :
-       Rows("select distinct(EdorsupCode)from layoutcomposingright where Cperson='" + user + "'", 1, 256)) {
-    auto description = Rows("Select Description from editions where EditionCode=" + db::SqlNumber(code[0]), 1, 256);
-    if (description.empty()) {
-      Message("Error in Extracting Data From Database", "ReraVeroviridazEdada");
-      continue;
-    }
-    Host().ListAddRow(dialog, kEditionList, description[0][0].c_str());
-    Host().ListAddRow(dialog, kEditionCodeList, code[0].c_str());
+  for (const EditionRow& edition : editions) {
+    Host().ListAddRow(dialog, kEditionList, edition.description.c_str());
+    Host().ListAddRow(dialog, kEditionCodeList, std::to_string(edition.code).c_str());
   }
 }
 
