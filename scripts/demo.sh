@@ -14,4 +14,5 @@ if [ -x newsroom/db.sh ] || [ -f newsroom/db.sh ]; then
 fi
 ./build/layouthost --plugin build/libfolioset.so --root "$out/workstation" --machine DEMO-PC \
   run scripts/demo-session.txt
-echo "demo: transcript above; workstation files under $out/workstation"
+echo "demo: transcript above; workstation files under $out/workstation (the page: c/folioset/page.png)"
+echo "demo: the newsroom database keeps running; stop it with: bash newsroom/db.sh stop $out/db"
