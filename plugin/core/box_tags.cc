@@ -33,6 +33,28 @@ bool IsStoryBody(const BoxTag& tag, const std::string& storyCode) {
 
 namespace record {
 
+bool ReadFromHost(BoxHandle owner, int32_t scope, const std::function<void(const char*, size_t)>& decode) {
+  FolioHandle handle = Host().GetPluginData(owner, scope, FOLIO_DATA_KEY);
+  if (handle == nullptr) {
+    Host().EndPluginDataAccess();
+    return false;
+  }
+  int32_t size = Host().GetHandleSize(handle);
+  decode(*handle, size > 0 ? static_cast<size_t>(size) : 0);
+  Release(handle);
+  return true;
+}
+
+bool WriteToHost(BoxHandle owner, int32_t scope, int32_t size, const std::function<void(char*, size_t)>& encode) {
+  FolioHandle handle = Host().NewHandle(size);
+  if (handle == nullptr) return false;
+  encode(*handle, static_cast<size_t>(size));
+  bool stored = Host().SetPluginData(owner, scope, FOLIO_DATA_KEY, handle) != 0;
+  Release(handle);
+  return stored;
+}
+
+
 std::string Text(const char* bytes, size_t size, size_t offset, size_t fieldSize) {
   if (offset >= size) return std::string();
   size_t end = std::min(size, offset + fieldSize);
@@ -95,15 +117,7 @@ FolioHandle ReadBoxTag(BoxHandle box, int32_t scope) {
 }
 
 bool ReadBoxTagValues(BoxHandle box, int32_t scope, BoxTag* tag) {
-  FolioHandle handle = ReadBoxTag(box, scope);
-  if (handle == nullptr) {
-    Host().EndPluginDataAccess();
-    return false;
-  }
-  int32_t size = Host().GetHandleSize(handle);
-  *tag = DecodeBoxTag(*handle, size > 0 ? static_cast<size_t>(size) : 0);
-  Release(handle);
-  return true;
+  return record::ReadFromHost(box, scope, [&](const char* bytes, size_t size) { *tag = DecodeBoxTag(bytes, size); });
 }
 
 bool ReadAnyBoxTag(BoxHandle box, BoxTag* tag) {
@@ -111,12 +125,8 @@ bool ReadAnyBoxTag(BoxHandle box, BoxTag* tag) {
 }
 
 bool WriteBoxTagValues(BoxHandle box, int32_t scope, const BoxTag& tag) {
-  FolioHandle handle = Host().NewHandle(box_tag::kSize);
-  if (handle == nullptr) return false;
-  EncodeBoxTag(tag, *handle, box_tag::kSize);
-  bool stored = Host().SetPluginData(box, scope, FOLIO_DATA_KEY, handle) != 0;
-  Release(handle);
-  return stored;
+  return record::WriteToHost(box, scope, box_tag::kSize,
+                             [&](char* bytes, size_t size) { EncodeBoxTag(tag, bytes, size); });
 }
 
 bool WriteBoxTag(BoxHandle box, int32_t scope, const std::string& elementName, const std::string& storyCode,

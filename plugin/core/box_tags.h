@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,13 @@ int32_t Word(const char* bytes, size_t size, size_t offset);
 // Writes a text cut to fieldSize - 1 characters and its terminating zero.
 void PutText(char* bytes, size_t size, size_t offset, size_t fieldSize, const std::string& text);
 void PutWord(char* bytes, size_t size, size_t offset, int32_t value);
+// Reads the host's copy of the record kept on owner at scope (owner 0: the selected box, or the
+// front document at kScopeDocument), hands its bytes to decode and releases the copy. False when
+// none is stored there.
+bool ReadFromHost(BoxHandle owner, int32_t scope, const std::function<void(const char*, size_t)>& decode);
+// Makes a zero-filled block of size bytes, lets encode fill it, stores it on owner at scope and
+// releases it. False when the host has no memory for it or does not store it.
+bool WriteToHost(BoxHandle owner, int32_t scope, int32_t size, const std::function<void(char*, size_t)>& encode);
 }  // namespace record
 
 // Byte layout of the record (texts zero-terminated).

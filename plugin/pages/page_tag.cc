@@ -48,25 +48,13 @@ void EncodePageTag(const PageTag& tag, char* bytes, size_t size) {
 }
 
 bool ReadPageTag(PageTag* tag) {
-  FolioHandle handle = Host().GetPluginData(0, kScopeDocument, FOLIO_DATA_KEY);
-  bool found = handle != nullptr;
-  if (found) {
-    int32_t size = Host().GetHandleSize(handle);
-    *tag = DecodePageTag(*handle, size > 0 ? static_cast<size_t>(size) : 0);
-  }
-  Host().EndPluginDataAccess();
-  if (found) Host().DisposeHandle(handle);
-  return found;
+  return record::ReadFromHost(0, kScopeDocument,
+                              [&](const char* bytes, size_t size) { *tag = DecodePageTag(bytes, size); });
 }
 
 bool WritePageTag(const PageTag& tag) {
-  FolioHandle handle = Host().NewHandle(page_tag::kSize);
-  if (handle == nullptr) return false;
-  EncodePageTag(tag, *handle, page_tag::kSize);
-  bool stored = Host().SetPluginData(0, kScopeDocument, FOLIO_DATA_KEY, handle) != 0;
-  Host().EndPluginDataAccess();
-  Host().DisposeHandle(handle);
-  return stored;
+  return record::WriteToHost(0, kScopeDocument, page_tag::kSize,
+                             [&](char* bytes, size_t size) { EncodePageTag(tag, bytes, size); });
 }
 
 }  // namespace folio

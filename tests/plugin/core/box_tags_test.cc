@@ -1,6 +1,8 @@
 // Box tags on the real host: the record's bytes, the lookups by story code, and flattening groups.
 #include "plugin/core/box_tags.h"
 
+#include "plugin/ads/ad_tag.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -58,6 +60,31 @@ TEST_F(BoxTagTest, RecordHasItsFieldsAtTheirOffsetsAndCutsLongTexts) {
   EXPECT_EQ(read.storyLabel, "");
   EXPECT_EQ(read.shoulderDown, 0);
   EXPECT_EQ(read.note, "");
+}
+
+TEST_F(BoxTagTest, AdRecordKeepsTheDummyTextsAtTheirOffsetsOnTheBoxItself) {
+  BoxHandle box = Box(72, 72, 144, 200);
+  AdTag tag;
+  tag.adName = std::string(300, 'a') + ".tif";  // longer than its 256-byte field
+  tag.field2 = "12.5";
+  tag.field3 = "1234567890123";                  // cut at 9 characters
+  tag.field4 = "3";
+  ASSERT_TRUE(WriteAdTag(box, tag));
+
+  std::string bytes = StoredBytes(box, kScopeBox);
+  ASSERT_EQ(bytes.size(), 322u);
+  EXPECT_EQ(std::string(bytes.data() + 4), std::string(255, 'a'));
+  EXPECT_STREQ(bytes.data() + 260, "12.5");
+  EXPECT_STREQ(bytes.data() + 270, "123456789");
+  EXPECT_STREQ(bytes.data() + 280, "3");
+  EXPECT_STREQ(bytes.data() + 290, "AD-DUMMY");
+  EXPECT_TRUE(StoredBytes(box, kScopeContent).empty());
+
+  AdTag read;
+  ASSERT_TRUE(ReadAdTag(box, &read));
+  EXPECT_EQ(read.field3, "123456789");
+  EXPECT_EQ(read.element, "AD-DUMMY");
+  EXPECT_FALSE(ReadAdTag(Box(200, 72, 300, 200), &read));
 }
 
 TEST_F(BoxTagTest, AnyTagReaderTriesContentBeforeTheBox) {
