@@ -2,6 +2,7 @@
 #include "plugin/core/box_tags.h"
 
 #include "plugin/ads/ad_tag.h"
+#include "plugin/sdk/host_services_wrapper.h"
 
 #include <algorithm>
 #include <cstring>
@@ -85,6 +86,18 @@ TEST_F(BoxTagTest, AdRecordKeepsTheDummyTextsAtTheirOffsetsOnTheBoxItself) {
   EXPECT_EQ(read.field3, "123456789");
   EXPECT_EQ(read.element, "AD-DUMMY");
   EXPECT_FALSE(ReadAdTag(Box(200, 72, 300, 200), &read));
+}
+
+TEST_F(BoxTagTest, NoMemoryForTheBlockLeavesTheBoxUntagged) {
+  BoxHandle box = Box(72, 72, 144, 200);
+  struct NoMemory : HostServicesWrapper {
+    using HostServicesWrapper::HostServicesWrapper;
+    FolioHandle NewHandle(int32_t) override { return nullptr; }
+  } noMemory(&host_);
+  State().core.host = &noMemory;
+  EXPECT_FALSE(WriteBoxTag(box, kScopeContent, "BODYTEXT", "S1", 1));
+  State().core.host = &host_;
+  EXPECT_TRUE(StoredBytes(box, kScopeContent).empty());
 }
 
 TEST_F(BoxTagTest, AnyTagReaderTriesContentBeforeTheBox) {
