@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core_fixture.h"
+#include "tests/plugin/support/bound_host_fixture.h"
 
 namespace folio::testing {
 namespace {

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "core_fixture.h"
+#include "tests/plugin/support/bound_host_fixture.h"
 #include "plugin/core/handlers.h"
 #include "plugin/pages/page_tag.h"
 

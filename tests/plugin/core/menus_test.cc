@@ -3,7 +3,7 @@
 // entries of the bar separated by blanks.
 #include "plugin/core/menus.h"
 
-#include "core_fixture.h"
+#include "tests/plugin/support/bound_host_fixture.h"
 #include "plugin/core/handlers.h"
 
 namespace folio::testing {

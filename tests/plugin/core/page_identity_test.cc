@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "core_fixture.h"
+#include "tests/plugin/support/bound_host_fixture.h"
 #include "plugin/pages/page_tag.h"
 
 namespace folio::testing {

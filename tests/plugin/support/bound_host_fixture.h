@@ -1,7 +1,7 @@
-// A plug-in state bound to the real layout host, on a fresh workstation root, with message boxes,
+// A plug-in state bound directly to the real layout host (no activation), on a fresh workstation root, with message boxes,
 // started programs and the host's transcript collected for assertions.
-#ifndef FOLIOSET_TESTS_PLUGIN_CORE_CORE_FIXTURE_H_
-#define FOLIOSET_TESTS_PLUGIN_CORE_CORE_FIXTURE_H_
+#ifndef FOLIOSET_TESTS_PLUGIN_SUPPORT_BOUND_HOST_FIXTURE_H_
+#define FOLIOSET_TESTS_PLUGIN_SUPPORT_BOUND_HOST_FIXTURE_H_
 
 #include <gtest/gtest.h>
 
@@ -111,4 +111,4 @@ class CoreTest : public ::testing::Test {
 
 }  // namespace folio::testing
 
-#endif  // FOLIOSET_TESTS_PLUGIN_CORE_CORE_FIXTURE_H_
+#endif  // FOLIOSET_TESTS_PLUGIN_SUPPORT_BOUND_HOST_FIXTURE_H_
