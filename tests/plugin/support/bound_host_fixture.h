@@ -1,5 +1,6 @@
-// A plug-in state bound directly to the real layout host (no activation), on a fresh workstation root, with message boxes,
-// started programs and the host's transcript collected for assertions.
+// A plug-in state bound directly to the real layout host (no activation), on a fresh workstation
+// root, with message boxes, started programs and the host's transcript collected for assertions.
+// plugin_host_fixture.h beside it runs the plug-in through activation and start-up instead.
 #ifndef FOLIOSET_TESTS_PLUGIN_SUPPORT_BOUND_HOST_FIXTURE_H_
 #define FOLIOSET_TESTS_PLUGIN_SUPPORT_BOUND_HOST_FIXTURE_H_
 
