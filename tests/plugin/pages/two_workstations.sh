@@ -25,20 +25,24 @@ run() {  # MACHINE SCRIPT: runs layouthost, prints and keeps the transcript
   cat "$work/$1.out"
 }
 fail() { echo "FAIL: $*"; exit 1; }
-workstation A; workstation B
-
-# A opens the first page of the City edition: page file in its dated folder, page record, filled
-# placeholders, the held row, the open log; after 150 s the backup timer copies it to the server.
-cat > "$work/a.txt" <<'S'
+open_first_page() {  # USER: the session lines that log in and open the City edition's first page
+  cat <<S
 dialog 30000
-set 10 demo
-set 20 demo
+set 10 $1
+set 20 $1
 press 1
 menu "Open &Page"
 dialog 26000
 pick 4 0
 pick 6 0
 press 1
+S
+}
+workstation A; workstation B
+
+# A opens the first page of the City edition: page file in its dated folder, page record, filled
+# placeholders, the held row, the open log; after 150 s the backup timer copies it to the server.
+{ open_first_page demo; cat <<'S'
 expect no-message
 expect dialog none
 expect file c:\Layoutpages\2026-12-05\06122026-CTY-01.lyd
@@ -51,6 +55,7 @@ expect no-file s:\Layoutpages\2026-12-05\06122026-CTY-01.lyd
 advance 150
 expect file s:\Layoutpages\2026-12-05\06122026-CTY-01.lyd
 S
+} > "$work/a.txt"
 run A "$work/a.txt"
 [ "$(sql "select userid,status1,user_name,machine,ad_flow_status from pagerelease where EduOrSupCode=1 and PageNo=1 and pagedate='2026-12-06'")" = "$(printf 'E001\tA\tE001\tA\tY')" ] \
   || fail "page 1 is not held by A: $(sql 'select * from pagerelease')"
@@ -60,19 +65,11 @@ grep -q "$(printf 'demo\tCity Edition\t1\t06122026-CTY-01.lyd\t')" "$work/A/c/fo
   || fail "preview row"
 
 # B (chief) is refused the page A holds, and opens nothing.
-cat > "$work/b.txt" <<'S'
-dialog 30000
-set 10 chief
-set 20 chief
-press 1
-menu "Open &Page"
-dialog 26000
-pick 4 0
-pick 6 0
-press 1
+{ open_first_page chief; cat <<'S'
 expect message "Page Locked" "This Page Already Opened From Machine A By user Dana  Demo"
 dump boxes
 S
+} > "$work/b.txt"
 run B "$work/b.txt"
 grep -q '^no document$' "$work/B.out" || fail "B opened a document"
 
@@ -86,19 +83,11 @@ run B "$work/b2.txt"
 
 # A releases page 1 for production; once released (later than its start) B is refused with the
 # release message.
-cat > "$work/a2.txt" <<'S'
-dialog 30000
-set 10 demo
-set 20 demo
-press 1
-menu "Open &Page"
-dialog 26000
-pick 4 0
-pick 6 0
-press 1
+{ open_first_page demo; cat <<'S'
 expect no-message
 menu "&Page Release"
 S
+} > "$work/a2.txt"
 run A "$work/a2.txt"
 [ "$(sql "select release_page from pagerelease where EduOrSupCode=1 and PageNo=1")" = Y ] || fail "not released"
 # The pinned clock stands still: the page is made to have started an hour before its release.
