@@ -6,7 +6,7 @@
 #include "host/render/render.h"
 #include "host/text/box_layout.h"
 #include "host/text/tagged_import.h"
-#include "plugin/sdk/fixed.h"
+#include "sdk/fixed.h"
 
 namespace folio::host {
 namespace {
@@ -17,7 +17,8 @@ constexpr int kBoxes = 40;
 std::unique_ptr<Document> Broadsheet() {
   auto doc = std::make_unique<Document>(Fixed::fromPoints(22 * kCm), Fixed::fromPoints(33 * kCm), 1);
   std::string story =
-      "<B>CITY DESK<B> \x96 The council met on <I>Monday<I> to settle the budget for the coming year, and the "
+      "<B>CITY DESK<B> \x96 The council met on <I>Monday<I> to settle the budget for the coming year, and "
+      "the "
       "debate ran late into the evening as members weighed roads against schools. ";
   for (int i = 0; i < kBoxes; ++i) {
     int col = i % 4, row = i / 4;
@@ -40,8 +41,8 @@ void BM_LayOutPage(benchmark::State& state) {
     text::SharedLayoutCache().clear();
     for (const auto& box : doc->boxes()) benchmark::DoNotOptimize(LayoutOfBox(*doc, *box)->lines.size());
   }
-  state.counters["seconds_per_box"] = benchmark::Counter(state.iterations() * kBoxes, benchmark::Counter::kIsRate |
-                                                                                 benchmark::Counter::kInvert);
+  state.counters["seconds_per_box"] = benchmark::Counter(
+      state.iterations() * kBoxes, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_LayOutPage)->Unit(benchmark::kMillisecond);
 

@@ -6,16 +6,16 @@
 #include <string>
 
 #include "host/services/layout_host.h"
-#include "plugin/sdk/host_abi.h"
+#include "sdk/host_abi.h"
 
 namespace folio::host {
 
 // Ways a host can differ from what the plug-in expects (used by tests of the binding).
 struct HostQuirks {
-  bool refuseVersion = false;      // the version check answers 0
-  bool wrongInterface = false;     // the start-up block carries another interface version
-  bool noCoreTable = false;        // the core suite is missing
-  uint32_t missingSuite = 0;       // this suite cannot be fetched
+  bool refuseVersion = false;   // the version check answers 0
+  bool wrongInterface = false;  // the start-up block carries another interface version
+  bool noCoreTable = false;     // the core suite is missing
+  uint32_t missingSuite = 0;    // this suite cannot be fetched
 };
 
 class PluginLoader {

@@ -12,7 +12,7 @@
 
 #include "host/pictures/picture_file.h"
 #include "host/text/box_layout.h"
-#include "plugin/sdk/fixed.h"
+#include "sdk/fixed.h"
 
 namespace folio::host::render {
 namespace {
@@ -47,8 +47,8 @@ void ShapePath(cairo_t* cr, int32_t shape, double top, double left, double botto
 
 void DrawPicture(cairo_t* cr, const Box& box, double top, double left) {
   const FolioBoxRecord& r = box.record;
-  std::shared_ptr<const pictures::PictureImage> image =
-      pictures::SharedPictureCache().get(box.picture.resolvedPath.empty() ? box.picture.path : box.picture.resolvedPath);
+  std::shared_ptr<const pictures::PictureImage> image = pictures::SharedPictureCache().get(
+      box.picture.resolvedPath.empty() ? box.picture.path : box.picture.resolvedPath);
   if (!image) return;
   double sx = (r.pictureScaleX ? Fixed::toPoints(r.pictureScaleX) : 1.0) * 72.0 / image->dpiX;
   double sy = (r.pictureScaleY ? Fixed::toPoints(r.pictureScaleY) : 1.0) * 72.0 / image->dpiY;
@@ -87,8 +87,10 @@ void DrawBox(cairo_t* cr, const Document& document, const Box& box) {
     cairo_stroke(cr);
     return;
   }
-  double top = Fixed::toPoints(std::min(r.top, r.bottom)), bottom = Fixed::toPoints(std::max(r.top, r.bottom));
-  double left = Fixed::toPoints(std::min(r.left, r.right)), right = Fixed::toPoints(std::max(r.left, r.right));
+  double top = Fixed::toPoints(std::min(r.top, r.bottom)),
+         bottom = Fixed::toPoints(std::max(r.top, r.bottom));
+  double left = Fixed::toPoints(std::min(r.left, r.right)),
+         right = Fixed::toPoints(std::max(r.left, r.right));
   cairo_save(cr);
   ShapePath(cr, r.shape, top, left, bottom, right);
   if (r.backgroundColour != 0) {
@@ -130,7 +132,8 @@ void DrawPage(cairo_t* cr, const Document& document, int16_t page) {
   for (const auto& box : document.boxes()) {
     if (box->isGroup) continue;
     const FolioBoxRecord& r = box->record;
-    double top = Fixed::toPoints(std::min(r.top, r.bottom)), bottom = Fixed::toPoints(std::max(r.top, r.bottom));
+    double top = Fixed::toPoints(std::min(r.top, r.bottom)),
+           bottom = Fixed::toPoints(std::max(r.top, r.bottom));
     if (bottom < originY - 10 || top > originY + height + 10) continue;
     cairo_save(cr);
     DrawBox(cr, document, *box);
@@ -211,15 +214,16 @@ std::vector<uint8_t> EncodeBmp8(cairo_surface_t* image, int32_t pixelsPerMetre) 
   return out;
 }
 
-bool ExportPage(const Document& document, int16_t page, int32_t kind, const std::string& linuxPath, double scale,
-                std::string* error, const text::Rect* region) {
+bool ExportPage(const Document& document, int16_t page, int32_t kind, const std::string& linuxPath,
+                double scale, std::string* error, const text::Rect* region) {
   std::string ignored;
   if (error == nullptr) error = &ignored;
   if (page < 1 || page > document.pageCount()) return *error = "no page " + std::to_string(page), false;
   if (!(scale > 0.001 && scale < 100)) return *error = "scale out of range", false;
   text::Rect area{0, 0, Fixed::toPoints(document.pageHeight()), Fixed::toPoints(document.pageWidth())};
   if (region != nullptr) area = *region;
-  double w = std::max(1.0, (area.right - area.left) * scale), h = std::max(1.0, (area.bottom - area.top) * scale);
+  double w = std::max(1.0, (area.right - area.left) * scale),
+         h = std::max(1.0, (area.bottom - area.top) * scale);
   std::string temp = linuxPath + ".tmp" + std::to_string(getpid());
   auto draw = [&](cairo_surface_t* surface) {
     cairo_t* cr = cairo_create(surface);
@@ -241,7 +245,8 @@ bool ExportPage(const Document& document, int16_t page, int32_t kind, const std:
     if (kind == kExportPng) {
       ok = cairo_surface_write_to_png(surface, temp.c_str()) == CAIRO_STATUS_SUCCESS;
     } else {
-      std::vector<uint8_t> bytes = EncodeBmp8(surface, static_cast<int32_t>(std::lround(72 * scale / 0.0254)));
+      std::vector<uint8_t> bytes =
+          EncodeBmp8(surface, static_cast<int32_t>(std::lround(72 * scale / 0.0254)));
       FILE* f = std::fopen(temp.c_str(), "wb");
       ok = f != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
       if (f != nullptr) ok = (std::fclose(f) == 0) && ok;

@@ -16,7 +16,7 @@
 #include "host/ui/dialogs.h"
 #include "host/ui/events.h"
 #include "host/ui/transcript.h"
-#include "plugin/sdk/host_services.h"
+#include "sdk/host_services.h"
 
 namespace folio::host {
 
@@ -122,7 +122,8 @@ class LayoutHost : public HostServices {
   void Refresh() override;
   int32_t FormatNumber(double value, char* out, int32_t outSize) override;
 
-  int32_t RegisterEventHandler(int32_t id, FolioEventHandler handler, int32_t a, int32_t b, int32_t c) override;
+  int32_t RegisterEventHandler(int32_t id, FolioEventHandler handler, int32_t a, int32_t b,
+                               int32_t c) override;
   int32_t OpenPluginDialog(int32_t id, int32_t a, int32_t* dialog) override;
   int32_t RunPluginDialog(int32_t id, int32_t a, int32_t b) override;
   int32_t CloseDialog(int32_t dialog, int32_t result) override;

@@ -6,8 +6,8 @@
 
 #include "host/pictures/picture_file.h"
 #include "host/services/layout_host.h"
-#include "plugin/sdk/fixed.h"
 #include "platform/control.h"
+#include "sdk/fixed.h"
 
 namespace folio::host {
 
@@ -32,9 +32,11 @@ int32_t LayoutHost::ImportPicture(BoxHandle handle, const char* path) {
 
 int32_t LayoutHost::FitPictureToBox(BoxHandle handle) {
   Box* b = box(handle);
-  if (b == nullptr || b->picture.empty() || b->picture.widthPoints <= 0 || b->picture.heightPoints <= 0) return 0;
+  if (b == nullptr || b->picture.empty() || b->picture.widthPoints <= 0 || b->picture.heightPoints <= 0)
+    return 0;
   FolioBoxRecord& r = b->record;
-  double boxW = Fixed::toPoints(std::abs(r.right - r.left)), boxH = Fixed::toPoints(std::abs(r.bottom - r.top));
+  double boxW = Fixed::toPoints(std::abs(r.right - r.left)),
+         boxH = Fixed::toPoints(std::abs(r.bottom - r.top));
   double picW = Fixed::toPoints(b->picture.widthPoints), picH = Fixed::toPoints(b->picture.heightPoints);
   double scale = std::min(boxW / picW, boxH / picH);
   r.pictureScaleX = r.pictureScaleY = Fixed::fromPoints(scale);

@@ -11,8 +11,8 @@
 #include "host/services/layout_host.h"
 #include "host/text/box_layout.h"
 #include "host/text/tagged_import.h"
-#include "plugin/sdk/fixed.h"
 #include "platform/control.h"
+#include "sdk/fixed.h"
 
 namespace folio::host {
 namespace {
@@ -91,9 +91,12 @@ int32_t LayoutHost::SetTextAttribute(BoxHandle handle, int32_t attribute, double
     case kAttrShade:
       if (!(value >= 0 && value <= 100)) return 0;
       return edit([&](text::CharAttrs& a) { a.shade = static_cast<int32_t>(std::lround(value)); });
-    case kAttrBold: return edit([&](text::CharAttrs& a) { a.bold = on; });
-    case kAttrItalic: return edit([&](text::CharAttrs& a) { a.italic = on; });
-    case kAttrUnderline: return edit([&](text::CharAttrs& a) { a.underline = on; });
+    case kAttrBold:
+      return edit([&](text::CharAttrs& a) { a.bold = on; });
+    case kAttrItalic:
+      return edit([&](text::CharAttrs& a) { a.italic = on; });
+    case kAttrUnderline:
+      return edit([&](text::CharAttrs& a) { a.underline = on; });
     case kAttrTracking:
       if (!(value >= -500 && value <= 500)) return 0;
       return edit([&](text::CharAttrs& a) { a.tracking = value; });
@@ -109,7 +112,8 @@ int32_t LayoutHost::SetTextFont(BoxHandle handle, const char* font) {
   if (b == nullptr || font == nullptr || *font == '\0') return 0;
   std::string name = font;
   b->story.clampSelection();
-  b->story.editAttrs(b->story.selectionStart, b->story.selectionEnd, [&](text::CharAttrs& a) { a.font = name; });
+  b->story.editAttrs(b->story.selectionStart, b->story.selectionEnd,
+                     [&](text::CharAttrs& a) { a.font = name; });
   if (Document* d = workspace_.front()) d->setDirty(true);
   return 1;
 }
@@ -184,10 +188,11 @@ int32_t LayoutHost::ImportTextFile(BoxHandle handle, const char* taggedTextPath)
   if (!in) return 0;
   std::ostringstream bytes;
   bytes << in.rdbuf();
-  text::TaggedImport result = text::ImportTaggedText(b->story, document->styles(), document->colours(), bytes.str());
+  text::TaggedImport result =
+      text::ImportTaggedText(b->story, document->styles(), document->colours(), bytes.str());
   for (const text::TaggedProblem& problem : result.problems) {
-    transcript_.line("tagged-text " + Transcript::quote(taggedTextPath) + " line " + std::to_string(problem.line) +
-                     ": " + problem.message);
+    transcript_.line("tagged-text " + Transcript::quote(taggedTextPath) + " line " +
+                     std::to_string(problem.line) + ": " + problem.message);
   }
   document->setDirty(true);
   return 1;

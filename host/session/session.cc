@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "platform/control.h"
-#include "plugin/sdk/fixed.h"
+#include "sdk/fixed.h"
 #include "win32/windows.h"
 
 namespace folio::host {
@@ -16,11 +16,16 @@ namespace {
 
 std::string AnswerName(int answer) {
   switch (answer) {
-    case IDOK: return "OK";
-    case IDCANCEL: return "Cancel";
-    case IDYES: return "Yes";
-    case IDNO: return "No";
-    default: return std::to_string(answer);
+    case IDOK:
+      return "OK";
+    case IDCANCEL:
+      return "Cancel";
+    case IDYES:
+      return "Yes";
+    case IDNO:
+      return "No";
+    default:
+      return std::to_string(answer);
   }
 }
 
@@ -37,8 +42,8 @@ bool ParseDouble(const std::string& text, double* value) {
 }
 
 // Menu texts are matched as written in the script, '&' included.
-const platform::MenuEntry* FindMenu(const std::vector<platform::MenuEntry>& entries, const std::vector<std::string>& path,
-                                    size_t depth) {
+const platform::MenuEntry* FindMenu(const std::vector<platform::MenuEntry>& entries,
+                                    const std::vector<std::string>& path, size_t depth) {
   for (const auto& e : entries) {
     if (e.text != path[depth]) continue;
     if (depth + 1 == path.size()) {
@@ -99,7 +104,8 @@ std::string RecordTexts(const std::vector<char>& bytes) {
       if (c < 0x20 || c == 0x7f) printable = false;
     }
     if (printable && i < bytes.size()) {
-      out += " " + std::to_string(start) + ":" + Transcript::quote(std::string(bytes.data() + start, i - start));
+      out +=
+          " " + std::to_string(start) + ":" + Transcript::quote(std::string(bytes.data() + start, i - start));
     }
   }
   return out;
@@ -116,10 +122,11 @@ struct KeyName {
   int vk;
 };
 const KeyName kKeys[] = {
-    {"F1", 0x70},  {"F2", 0x71},    {"F3", 0x72},     {"F4", 0x73},        {"F5", 0x74},      {"F6", 0x75},
-    {"F7", 0x76},  {"F8", 0x77},    {"F9", 0x78},     {"F10", 0x79},       {"F11", 0x7A},     {"F12", 0x7B},
-    {"Left", 0x25}, {"Up", 0x26},   {"Right", 0x27},  {"Down", 0x28},      {"Delete", 0x2E},  {"Backspace", 0x08},
-    {"Enter", 0x0D}, {"Escape", 0x1B}, {"Tab", 0x09}, {"Space", 0x20},
+    {"F1", 0x70},   {"F2", 0x71},     {"F3", 0x72},        {"F4", 0x73},    {"F5", 0x74},
+    {"F6", 0x75},   {"F7", 0x76},     {"F8", 0x77},        {"F9", 0x78},    {"F10", 0x79},
+    {"F11", 0x7A},  {"F12", 0x7B},    {"Left", 0x25},      {"Up", 0x26},    {"Right", 0x27},
+    {"Down", 0x28}, {"Delete", 0x2E}, {"Backspace", 0x08}, {"Enter", 0x0D}, {"Escape", 0x1B},
+    {"Tab", 0x09},  {"Space", 0x20},
 };
 
 }  // namespace
@@ -132,10 +139,11 @@ Session::Session(LayoutHost& host, PluginLoader* loader) : host_(host), loader_(
                             AnswerName(answer));
     return answer;
   });
-  platform::SetProcessSink([this](const std::string& application, const std::string& commandLine, bool started) {
-    std::string shown = application.empty() ? commandLine : application;
-    host_.transcript().line("process " + Transcript::quote(shown) + (started ? "" : " (not started)"));
-  });
+  platform::SetProcessSink(
+      [this](const std::string& application, const std::string& commandLine, bool started) {
+        std::string shown = application.empty() ? commandLine : application;
+        host_.transcript().line("process " + Transcript::quote(shown) + (started ? "" : " (not started)"));
+      });
   host_.setModalLoop([this](int32_t instance) { runUntil(instance); });
 }
 
@@ -370,12 +378,12 @@ bool Session::doDialogItem(const ScriptCommand& c) {
     }
   }
   if (row < 0 || row >= static_cast<long>(state->rows.size())) {
-    return fail(c, "item " + c.args[0] + " has no row " + c.args[1] + " (" + std::to_string(state->rows.size()) +
-                       " rows)");
+    return fail(c, "item " + c.args[0] + " has no row " + c.args[1] + " (" +
+                       std::to_string(state->rows.size()) + " rows)");
   }
   state->selected = static_cast<int32_t>(row);
-  host_.sendDialogEvent(*dialog, n == "dpick" ? kDialogItemDoubleHit : kDialogItemHit, static_cast<int32_t>(item),
-                        static_cast<int32_t>(row));
+  host_.sendDialogEvent(*dialog, n == "dpick" ? kDialogItemDoubleHit : kDialogItemHit,
+                        static_cast<int32_t>(item), static_cast<int32_t>(row));
   return true;
 }
 
@@ -410,10 +418,14 @@ bool Session::doKey(const ScriptCommand& c) {
   for (size_t i = 0; i < parts.size(); ++i) {
     const std::string& p = parts[i];
     if (i + 1 < parts.size()) {
-      if (p == "Ctrl") modifiers.push_back(VK_CONTROL);
-      else if (p == "Shift") modifiers.push_back(VK_SHIFT);
-      else if (p == "Alt") modifiers.push_back(VK_MENU);
-      else return fail(c, "unknown modifier " + p);
+      if (p == "Ctrl")
+        modifiers.push_back(VK_CONTROL);
+      else if (p == "Shift")
+        modifiers.push_back(VK_SHIFT);
+      else if (p == "Alt")
+        modifiers.push_back(VK_MENU);
+      else
+        return fail(c, "unknown modifier " + p);
       continue;
     }
     for (const auto& k : kKeys) {
@@ -447,8 +459,8 @@ bool Session::doClick(const ScriptCommand& c) {
     for (const auto& b : d->boxes()) {
       if (b->isGroup) continue;
       const FolioBoxRecord& r = b->record;
-      if (fy >= std::min(r.top, r.bottom) && fy <= std::max(r.top, r.bottom) && fx >= std::min(r.left, r.right) &&
-          fx <= std::max(r.left, r.right)) {
+      if (fy >= std::min(r.top, r.bottom) && fy <= std::max(r.top, r.bottom) &&
+          fx >= std::min(r.left, r.right) && fx <= std::max(r.left, r.right)) {
         hit = b->handle;
       }
     }
@@ -490,14 +502,20 @@ bool Session::doBox(const ScriptCommand& c) {
   Document* d = host_.workspace().front();
   if (d == nullptr) return fail(c, "no document is open");
   int32_t content = 0, shape = kShapeRectangle;
-  if (c.args[0] == "text") content = kContentText;
-  else if (c.args[0] == "picture") content = kContentPicture;
-  else if (c.args[0] == "line") content = kContentNone, shape = kShapeLine;
-  else if (c.args[0] == "empty") content = kContentNone;
-  else return fail(c, "box kind is text, picture, line or empty");
+  if (c.args[0] == "text")
+    content = kContentText;
+  else if (c.args[0] == "picture")
+    content = kContentPicture;
+  else if (c.args[0] == "line")
+    content = kContentNone, shape = kShapeLine;
+  else if (c.args[0] == "empty")
+    content = kContentNone;
+  else
+    return fail(c, "box kind is text, picture, line or empty");
   double v[4];
   for (int i = 0; i < 4; ++i) {
-    if (!ParseDouble(c.args[static_cast<size_t>(i) + 1], &v[i])) return fail(c, "box wants T L B R in points");
+    if (!ParseDouble(c.args[static_cast<size_t>(i) + 1], &v[i]))
+      return fail(c, "box wants T L B R in points");
   }
   FolioBoxRecord* record = host_.NewBoxRecord(shape, content, 0);
   record->top = Fixed::fromPoints(v[0]);
@@ -539,9 +557,11 @@ bool Session::doExpect(const ScriptCommand& c) {
         return true;
       }
     }
-    std::string seen = messages_.empty() ? "none" : Transcript::quote(messages_.back().title) + " " +
-                                                         Transcript::quote(messages_.back().text);
-    return fail(c, "expected message " + Transcript::quote(a[1]) + " " + Transcript::quote(a[2]) + ", last seen " + seen);
+    std::string seen = messages_.empty() ? "none"
+                                         : Transcript::quote(messages_.back().title) + " " +
+                                               Transcript::quote(messages_.back().text);
+    return fail(c, "expected message " + Transcript::quote(a[1]) + " " + Transcript::quote(a[2]) +
+                       ", last seen " + seen);
   }
   if (a[0] == "no-message") {
     if (!messages_.empty()) return fail(c, "unexpected message " + Transcript::quote(messages_.back().text));
@@ -557,8 +577,10 @@ bool Session::doExpect(const ScriptCommand& c) {
   if (a[0] == "dialog") {
     if (a.size() != 2) return fail(c, "expect dialog ID|none");
     DialogInstance* top = host_.dialogs().top();
-    if (a[1] == "none") return top == nullptr ? true : fail(c, "dialog " + std::to_string(top->tpl->resource) + " is open");
-    if (top == nullptr || std::to_string(top->tpl->resource) != a[1]) return fail(c, "dialog " + a[1] + " is not open");
+    if (a[1] == "none")
+      return top == nullptr ? true : fail(c, "dialog " + std::to_string(top->tpl->resource) + " is open");
+    if (top == nullptr || std::to_string(top->tpl->resource) != a[1])
+      return fail(c, "dialog " + a[1] + " is not open");
     return true;
   }
   if (a[0] == "transcript") {
@@ -578,7 +600,8 @@ bool Session::doExpect(const ScriptCommand& c) {
       }
     };
     walk(platform::MenuBar());
-    if (found.empty() == (a[0] == "menu")) return fail(c, "menu " + Transcript::quote(a[1]) + (found.empty() ? " missing" : " present"));
+    if (found.empty() == (a[0] == "menu"))
+      return fail(c, "menu " + Transcript::quote(a[1]) + (found.empty() ? " missing" : " present"));
     return true;
   }
   return fail(c, "unknown expectation " + a[0]);
@@ -598,18 +621,22 @@ bool Session::doDump(const ScriptCommand& c) {
       t.line("no document");
       return true;
     }
-    std::string docLine = "document " + Transcript::quote(d->name()) + " pages " + std::to_string(d->pageCount());
+    std::string docLine =
+        "document " + Transcript::quote(d->name()) + " pages " + std::to_string(d->pageCount());
     for (const auto& [key, bytes] : d->data()) {
       docLine += " data " + FourCC(key) + "@4 " + std::to_string(bytes.size()) + RecordTexts(bytes);
     }
     t.line(docLine);
     for (const auto& b : d->boxes()) {
       const FolioBoxRecord& r = b->record;
-      std::string kind = b->isGroup ? "group" : r.shape == kShapeLine ? "line"
-                                            : r.content == kContentText ? "text"
-                                            : r.content == kContentPicture ? "picture" : "empty";
-      std::string line = "box " + std::to_string(b->storedId) + " " + kind + " [" + Points(r.top) + "," + Points(r.left) +
-                         "," + Points(r.bottom) + "," + Points(r.right) + "] page " + std::to_string(b->page);
+      std::string kind = b->isGroup                     ? "group"
+                         : r.shape == kShapeLine        ? "line"
+                         : r.content == kContentText    ? "text"
+                         : r.content == kContentPicture ? "picture"
+                                                        : "empty";
+      std::string line = "box " + std::to_string(b->storedId) + " " + kind + " [" + Points(r.top) + "," +
+                         Points(r.left) + "," + Points(r.bottom) + "," + Points(r.right) + "] page " +
+                         std::to_string(b->page);
       if (b->group != 0) {
         if (const Box* g = d->find(b->group)) line += " in " + std::to_string(g->storedId);
       }
@@ -629,7 +656,8 @@ bool Session::doDump(const ScriptCommand& c) {
       }
       if (!b->picture.empty()) line += " picture " + Transcript::quote(b->picture.path);
       for (const auto& [scopeKey, bytes] : b->data) {
-        line += " data " + FourCC(scopeKey.second) + "@" + std::to_string(scopeKey.first) + RecordTexts(bytes);
+        line +=
+            " data " + FourCC(scopeKey.second) + "@" + std::to_string(scopeKey.first) + RecordTexts(bytes);
       }
       t.line(line);
     }
@@ -644,7 +672,8 @@ bool Session::doDump(const ScriptCommand& c) {
     t.line("dialog " + std::to_string(dialog->tpl->resource) + " " + Transcript::quote(dialog->tpl->title));
     for (const auto& itemTemplate : dialog->tpl->items) {
       const DialogItemState* s = dialog->item(itemTemplate.id);
-      std::string line = "  item " + std::to_string(itemTemplate.id) + " " + itemTemplate.type + " " + Transcript::quote(s->text);
+      std::string line = "  item " + std::to_string(itemTemplate.id) + " " + itemTemplate.type + " " +
+                         Transcript::quote(s->text);
       if (!s->enabled) line += " disabled";
       if (s->checked) line += " checked";
       t.line(line);
@@ -660,7 +689,8 @@ bool Session::doDump(const ScriptCommand& c) {
     for (const auto& r : host_.events().log()) {
       int32_t id = r.id;
       int32_t base = host_.dialogs().baseId();
-      line += " " + (base != 0 && id >= base && id < base + 24 ? "base+" + std::to_string(id - base) : std::to_string(id));
+      line += " " + (base != 0 && id >= base && id < base + 24 ? "base+" + std::to_string(id - base)
+                                                               : std::to_string(id));
     }
     t.line(line);
     return true;

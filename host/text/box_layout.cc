@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "plugin/sdk/fixed.h"
+#include "sdk/fixed.h"
 
 namespace folio::host {
 
@@ -16,10 +16,13 @@ std::vector<text::Rect> RunaroundObstacles(const Document& document, const Box& 
     }
     if (!above || other->isGroup || other->record.runaround == kRunaroundNone) continue;
     const FolioBoxRecord& r = other->record;
-    double top = Fixed::toPoints(std::min(r.top, r.bottom)), bottom = Fixed::toPoints(std::max(r.top, r.bottom));
-    double left = Fixed::toPoints(std::min(r.left, r.right)), right = Fixed::toPoints(std::max(r.left, r.right));
+    double top = Fixed::toPoints(std::min(r.top, r.bottom)),
+           bottom = Fixed::toPoints(std::max(r.top, r.bottom));
+    double left = Fixed::toPoints(std::min(r.left, r.right)),
+           right = Fixed::toPoints(std::max(r.left, r.right));
     out.push_back(text::Rect{top - Fixed::toPoints(r.runaroundTop), left - Fixed::toPoints(r.runaroundLeft),
-                             bottom + Fixed::toPoints(r.runaroundBottom), right + Fixed::toPoints(r.runaroundRight)});
+                             bottom + Fixed::toPoints(r.runaroundBottom),
+                             right + Fixed::toPoints(r.runaroundRight)});
   }
   return out;
 }
@@ -30,8 +33,8 @@ std::shared_ptr<const text::TextLayout> LayoutOfBox(const Document& document, co
 }
 
 double TextHeightOfBox(const Document& document, const Box& box) {
-  return text::SharedLayoutCache().textHeight(box.handle, box.story, box.record, RunaroundObstacles(document, box),
-                                              document.colours());
+  return text::SharedLayoutCache().textHeight(box.handle, box.story, box.record,
+                                              RunaroundObstacles(document, box), document.colours());
 }
 
 }  // namespace folio::host

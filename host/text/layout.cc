@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "host/text/cp1252.h"
-#include "plugin/sdk/fixed.h"
+#include "sdk/fixed.h"
 
 // Horizontal scale: Pango scales no run horizontally, so a paragraph is set at its first character's
 // scale: it is laid out at width / scale and drawn stretched by the scale. Mixed scales inside one
@@ -63,7 +63,8 @@ void Add(PangoAttrList* list, PangoAttribute* attr, int from, int to) {
 }
 
 // Attributes of characters [from, to) of the story, over their UTF-8 text.
-PangoAttrList* Attributes(const Story& story, int32_t from, int32_t to, const Utf8Text& utf, const Colours& colours) {
+PangoAttrList* Attributes(const Story& story, int32_t from, int32_t to, const Utf8Text& utf,
+                          const Colours& colours) {
   PangoAttrList* list = pango_attr_list_new();
   int32_t run = from;
   while (run < to) {
@@ -76,12 +77,16 @@ PangoAttrList* Attributes(const Story& story, int32_t from, int32_t to, const Ut
     guint16 rgb[3];
     Tint(colours, a, rgb);
     Add(list, pango_attr_foreground_new(rgb[0], rgb[1], rgb[2]), b0, b1);
-    if (a.tracking != 0) Add(list, pango_attr_letter_spacing_new(ToPango(a.tracking / 200.0 * a.size)), b0, b1);
+    if (a.tracking != 0)
+      Add(list, pango_attr_letter_spacing_new(ToPango(a.tracking / 200.0 * a.size)), b0, b1);
     if (a.baselineShift != 0) {
       bool up = a.baselineShift > 0;
-      Add(list, pango_attr_baseline_shift_new(up ? PANGO_BASELINE_SHIFT_SUPERSCRIPT : PANGO_BASELINE_SHIFT_SUBSCRIPT),
+      Add(list,
+          pango_attr_baseline_shift_new(up ? PANGO_BASELINE_SHIFT_SUPERSCRIPT
+                                           : PANGO_BASELINE_SHIFT_SUBSCRIPT),
           b0, b1);
-      Add(list, pango_attr_font_scale_new(up ? PANGO_FONT_SCALE_SUPERSCRIPT : PANGO_FONT_SCALE_SUBSCRIPT), b0, b1);
+      Add(list, pango_attr_font_scale_new(up ? PANGO_FONT_SCALE_SUPERSCRIPT : PANGO_FONT_SCALE_SUBSCRIPT), b0,
+          b1);
     }
     run = runEnd;
   }
@@ -114,7 +119,8 @@ Piece MakePiece(const Story& story, int32_t from, int32_t to, double width, cons
   pango_attr_list_unref(attrs);
   pango_layout_set_width(layout, std::max(1, ToPango(width)));
   pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
-  static const PangoAlignment kAlign[] = {PANGO_ALIGN_LEFT, PANGO_ALIGN_CENTER, PANGO_ALIGN_RIGHT, PANGO_ALIGN_LEFT};
+  static const PangoAlignment kAlign[] = {PANGO_ALIGN_LEFT, PANGO_ALIGN_CENTER, PANGO_ALIGN_RIGHT,
+                                          PANGO_ALIGN_LEFT};
   pango_layout_set_alignment(layout, kAlign[std::clamp(para.alignment, 0, 3)]);
   pango_layout_set_justify(layout, para.alignment == 3);
   PangoLayoutIter* iter = pango_layout_get_iter(layout);
@@ -128,7 +134,8 @@ Piece MakePiece(const Story& story, int32_t from, int32_t to, double width, cons
 }
 
 Rect Normalised(const FolioBoxRecord& r) {
-  Rect box{Fixed::toPoints(r.top), Fixed::toPoints(r.left), Fixed::toPoints(r.bottom), Fixed::toPoints(r.right)};
+  Rect box{Fixed::toPoints(r.top), Fixed::toPoints(r.left), Fixed::toPoints(r.bottom),
+           Fixed::toPoints(r.right)};
   if (box.top > box.bottom) std::swap(box.top, box.bottom);
   if (box.left > box.right) std::swap(box.left, box.right);
   return box;
@@ -165,10 +172,14 @@ std::string MapFontFamily(const std::string& font, bool* known) {
     const char* name;
     const char* family;
   } kFonts[] = {
-      {"Arial", "Liberation Sans"},         {"Helvetica", "Liberation Sans"},
-      {"Liberation Sans", "Liberation Sans"}, {"Times", "Liberation Serif"},
-      {"Times New Roman", "Liberation Serif"}, {"Liberation Serif", "Liberation Serif"},
-      {"Courier", "Liberation Mono"},        {"Courier New", "Liberation Mono"},
+      {"Arial", "Liberation Sans"},
+      {"Helvetica", "Liberation Sans"},
+      {"Liberation Sans", "Liberation Sans"},
+      {"Times", "Liberation Serif"},
+      {"Times New Roman", "Liberation Serif"},
+      {"Liberation Serif", "Liberation Serif"},
+      {"Courier", "Liberation Mono"},
+      {"Courier New", "Liberation Mono"},
       {"Liberation Mono", "Liberation Mono"},
   };
   for (const auto& f : kFonts) {
@@ -288,7 +299,8 @@ double TextHeightNeeded(const Story& story, const FolioBoxRecord& record, const 
   Rect box = Normalised(record);
   TextLayout tall = LayOut(story, record, obstacles, colours, true);
   if (tall.lines.empty()) return insets;
-  double oneColumn = tall.lines.back().top + tall.lines.back().height - (box.top + Fixed::toPoints(record.insetTop));
+  double oneColumn =
+      tall.lines.back().top + tall.lines.back().height - (box.top + Fixed::toPoints(record.insetTop));
   if (record.columns <= 1) return oneColumn + insets;
   // Several columns: the least height (to a hundredth of a point) at which nothing overflows.
   double low = oneColumn / record.columns, high = oneColumn + 1;
@@ -332,8 +344,10 @@ LayoutCache::Entry& LayoutCache::entry(uint32_t box, const Story& story, const F
   return e;
 }
 
-std::shared_ptr<const TextLayout> LayoutCache::get(uint32_t box, const Story& story, const FolioBoxRecord& record,
-                                                   const std::vector<Rect>& obstacles, const Colours& colours) {
+std::shared_ptr<const TextLayout> LayoutCache::get(uint32_t box, const Story& story,
+                                                   const FolioBoxRecord& record,
+                                                   const std::vector<Rect>& obstacles,
+                                                   const Colours& colours) {
   return entry(box, story, record, obstacles, colours).layout;
 }
 

@@ -11,7 +11,7 @@
 
 #include "host/text/story.h"
 #include "host/text/styles.h"
-#include "plugin/sdk/host_abi.h"
+#include "sdk/host_abi.h"
 
 struct _PangoLayout;
 
@@ -29,8 +29,8 @@ struct LaidLine {
   double top = 0;              // top of the line's slot
   double height = 0;           // advance to the next line
   double baseline = 0;
-  double x = 0;                // left edge of the set text (after alignment)
-  double width = 0;            // width of the set text
+  double x = 0;      // left edge of the set text (after alignment)
+  double width = 0;  // width of the set text
   // For drawing: the Pango layout the line came from, its line index, the origin to draw it at
   // and the paragraph's horizontal scale (Pango has no per-run horizontal scale; see layout.cc).
   std::shared_ptr<_PangoLayout> layout;
@@ -87,8 +87,8 @@ class LayoutCache {
     bool heightKnown = false;
     double height = 0;
   };
-  Entry& entry(uint32_t box, const Story& story, const FolioBoxRecord& record, const std::vector<Rect>& obstacles,
-               const Colours& colours);
+  Entry& entry(uint32_t box, const Story& story, const FolioBoxRecord& record,
+               const std::vector<Rect>& obstacles, const Colours& colours);
   std::map<uint32_t, Entry> entries_;
   uint64_t layoutsMade_ = 0;
 };

@@ -6,7 +6,7 @@
 #include <map>
 #include <vector>
 
-#include "plugin/sdk/host_abi.h"
+#include "sdk/host_abi.h"
 
 namespace folio::host {
 

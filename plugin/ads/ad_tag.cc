@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "plugin/core/box_tags.h"
+#include "plugin/base/box_tags.h"
 
 namespace folio {
 
@@ -33,7 +33,8 @@ bool WriteAdTag(BoxHandle box, const AdTag& tag) {
 }
 
 bool ReadAdTag(BoxHandle box, AdTag* tag) {
-  return record::ReadFromHost(box, kScopeBox, [&](const char* bytes, size_t size) { *tag = DecodeAdTag(bytes, size); });
+  return record::ReadFromHost(box, kScopeBox,
+                              [&](const char* bytes, size_t size) { *tag = DecodeAdTag(bytes, size); });
 }
 
 }  // namespace folio

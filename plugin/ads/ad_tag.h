@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-#include "plugin/sdk/host_services.h"
+#include "sdk/host_services.h"
 
 namespace folio {
 

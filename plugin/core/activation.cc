@@ -2,13 +2,17 @@
 #include <string>
 
 #include "platform/control.h"
-#include "plugin/core/binding.h"
+#include "plugin/base/binding.h"
+#include "plugin/base/shared_routines.h"
+#include "plugin/base/state.h"
 #include "plugin/core/event_table.h"
 #include "plugin/core/handlers.h"
-#include "plugin/core/shared_routines.h"
-#include "plugin/core/state.h"
+#include "plugin/db/handlers.h"
 #include "plugin/db/paper_date.h"
+#include "plugin/pages/handlers.h"
+#include "plugin/pages/page_hooks.h"
 #include "plugin/settings/settings.h"
+#include "plugin/stories/operations.h"
 #include "win32/windows.h"
 
 namespace folio {
@@ -47,6 +51,7 @@ int32_t OnStartup(FolioStartupBlock* block) {
   CoreState& core = State().core;
   core.startupBlock = block;
   int32_t bound = BindHost(block);
+  PageAreaHooks().resetFlowFlags = &ResetPageFlowFlags;
   if (bound != kFolioOk) return kFolioActivationFailed;
   Host().RegisterEventHandler(core.pluginBaseId, &OnLoginDialogEvent, kRegistrationA, kRegistrationB, 0);
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "plugin/core/state.h"
+#include "plugin/base/state.h"
 #include "plugin/db/login.h"  // LoadPermission
 #include "plugin/db/lookups.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "plugin/core/menus.h"
-#include "plugin/sdk/host_services.h"
+#include "sdk/host_services.h"
 
 namespace folio {
 

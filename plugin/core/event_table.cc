@@ -1,7 +1,13 @@
 #include "plugin/core/event_table.h"
 
+#include "plugin/ads/handlers.h"
+#include "plugin/base/state.h"
 #include "plugin/core/handlers.h"
-#include "plugin/core/state.h"
+#include "plugin/db/handlers.h"
+#include "plugin/dupcheck/handlers.h"
+#include "plugin/pages/handlers.h"
+#include "plugin/stories/handlers.h"
+#include "plugin/tools/handlers.h"
 
 namespace folio {
 

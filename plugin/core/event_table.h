@@ -5,13 +5,13 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "plugin/sdk/host_abi.h"
+#include "sdk/host_abi.h"
 
 namespace folio {
 
 struct EventTableEntry {
-  bool dialog;       // id is an offset from PluginBaseId
-  int32_t id;        // host event number, or dialog offset
+  bool dialog;  // id is an offset from PluginBaseId
+  int32_t id;   // host event number, or dialog offset
   FolioEventHandler handler;
 };
 

@@ -1,10 +1,11 @@
-// Every event handler the plug-in registers with the host, by area.
+// The top layer's own event handlers: activation, start-up, the small flag handlers, menus and raw
+// window messages.
 #ifndef FOLIOSET_PLUGIN_CORE_HANDLERS_H_
 #define FOLIOSET_PLUGIN_CORE_HANDLERS_H_
 
 #include <cstdint>
 
-#include "plugin/sdk/host_abi.h"
+#include "sdk/host_abi.h"
 
 namespace folio {
 
@@ -26,34 +27,8 @@ int32_t OnMenuSetup(FolioEventRecord* record);
 int32_t OnMenuCommand(FolioEventRecord* record);
 int32_t OnRawMessage(FolioEventRecord* record);
 
-// Dialogs and palettes.
-int32_t OnLoginDialogEvent(FolioEventRecord* record);
-int32_t OnStoryPaletteListEvent(FolioEventRecord* record);
-int32_t OnStoryPaletteListItems(FolioEventRecord* record);
-int32_t OnStoryPaletteEvent(FolioEventRecord* record);
-int32_t OnOpenPageDialogEvent(FolioEventRecord* record);
-int32_t OnFlowDummyDialogEvent(FolioEventRecord* record);
-int32_t OnContinueStoryDialogEvent(FolioEventRecord* record);
-int32_t OnCreateAdDummyDialogEvent(FolioEventRecord* record);
-int32_t OnSaveAdDummyDialogEvent(FolioEventRecord* record);
-int32_t OnPageTransferDialogEvent(FolioEventRecord* record);
-int32_t OnCopyCenterPageDialogEvent(FolioEventRecord* record);
-int32_t OnSaveTemplateDialogEvent(FolioEventRecord* record);
-int32_t OnModifyTemplateDialogEvent(FolioEventRecord* record);
-int32_t OnCopyPageDialogEvent(FolioEventRecord* record);
-int32_t OnBoxNewsDialogEvent(FolioEventRecord* record);
-int32_t OnPagePassDialogEvent(FolioEventRecord* record);
-int32_t OnDuplicateCheckDialogEvent(FolioEventRecord* record);
-int32_t OnDuplicateCancelDialogEvent(FolioEventRecord* record);
-int32_t OnImportPageDialogEvent(FolioEventRecord* record);
-
-// Document events around saving.
-int32_t OnSaveOnServerNotice(FolioEventRecord* record);
-int32_t OnPreviewAfterSave(FolioEventRecord* record);
-int32_t OnSaveAsCopy(FolioEventRecord* record);
-
-// The page backup timer (every 150 s).
-void PageBackupTimer();
+// The login dialog, palettes and every area's dialogs and document events are declared by their
+// areas (db/, stories/, ads/, pages/, tools/, dupcheck/ handlers.h); core's event table knows them all.
 
 }  // namespace folio
 

@@ -10,9 +10,9 @@
 #include <string>
 
 #include "platform/control.h"
+#include "plugin/base/state.h"
 #include "plugin/core/db_lookups.h"
 #include "plugin/core/handlers.h"
-#include "plugin/core/state.h"
 #include "plugin/settings/settings.h"
 #include "win32/windows.h"
 

@@ -5,13 +5,16 @@
 #include <string>
 
 #include "platform/control.h"
+#include "plugin/ads/operations.h"
+#include "plugin/base/state.h"
 #include "plugin/core/db_lookups.h"
 #include "plugin/core/dispatch.h"
 #include "plugin/core/handlers.h"
-#include "plugin/core/operations.h"
-#include "plugin/core/state.h"
+#include "plugin/pages/operations.h"
 #include "plugin/pages/page_identity.h"
 #include "plugin/settings/settings.h"
+#include "plugin/stories/operations.h"
+#include "plugin/tools/operations.h"
 #include "win32/windows.h"
 
 namespace folio {

@@ -1,10 +1,12 @@
-// Handlers that only set or clear flags, and the page backup timer.
+// Handlers that only set or clear flags, or hand an event on to the area it concerns.
 #include "platform/control.h"
-#include "plugin/core/binding.h"
+#include "plugin/ads/operations.h"
+#include "plugin/base/binding.h"
+#include "plugin/base/state.h"
 #include "plugin/core/handlers.h"
-#include "plugin/core/state.h"
 #include "plugin/pages/page_identity.h"
 #include "plugin/settings/settings.h"
+#include "plugin/stories/operations.h"
 #include "win32/windows.h"
 
 namespace folio {
@@ -36,9 +38,6 @@ int32_t OnSaveAfterDelete(FolioEventRecord*) {
   return 0;
 }
 
-void RunAdDummyCheck();
-void ResetPageFlowFlags();
-
 int32_t OnAdBoxesCheck(FolioEventRecord*) {
   if (settings::Read(settings::kDatabaseConnectionReleasexnt) == "Y") return 0;
   const CurrentPage& page = State().page;
@@ -52,27 +51,6 @@ int32_t OnFlowFlagsReset(FolioEventRecord*) {
     ResetPageFlowFlags();
   }
   return 0;
-}
-
-void PageBackupTimer() {
-  LoadPageState();
-  const SharedFlags& f = State().flags;
-  const CurrentPage& page = State().page;
-  if (!(f.pageOpen || f.openPages >= 1)) return;
-  if (!IsValidPage(page.editionCode, page.pageId) || !IsInPageLocation()) return;
-  std::string name, path;
-  GetDocumentPath(&name, &path);
-  if (name.empty()) return;
-  // Both locations end in "\". The server location itself may not exist yet on a fresh server
-  // drive: it is made first, then the dated folder inside it (an existing folder is no error).
-  const StartupSettings& s = State().startup;
-  std::string source = s.pageLocation + page.dateFolder + "\\" + name;
-  std::string root = s.pageLocationServer;
-  if (!root.empty() && root.back() == '\\') root.pop_back();
-  CreateDirectoryA(root.c_str(), nullptr);
-  std::string targetFolder = root + "\\" + page.dateFolder;
-  CreateDirectoryA(targetFolder.c_str(), nullptr);
-  CopyFileA(source.c_str(), (targetFolder + "\\" + name).c_str(), FALSE);
 }
 
 }  // namespace folio

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "plugin/core/state.h"
+#include "plugin/base/state.h"
 
 namespace folio {
 

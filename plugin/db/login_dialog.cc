@@ -2,8 +2,8 @@
 #include <string>
 
 #include "platform/control.h"
-#include "plugin/core/handlers.h"
-#include "plugin/core/state.h"
+#include "plugin/base/state.h"
+#include "plugin/db/handlers.h"
 #include "plugin/db/login.h"
 #include "win32/windows.h"
 
@@ -35,7 +35,8 @@ int32_t OnLoginDialogEvent(FolioEventRecord* record) {
     std::string password = ItemText(record->dialog, kPasswordItem);
     identity.loginName = user;
     if (!CheckLogin(user, password)) {
-      MessageBoxA(platform::MainWindow(), "Either UserID or Password is Not Correct.", "Invalid LogIn", MB_OK);
+      MessageBoxA(platform::MainWindow(), "Either UserID or Password is Not Correct.", "Invalid LogIn",
+                  MB_OK);
       return 0;
     }
     identity.loggedIn = true;

@@ -23,7 +23,7 @@
 
 #include <string>
 
-#include "plugin/core/state.h"
+#include "plugin/base/state.h"
 
 namespace folio {
 
@@ -58,7 +58,8 @@ std::string PaperDateForText(const DbDialect& dialect, bool evening, const std::
 std::string WorkDateNowText(const DbDialect& dialect, int hour);
 std::string NextWorkDateNowText(const DbDialect& dialect, int hour);
 std::string ServerDateTimeText(const DbDialect& dialect);
-std::string DaysFromIssueDateText(const DbDialect& dialect, const PaperDate& date, const std::string& pageDate);
+std::string DaysFromIssueDateText(const DbDialect& dialect, const PaperDate& date,
+                                  const std::string& pageDate);
 std::string IsServerDateText(const DbDialect& dialect, const std::string& text);
 std::string PaperDayWindowFor(const DbDialect& dialect, const PaperDate& date, const std::string& column);
 // "Pubtype" names an evening paper ("Evening" in any capitals).

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <utility>
 
-#include "plugin/core/state.h"
+#include "plugin/base/state.h"
 
 namespace folio::db {
 
@@ -41,7 +41,8 @@ std::string_view Pick(const DialectTexts& texts, const DbDialect& dialect);
 
 // Replaces every {NAME} slot by its value, in one pass (values are not scanned again). The values
 // must already be literals (SqlLiteral) or numbers (SqlNumber).
-std::string Fill(std::string_view text, std::initializer_list<std::pair<std::string_view, std::string>> values);
+std::string Fill(std::string_view text,
+                 std::initializer_list<std::pair<std::string_view, std::string>> values);
 
 }  // namespace folio::db
 

@@ -11,7 +11,7 @@
 #include <deque>
 #include <string>
 
-#include "plugin/core/state.h"
+#include "plugin/base/state.h"
 
 namespace folio::db {
 
@@ -114,8 +114,8 @@ class Statement {
 
   void* handle_ = nullptr;
   std::string cursorName_;
-  Diagnostic allocationFailure_;   // why there is no handle
-  std::deque<Binding> bindings_;   // stable addresses: ODBC writes into the buffers
+  Diagnostic allocationFailure_;  // why there is no handle
+  std::deque<Binding> bindings_;  // stable addresses: ODBC writes into the buffers
 };
 
 }  // namespace folio::db

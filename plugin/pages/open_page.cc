@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "platform/control.h"
-#include "plugin/core/binding.h"
-#include "plugin/core/box_tags.h"
-#include "plugin/core/shared_routines.h"
+#include "plugin/base/binding.h"
+#include "plugin/base/box_tags.h"
+#include "plugin/base/shared_routines.h"
 #include "plugin/db/lookups.h"
 #include "plugin/db/paper_date.h"
 #include "plugin/db/sql_text.h"
@@ -53,9 +53,8 @@ std::string Cut(std::string text, size_t length) {
 
 bool SameNoCase(const std::string& a, const std::string& b) {
   return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-           return std::tolower(x) == std::tolower(y);
-         });
+         std::equal(a.begin(), a.end(), b.begin(),
+                    [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
 }
 
 int FindNoCase(const std::string& text, const std::string& pattern) {
@@ -97,10 +96,10 @@ struct PageRow {
 bool ReadPageRow(const std::string& text, bool withEdition, PageRow* row) {
   *row = PageRow();
   std::vector<std::pair<std::string*, int>> columns = {
-      {&row->dummyPath, 500}, {&row->height, 50},       {&row->width, 50},        {&row->gutter, 50},
-      {&row->columns, 50},    {&row->left, 50},         {&row->right, 50},        {&row->top, 50},
-      {&row->bottom, 50},     {&row->releaseTime, 50},  {&row->colourPage, 5},    {&row->continuePage, 5},
-      {&row->library, 100},   {&row->pageNo, 10},       {&row->dailyName, 50}};
+      {&row->dummyPath, 500}, {&row->height, 50},      {&row->width, 50},     {&row->gutter, 50},
+      {&row->columns, 50},    {&row->left, 50},        {&row->right, 50},     {&row->top, 50},
+      {&row->bottom, 50},     {&row->releaseTime, 50}, {&row->colourPage, 5}, {&row->continuePage, 5},
+      {&row->library, 100},   {&row->pageNo, 10},      {&row->dailyName, 50}};
   if (withEdition) columns.push_back({&row->shortName, 10});
   columns.push_back({&row->importedName, 200});
   return QueryRow(text, columns);
@@ -177,27 +176,31 @@ std::string PageStatementText(const DbDialect& dialect, const std::string& editi
   text += std::string(nullFunction) +
           "(select pagename from pageimporttable where pageimporttable.editioncode=a.editioncode and "
           "pageimporttable.pageno=c.pageno and sdate='" +
-          db::SqlLiteralFor(dialect, workDate) + "'),'kel') from layoutpagedummy a, editionpages b,layoutdailypagedummy c";
+          db::SqlLiteralFor(dialect, workDate) +
+          "'),'kel') from layoutpagedummy a, editionpages b,layoutdailypagedummy c";
   if (withEdition) text += ",editions d";
   text += " where a.editioncode=" + e +
           " and b.editioncode=a.editioncode and a.editioncode=c.editioncode and b.editioncode=c.editioncode";
   if (withEdition) {
-    text += " and a.editioncode=d.editioncode and b.editioncode=d.editioncode and c.editioncode=d.editioncode";
+    text +=
+        " and a.editioncode=d.editioncode and b.editioncode=d.editioncode and c.editioncode=d.editioncode";
   }
-  text += " and b.isdefault='y' and a.pagecode=b.pagecode and a.pagecode=c.pagecode and b.pagecode=c.pagecode and a.pageno=" +
-          p + " and c.pageno=" + p + " and c.pageday=" + std::to_string(pageDay);
+  text +=
+      " and b.isdefault='y' and a.pagecode=b.pagecode and a.pagecode=c.pagecode and b.pagecode=c.pagecode "
+      "and a.pageno=" +
+      p + " and c.pageno=" + p + " and c.pageday=" + std::to_string(pageDay);
   return text;
 }
 
 LongDate MakeLongDate(const DbDialect& dialect, const PaperDate& date) {
-  static const settings::SettingKey* const kDays[] = {&settings::kDaySunday,   &settings::kDayMonday,
-                                                      &settings::kDayTuesday,  &settings::kDayWednesday,
-                                                      &settings::kDayThursday, &settings::kDayFriday,
-                                                      &settings::kDaySaturday};
+  static const settings::SettingKey* const kDays[] = {
+      &settings::kDaySunday,   &settings::kDayMonday, &settings::kDayTuesday, &settings::kDayWednesday,
+      &settings::kDayThursday, &settings::kDayFriday, &settings::kDaySaturday};
   static const settings::SettingKey* const kMonths[] = {
-      &settings::kMonthJanuary, &settings::kMonthFebruary, &settings::kMonthMarch,    &settings::kMonthApril,
-      &settings::kMonthMay,     &settings::kMonthJune,     &settings::kMonthJuly,     &settings::kMonthAugust,
-      &settings::kMonthSeptember, &settings::kMonthOctober, &settings::kMonthNovember, &settings::kMonthDecember};
+      &settings::kMonthJanuary, &settings::kMonthFebruary, &settings::kMonthMarch,
+      &settings::kMonthApril,   &settings::kMonthMay,      &settings::kMonthJune,
+      &settings::kMonthJuly,    &settings::kMonthAugust,   &settings::kMonthSeptember,
+      &settings::kMonthOctober, &settings::kMonthNovember, &settings::kMonthDecember};
   LongDate d;
   int weekday = PageDayNumber(dialect, date.issueWeekday);
   if (weekday >= 0 && weekday < 7) d.weekday = settings::Read(*kDays[weekday]);
@@ -309,7 +312,8 @@ void PlacePageDate() {
     }
     at = FindNoCase(text, "mm/yyyy");
     if (at >= 0) {
-      ReplaceWithRuns(box, at, 7, {{date.month, font, size}, {date.comma, font1, size1}, {date.year, font, size}});
+      ReplaceWithRuns(box, at, 7,
+                      {{date.month, font, size}, {date.comma, font1, size1}, {date.year, font, size}});
     }
   }
 }
@@ -322,7 +326,8 @@ void RecordPagePreview(uint32_t edition, const std::string& page) {
   std::string name, path;
   GetDocumentPath(&name, &path);
   std::string base = name.size() > 4 ? name.substr(0, name.size() - 4) : std::string();
-  std::string previewPath = settings::Read(settings::kTemplateLocationServerPageImageFilePath1) + "\\" + base + ".bmp";
+  std::string previewPath =
+      settings::Read(settings::kTemplateLocationServerPageImageFilePath1) + "\\" + base + ".bmp";
   uint32_t logical = db::LogicalPageNumber(edition, page);
   const std::string e = std::to_string(edition), l = std::to_string(logical);
   const std::string workDate = db::SqlLiteral(State().paperDate.workDate);
@@ -342,8 +347,8 @@ void RecordPagePreview(uint32_t edition, const std::string& page) {
   if (!found) {
     // Preview rows are not copied to the audit table.
     db::Statement insert(connection.connection, "TC1");
-    insert.Execute("Insert into pagepreview(Editioncode,PageNo,previewimagepath,previewdate) Values(" + e + "," + l +
-                   ",'" + db::SqlLiteral(previewPath) + "','" + workDate + "')");
+    insert.Execute("Insert into pagepreview(Editioncode,PageNo,previewimagepath,previewdate) Values(" + e +
+                   "," + l + ",'" + db::SqlLiteral(previewPath) + "','" + workDate + "')");
   }
   db::CloseConnection(&connection);
 }
@@ -401,8 +406,7 @@ int32_t OpenPageCommon(const std::string& page, const std::string& pageTitle, bo
   // 6.
   std::string pageFileName = PageFileName(date, row.shortName, page, row.importedName);
   const std::string& pageRoot = state.startup.pageLocation;  // ends in "\"
-  const bool inOwnFolder =
-      isSwitch && settings::Read(settings::kDatabaseConnectionDatefolderinpath) == "Y";
+  const bool inOwnFolder = isSwitch && settings::Read(settings::kDatabaseConnectionDatefolderinpath) == "Y";
   auto localFolder = [&]() {
     std::string folder = pageRoot + dateFolder;
     if (inOwnFolder) folder += "\\" + pageFileName.substr(0, pageFileName.size() - 4);
@@ -411,9 +415,9 @@ int32_t OpenPageCommon(const std::string& page, const std::string& pageTitle, bo
   // 7. The first open of the day.
   if (!isSwitch || opened.autoImport) {
     std::string imported;
-    bool hasName = QueryRow("select pagename from pageimporttable where Editioncode='" + db::SqlLiteral(edition) +
-                                "'and PageNo='" + db::SqlLiteral(page) + "' and sdate = '" +
-                                db::SqlLiteral(date.workDate) + "'",
+    bool hasName = QueryRow("select pagename from pageimporttable where Editioncode='" +
+                                db::SqlLiteral(edition) + "'and PageNo='" + db::SqlLiteral(page) +
+                                "' and sdate = '" + db::SqlLiteral(date.workDate) + "'",
                             {{&imported, 200}}) &&
                    !imported.empty();
     if (!hasName) {
@@ -427,20 +431,24 @@ int32_t OpenPageCommon(const std::string& page, const std::string& pageTitle, bo
         return 0;
       }
       RunChange("Insert into pageimporttable(editioncode,pageno,sdate,empcpde,pagename) Values('" +
-                db::SqlLiteral(edition) + "','" + db::SqlLiteral(page) + "','" + db::SqlLiteral(date.workDate) +
-                "','" + db::SqlLiteral(state.identity.employeeCode) + "','" + db::SqlLiteral(pageFileName) + "')");
+                db::SqlLiteral(edition) + "','" + db::SqlLiteral(page) + "','" +
+                db::SqlLiteral(date.workDate) + "','" + db::SqlLiteral(state.identity.employeeCode) + "','" +
+                db::SqlLiteral(pageFileName) + "')");
       std::string shortName, pageCode, centre;
       QueryRow("select edshortname,defaultpagecode,censhname from editions where editioncode='" +
                    db::SqlLiteral(edition) + "'",
                {{&shortName, 10}, {&pageCode, 50}, {&centre, 50}});
       if (isSwitch) {
-        RunChange("Insert into ppi_details(editioncode,edshortname,centername,pagedate,flag,pageno,pagecode) Values('" +
-                  db::SqlLiteral(edition) + "','" + db::SqlLiteral(shortName) + "','" + db::SqlLiteral(centre) +
-                  "','" + db::SqlLiteral(date.issueDate) + "','Y','" + db::SqlLiteral(page) + "','" +
-                  db::SqlLiteral(pageCode) + "')");
+        RunChange(
+            "Insert into ppi_details(editioncode,edshortname,centername,pagedate,flag,pageno,pagecode) "
+            "Values('" +
+            db::SqlLiteral(edition) + "','" + db::SqlLiteral(shortName) + "','" + db::SqlLiteral(centre) +
+            "','" + db::SqlLiteral(date.issueDate) + "','Y','" + db::SqlLiteral(page) + "','" +
+            db::SqlLiteral(pageCode) + "')");
       }
       RunChange("Update layoutdailypagedummy set pagename='" + db::SqlLiteral(pageFileName) +
-                "' where editioncode='" + db::SqlLiteral(edition) + "' and pageno='" + db::SqlLiteral(page) + "'");
+                "' where editioncode='" + db::SqlLiteral(edition) + "' and pageno='" + db::SqlLiteral(page) +
+                "'");
       std::string keepShortName = row.shortName;
       ReadPageRow(text, !isSwitch, &row);
       if (isSwitch) row.shortName = keepShortName;
@@ -496,10 +504,12 @@ int32_t OpenPageCommon(const std::string& page, const std::string& pageTitle, bo
   // the database's among them, into its default) and its library.
   if (isSwitch) {
     std::string iniName;
-    QueryRow("select ININAME from layoutpagedummy a, editionpages b where a.editioncode=" + db::SqlNumber(edition) +
-                 " and b.editioncode=a.editioncode and b.isdefault='y' and a.pagecode=b.pagecode and a.pageno=" +
-                 db::SqlNumber(page),
-             {{&iniName, 256}});
+    QueryRow(
+        "select ININAME from layoutpagedummy a, editionpages b where a.editioncode=" +
+            db::SqlNumber(edition) +
+            " and b.editioncode=a.editioncode and b.isdefault='y' and a.pagecode=b.pagecode and a.pageno=" +
+            db::SqlNumber(page),
+        {{&iniName, 256}});
     if (!iniName.empty()) {
       char system[MAX_PATH] = {};
       GetSystemDirectoryA(system, sizeof system);
@@ -545,17 +555,18 @@ int32_t OpenPageCommon(const std::string& page, const std::string& pageTitle, bo
   const std::string logFolder = settings::Read(settings::kCopyPageSettingsLayoutpagelog) + "\\" + dateFolder;
   CreateDirectoryA(logFolder.c_str(), nullptr);
   WriteTextFile(logFolder + "\\pageopenlog.txt",
-                state.identity.loginName + "\t" + opened.editionName + "\t" + page + "\t" + pageFileName + "\t" +
-                    WorkstationDate() + "\t" + WorkstationTime() + "\n",
+                state.identity.loginName + "\t" + opened.editionName + "\t" + page + "\t" + pageFileName +
+                    "\t" + WorkstationDate() + "\t" + WorkstationTime() + "\n",
                 "a");
 
   // 15. The edition's continue pages.
   opened.continuePages.clear();
   {
     db::Statement statement(db::MainConnection(), "C1");
-    if (statement.Execute("select a.pageno from layoutpagedummy a,editionpages b where a.editioncode=b.editioncode and "
-                          "a.pagecode=b.pagecode and a.editioncode=" +
-                          db::SqlNumber(edition) + " and b.isdefault='y' and continuepage='y'") >= 0) {
+    if (statement.Execute(
+            "select a.pageno from layoutpagedummy a,editionpages b where a.editioncode=b.editioncode and "
+            "a.pagecode=b.pagecode and a.editioncode=" +
+            db::SqlNumber(edition) + " and b.isdefault='y' and continuepage='y'") >= 0) {
       std::string number;
       statement.BindText(1, &number, 11);
       while (true) {
@@ -598,19 +609,26 @@ int32_t OpenPreviousPage(const std::string& page, const std::string& typedDate) 
   const std::string d = db::SqlLiteral(typedDate);
   std::string text;
   if (state.dialect.sqlServer) {
-    text = "select PageNo,DummyPath,ColorPage,Convert(datetime,'" + d + "')-1,datepart(dd,Convert(datetime,'" + d +
+    text = "select PageNo,DummyPath,ColorPage,Convert(datetime,'" + d +
+           "')-1,datepart(dd,Convert(datetime,'" + d +
            "')-1) from layoutdailypagedummy where editioncode=" + db::SqlNumber(edition) +
            " and pageno=" + db::SqlNumber(page);
   } else if (state.dialect.oracle) {
-    text = "select PageNo,DummyPath,ColorPage,to_char(to_date('" + d + "','mm-dd-yyyy')-1,'dd-mon-yyyy'),to_char(to_date('" +
-           d + "','mm-dd-yyyy')-1,'dd') from layoutdailypagedummy where editioncode=" + db::SqlNumber(edition) +
+    text = "select PageNo,DummyPath,ColorPage,to_char(to_date('" + d +
+           "','mm-dd-yyyy')-1,'dd-mon-yyyy'),to_char(to_date('" + d +
+           "','mm-dd-yyyy')-1,'dd') from layoutdailypagedummy where editioncode=" + db::SqlNumber(edition) +
            " and pageno=" + db::SqlNumber(page);
   } else {
-    text = "select PageNo,DummyPath,ColorPage,date_sub(str_to_date('" + d + "','%m-%d-%Y'),interval 1 day),"
-           "DATE_FORMAT(date_sub(str_to_date('" + d + "','%m-%d-%Y'),interval 1 day),'%d') from layoutdailypagedummy "
-           "where editioncode=" + db::SqlNumber(edition) + " and pageno=" + db::SqlNumber(page);
+    text = "select PageNo,DummyPath,ColorPage,date_sub(str_to_date('" + d +
+           "','%m-%d-%Y'),interval 1 day),"
+           "DATE_FORMAT(date_sub(str_to_date('" +
+           d +
+           "','%m-%d-%Y'),interval 1 day),'%d') from layoutdailypagedummy "
+           "where editioncode=" +
+           db::SqlNumber(edition) + " and pageno=" + db::SqlNumber(page);
   }
-  QueryRow(text, {{&pageNo, 5}, {&dummyPath, 500}, {&colour, 5}, {&previousDay, 256}, {&previousDayOfMonth, 5}});
+  QueryRow(text,
+           {{&pageNo, 5}, {&dummyPath, 500}, {&colour, 5}, {&previousDay, 256}, {&previousDayOfMonth, 5}});
   if (settings::Read(settings::kTemplateLocationPath) == "?") {
     Message("Template Location Not Fount in INI File", "Error");
     return 0;

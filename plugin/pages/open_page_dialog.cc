@@ -6,21 +6,20 @@
 #include <vector>
 
 #include "platform/control.h"
-#include "plugin/core/binding.h"
-#include "plugin/core/handlers.h"
-#include "plugin/core/state.h"
+#include "plugin/base/binding.h"
+#include "plugin/base/state.h"
 #include "plugin/db/login.h"
 #include "plugin/db/paper_date.h"
 #include "plugin/db/sql_text.h"
 #include "plugin/db/statement.h"
+#include "plugin/pages/handlers.h"
 #include "plugin/pages/open_page.h"
+#include "plugin/pages/page_hooks.h"
 #include "plugin/pages/page_lock.h"
 #include "plugin/settings/settings.h"
 #include "win32/windows.h"
 
 namespace folio {
-
-void ResetPageFlowFlags();
 
 namespace {
 
@@ -122,7 +121,8 @@ void FillDates(int32_t dialog) {
   // ends before the current paper day.
   Host().ListClear(dialog, kYearList);
   int lastYear = std::max(kLastListedYear, settings::ToInteger(date.workYear));
-  for (int y = kFirstYear; y <= lastYear; ++y) Host().ListAddRow(dialog, kYearList, std::to_string(y).c_str());
+  for (int y = kFirstYear; y <= lastYear; ++y)
+    Host().ListAddRow(dialog, kYearList, std::to_string(y).c_str());
   SelectText(dialog, kYearList, date.workYear);
 }
 
@@ -143,19 +143,23 @@ void OnEditionChosen(int32_t dialog, int32_t row) {
   opened.dialogEditionCode = RowText(dialog, kEditionCodeList, row);
   const std::string code = db::SqlNumber(opened.dialogEditionCode);
   const std::string user = db::SqlLiteral(State().identity.employeeCode);
-  std::string text = "select a.pageno, c.pagetitle from layoutcomposingright  a, editionpages b, layoutpagedummy c";
+  std::string text =
+      "select a.pageno, c.pagetitle from layoutcomposingright  a, editionpages b, layoutpagedummy c";
   if (opened.autoImport) text += ", ppi_details d";
-  text += " where a.edorsupcode=b.editioncode and b.isdefault='y' and c.editioncode=b.editioncode and "
-          "c.pagecode=b.pagecode and c.pageno=a.pageno and a.edorsupcode=" +
-          code + " and a.cperson='" + user + "'";
+  text +=
+      " where a.edorsupcode=b.editioncode and b.isdefault='y' and c.editioncode=b.editioncode and "
+      "c.pagecode=b.pagecode and c.pageno=a.pageno and a.edorsupcode=" +
+      code + " and a.cperson='" + user + "'";
   if (opened.autoImport) {
     text += " and d.editioncode=b.editioncode and d.pageno=a.pageno and d.flag='Y' and d.pagedate>= '" +
             db::SqlLiteral(State().paperDate.issueDate) + "'";
   }
-  if (settings::Read(settings::kDatabaseConnectionReleasexnt) == "Y" && Host().GetItemCheck(dialog, kUpdateAdsCheck)) {
-    text += " and (select count(*) from pagerelease e  where e.EduOrSupCode=b.editioncode and e.pageno=a.pageno"
-            " and e.rdate is not null  and e.pagedate='" +
-            db::SqlLiteral(State().paperDate.workDate) + "') > 0";
+  if (settings::Read(settings::kDatabaseConnectionReleasexnt) == "Y" &&
+      Host().GetItemCheck(dialog, kUpdateAdsCheck)) {
+    text +=
+        " and (select count(*) from pagerelease e  where e.EduOrSupCode=b.editioncode and e.pageno=a.pageno"
+        " and e.rdate is not null  and e.pagedate='" +
+        db::SqlLiteral(State().paperDate.workDate) + "') > 0";
   }
   text += " order by LogicalPageNo";
   Host().ListClear(dialog, kPageTitleList);
@@ -205,7 +209,8 @@ void RecordMultiplePage(int32_t dialog, const std::string& page) {
   const PageOpen& opened = State().opened;
   bool second = Host().GetItemCheck(dialog, kMultiplePageCheck) != 0;
   settings::Write(settings::kMultiplePageMultiplePage, second ? "Y" : "N");
-  settings::Write(second ? settings::kMultiplePageEdition2 : settings::kMultiplePageEdition1, opened.dialogEditionCode);
+  settings::Write(second ? settings::kMultiplePageEdition2 : settings::kMultiplePageEdition1,
+                  opened.dialogEditionCode);
   settings::Write(second ? settings::kMultiplePagePage2 : settings::kMultiplePagePage1, page);
   settings::Write(second ? settings::kMultiplePageEditionName2 : settings::kMultiplePageEditionName1,
                   opened.dialogEditionName);
@@ -228,7 +233,8 @@ void OnOk(int32_t dialog, bool doubleClick) {
   if (Host().GetItemCheck(dialog, kPreviousPageCheck)) {
     std::string typed = ItemText(dialog, kPreviousDateItem, 1000);
     if (!IsServerDate(typed)) {
-      Message("The Date Entered is Not Valid Date. Please Enter The Date in MM-DD-YYYY Format", "Previous Page");
+      Message("The Date Entered is Not Valid Date. Please Enter The Date in MM-DD-YYYY Format",
+              "Previous Page");
     } else {
       OpenPreviousPage(page, typed);
     }
@@ -251,7 +257,8 @@ void OnOk(int32_t dialog, bool doubleClick) {
     bool allowed = !doubleClick && (settings::Read(settings::kDatabaseConnectionReleasexnt) != "N" ||
                                     settings::Read(settings::kDatabaseConnectionReleasexnt1) != "N");
     if (!allowed) {
-      Message("This Page Has Already Released for Production. To Open It Contact The Administrator.", "PagePass");
+      Message("This Page Has Already Released for Production. To Open It Contact The Administrator.",
+              "PagePass");
       return;
     }
   }
@@ -281,15 +288,17 @@ void OnOk(int32_t dialog, bool doubleClick) {
   }
   // 9.
   state.flags.pageOpen = true;
-  ResetPageFlowFlags();
+  RunPageHook(PageAreaHooks().resetFlowFlags);
   // 10. The ad dummy reference file.
   const std::string reference = settings::Read(settings::kAdDummySettingsReferenceFileLocation);
   if (!doubleClick) {
     std::string name, path;
     GetDocumentPath(&name, &path);
-    opened.adDummyReference = reference + "\\" + (name.size() > 5 ? name.substr(0, name.size() - 4) : std::string()) + ".txt";
+    opened.adDummyReference =
+        reference + "\\" + (name.size() > 5 ? name.substr(0, name.size() - 4) : std::string()) + ".txt";
   } else {
-    opened.adDummyReference = reference + "\\" + state.paperDate.workDate + opened.editionName + "-" + opened.logicalPageNo + ".txt";
+    opened.adDummyReference = reference + "\\" + state.paperDate.workDate + opened.editionName + "-" +
+                              opened.logicalPageNo + ".txt";
   }
   (void)adFlowStatus;
   // 11.
@@ -310,7 +319,8 @@ int32_t OnOpenPageDialogEvent(FolioEventRecord* record) {
       if (record->item == kEditionList) OnEditionChosen(dialog, record->row);
       if (record->item == kPageTitleList) OnPageChosen(dialog, record->row);
       if (record->item == kDayList) OnDateChosen(dialog);
-      if ((record->item == kMonthList || record->item == kYearList) && State().opened.dateChosen) OnDateChosen(dialog);
+      if ((record->item == kMonthList || record->item == kYearList) && State().opened.dateChosen)
+        OnDateChosen(dialog);
       if (record->item == kOkItem) OnOk(dialog, false);
       if (record->item == kCancelItem) Host().CloseDialog(dialog, kCancelItem);
       break;

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <string>
 
-#include "plugin/core/binding.h"
-#include "plugin/core/box_tags.h"
-#include "plugin/core/state.h"
+#include "plugin/base/binding.h"
+#include "plugin/base/box_tags.h"
+#include "plugin/base/state.h"
 #include "plugin/pages/page_tag.h"
 #include "plugin/settings/settings.h"
 

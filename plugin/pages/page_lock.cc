@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <string_view>
 
-#include "plugin/core/shared_routines.h"
-#include "plugin/pages/lock_write.h"
+#include "plugin/base/shared_routines.h"
 #include "plugin/db/paper_date.h"
 #include "plugin/db/sql_text.h"
 #include "plugin/db/statement.h"
+#include "plugin/pages/lock_write.h"
 #include "plugin/settings/settings.h"
 #include "win32/windows.h"
 
@@ -34,7 +34,8 @@ constexpr DialectTexts kPageHolder = {
 constexpr DialectTexts kPageStatus = {
     "select machine,user_name from pagerelease where EduOrSupCode={E} and PageNo={P} and pagedate = '{D}'",
     "select machine,user_name from pagerelease where EduOrSupCode='{E}'and PageNo='{P}' and pagedate = '{D}'",
-    "select machine,user_name from pagerelease where EduOrSupCode='{E}'and PageNo='{P}' and pagedate = '{D}'"};
+    "select machine,user_name from pagerelease where EduOrSupCode='{E}'and PageNo='{P}' and pagedate = "
+    "'{D}'"};
 
 constexpr DialectTexts kAdFlowStatus = {
     "select ad_flow_status from pagerelease where EduOrSupCode={E} and PageNo={P} and pagedate = '{D}'",
@@ -42,9 +43,12 @@ constexpr DialectTexts kAdFlowStatus = {
     "select ad_flow_status from pagerelease where EduOrSupCode='{E}'and PageNo='{P}' and pagedate = '{D}'"};
 
 constexpr DialectTexts kIsPageReleased = {
-    "Select EduOrSupCode From pagerelease Where EduOrSupCode={E} and PageNo={P} and pagedate = '{D}' and RDate>PageStartTime",
-    "Select EduOrSupCode From pagerelease Where EduOrSupCode={E} and PageNo={P} and pagedate = '{D}' and RDate>PageStartTime",
-    "Select EduOrSupCode From pagerelease Where EduOrSupCode={E} and PageNo={P} and pagedate = '{D}' and RDate>PageStartTime"};
+    "Select EduOrSupCode From pagerelease Where EduOrSupCode={E} and PageNo={P} and pagedate = '{D}' and "
+    "RDate>PageStartTime",
+    "Select EduOrSupCode From pagerelease Where EduOrSupCode={E} and PageNo={P} and pagedate = '{D}' and "
+    "RDate>PageStartTime",
+    "Select EduOrSupCode From pagerelease Where EduOrSupCode={E} and PageNo={P} and pagedate = '{D}' and "
+    "RDate>PageStartTime"};
 
 constexpr DialectTexts kFindRow = {
     "Select EduOrSupCode From pagerelease Where EduOrSupCode={E} and PageNo={P} and pagedate = '{D}'",
@@ -55,20 +59,26 @@ constexpr DialectTexts kFindRow = {
 // never take a held page from its holder. (Writing the release time here, as an older SQL Server
 // form did, would make every reopened page look released.)
 constexpr DialectTexts kTake = {
-    "Update pagerelease Set userid='{U}',status1='{M}' Where EduOrSupCode={E} and PageNo={P} and pagedate = '{D}'"
+    "Update pagerelease Set userid='{U}',status1='{M}' Where EduOrSupCode={E} and PageNo={P} and pagedate = "
+    "'{D}'"
     " and (userid='' or userid is null or (userid='{U}' and status1='{M}'))",
-    "Update pagerelease Set userid='{U}',status='{M}' Where EduOrSupCode={E} and PageNo={P} and pagedate = '{D}'"
+    "Update pagerelease Set userid='{U}',status='{M}' Where EduOrSupCode={E} and PageNo={P} and pagedate = "
+    "'{D}'"
     " and (userid is null or (userid='{U}' and status='{M}'))",
-    "Update pagerelease Set userid='{U}',status1='{M}' Where EduOrSupCode={E} and PageNo={P} and pagedate = '{D}'"
+    "Update pagerelease Set userid='{U}',status1='{M}' Where EduOrSupCode={E} and PageNo={P} and pagedate = "
+    "'{D}'"
     " and (userid='' or (userid='{U}' and status1='{M}'))"};
 
 // Oracle's server time is read as dd-mon-yyyy hh24:mi:ss, so it is converted back in that form.
 constexpr DialectTexts kInsert = {
-    "Insert into pagerelease(EduOrSupCode,PageNo,PageStartTime,EmployeeCode,userid,status1,ad_flow_status,pagedate) "
+    "Insert into "
+    "pagerelease(EduOrSupCode,PageNo,PageStartTime,EmployeeCode,userid,status1,ad_flow_status,pagedate) "
     "Values({E},{P},'{NOW}','{U}','{U}','{M}','Y','{D}')",
-    "Insert into pagerelease(EduOrSupCode,PageNo,PageStartTime,EmployeeCode,userid,status,ad_flow_status,pagedate) "
+    "Insert into "
+    "pagerelease(EduOrSupCode,PageNo,PageStartTime,EmployeeCode,userid,status,ad_flow_status,pagedate) "
     "Values({E},{P},to_date('{NOW}','dd-mon-yyyy hh24:mi:ss'),'{U}','{U}','{M}','Y','{D}')",
-    "Insert into pagerelease(EduOrSupCode,PageNo,PageStartTime,EmployeeCode,userid,status1,ad_flow_status,pagedate) "
+    "Insert into "
+    "pagerelease(EduOrSupCode,PageNo,PageStartTime,EmployeeCode,userid,status1,ad_flow_status,pagedate) "
     "Values({E},{P},'{NOW}','{U}','{U}','{M}','Y','{D}')"};
 
 constexpr DialectTexts kHolder = {
@@ -78,11 +88,14 @@ constexpr DialectTexts kHolder = {
 
 // The stamp is written only on a row this workstation and user hold.
 constexpr DialectTexts kStamp = {
-    "Update pagerelease Set user_name='{U}',machine='{M}' Where EduOrSupCode={E} and PageNo={P} and pagedate = '{D}'"
+    "Update pagerelease Set user_name='{U}',machine='{M}' Where EduOrSupCode={E} and PageNo={P} and pagedate "
+    "= '{D}'"
     " and userid='{U}' and status1='{M}'",
-    "Update pagerelease Set user_name='{U}',machine='{M}' Where EduOrSupCode={E} and PageNo={P} and pagedate = '{D}'"
+    "Update pagerelease Set user_name='{U}',machine='{M}' Where EduOrSupCode={E} and PageNo={P} and pagedate "
+    "= '{D}'"
     " and userid='{U}' and status='{M}'",
-    "update pagerelease set user_name='{U}',machine='{M}' Where EduOrSupCode={E} and PageNo={P} and pagedate = '{D}'"
+    "update pagerelease set user_name='{U}',machine='{M}' Where EduOrSupCode={E} and PageNo={P} and pagedate "
+    "= '{D}'"
     " and userid='{U}' and status1='{M}'"};
 
 // Giving back clears the holder only while this workstation and user hold the row.
@@ -95,17 +108,23 @@ constexpr DialectTexts kGiveBack = {
     " and pagedate = '{D}' and userid='{U}' and status1='{M}'"};
 
 constexpr DialectTexts kRelease = {
-    "Update pagerelease Set release_page='Y',Rdate='{NOW}' Where EduOrSupCode={E} and PageNo={P} and pagedate = '{D}'",
-    "Update pagerelease Set release_page='Y',Rdate=to_date('{NOW}','dd-mon-yyyy hh24:mi:ss') Where EduOrSupCode={E}"
+    "Update pagerelease Set release_page='Y',Rdate='{NOW}' Where EduOrSupCode={E} and PageNo={P} and "
+    "pagedate = '{D}'",
+    "Update pagerelease Set release_page='Y',Rdate=to_date('{NOW}','dd-mon-yyyy hh24:mi:ss') Where "
+    "EduOrSupCode={E}"
     " and PageNo={P} and pagedate = '{D}'",
-    "Update pagerelease Set release_page='Y',Rdate='{NOW}' Where EduOrSupCode={E} and PageNo={P} and pagedate = '{D}'"};
+    "Update pagerelease Set release_page='Y',Rdate='{NOW}' Where EduOrSupCode={E} and PageNo={P} and "
+    "pagedate = '{D}'"};
 
 constexpr DialectTexts kReleaseWithPath = {
-    "Update pagerelease Set release_page='Y',Rdate='{NOW}',pagename='{PATH}' Where EduOrSupCode={E} and PageNo={P}"
+    "Update pagerelease Set release_page='Y',Rdate='{NOW}',pagename='{PATH}' Where EduOrSupCode={E} and "
+    "PageNo={P}"
     " and pagedate = '{D}'",
-    "Update pagerelease Set release_page='Y',Rdate=to_date('{NOW}','dd-mon-yyyy hh24:mi:ss'),pagename='{PATH}'"
+    "Update pagerelease Set release_page='Y',Rdate=to_date('{NOW}','dd-mon-yyyy "
+    "hh24:mi:ss'),pagename='{PATH}'"
     " Where EduOrSupCode={E} and PageNo={P} and pagedate = '{D}'",
-    "Update pagerelease Set release_page='Y',Rdate='{NOW}',pagename='{PATH}' Where EduOrSupCode={E} and PageNo={P}"
+    "Update pagerelease Set release_page='Y',Rdate='{NOW}',pagename='{PATH}' Where EduOrSupCode={E} and "
+    "PageNo={P}"
     " and pagedate = '{D}'"};
 
 constexpr DialectTexts kFindNewsDummyFlow = {
@@ -117,10 +136,13 @@ constexpr DialectTexts kFindNewsDummyFlow = {
     " and NewsDummyFlowTime>PageStartTime"};
 
 constexpr DialectTexts kStampNewsDummyFlow = {
-    "Update pagerelease Set NewsDummyFlowTime='{NOW}' where EduOrSupCode={E} and PageNo={P} and pagedate = '{D}'",
-    "Update pagerelease Set NewsDummyFlowTime=to_date('{NOW}','dd-mon-yyyy hh24:mi:ss') where EduOrSupCode={E}"
+    "Update pagerelease Set NewsDummyFlowTime='{NOW}' where EduOrSupCode={E} and PageNo={P} and pagedate = "
+    "'{D}'",
+    "Update pagerelease Set NewsDummyFlowTime=to_date('{NOW}','dd-mon-yyyy hh24:mi:ss') where "
+    "EduOrSupCode={E}"
     " and PageNo={P} and pagedate = '{D}'",
-    "Update pagerelease Set NewsDummyFlowTime='{NOW}' where EduOrSupCode={E} and PageNo={P} and pagedate = '{D}'"};
+    "Update pagerelease Set NewsDummyFlowTime='{NOW}' where EduOrSupCode={E} and PageNo={P} and pagedate = "
+    "'{D}'"};
 
 std::string Build(const DialectTexts& texts, const DbDialect& d, const LockValues& v,
                   const std::string& path = std::string()) {
@@ -150,8 +172,12 @@ std::string GiveBack(const DbDialect& d, const LockValues& v) { return Build(kGi
 std::string ReleaseForProduction(const DbDialect& d, const LockValues& v, const std::string& serverPath) {
   return serverPath.empty() ? Build(kRelease, d, v) : Build(kReleaseWithPath, d, v, serverPath);
 }
-std::string FindNewsDummyFlow(const DbDialect& d, const LockValues& v) { return Build(kFindNewsDummyFlow, d, v); }
-std::string StampNewsDummyFlow(const DbDialect& d, const LockValues& v) { return Build(kStampNewsDummyFlow, d, v); }
+std::string FindNewsDummyFlow(const DbDialect& d, const LockValues& v) {
+  return Build(kFindNewsDummyFlow, d, v);
+}
+std::string StampNewsDummyFlow(const DbDialect& d, const LockValues& v) {
+  return Build(kStampNewsDummyFlow, d, v);
+}
 
 }  // namespace lock_sql
 
@@ -329,7 +355,8 @@ bool ReleasePageLock(uint32_t edition, const std::string& page) {
   if (!FetchRow(lock_sql::Holder(d, v), {{&machine, 51}, {&user, 51}})) return false;
   if (machine != v.machine || user != v.user) return false;
   std::string text = lock_sql::GiveBack(d, v);
-  std::string folder = settings::Read(settings::kCopyPageSettingsLayoutpagelog) + "\\" + State().page.dateFolder;
+  std::string folder =
+      settings::Read(settings::kCopyPageSettingsLayoutpagelog) + "\\" + State().page.dateFolder;
   CreateDirectoryA(folder.c_str(), nullptr);
   WriteTextFile(folder + "\\pagecloselog.txt",
                 State().identity.loginName + "\t" + State().opened.editionName + "\t" + page + "\t" +

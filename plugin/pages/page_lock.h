@@ -22,7 +22,7 @@
 #include <cstdint>
 #include <string>
 
-#include "plugin/core/state.h"
+#include "plugin/base/state.h"
 
 namespace folio {
 

@@ -1,7 +1,7 @@
 // The page release commands: the page in front is handed to production.
 #include <string>
 
-#include "plugin/core/operations.h"
+#include "plugin/pages/operations.h"
 #include "plugin/pages/page_lock.h"
 
 namespace folio {

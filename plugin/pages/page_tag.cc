@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "plugin/core/box_tags.h"
-#include "plugin/core/state.h"
+#include "plugin/base/box_tags.h"
+#include "plugin/base/state.h"
 
 namespace folio {
 

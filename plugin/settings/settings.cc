@@ -7,7 +7,7 @@
 
 #include "platform/control.h"
 #include "platform/ini.h"
-#include "plugin/core/state.h"
+#include "plugin/base/state.h"
 #include "win32/windows.h"
 
 namespace folio::settings {
@@ -15,8 +15,8 @@ namespace folio::settings {
 std::string ReadFrom(const std::string& file, const SettingKey& key) {
   int length = key.length > 0 ? key.length : 255;
   std::vector<char> buffer(static_cast<size_t>(length) + 1, '\0');
-  GetPrivateProfileStringA(key.section, key.key, key.defaultValue, buffer.data(), static_cast<DWORD>(buffer.size()),
-                           file.c_str());
+  GetPrivateProfileStringA(key.section, key.key, key.defaultValue, buffer.data(),
+                           static_cast<DWORD>(buffer.size()), file.c_str());
   return std::string(buffer.data());
 }
 
@@ -36,15 +36,19 @@ int ReadProfileInt(const SettingKey& key) {
 }
 
 bool Write(const SettingKey& key, const std::string& value) {
-  return WritePrivateProfileStringA(key.section, key.key, value.c_str(), State().core.settingsFilePath.c_str()) != 0;
+  return WritePrivateProfileStringA(key.section, key.key, value.c_str(),
+                                    State().core.settingsFilePath.c_str()) != 0;
 }
 
 void SelectDialect(const std::string& databaseName) {
   DbDialect& d = State().dialect;
   d = DbDialect{};
-  if (databaseName == "ORACLE") d.oracle = true;
-  else if (databaseName == "SQL") d.sqlServer = true;
-  else if (databaseName == "MYSQL") d.mySql = true;
+  if (databaseName == "ORACLE")
+    d.oracle = true;
+  else if (databaseName == "SQL")
+    d.sqlServer = true;
+  else if (databaseName == "MYSQL")
+    d.mySql = true;
 }
 
 namespace {
@@ -53,7 +57,8 @@ bool EqualsNoCase(const std::string& a, const char* b) {
   std::string bb = b;
   if (a.size() != bb.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(bb[i]))) return false;
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(bb[i])))
+      return false;
   }
   return true;
 }
@@ -69,7 +74,8 @@ void CheckSettingsFile(const std::string& windowsPath) {
   std::string why;
   if (platform::ValidateIni(text.str(), &line, &why)) return;
   std::string message = "The settings file " + windowsPath + " is not a valid settings file (line " +
-                        std::to_string(line) + ": " + why + "). Default values are used where it cannot be read.";
+                        std::to_string(line) + ": " + why +
+                        "). Default values are used where it cannot be read.";
   MessageBoxA(platform::MainWindow(), message.c_str(), "Settings", MB_OK | MB_ICONWARNING);
 }
 

@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "host/lyd/lyd_file.h"
-#include "plugin/sdk/fixed.h"
+#include "sdk/fixed.h"
 
 namespace folio::host {
 namespace {
@@ -18,24 +18,33 @@ std::string AllBytes() {
 // The whole document as one string, run handles replaced by stored ids.
 std::string Contents(const Document& d) {
   std::ostringstream out;
-  out << d.pageWidth() << 'x' << d.pageHeight() << '/' << d.pageCount() << " next " << d.nextStoredId() << '\n';
-  for (const auto& s : d.styles().all()) out << "sheet " << s.id << ' ' << s.name << ' ' << s.chars.size << '\n';
+  out << d.pageWidth() << 'x' << d.pageHeight() << '/' << d.pageCount() << " next " << d.nextStoredId()
+      << '\n';
+  for (const auto& s : d.styles().all())
+    out << "sheet " << s.id << ' ' << s.name << ' ' << s.chars.size << '\n';
   for (const auto& c : d.colours().all()) out << "colour " << c.id << ' ' << c.name << ' ' << c.red << '\n';
   for (const auto& [k, v] : d.data()) out << "data " << k << ' ' << std::string(v.begin(), v.end()) << '\n';
-  auto stored = [&](BoxHandle h) { const Box* b = d.find(h); return b ? b->storedId : 0; };
+  auto stored = [&](BoxHandle h) {
+    const Box* b = d.find(h);
+    return b ? b->storedId : 0;
+  };
   for (const auto& b : d.boxes()) {
     out << "box " << b->storedId << " group " << stored(b->group) << " members";
     for (BoxHandle m : b->members) out << ' ' << stored(m);
-    out << " rec " << b->record.top << ',' << b->record.left << ',' << b->record.bottom << ',' << b->record.right << ','
-        << b->record.columns << ',' << b->record.gutter << ',' << b->record.runaround << ',' << int(b->record.flags)
-        << ',' << b->record.pictureScaleX << " page " << b->page << '\n';
+    out << " rec " << b->record.top << ',' << b->record.left << ',' << b->record.bottom << ','
+        << b->record.right << ',' << b->record.columns << ',' << b->record.gutter << ','
+        << b->record.runaround << ',' << int(b->record.flags) << ',' << b->record.pictureScaleX << " page "
+        << b->page << '\n';
     out << " text " << b->story.chars() << " paras " << b->story.paragraphCount();
     for (int32_t i = 0; i < b->story.size(); ++i) {
       const auto& a = b->story.attrsAt(i);
-      if (i == 0 || !(a == b->story.attrsAt(i - 1))) out << " @" << i << a.font << a.size << a.bold << a.colour;
+      if (i == 0 || !(a == b->story.attrsAt(i - 1)))
+        out << " @" << i << a.font << a.size << a.bold << a.colour;
     }
-    out << " picture " << b->picture.path << ' ' << b->picture.widthPoints << ' ' << b->picture.modifiedAtImport;
-    for (const auto& [k, v] : b->data) out << " data " << k.first << ':' << k.second << '=' << std::string(v.begin(), v.end());
+    out << " picture " << b->picture.path << ' ' << b->picture.widthPoints << ' '
+        << b->picture.modifiedAtImport;
+    for (const auto& [k, v] : b->data)
+      out << " data " << k.first << ':' << k.second << '=' << std::string(v.begin(), v.end());
     out << '\n';
   }
   return out.str();

@@ -1,15 +1,15 @@
-#include <gtest/gtest.h>
+#include "host/render/render.h"
 
 #include <cairo.h>
+#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <fstream>
 #include <regex>
 #include <sstream>
 
-#include "host/render/render.h"
 #include "host/text/tagged_import.h"
-#include "plugin/sdk/fixed.h"
+#include "sdk/fixed.h"
 
 namespace folio::host::render {
 namespace {
@@ -22,7 +22,8 @@ std::string ReadFile(const std::string& path) {
 }
 
 uint32_t U32(const std::string& b, size_t at) {
-  return uint8_t(b[at]) | uint8_t(b[at + 1]) << 8 | uint8_t(b[at + 2]) << 16 | uint32_t(uint8_t(b[at + 3])) << 24;
+  return uint8_t(b[at]) | uint8_t(b[at + 1]) << 8 | uint8_t(b[at + 2]) << 16 |
+         uint32_t(uint8_t(b[at + 3])) << 24;
 }
 uint16_t U16(const std::string& b, size_t at) { return uint8_t(b[at]) | uint8_t(b[at + 1]) << 8; }
 
@@ -48,10 +49,11 @@ std::unique_ptr<Document> SamplePage() {
   Box& body = doc->addBox(Record(80, 20, 280, 380, kShapeRectangle, kContentText));
   body.record.columns = 2, body.record.gutter = Fixed::fromPoints(12);
   body.record.frameWidth = Fixed::fromPoints(1);
-  std::string text = "<B>HARBOUR TOWN<B> \x96 The storm that crossed the coast on <I>Tuesday<I> closed the "
-                     "harbour for the first time since 1987. <c\"Red\">Fishing boats<c\"Black\"> stayed in, "
-                     "and the ferry to the islands was cancelled. E=mc<+>2<+>, H<->2<->O, <z16>big<z12> and "
-                     "<f\"Courier\">mono<f\"Arial\"> text. Caf\xE9 \x93quoted\x94 \x80 10.\n";
+  std::string text =
+      "<B>HARBOUR TOWN<B> \x96 The storm that crossed the coast on <I>Tuesday<I> closed the "
+      "harbour for the first time since 1987. <c\"Red\">Fishing boats<c\"Black\"> stayed in, "
+      "and the ferry to the islands was cancelled. E=mc<+>2<+>, H<->2<->O, <z16>big<z12> and "
+      "<f\"Courier\">mono<f\"Arial\"> text. Caf\xE9 \x93quoted\x94 \x80 10.\n";
   std::string all;
   for (int i = 0; i < 4; ++i) all += text;
   text::ImportTaggedText(body.story, doc->styles(), doc->colours(), all);
@@ -124,9 +126,9 @@ TEST(Render, Bmp8HeadersPaletteAndPixels) {
   const auto& palette = Bmp8Palette();
   for (int i = 0; i < 256; ++i) {
     uint32_t c = palette[i];
-    ASSERT_EQ(uint8_t(b[54 + 4 * i]), c & 255) << i;          // blue
-    ASSERT_EQ(uint8_t(b[54 + 4 * i + 1]), c >> 8 & 255) << i;  // green
-    ASSERT_EQ(uint8_t(b[54 + 4 * i + 2]), c >> 16 & 255) << i; // red
+    ASSERT_EQ(uint8_t(b[54 + 4 * i]), c & 255) << i;            // blue
+    ASSERT_EQ(uint8_t(b[54 + 4 * i + 1]), c >> 8 & 255) << i;   // green
+    ASSERT_EQ(uint8_t(b[54 + 4 * i + 2]), c >> 16 & 255) << i;  // red
     ASSERT_EQ(uint8_t(b[54 + 4 * i + 3]), 0) << i;
   }
   // Rows run bottom-up: the last row of the file is the page's top edge (white paper); the rule

@@ -2,16 +2,18 @@
 
 #include "host/text/layout.h"
 #include "host/text/story.h"
-#include "plugin/sdk/fixed.h"
+#include "sdk/fixed.h"
 
 namespace folio::host::text {
 namespace {
 
-FolioBoxRecord TextBox(double top, double left, double bottom, double right, int columns = 1, double gutter = 0) {
+FolioBoxRecord TextBox(double top, double left, double bottom, double right, int columns = 1,
+                       double gutter = 0) {
   FolioBoxRecord r{};
   r.top = Fixed::fromPoints(top), r.left = Fixed::fromPoints(left);
   r.bottom = Fixed::fromPoints(bottom), r.right = Fixed::fromPoints(right);
-  r.shape = kShapeRectangle, r.content = kContentText, r.columns = columns, r.gutter = Fixed::fromPoints(gutter);
+  r.shape = kShapeRectangle, r.content = kContentText, r.columns = columns,
+  r.gutter = Fixed::fromPoints(gutter);
   return r;
 }
 

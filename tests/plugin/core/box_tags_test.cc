@@ -1,12 +1,11 @@
 // Box tags on the real host: the record's bytes, the lookups by story code, and flattening groups.
-#include "plugin/core/box_tags.h"
-
-#include "plugin/ads/ad_tag.h"
-#include "plugin/sdk/host_services_wrapper.h"
+#include "plugin/base/box_tags.h"
 
 #include <algorithm>
 #include <cstring>
 
+#include "plugin/ads/ad_tag.h"
+#include "sdk/host_services_wrapper.h"
 #include "tests/plugin/support/bound_host_fixture.h"
 
 namespace folio::testing {
@@ -68,7 +67,7 @@ TEST_F(BoxTagTest, AdRecordKeepsTheDummyTextsAtTheirOffsetsOnTheBoxItself) {
   AdTag tag;
   tag.adName = std::string(300, 'a') + ".tif";  // longer than its 256-byte field
   tag.field2 = "12.5";
-  tag.field3 = "1234567890123";                  // cut at 9 characters
+  tag.field3 = "1234567890123";  // cut at 9 characters
   tag.field4 = "3";
   ASSERT_TRUE(WriteAdTag(box, tag));
 

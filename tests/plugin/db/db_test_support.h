@@ -14,7 +14,7 @@
 #include "host/services/layout_host.h"
 #include "host/ui/transcript.h"
 #include "platform/control.h"
-#include "plugin/core/state.h"
+#include "plugin/base/state.h"
 #include "plugin/db/statement.h"
 
 namespace folio::testing {

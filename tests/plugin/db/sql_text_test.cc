@@ -1,13 +1,14 @@
 // Statement texts of the three dialects, checked as text: no server runs Oracle or SQL Server here.
+#include "plugin/db/sql_text.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "plugin/core/state.h"
+#include "plugin/base/state.h"
 #include "plugin/db/login.h"
 #include "plugin/db/lookups.h"
 #include "plugin/db/paper_date.h"
-#include "plugin/db/sql_text.h"
 
 namespace folio {
 namespace {
@@ -17,7 +18,9 @@ constexpr DbDialect kSqlServer{false, true, false};
 constexpr DbDialect kMySql{false, false, true};
 constexpr DbDialect kNone{};
 
-const char* Name(const DbDialect& d) { return d.oracle ? "Oracle" : d.sqlServer ? "SQL Server" : d.mySql ? "MySQL" : "none"; }
+const char* Name(const DbDialect& d) {
+  return d.oracle ? "Oracle" : d.sqlServer ? "SQL Server" : d.mySql ? "MySQL" : "none";
+}
 
 TEST(SqlLiteral, QuotesAndBackslashesPerDialect) {
   struct Case {
@@ -56,8 +59,8 @@ TEST(SqlNumber, OnlyTheLeadingNumberEntersAStatement) {
     const char* text;
     const char* number;
   } cases[] = {
-      {"3", "3"},   {"  12", "12"}, {"007", "7"}, {"0", "0"},     {"-4", "-4"},    {"+5", "5"},
-      {"", "0"},    {"abc", "0"},   {"-", "0"},   {"3A", "3"},    {"3 or 1=1", "3"}, {"1;drop table x", "1"},
+      {"3", "3"},   {"  12", "12"}, {"007", "7"}, {"0", "0"},  {"-4", "-4"},      {"+5", "5"},
+      {"", "0"},    {"abc", "0"},   {"-", "0"},   {"3A", "3"}, {"3 or 1=1", "3"}, {"1;drop table x", "1"},
       {"10", "10"}, {"-0", "0"},
   };
   for (const Case& c : cases) EXPECT_EQ(db::SqlNumber(c.text), c.number) << c.text;
@@ -78,8 +81,10 @@ TEST(PaperDateText, ClockStatementsByDialectHourAndPaper) {
       "DATE_FORMAT(now(),'%b'),DATE_FORMAT(now(),'%H:%i:%s'),DATE_FORMAT(now(),'%Y')";
   const std::string mySqlBefore =
       "select date_sub(now(),interval 1 day), now(), DATE_FORMAT(date_sub(now(),interval 1 day),'%d'),"
-      "DATE_FORMAT(now(),'%d'), now(), DATE_FORMAT(now(),'%d'), DATE_FORMAT(now(),'%m'), DATE_FORMAT(now(),'%Y'), "
-      "DATE_FORMAT(now(),'%w'),DATE_FORMAT(date_sub(now(),interval 1 day),'%b'),DATE_FORMAT(now(),'%H:%i:%s'),"
+      "DATE_FORMAT(now(),'%d'), now(), DATE_FORMAT(now(),'%d'), DATE_FORMAT(now(),'%m'), "
+      "DATE_FORMAT(now(),'%Y'), "
+      "DATE_FORMAT(now(),'%w'),DATE_FORMAT(date_sub(now(),interval 1 "
+      "day),'%b'),DATE_FORMAT(now(),'%H:%i:%s'),"
       "DATE_FORMAT(date_sub(now(),interval 1 day),'%Y')";
   const std::string mySqlEvening =
       "select now(), now(), DATE_FORMAT(now(),'%d'),DATE_FORMAT(now(),'%d'), date_add(now(),interval 0 day), "
@@ -88,11 +93,13 @@ TEST(PaperDateText, ClockStatementsByDialectHourAndPaper) {
       "DATE_FORMAT(now(),'%b'),DATE_FORMAT(now(),'%H:%i:%s'),DATE_FORMAT(now(),'%Y')";
   const std::string oracleFrom =
       "select to_char(sysdate,'dd-mon-yyyy'), to_char(sysdate, 'dd-mon-yyyy'), to_char(sysdate, 'dd'), "
-      "to_char(sysdate, 'dd'), to_char(sysdate+1, 'dd-mon-yyyy'), to_char(sysdate+1, 'dd'), to_char(sysdate+1, "
+      "to_char(sysdate, 'dd'), to_char(sysdate+1, 'dd-mon-yyyy'), to_char(sysdate+1, 'dd'), "
+      "to_char(sysdate+1, "
       "'mm'), to_char(sysdate+1,'yyyy') , to_char(sysdate+1,'d'),to_char(sysdate,'mon') from dual";
   const std::string oracleBefore =
       "select to_char(sysdate-1,'dd-mon-yyyy'), to_char(sysdate, 'dd-mon-yyyy'), to_char(sysdate-1, 'dd'), "
-      "to_char(sysdate, 'dd'), to_char(sysdate, 'dd-mon-yyyy'), to_char(sysdate, 'dd'), to_char(sysdate, 'mm'), "
+      "to_char(sysdate, 'dd'), to_char(sysdate, 'dd-mon-yyyy'), to_char(sysdate, 'dd'), to_char(sysdate, "
+      "'mm'), "
       "to_char(sysdate, 'yyyy'), to_char(sysdate,'d'),to_char(sysdate,'mon') from dual";
   const std::string sqlServerFrom =
       "select getdate(), getdate(), datepart(dd,getdate()),datepart(dd,getdate()), getdate()+1, "
@@ -137,20 +144,26 @@ TEST(PaperDateText, HourQueryAndItsReading) {
 }
 
 TEST(PaperDateText, ChosenIssueDateEntersEveryPlaceAsALiteral) {
-  EXPECT_EQ(PaperDateForText(kSqlServer, false, "2026-12-05"),
-            "select Convert(datetime,'2026-12-05')-1,Convert(datetime,'2026-12-05'),datepart(dd,Convert(datetime,"
-            "'2026-12-05')-1),datepart(dd,Convert(datetime,'2026-12-05')),Convert(datetime,'2026-12-05'),datepart(dd,"
-            "Convert(datetime,'2026-12-05')),datepart(mm,Convert(datetime,'2026-12-05')),datepart(yyyy,Convert("
-            "datetime,'2026-12-05')),datepart(dw,Convert(datetime,'2026-12-05'))");
+  EXPECT_EQ(
+      PaperDateForText(kSqlServer, false, "2026-12-05"),
+      "select Convert(datetime,'2026-12-05')-1,Convert(datetime,'2026-12-05'),datepart(dd,Convert(datetime,"
+      "'2026-12-05')-1),datepart(dd,Convert(datetime,'2026-12-05')),Convert(datetime,'2026-12-05'),datepart("
+      "dd,"
+      "Convert(datetime,'2026-12-05')),datepart(mm,Convert(datetime,'2026-12-05')),datepart(yyyy,Convert("
+      "datetime,'2026-12-05')),datepart(dw,Convert(datetime,'2026-12-05'))");
   const std::string mySqlMorning =
       "select cast(date_sub('2026-12-05' ,interval 1 day) as datetime),cast('2026-12-05' as datetime),"
-      "DATE_FORMAT(cast(date_sub('2026-12-05' ,interval 1 day) as datetime),'%d'),DATE_FORMAT(cast('2026-12-05' as "
-      "datetime),'%d'),cast('2026-12-05' as datetime),DATE_FORMAT(cast('2026-12-05' as datetime),'%d'),DATE_FORMAT("
-      "cast('2026-12-05' as datetime),'%m'),DATE_FORMAT(cast('2026-12-05' as datetime),'%Y'),DATE_FORMAT(cast("
+      "DATE_FORMAT(cast(date_sub('2026-12-05' ,interval 1 day) as "
+      "datetime),'%d'),DATE_FORMAT(cast('2026-12-05' as "
+      "datetime),'%d'),cast('2026-12-05' as datetime),DATE_FORMAT(cast('2026-12-05' as "
+      "datetime),'%d'),DATE_FORMAT("
+      "cast('2026-12-05' as datetime),'%m'),DATE_FORMAT(cast('2026-12-05' as "
+      "datetime),'%Y'),DATE_FORMAT(cast("
       "'2026-12-05' as datetime),'%w')";
   EXPECT_EQ(PaperDateForText(kMySql, false, "2026-12-05"), mySqlMorning);
   std::string mySqlEvening = mySqlMorning;
-  for (size_t at; (at = mySqlEvening.find("interval 1 day")) != std::string::npos;) mySqlEvening[at + 9] = '0';
+  for (size_t at; (at = mySqlEvening.find("interval 1 day")) != std::string::npos;)
+    mySqlEvening[at + 9] = '0';
   EXPECT_EQ(PaperDateForText(kMySql, true, "2026-12-05"), mySqlEvening);
   // Oracle takes the chosen date too (yyyy-mm-dd), whatever the hour.
   std::string oracle = PaperDateForText(kOracle, false, "2026-12-05");
@@ -163,7 +176,8 @@ TEST(PaperDateText, ChosenIssueDateEntersEveryPlaceAsALiteral) {
     DbDialect dialect;
     const char* literal;
     size_t places;
-  } hostile[] = {{kMySql, "'x'' or ''1''=''1\\\\'", 9}, {kSqlServer, "'x'' or ''1''=''1\\'", 9},
+  } hostile[] = {{kMySql, "'x'' or ''1''=''1\\\\'", 9},
+                 {kSqlServer, "'x'' or ''1''=''1\\'", 9},
                  {kOracle, "'x'' or ''1''=''1\\'", 9}};
   for (const Case& c : hostile) {
     std::string text = PaperDateForText(c.dialect, false, "x' or '1'='1\\");
@@ -183,8 +197,10 @@ TEST(PaperDateText, SingleDateStatements) {
   } cases[] = {
       {kSqlServer, 2, "select getdate()", "select getdate()+1"},
       {kSqlServer, 5, "select getdate()", "select getdate()+1"},
-      {kOracle, 2, "select to_char(sysdate-1,'dd-mon-yyyy') from dual", "select to_char(sysdate,'dd-mon-yyyy') from dual"},
-      {kOracle, 4, "select to_char(sysdate,'dd-mon-yyyy') from dual", "select to_char(sysdate+1,'dd-mon-yyyy') from dual"},
+      {kOracle, 2, "select to_char(sysdate-1,'dd-mon-yyyy') from dual",
+       "select to_char(sysdate,'dd-mon-yyyy') from dual"},
+      {kOracle, 4, "select to_char(sysdate,'dd-mon-yyyy') from dual",
+       "select to_char(sysdate+1,'dd-mon-yyyy') from dual"},
       {kMySql, 2, "select now()", "select date_add(now(),interval 1 day)"},
       {kMySql, 5, "select now()", "select date_add(now(),interval 1 day)"},
   };
@@ -203,11 +219,14 @@ TEST(PaperDateText, DayDifferenceAndDateCheck) {
   date.workDate = "04-dec-2026";
   date.issueDate = "2026-12-05";
   EXPECT_EQ(DaysFromIssueDateText(kOracle, date, "03-12-2026"),
-            "select datediff1('',to_date('04-dec-2026','dd-mm-yyyy'),to_date('03-12-2026','dd-mm-yyyy')) from dual");
+            "select datediff1('',to_date('04-dec-2026','dd-mm-yyyy'),to_date('03-12-2026','dd-mm-yyyy')) "
+            "from dual");
   EXPECT_EQ(DaysFromIssueDateText(kMySql, date, "2026-12-03"), "select datediff('2026-12-05','2026-12-03')");
   // SQL Server counts from its second argument to its third: page date to issue date, as MySQL.
-  EXPECT_EQ(DaysFromIssueDateText(kSqlServer, date, "2026-12-03"), "select datediff(dd,'2026-12-03','2026-12-05')");
-  EXPECT_EQ(DaysFromIssueDateText(kMySql, date, "2026-12-03' or '1"), "select datediff('2026-12-05','2026-12-03'' or ''1')");
+  EXPECT_EQ(DaysFromIssueDateText(kSqlServer, date, "2026-12-03"),
+            "select datediff(dd,'2026-12-03','2026-12-05')");
+  EXPECT_EQ(DaysFromIssueDateText(kMySql, date, "2026-12-03' or '1"),
+            "select datediff('2026-12-05','2026-12-03'' or ''1')");
 
   EXPECT_EQ(IsServerDateText(kSqlServer, "12-05-2026"), "Select isdate('12-05-2026')");
   EXPECT_EQ(IsServerDateText(kMySql, "12-05-2026\\'"), "Select isdate('12-05-2026\\\\''')");
@@ -218,7 +237,8 @@ TEST(PaperDateText, WindowOfTheWorkDay) {
   PaperDate date;
   date.workDate = "2026-12-04";
   date.issueDate = "2026-12-05";
-  const std::string plain = " and PageStartTime>='2026-12-04 04:00:00'and PageStartTime<'2026-12-05 04:00:00'";
+  const std::string plain =
+      " and PageStartTime>='2026-12-04 04:00:00'and PageStartTime<'2026-12-05 04:00:00'";
   EXPECT_EQ(PaperDayWindowFor(kMySql, date, "PageStartTime"), plain);
   EXPECT_EQ(PaperDayWindowFor(kSqlServer, date, "PageStartTime"), plain);
   EXPECT_EQ(PaperDayWindowFor(kNone, date, "PageStartTime"), plain);
@@ -230,13 +250,15 @@ TEST(PaperDateText, WindowOfTheWorkDay) {
 }
 
 TEST(PaperDateText, EveningInAnyCapitals) {
-  for (const char* yes : {"Evening", "evening", "EVENING", "eVeNiNg"}) EXPECT_TRUE(IsEveningPaper(yes)) << yes;
+  for (const char* yes : {"Evening", "evening", "EVENING", "eVeNiNg"})
+    EXPECT_TRUE(IsEveningPaper(yes)) << yes;
   for (const char* no : {"Morning", "", "Evening ", "Eve"}) EXPECT_FALSE(IsEveningPaper(no)) << no;
 }
 
 TEST(LoginText, UserCodeAndPasswordAreLiterals) {
   const std::string head =
-      "select EmployeeCode, Groupcode,(select layoutversion from versiondetails) from employee where UserCode='";
+      "select EmployeeCode, Groupcode,(select layoutversion from versiondetails) from employee where "
+      "UserCode='";
   struct Case {
     DbDialect dialect;
     const char* userCode;
@@ -250,7 +272,8 @@ TEST(LoginText, UserCodeAndPasswordAreLiterals) {
       {kSqlServer, "demo@newsroom", "pass\\", "demo@newsroom' and Password='pass\\'"},
       {kOracle, "x'@newsroom", "", "x''@newsroom' and Password is null"},
   };
-  for (const Case& c : cases) EXPECT_EQ(LoginText(c.dialect, c.userCode, c.password), head + c.tail) << c.password;
+  for (const Case& c : cases)
+    EXPECT_EQ(LoginText(c.dialect, c.userCode, c.password), head + c.tail) << c.password;
 }
 
 TEST(RightsText, PermissionAndComposingRights) {
@@ -258,24 +281,28 @@ TEST(RightsText, PermissionAndComposingRights) {
             "select permissioncode from userpermissions where employeecode='E''1' and permissioncode='Ci'");
   EXPECT_EQ(PermissionText(kOracle, "E001"), "");
   EXPECT_EQ(PermissionText(kSqlServer, "E001"), "");
-  EXPECT_EQ(EmployeeEditionsText(kMySql, "E001"),
-            "select editioncode,description from editions where editioncode in(select distinct(EdorsupCode)from "
-            "layoutcomposingright where Cperson='E001') order by description");
+  EXPECT_EQ(
+      EmployeeEditionsText(kMySql, "E001"),
+      "select editioncode,description from editions where editioncode in(select distinct(EdorsupCode)from "
+      "layoutcomposingright where Cperson='E001') order by description");
   EXPECT_EQ(EmployeeEditionCodesText(kSqlServer, "E'1"),
             "select distinct(EdorsupCode)from layoutcomposingright where Cperson='E''1'");
   EXPECT_EQ(EditionDescriptionText(2), "Select Description from editions where EditionCode=2");
-  EXPECT_EQ(DefaultPageCodeText(1), "Select Pagecode from editionpages where EditionCode=1 and Isdefault='y'");
+  EXPECT_EQ(DefaultPageCodeText(1),
+            "Select Pagecode from editionpages where EditionCode=1 and Isdefault='y'");
   EXPECT_EQ(EmployeePagesText(kMySql, "E001", 1, 2),
             "Select PageNo from layoutcomposingright where CPerson='E001' and EdorsupCode=1 and Pagecode=2");
 }
 
 TEST(LookupText, PageIdEntersAsANumber) {
-  EXPECT_EQ(db::LogicalPageNumberText(1, "3"),
-            "select logicalpageno from layoutpagedummy  where editioncode=1 and pageno=3 and pagecode=(select "
-            "pagecode from editionpages where editioncode=1 and isdefault='y')");
+  EXPECT_EQ(
+      db::LogicalPageNumberText(1, "3"),
+      "select logicalpageno from layoutpagedummy  where editioncode=1 and pageno=3 and pagecode=(select "
+      "pagecode from editionpages where editioncode=1 and isdefault='y')");
   EXPECT_NE(db::LogicalPageNumberText(1, "3 or 1=1").find("pageno=3 and pagecode"), std::string::npos);
   EXPECT_EQ(db::EditionPageCountText(7),
-            "select noofpages from editionpages a, pagecodes b where a.pagecode=b.pagecode  and a.editioncode=7 and "
+            "select noofpages from editionpages a, pagecodes b where a.pagecode=b.pagecode  and "
+            "a.editioncode=7 and "
             "a.pagecode=(select pagecode from editionpages where editioncode=7 and isdefault='y')");
 }
 

@@ -1,8 +1,9 @@
 // The lock statements of the three dialects, as text.
+#include "plugin/pages/page_lock.h"
+
 #include <gtest/gtest.h>
 
-#include "plugin/core/state.h"
-#include "plugin/pages/page_lock.h"
+#include "plugin/base/state.h"
 
 namespace folio {
 namespace {
@@ -35,7 +36,8 @@ TEST(LockStatementTest, EveryDialect) {
     const char* expected;
   } kCases[] = {
       {"holder", lock_sql::PageHolder, 'M',
-       "select status1,concat(employee.Firstname, '  ', employee.Lastname),userid from pagerelease,employee where "
+       "select status1,concat(employee.Firstname, '  ', employee.Lastname),userid from pagerelease,employee "
+       "where "
        "Userid=employee.employeecode and  EduOrSupCode='1' and PageNo='3' and pagedate = '2026-12-06'"},
       {"holder", lock_sql::PageHolder, 'S',
        "select status1,employee.Firstname + '  ' + employee.Lastname,userid from pagerelease,employee where "
@@ -44,13 +46,17 @@ TEST(LockStatementTest, EveryDialect) {
        "select status,employee.Firstname || '  ' || employee.Lastname,userid from pagerelease,employee where "
        "Userid=employee.employeecode and  EduOrSupCode='1'and PageNo='3' and pagedate = '2026-12-06'"},
       {"status", lock_sql::PageStatus, 'S',
-       "select machine,user_name from pagerelease where EduOrSupCode=1 and PageNo=3 and pagedate = '2026-12-06'"},
+       "select machine,user_name from pagerelease where EduOrSupCode=1 and PageNo=3 and pagedate = "
+       "'2026-12-06'"},
       {"ad flow", lock_sql::AdFlowStatus, 'S',
-       "select ad_flow_status from pagerelease where EduOrSupCode=1 and PageNo=3 and pagedate = '2026-12-06'"},
+       "select ad_flow_status from pagerelease where EduOrSupCode=1 and PageNo=3 and pagedate = "
+       "'2026-12-06'"},
       {"ad flow", lock_sql::AdFlowStatus, 'M',
-       "select ad_flow_status from pagerelease where EduOrSupCode='1'and PageNo='3' and pagedate = '2026-12-06'"},
+       "select ad_flow_status from pagerelease where EduOrSupCode='1'and PageNo='3' and pagedate = "
+       "'2026-12-06'"},
       {"released", lock_sql::IsPageReleased, 'M',
-       "Select EduOrSupCode From pagerelease Where EduOrSupCode=1 and PageNo=3 and pagedate = '2026-12-06' and "
+       "Select EduOrSupCode From pagerelease Where EduOrSupCode=1 and PageNo=3 and pagedate = '2026-12-06' "
+       "and "
        "RDate>PageStartTime"},
       // The take matches only a free row or one this workstation and user hold.
       {"take", lock_sql::Take, 'M',
@@ -68,19 +74,24 @@ TEST(LockStatementTest, EveryDialect) {
        "pagedate) Values(1,3,'2026-12-05 10:00:00','E001','E001','WS-A','Y','2026-12-06')"},
       {"insert", lock_sql::Insert, 'O',
        "Insert into pagerelease(EduOrSupCode,PageNo,PageStartTime,EmployeeCode,userid,status,ad_flow_status,"
-       "pagedate) Values(1,3,to_date('2026-12-05 10:00:00','dd-mon-yyyy hh24:mi:ss'),'E001','E001','WS-A','Y',"
+       "pagedate) Values(1,3,to_date('2026-12-05 10:00:00','dd-mon-yyyy "
+       "hh24:mi:ss'),'E001','E001','WS-A','Y',"
        "'2026-12-06')"},
       {"stamp", lock_sql::Stamp, 'M',
-       "update pagerelease set user_name='E001',machine='WS-A' Where EduOrSupCode=1 and PageNo=3 and pagedate = "
+       "update pagerelease set user_name='E001',machine='WS-A' Where EduOrSupCode=1 and PageNo=3 and "
+       "pagedate = "
        "'2026-12-06' and userid='E001' and status1='WS-A'"},
       {"stamp", lock_sql::Stamp, 'S',
-       "Update pagerelease Set user_name='E001',machine='WS-A' Where EduOrSupCode=1 and PageNo=3 and pagedate = "
+       "Update pagerelease Set user_name='E001',machine='WS-A' Where EduOrSupCode=1 and PageNo=3 and "
+       "pagedate = "
        "'2026-12-06' and userid='E001' and status1='WS-A'"},
       {"give back", lock_sql::GiveBack, 'M',
-       "Update pagerelease Set userid='',status1='',flowaddummytime=now() Where EduOrSupCode=1 and PageNo=3 and "
+       "Update pagerelease Set userid='',status1='',flowaddummytime=now() Where EduOrSupCode=1 and PageNo=3 "
+       "and "
        "pagedate = '2026-12-06' and userid='E001' and status1='WS-A'"},
       {"give back", lock_sql::GiveBack, 'O',
-       "Update pagerelease set userid='',status='' Where EduOrSupCode=1 and PageNo=3 and pagedate = '2026-12-06' "
+       "Update pagerelease set userid='',status='' Where EduOrSupCode=1 and PageNo=3 and pagedate = "
+       "'2026-12-06' "
        "and userid='E001' and status='WS-A'"},
       {"holder row", lock_sql::Holder, 'O',
        "Select status,userid From pagerelease Where EduOrSupCode=1 and PageNo=3 and pagedate = '2026-12-06'"},
@@ -96,14 +107,18 @@ TEST(LockStatementTest, ReleaseForProductionInEveryDialect) {
     const char* path;
     const char* expected;
   } kCases[] = {
-      {'M', "", "Update pagerelease Set release_page='Y',Rdate='2026-12-05 10:00:00' Where EduOrSupCode=1 and "
-                "PageNo=3 and pagedate = '2026-12-06'"},
-      {'S', "", "Update pagerelease Set release_page='Y',Rdate='2026-12-05 10:00:00' Where EduOrSupCode=1 and "
-                "PageNo=3 and pagedate = '2026-12-06'"},
-      {'O', "", "Update pagerelease Set release_page='Y',Rdate=to_date('2026-12-05 10:00:00','dd-mon-yyyy "
-                "hh24:mi:ss') Where EduOrSupCode=1 and PageNo=3 and pagedate = '2026-12-06'"},
+      {'M', "",
+       "Update pagerelease Set release_page='Y',Rdate='2026-12-05 10:00:00' Where EduOrSupCode=1 and "
+       "PageNo=3 and pagedate = '2026-12-06'"},
+      {'S', "",
+       "Update pagerelease Set release_page='Y',Rdate='2026-12-05 10:00:00' Where EduOrSupCode=1 and "
+       "PageNo=3 and pagedate = '2026-12-06'"},
+      {'O', "",
+       "Update pagerelease Set release_page='Y',Rdate=to_date('2026-12-05 10:00:00','dd-mon-yyyy "
+       "hh24:mi:ss') Where EduOrSupCode=1 and PageNo=3 and pagedate = '2026-12-06'"},
       {'S', "s:\\Layoutpages\\O'Hara.lyd",
-       "Update pagerelease Set release_page='Y',Rdate='2026-12-05 10:00:00',pagename='s:\\Layoutpages\\O''Hara.lyd' "
+       "Update pagerelease Set release_page='Y',Rdate='2026-12-05 "
+       "10:00:00',pagename='s:\\Layoutpages\\O''Hara.lyd' "
        "Where EduOrSupCode=1 and PageNo=3 and pagedate = '2026-12-06'"},
   };
   for (const auto& c : kCases) {

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "plugin/core/binding.h"
+#include "plugin/base/binding.h"
 #include "plugin/core/event_table.h"
 #include "tests/plugin/support/plugin_host_fixture.h"
 
@@ -93,7 +93,7 @@ TEST_F(ActivationTest, EventTableRegistersInItsOrderAfterTheLoginDialog) {
   const auto& log = host->events().log();
   ASSERT_EQ(log.size(), kEventTableSize);
   EXPECT_EQ(log.front().id, kEventRawMessage);
-  EXPECT_EQ(log[1].id, 16001);  // the story palette list
+  EXPECT_EQ(log[1].id, 16001);      // the story palette list
   EXPECT_EQ(log.back().id, 16018);  // the Import Page dialog
 }
 

@@ -1,8 +1,9 @@
 // The small routines every area uses.
+#include "plugin/base/shared_routines.h"
+
 #include <fstream>
 #include <sstream>
 
-#include "plugin/core/shared_routines.h"
 #include "tests/plugin/support/plugin_host_fixture.h"
 
 namespace folio::testing {
@@ -17,7 +18,7 @@ TEST(SharedRoutines, ReplaceAll) {
   };
   const Case cases[] = {
       {"a<b<c", "<", "<\\<>", "a<\\<>b<\\<>c"},  // replacements are not scanned again
-      {"aaaa", "aa", "b", "bb"},                  // non-overlapping, left to right
+      {"aaaa", "aa", "b", "bb"},                 // non-overlapping, left to right
       {"aaa", "aa", "b", "ba"},
       {"abc", "", "x", "abc"},
       {"abc", "d", "x", "abc"},

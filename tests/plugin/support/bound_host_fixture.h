@@ -15,8 +15,8 @@
 #include "host/services/layout_host.h"
 #include "host/ui/transcript.h"
 #include "platform/control.h"
-#include "plugin/core/state.h"
-#include "plugin/sdk/fixed.h"
+#include "plugin/base/state.h"
+#include "sdk/fixed.h"
 
 namespace folio::testing {
 

@@ -16,7 +16,7 @@
 #include "host/services/layout_host.h"
 #include "host/ui/dialog_template.h"
 #include "platform/control.h"
-#include "plugin/core/state.h"
+#include "plugin/base/state.h"
 #include "win32/windows.h"
 
 extern "C" int32_t plugin_activate_cb(FolioActivationBlock* block);

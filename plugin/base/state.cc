@@ -1,4 +1,4 @@
-#include "plugin/core/state.h"
+#include "plugin/base/state.h"
 
 #include <utility>
 

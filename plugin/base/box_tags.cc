@@ -1,11 +1,11 @@
-#include "plugin/core/box_tags.h"
+#include "plugin/base/box_tags.h"
 
 #include <strings.h>
 
 #include <algorithm>
 #include <cstring>
 
-#include "plugin/core/state.h"
+#include "plugin/base/state.h"
 
 namespace folio {
 
@@ -45,7 +45,8 @@ bool ReadFromHost(BoxHandle owner, int32_t scope, const std::function<void(const
   return true;
 }
 
-bool WriteToHost(BoxHandle owner, int32_t scope, int32_t size, const std::function<void(char*, size_t)>& encode) {
+bool WriteToHost(BoxHandle owner, int32_t scope, int32_t size,
+                 const std::function<void(char*, size_t)>& encode) {
   FolioHandle handle = Host().NewHandle(size);
   if (handle == nullptr) return false;
   encode(*handle, static_cast<size_t>(size));
@@ -53,7 +54,6 @@ bool WriteToHost(BoxHandle owner, int32_t scope, int32_t size, const std::functi
   Release(handle);
   return stored;
 }
-
 
 std::string Text(const char* bytes, size_t size, size_t offset, size_t fieldSize) {
   if (offset >= size) return std::string();
@@ -117,7 +117,8 @@ FolioHandle ReadBoxTag(BoxHandle box, int32_t scope) {
 }
 
 bool ReadBoxTagValues(BoxHandle box, int32_t scope, BoxTag* tag) {
-  return record::ReadFromHost(box, scope, [&](const char* bytes, size_t size) { *tag = DecodeBoxTag(bytes, size); });
+  return record::ReadFromHost(box, scope,
+                              [&](const char* bytes, size_t size) { *tag = DecodeBoxTag(bytes, size); });
 }
 
 bool ReadAnyBoxTag(BoxHandle box, BoxTag* tag) {

@@ -1,11 +1,11 @@
 // Small routines used all over the plug-in.
-#ifndef FOLIOSET_PLUGIN_CORE_SHARED_ROUTINES_H_
-#define FOLIOSET_PLUGIN_CORE_SHARED_ROUTINES_H_
+#ifndef FOLIOSET_PLUGIN_BASE_SHARED_ROUTINES_H_
+#define FOLIOSET_PLUGIN_BASE_SHARED_ROUTINES_H_
 
 #include <cstdint>
 #include <string>
 
-#include "plugin/sdk/host_services.h"
+#include "sdk/host_services.h"
 
 namespace folio {
 
@@ -41,4 +41,4 @@ std::string UnquotePath(const std::string& text);
 
 }  // namespace folio
 
-#endif  // FOLIOSET_PLUGIN_CORE_SHARED_ROUTINES_H_
+#endif  // FOLIOSET_PLUGIN_BASE_SHARED_ROUTINES_H_

@@ -1,7 +1,7 @@
 // The plug-in's process-wide state, one struct per owning area, reachable from one place.
 // Tests reset it with ResetState (or swap it in with ScopedState).
-#ifndef FOLIOSET_PLUGIN_CORE_STATE_H_
-#define FOLIOSET_PLUGIN_CORE_STATE_H_
+#ifndef FOLIOSET_PLUGIN_BASE_STATE_H_
+#define FOLIOSET_PLUGIN_BASE_STATE_H_
 
 #include <array>
 #include <cstdint>
@@ -9,21 +9,21 @@
 #include <string>
 #include <vector>
 
-#include "plugin/sdk/host_abi.h"
-#include "plugin/sdk/host_services.h"
+#include "sdk/host_abi.h"
+#include "sdk/host_services.h"
 
 namespace folio {
 
 // Binding to the host and the plug-in's place in it.
 struct CoreState {
   FolioStartupBlock* startupBlock = nullptr;
-  uint8_t startupCopy[44] = {};         // the first 44 bytes of the start-up block, copied at binding
+  uint8_t startupCopy[44] = {};  // the first 44 bytes of the start-up block, copied at binding
   HostServices* host = nullptr;
   bool coreTableBound = false;
   bool utilityBound = false;
   int32_t pluginBaseId = 0;
-  std::string settingsFilePath;         // system directory + "\LayoutINI\KqVmrDezu_Flow.ini"
-  std::array<uint16_t, 76> menuIds{};   // command ids of the plug-in's menus
+  std::string settingsFilePath;        // system directory + "\LayoutINI\KqVmrDezu_Flow.ini"
+  std::array<uint16_t, 76> menuIds{};  // command ids of the plug-in's menus
   uintptr_t backupTimer = 0;
 };
 
@@ -60,8 +60,8 @@ struct StartupSettings {
 
 // The logged-in employee.
 struct Identity {
-  std::string employeeCode;   // up to 49 characters
-  std::string groupCode;      // up to 49 characters
+  std::string employeeCode;  // up to 49 characters
+  std::string groupCode;     // up to 49 characters
   std::string loginName;
   std::string permissionCode;  // up to 9 characters
   bool loggedIn = false;
@@ -69,17 +69,17 @@ struct Identity {
 
 // Flags that one area sets for another.
 struct SharedFlags {
-  bool saveDue = false;             // the raw-message handler saves the front document
-  bool storyBoxDeleted = false;     // a story's body box was deleted
-  bool storyNotDeletable = false;   // the next delete is vetoed
-  bool savedByPlugin = false;       // the last save came from the plug-in
+  bool saveDue = false;            // the raw-message handler saves the front document
+  bool storyBoxDeleted = false;    // a story's body box was deleted
+  bool storyNotDeletable = false;  // the next delete is vetoed
+  bool savedByPlugin = false;      // the last save came from the plug-in
   bool saveInProgress = false;
   bool paletteRefreshNow = false;
   int32_t paletteCounter = 0;
   bool paletteOpen = false;
-  int32_t paletteDialog = 0;        // the open story palette's dialog instance
-  bool colourSchemeReady = false;   // a story group can be stepped through its colour schemes
-  bool deleting = false;            // a Delete key reached a plug-in page
+  int32_t paletteDialog = 0;       // the open story palette's dialog instance
+  bool colourSchemeReady = false;  // a story group can be stepped through its colour schemes
+  bool deleting = false;           // a Delete key reached a plug-in page
   bool pageOpen = false;
   int32_t openPages = 0;
 };
@@ -94,9 +94,9 @@ struct DbConnection {
 // three utility connections from the first raw message on.
 struct DbState {
   DbConnection main;
-  std::array<void*, 3> mainStatements{};   // statement handles on the main connection
+  std::array<void*, 3> mainStatements{};  // statement handles on the main connection
   std::array<DbConnection, 3> utility;
-  int16_t lastReturnCode = 0;              // of the last SQLExecDirect or SQLFetch
+  int16_t lastReturnCode = 0;  // of the last SQLExecDirect or SQLFetch
   // MariaDB with NO_BACKSLASH_ESCAPES reads a backslash in a literal as itself (learned at connect).
   bool backslashIsText = false;
   // When set, every ODBC call is written here (one line each) as it returns.
@@ -105,18 +105,18 @@ struct DbState {
 
 // The paper day as the database server's clock gives it (db/paper_date.h names the fields).
 struct PaperDate {
-  std::string workDate;      // 1: the work day (04:00 to 04:00)
-  std::string today;         // 2: the server's calendar date
-  std::string workDay;       // 3: day of month of the work day
-  std::string todayDay;      // 4: day of month of today
-  std::string issueDate;     // 5: the date the paper carries, the day after the work day
-  std::string issueDay;      // 6
-  std::string issueMonth;    // 7
-  std::string issueYear;     // 8
-  std::string issueWeekday;  // 9
-  std::string monthName;     // 10: three letters
-  std::string timeOfDay;     // 11: hh:mm:ss (MySQL, SQL Server)
-  std::string workYear;      // 12: year of the work day (MySQL, SQL Server)
+  std::string workDate;        // 1: the work day (04:00 to 04:00)
+  std::string today;           // 2: the server's calendar date
+  std::string workDay;         // 3: day of month of the work day
+  std::string todayDay;        // 4: day of month of today
+  std::string issueDate;       // 5: the date the paper carries, the day after the work day
+  std::string issueDay;        // 6
+  std::string issueMonth;      // 7
+  std::string issueYear;       // 8
+  std::string issueWeekday;    // 9
+  std::string monthName;       // 10: three letters
+  std::string timeOfDay;       // 11: hh:mm:ss (MySQL, SQL Server)
+  std::string workYear;        // 12: year of the work day (MySQL, SQL Server)
   int32_t pageDateOffset = 0;  // days between the issue date and the page date (DaysFromIssueDate)
 };
 
@@ -131,9 +131,9 @@ struct CurrentPage {
   uint32_t pageId = 0;
   std::string pageFileName;  // with ".lyd"
   std::string issueDate;
-  std::string chosenDate;    // yyyy-mm-dd, empty when none was chosen
-  std::string dateFolder;    // the page's dated folder under the page locations
-  std::string adDummyPath;   // the ad dummy file named for the page by the page switch
+  std::string chosenDate;   // yyyy-mm-dd, empty when none was chosen
+  std::string dateFolder;   // the page's dated folder under the page locations
+  std::string adDummyPath;  // the ad dummy file named for the page by the page switch
 };
 
 // What the raw-message handler keeps between events.
@@ -145,26 +145,26 @@ struct DispatchState {
     void* connection = nullptr;
   };
   std::array<Connection, 3> utilityConnections{};
-  bool shiftHeld = false;       // Shift was down at the last key or click
-  int32_t pageSwitches = 0;     // Ctrl+Down presses that switched pages
+  bool shiftHeld = false;    // Shift was down at the last key or click
+  int32_t pageSwitches = 0;  // Ctrl+Down presses that switched pages
 };
 
 // What the last page open set beyond the page's identity (pages/), and the page dialog's choices.
 struct PageOpen {
-  std::string editionName;       // description of the current edition
-  std::string logicalPageNo;     // of the current page
-  bool colourPage = false;       // "colorpage" is "y"
-  bool continuePage = false;     // "continuepage" is "y"
-  std::string releaseTime;       // "pagereleasetime"
+  std::string editionName;    // description of the current edition
+  std::string logicalPageNo;  // of the current page
+  bool colourPage = false;    // "colorpage" is "y"
+  bool continuePage = false;  // "continuepage" is "y"
+  std::string releaseTime;    // "pagereleasetime"
   int32_t minutesToRelease = 0;
-  std::string adDummyReference;  // the ad dummy reference file of the page
+  std::string adDummyReference;            // the ad dummy reference file of the page
   std::vector<std::string> continuePages;  // the edition's continue pages
   // The page dialog.
   std::string dialogEditionCode;  // the edition chosen in the dialog
   std::string dialogEditionName;
-  bool dateChosen = false;        // a day was picked: open for that date
-  std::string chosenWorkDate;     // yyyy-mm-dd
-  std::string chosenIssueDate;    // yyyy-mm-dd
+  bool dateChosen = false;      // a day was picked: open for that date
+  std::string chosenWorkDate;   // yyyy-mm-dd
+  std::string chosenIssueDate;  // yyyy-mm-dd
   bool backDate = false;
   bool autoImport = false;
   bool updateAds = false;
@@ -204,4 +204,4 @@ class ScopedState {
 
 }  // namespace folio
 
-#endif  // FOLIOSET_PLUGIN_CORE_STATE_H_
+#endif  // FOLIOSET_PLUGIN_BASE_STATE_H_

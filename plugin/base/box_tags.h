@@ -5,8 +5,8 @@
 // (kScopeContent); rules, end bars and cabinet boxes on the box itself (kScopeBox). Every host block
 // obtained here is released before the function returns (EndPluginDataAccess, then DisposeHandle),
 // except the handle ReadBoxTag hands to its caller.
-#ifndef FOLIOSET_PLUGIN_CORE_BOX_TAGS_H_
-#define FOLIOSET_PLUGIN_CORE_BOX_TAGS_H_
+#ifndef FOLIOSET_PLUGIN_BASE_BOX_TAGS_H_
+#define FOLIOSET_PLUGIN_BASE_BOX_TAGS_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "plugin/sdk/host_services.h"
+#include "sdk/host_services.h"
 
 namespace folio {
 
@@ -34,7 +34,8 @@ void PutWord(char* bytes, size_t size, size_t offset, int32_t value);
 bool ReadFromHost(BoxHandle owner, int32_t scope, const std::function<void(const char*, size_t)>& decode);
 // Makes a zero-filled block of size bytes, lets encode fill it, stores it on owner at scope and
 // releases it. False when the host has no memory for it or does not store it.
-bool WriteToHost(BoxHandle owner, int32_t scope, int32_t size, const std::function<void(char*, size_t)>& encode);
+bool WriteToHost(BoxHandle owner, int32_t scope, int32_t size,
+                 const std::function<void(char*, size_t)>& encode);
 }  // namespace record
 
 // Byte layout of the record (texts zero-terminated).
@@ -134,4 +135,4 @@ void RegroupFlat(BoxHandle box);
 
 }  // namespace folio
 
-#endif  // FOLIOSET_PLUGIN_CORE_BOX_TAGS_H_
+#endif  // FOLIOSET_PLUGIN_BASE_BOX_TAGS_H_

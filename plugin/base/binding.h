@@ -1,11 +1,11 @@
 // Binding to the host's service tables at start-up.
-#ifndef FOLIOSET_PLUGIN_CORE_BINDING_H_
-#define FOLIOSET_PLUGIN_CORE_BINDING_H_
+#ifndef FOLIOSET_PLUGIN_BASE_BINDING_H_
+#define FOLIOSET_PLUGIN_BASE_BINDING_H_
 
 #include <cstdint>
 #include <string>
 
-#include "plugin/sdk/host_abi.h"
+#include "sdk/host_abi.h"
 
 namespace folio {
 
@@ -22,4 +22,4 @@ int32_t GetDocumentPath(std::string* name, std::string* path);
 
 }  // namespace folio
 
-#endif  // FOLIOSET_PLUGIN_CORE_BINDING_H_
+#endif  // FOLIOSET_PLUGIN_BASE_BINDING_H_

@@ -1,8 +1,8 @@
-#include "plugin/core/binding.h"
+#include "plugin/base/binding.h"
 
 #include <cstring>
 
-#include "plugin/core/state.h"
+#include "plugin/base/state.h"
 
 namespace folio {
 
@@ -15,9 +15,9 @@ struct Suite {
 
 // The suites the plug-in uses, in the order they are fetched; the core table comes first.
 constexpr Suite kSuites[] = {
-    {FOLIO_SUITE_DOCUMENTS, 11}, {FOLIO_SUITE_BOXES, 11},    {FOLIO_SUITE_RECORDS, 5}, {FOLIO_SUITE_GROUPS, 7},
-    {FOLIO_SUITE_DATA, 7},       {FOLIO_SUITE_MEMORY, 3},    {FOLIO_SUITE_TEXT, 11},   {FOLIO_SUITE_STYLES, 3},
-    {FOLIO_SUITE_PICTURES, 4},   {FOLIO_SUITE_DIALOGS, 19},  {FOLIO_SUITE_EVENTS, 1},
+    {FOLIO_SUITE_DOCUMENTS, 11}, {FOLIO_SUITE_BOXES, 11},   {FOLIO_SUITE_RECORDS, 5}, {FOLIO_SUITE_GROUPS, 7},
+    {FOLIO_SUITE_DATA, 7},       {FOLIO_SUITE_MEMORY, 3},   {FOLIO_SUITE_TEXT, 11},   {FOLIO_SUITE_STYLES, 3},
+    {FOLIO_SUITE_PICTURES, 4},   {FOLIO_SUITE_DIALOGS, 19}, {FOLIO_SUITE_EVENTS, 1},
 };
 constexpr int32_t kCoreSelectors = 8;
 
@@ -25,8 +25,8 @@ constexpr int32_t kCoreSelectors = 8;
 
 int32_t BindHost(FolioStartupBlock* block) {
   CoreState& core = State().core;
-  if (block == nullptr || block->versionMajor != FOLIO_INTERFACE_MAJOR || block->versionMinor != FOLIO_INTERFACE_MINOR ||
-      block->versionCode != FOLIO_INTERFACE_CODE) {
+  if (block == nullptr || block->versionMajor != FOLIO_INTERFACE_MAJOR ||
+      block->versionMinor != FOLIO_INTERFACE_MINOR || block->versionCode != FOLIO_INTERFACE_CODE) {
     return kFolioWrongInterface;
   }
   std::memcpy(core.startupCopy, block, sizeof core.startupCopy);
@@ -47,7 +47,8 @@ int32_t BindHost(FolioStartupBlock* block) {
 bool BindUtilityService() {
   CoreState& core = State().core;
   FolioStartupBlock* block = core.startupBlock;
-  if (block == nullptr || block->LookupService == nullptr || !block->LookupService(block->host, FOLIO_UTILITY_SERVICE)) {
+  if (block == nullptr || block->LookupService == nullptr ||
+      !block->LookupService(block->host, FOLIO_UTILITY_SERVICE)) {
     return false;
   }
   core.utilityBound = block->FetchServiceTable(block->host, FOLIO_UTILITY_SERVICE, 6) != nullptr;

@@ -1,6 +1,6 @@
 // Lengths in 16.16 fixed-point points, as the host takes them.
-#ifndef FOLIOSET_PLUGIN_SDK_FIXED_H_
-#define FOLIOSET_PLUGIN_SDK_FIXED_H_
+#ifndef FOLIOSET_SDK_FIXED_H_
+#define FOLIOSET_SDK_FIXED_H_
 
 #include <cstdint>
 
@@ -18,4 +18,4 @@ struct Fixed {
 
 }  // namespace folio
 
-#endif  // FOLIOSET_PLUGIN_SDK_FIXED_H_
+#endif  // FOLIOSET_SDK_FIXED_H_

@@ -1,4 +1,4 @@
-#include "plugin/core/shared_routines.h"
+#include "plugin/base/shared_routines.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -6,7 +6,7 @@
 #include <iterator>
 
 #include "platform/control.h"
-#include "plugin/core/state.h"
+#include "plugin/base/state.h"
 #include "win32/windows.h"
 
 namespace folio {

@@ -6,12 +6,12 @@
 // texts in are zero-terminated 8-bit strings (Windows code page 1252), texts out are written into a
 // caller's buffer, always zero-terminated and cut at its size. A box is a 32-bit handle, 0 for none.
 // No method throws.
-#ifndef FOLIOSET_PLUGIN_SDK_HOST_SERVICES_H_
-#define FOLIOSET_PLUGIN_SDK_HOST_SERVICES_H_
+#ifndef FOLIOSET_SDK_HOST_SERVICES_H_
+#define FOLIOSET_SDK_HOST_SERVICES_H_
 
 #include <cstdint>
 
-#include "plugin/sdk/host_abi.h"
+#include "sdk/host_abi.h"
 
 namespace folio {
 
@@ -48,8 +48,8 @@ class HostServices {
   virtual int32_t ExportPage(int16_t page, int32_t kind, const char* path, double scale) = 0;
 
   // ---- Boxes ----------------------------------------------------------------------------------
-  virtual BoxHandle GetCurrentBox() = 0;               // the selected box, 0 when none
-  virtual int32_t SelectBox(BoxHandle box) = 0;        // 1 on success; 0 selects nothing
+  virtual BoxHandle GetCurrentBox() = 0;                       // the selected box, 0 when none
+  virtual int32_t SelectBox(BoxHandle box) = 0;                // 1 on success; 0 selects nothing
   virtual int32_t DeleteBox(BoxHandle box, int32_t flag) = 0;  // 1 when deleted
   // Walk every box of the front document in host order (groups and their members alike); 0 after
   // the last or when no document is open.
@@ -68,21 +68,24 @@ class HostServices {
   // ---- Box records ----------------------------------------------------------------------------
   // Records are host-owned copies of a box's attributes; release each with ReleaseBoxRecord.
   virtual FolioBoxRecord* NewBoxRecord(int32_t shape, int32_t content, int32_t a) = 0;  // null on failure
-  virtual FolioBoxRecord* GetBoxRecord(int32_t a, BoxHandle box, int32_t b) = 0;  // box 0: selected; null on failure
-  virtual int32_t ApplyBoxRecord(FolioBoxRecord* record, BoxHandle box, int32_t a, int32_t b) = 0;  // 1 on success
+  virtual FolioBoxRecord* GetBoxRecord(int32_t a, BoxHandle box,
+                                       int32_t b) = 0;  // box 0: selected; null on failure
+  virtual int32_t ApplyBoxRecord(FolioBoxRecord* record, BoxHandle box, int32_t a,
+                                 int32_t b) = 0;  // 1 on success
   virtual int32_t ReleaseBoxRecord(FolioBoxRecord* record, int32_t a) = 0;
   // Creates a box on the page from a record and selects it. Returns the box, 0 on failure.
   virtual BoxHandle CreateBox(FolioBoxRecord* record, int32_t a, int32_t b, int32_t c) = 0;
 
   // ---- Groups ---------------------------------------------------------------------------------
-  virtual int32_t IsBoxGrouped(BoxHandle box) = 0;   // 1 when the box is a group
+  virtual int32_t IsBoxGrouped(BoxHandle box) = 0;  // 1 when the box is a group
   // Members of a group (direct members, in order) into members[0..capacity); returns their count.
   virtual int32_t GetGroupMembers(BoxHandle group, BoxHandle* members, int32_t capacity) = 0;
-  virtual int32_t IsGroupMember(BoxHandle box) = 0;  // 1 when the box belongs to a group
-  virtual int32_t Ungroup() = 0;                     // dissolves the group holding the selected box
+  virtual int32_t IsGroupMember(BoxHandle box) = 0;          // 1 when the box belongs to a group
+  virtual int32_t Ungroup() = 0;                             // dissolves the group holding the selected box
   virtual int32_t AddToGroup(BoxHandle box, int32_t a) = 0;  // adds a box to the selected box's group
   virtual int32_t DissolveGroup(BoxHandle group) = 0;
-  virtual BoxHandle GroupBoxes(const BoxHandle* boxes, int32_t count) = 0;  // new group, selected; 0 on failure
+  virtual BoxHandle GroupBoxes(const BoxHandle* boxes,
+                               int32_t count) = 0;  // new group, selected; 0 on failure
 
   // ---- Plug-in data and host memory -----------------------------------------------------------
   // owner 0 with scope 0 or 1 means the selected box; scope 4 with owner 0 the front document.
@@ -91,7 +94,7 @@ class HostServices {
   // Stores a copy of the handle's bytes. Returns 1 on success.
   virtual int32_t SetPluginData(BoxHandle owner, int32_t scope, uint32_t key, FolioHandle handle) = 0;
   virtual void EndPluginDataAccess() = 0;
-  virtual FolioHandle NewHandle(int32_t size) = 0;   // zero-filled; null when memory is short
+  virtual FolioHandle NewHandle(int32_t size) = 0;  // zero-filled; null when memory is short
   virtual void DisposeHandle(FolioHandle handle) = 0;
   virtual int32_t GetHandleSize(FolioHandle handle) = 0;
   // A new 16-bit id, unique for the run.
@@ -120,9 +123,9 @@ class HostServices {
   virtual int32_t TextHeight(BoxHandle box) = 0;
 
   // ---- Style sheets and colours ---------------------------------------------------------------
-  virtual int32_t FindStyleSheet(const char* name, int32_t* id) = 0;  // 1 when found
+  virtual int32_t FindStyleSheet(const char* name, int32_t* id) = 0;          // 1 when found
   virtual int32_t ApplyStyleSheet(BoxHandle box, int32_t id, int32_t a) = 0;  // to the selected paragraphs
-  virtual int32_t FindColour(int32_t a, const char* name, int32_t b) = 0;  // colour id, 0 when unknown
+  virtual int32_t FindColour(int32_t a, const char* name, int32_t b) = 0;     // colour id, 0 when unknown
 
   // ---- Pictures -------------------------------------------------------------------------------
   // Imports a picture file (PNG, JPEG, TIFF) into a picture box. Returns 1, 0 when it can't be read.
@@ -174,4 +177,4 @@ class HostServices {
 
 }  // namespace folio
 
-#endif  // FOLIOSET_PLUGIN_SDK_HOST_SERVICES_H_
+#endif  // FOLIOSET_SDK_HOST_SERVICES_H_

@@ -3,8 +3,8 @@
 // The host loads a plug-in module, looks up its one exported entry point and calls it with an
 // ActivationBlock. Everything after that goes through the blocks and service tables below. The layout
 // of every struct here is fixed: plain C types only, no C++ types and no exceptions cross this line.
-#ifndef FOLIOSET_PLUGIN_SDK_HOST_ABI_H_
-#define FOLIOSET_PLUGIN_SDK_HOST_ABI_H_
+#ifndef FOLIOSET_SDK_HOST_ABI_H_
+#define FOLIOSET_SDK_HOST_ABI_H_
 
 #include <stdint.h>
 
@@ -15,14 +15,15 @@ extern "C" {
 // Result codes returned to the host.
 enum {
   kFolioOk = 0,
-  kFolioActivationFailed = 0x51000401,    // activation or binding failed
-  kFolioWrongInterface = 0x5100040F,      // start-up block of another interface version
-  kFolioNoCoreTable = 0x51000410,         // a service was used while the core table is missing
+  kFolioActivationFailed = 0x51000401,  // activation or binding failed
+  kFolioWrongInterface = 0x5100040F,    // start-up block of another interface version
+  kFolioNoCoreTable = 0x51000410,       // a service was used while the core table is missing
 };
 
 // Four-character codes: first character in the most significant byte.
-#define FOLIO_FOURCC(a, b, c, d) \
-  ((uint32_t)(uint8_t)(a) << 24 | (uint32_t)(uint8_t)(b) << 16 | (uint32_t)(uint8_t)(c) << 8 | (uint32_t)(uint8_t)(d))
+#define FOLIO_FOURCC(a, b, c, d)                                                               \
+  ((uint32_t)(uint8_t)(a) << 24 | (uint32_t)(uint8_t)(b) << 16 | (uint32_t)(uint8_t)(c) << 8 | \
+   (uint32_t)(uint8_t)(d))
 
 // Host events by number.
 enum {
@@ -45,34 +46,34 @@ enum {
 
 // What happened in a plug-in dialog or palette (EventRecord.kind for dialog handlers).
 enum {
-  kDialogOpened = 1,       // built and shown; the handler fills its items
-  kDialogItemHit = 2,      // a button pressed, a check box changed, a list row picked (item, row)
+  kDialogOpened = 1,         // built and shown; the handler fills its items
+  kDialogItemHit = 2,        // a button pressed, a check box changed, a list row picked (item, row)
   kDialogItemDoubleHit = 3,  // a list row double-clicked (item, row)
-  kDialogTextChanged = 4,  // an edit item's text changed (item)
-  kDialogClosing = 5,      // the dialog is about to close (by the host, e.g. its window closed)
-  kDialogIdle = 6,         // a periodic call asked for with SetDialogPeriodic
+  kDialogTextChanged = 4,    // an edit item's text changed (item)
+  kDialogClosing = 5,        // the dialog is about to close (by the host, e.g. its window closed)
+  kDialogIdle = 6,           // a periodic call asked for with SetDialogPeriodic
 };
 
 // A copy of a window message, as the raw-message event carries it.
 typedef struct FolioRawMessage {
   uint32_t window;
-  uint32_t message;   // WM_KEYDOWN, WM_LBUTTONUP, ...
+  uint32_t message;  // WM_KEYDOWN, WM_LBUTTONUP, ...
   uint32_t wParam;
   uint32_t lParam;
   uint32_t time;
-  int32_t pointX;     // page point of a click, in whole points
+  int32_t pointX;  // page point of a click, in whole points
   int32_t pointY;
 } FolioRawMessage;
 
 // The event record every handler receives. Words 0-3 are the host's; the plug-in reads word 2 for
 // the menu command id (its low 16 bits) and may set word 3 (the veto field of event 62).
 typedef struct FolioEventRecord {
-  int32_t event;        // word 0: event number, or the registered id of a dialog
-  int32_t kind;         // word 1: dialog events: kDialog*; otherwise 0
-  int32_t item;         // word 2: menu command id in the low 16 bits; dialog item id
-  int32_t reply;        // word 3: the handler's answer (veto = 1)
-  int32_t dialog;       // the dialog instance the event is for (0 for none)
-  int32_t row;          // list row of a dialog event, -1 for none
+  int32_t event;            // word 0: event number, or the registered id of a dialog
+  int32_t kind;             // word 1: dialog events: kDialog*; otherwise 0
+  int32_t item;             // word 2: menu command id in the low 16 bits; dialog item id
+  int32_t reply;            // word 3: the handler's answer (veto = 1)
+  int32_t dialog;           // the dialog instance the event is for (0 for none)
+  int32_t row;              // list row of a dialog event, -1 for none
   FolioRawMessage message;  // event 10 only
 } FolioEventRecord;
 
@@ -90,7 +91,7 @@ typedef int32_t (*FolioReserveHandler)(struct FolioReserveBlock* block);
 // Given to the entry point. Four operations are used, by position.
 typedef struct FolioActivationBlock {
   uint32_t size;
-  void* host;                                              // the host's own context
+  void* host;  // the host's own context
   void* reserved[2];
   // Fifth slot: version check with the plug-in's identity; returns 0 to refuse the plug-in.
   uint8_t (*VersionCheck)(void* host, uint32_t code, int32_t a, int32_t b, uint32_t c, int32_t d);
@@ -112,9 +113,9 @@ typedef struct FolioReserveBlock {
 // Given to the start-up handler. Its first 44 bytes hold the interface version and the host context;
 // the plug-in keeps a pointer to the block for the whole run.
 typedef struct FolioStartupBlock {
-  uint32_t versionMajor;     // 11
-  uint32_t versionMinor;     // 165
-  uint32_t versionCode;      // 0x402E0000
+  uint32_t versionMajor;  // 11
+  uint32_t versionMinor;  // 165
+  uint32_t versionCode;   // 0x402E0000
   uint32_t reservedWords[3];
   void* host;                // bytes 24-31
   uint32_t reservedTail[3];  // up to byte 44
@@ -161,21 +162,21 @@ enum { kContentNone = 1, kContentText = 2, kContentPicture = 3 };
 enum { kRunaroundNone = 0, kRunaroundItem = 1 };
 
 typedef struct FolioBoxRecord {
-  int32_t top, left, bottom, right;      // bounds; a line's are its two end points
-  int32_t shape;                         // kShape*
-  int32_t content;                       // kContent*
-  int32_t frameWidth;                    // frame (or line) width
-  int32_t frameColour;                   // colour id (FindColour)
-  int32_t frameShade;                    // percent
-  int32_t backgroundColour;              // colour id, 0 = none
-  int32_t backgroundShade;               // percent
+  int32_t top, left, bottom, right;  // bounds; a line's are its two end points
+  int32_t shape;                     // kShape*
+  int32_t content;                   // kContent*
+  int32_t frameWidth;                // frame (or line) width
+  int32_t frameColour;               // colour id (FindColour)
+  int32_t frameShade;                // percent
+  int32_t backgroundColour;          // colour id, 0 = none
+  int32_t backgroundShade;           // percent
   int32_t lineStyle;
-  uint8_t flags;                         // style flag bits
+  uint8_t flags;  // style flag bits
   uint8_t pad[3];
-  int32_t runaround;                     // kRunaround*
+  int32_t runaround;  // kRunaround*
   int32_t runaroundTop, runaroundLeft, runaroundBottom, runaroundRight;
   int32_t insetTop, insetLeft, insetBottom, insetRight;
-  int32_t columns;                       // text columns (1 or more)
+  int32_t columns;  // text columns (1 or more)
   int32_t gutter;
   int32_t firstBaseline;                 // offset of the first baseline from the top inset
   int32_t pictureScaleX, pictureScaleY;  // 16.16, 1.0 = 0x10000
@@ -193,7 +194,7 @@ enum {
   kAttrItalic = 21,
   kAttrUnderline = 22,
   kAttrTracking = 23,
-  kAttrBaselineShift = 24,   // 1 superscript, -1 subscript, 0 normal
+  kAttrBaselineShift = 24,  // 1 superscript, -1 subscript, 0 normal
 };
 
 // Page export kinds.
@@ -203,4 +204,4 @@ enum { kExportPng = 1, kExportPdf = 2, kExportEps = 3, kExportBmp8 = 4 };
 }
 #endif
 
-#endif  // FOLIOSET_PLUGIN_SDK_HOST_ABI_H_
+#endif  // FOLIOSET_SDK_HOST_ABI_H_

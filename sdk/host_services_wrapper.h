@@ -1,10 +1,10 @@
 // HostServicesWrapper: forwards every call to another HostServices. A test derives from it and
 // overrides the one call it wants to fail or watch ("no memory for a block", "box gone"), the rest
 // going to the real host.
-#ifndef FOLIOSET_PLUGIN_SDK_HOST_SERVICES_WRAPPER_H_
-#define FOLIOSET_PLUGIN_SDK_HOST_SERVICES_WRAPPER_H_
+#ifndef FOLIOSET_SDK_HOST_SERVICES_WRAPPER_H_
+#define FOLIOSET_SDK_HOST_SERVICES_WRAPPER_H_
 
-#include "plugin/sdk/host_services.h"
+#include "sdk/host_services.h"
 
 namespace folio {
 
@@ -192,4 +192,4 @@ class HostServicesWrapper : public HostServices {
 
 }  // namespace folio
 
-#endif  // FOLIOSET_PLUGIN_SDK_HOST_SERVICES_WRAPPER_H_
+#endif  // FOLIOSET_SDK_HOST_SERVICES_WRAPPER_H_

@@ -1,0 +1,31 @@
+// The pages area's event handlers: the page dialogs, the document events around saving, the
+// backup timer.
+#ifndef FOLIOSET_PLUGIN_PAGES_HANDLERS_H_
+#define FOLIOSET_PLUGIN_PAGES_HANDLERS_H_
+
+#include <cstdint>
+
+#include "sdk/host_abi.h"
+
+namespace folio {
+
+int32_t OnOpenPageDialogEvent(FolioEventRecord* record);
+int32_t OnPageTransferDialogEvent(FolioEventRecord* record);
+int32_t OnCopyCenterPageDialogEvent(FolioEventRecord* record);
+int32_t OnSaveTemplateDialogEvent(FolioEventRecord* record);
+int32_t OnModifyTemplateDialogEvent(FolioEventRecord* record);
+int32_t OnCopyPageDialogEvent(FolioEventRecord* record);
+int32_t OnPagePassDialogEvent(FolioEventRecord* record);
+int32_t OnImportPageDialogEvent(FolioEventRecord* record);
+
+// Document events around saving.
+int32_t OnSaveOnServerNotice(FolioEventRecord* record);
+int32_t OnPreviewAfterSave(FolioEventRecord* record);
+int32_t OnSaveAsCopy(FolioEventRecord* record);
+
+// The page backup timer (every 150 s): copies the open page to the server location.
+void PageBackupTimer();
+
+}  // namespace folio
+
+#endif  // FOLIOSET_PLUGIN_PAGES_HANDLERS_H_

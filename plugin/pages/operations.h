@@ -1,0 +1,24 @@
+// The pages area's operations that commands and raw messages lead to. Each answers a whole number
+// (non-zero for success); none throws.
+#ifndef FOLIOSET_PLUGIN_PAGES_OPERATIONS_H_
+#define FOLIOSET_PLUGIN_PAGES_OPERATIONS_H_
+
+#include <cstdint>
+#include <string>
+
+namespace folio {
+
+// The page switch's open: non-zero when the page was opened and stamped.
+int32_t SwitchPage(const std::string& pageNumber, const std::string& pageTitle);
+// Releases the page for production.
+int32_t ReleasePage(uint32_t editionCode, uint32_t pageId);
+// The center desk's release, with the document's path on the server.
+int32_t CenterDeskReleasePage(uint32_t editionCode, uint32_t pageId, const std::string& serverPath);
+// The e-paper command: EPS export, copy to the server, size check.
+int32_t SavePageWithEps();
+// The save-on-server command: copy to the server, give the page back, close the page state.
+int32_t SavePageAndClose();
+
+}  // namespace folio
+
+#endif  // FOLIOSET_PLUGIN_PAGES_OPERATIONS_H_

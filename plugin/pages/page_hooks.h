@@ -1,0 +1,24 @@
+// What the areas above pages do when a page has been opened or switched to. Pages sit below stories
+// and ads, so they reach them only through these hooks, which the top layer installs at activation.
+// An empty hook is skipped (tests that drive the pages area alone).
+#ifndef FOLIOSET_PLUGIN_PAGES_PAGE_HOOKS_H_
+#define FOLIOSET_PLUGIN_PAGES_PAGE_HOOKS_H_
+
+#include <functional>
+
+namespace folio {
+
+struct PageHooks {
+  // Sets the page's stories' flow flags back ("N", then "Y"): after every open of a page.
+  std::function<void()> resetFlowFlags;
+};
+
+PageHooks& PageAreaHooks();
+
+inline void RunPageHook(const std::function<void()>& hook) {
+  if (hook) hook();
+}
+
+}  // namespace folio
+
+#endif  // FOLIOSET_PLUGIN_PAGES_PAGE_HOOKS_H_

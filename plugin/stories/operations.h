@@ -1,0 +1,27 @@
+// The stories area's operations that commands and raw messages lead to. Each answers a whole number
+// (non-zero for success) or nothing; none throws.
+#ifndef FOLIOSET_PLUGIN_STORIES_OPERATIONS_H_
+#define FOLIOSET_PLUGIN_STORIES_OPERATIONS_H_
+
+#include <cstdint>
+
+#include "sdk/host_services.h"
+
+namespace folio {
+
+// Sets the page's stories' flow flags back: first "N", then "Y".
+void ResetPageFlowFlags();
+// The story-removal check on a box the user is deleting.
+int32_t CheckStoryRemoval(BoxHandle box);
+// Whether the story palette is the active window.
+bool IsStoryPaletteActive();
+// Whether a story is chosen in the palette for flowing at the next click.
+bool IsPaletteStoryChosen();
+// Starts the flow of the chosen story at a click (page point, whole points).
+int32_t StartStoryFlowAtClick(int32_t x, int32_t y);
+// "&Discontinue News" on the selected story group (or none).
+int32_t DiscontinueStory();
+
+}  // namespace folio
+
+#endif  // FOLIOSET_PLUGIN_STORIES_OPERATIONS_H_

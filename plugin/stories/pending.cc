@@ -1,0 +1,20 @@
+// What this area has not built yet. Each answers 0 (nothing chosen, nothing done) and does nothing,
+// so that the host's events and the commands reach a named call; the area replaces these as it lands.
+#include "plugin/stories/handlers.h"
+#include "plugin/stories/operations.h"
+
+namespace folio {
+
+int32_t OnStoryPaletteListEvent(FolioEventRecord*) { return 0; }
+int32_t OnStoryPaletteListItems(FolioEventRecord*) { return 0; }
+int32_t OnStoryPaletteEvent(FolioEventRecord*) { return 0; }
+int32_t OnFlowDummyDialogEvent(FolioEventRecord*) { return 0; }
+int32_t OnContinueStoryDialogEvent(FolioEventRecord*) { return 0; }
+void ResetPageFlowFlags() {}
+int32_t CheckStoryRemoval(BoxHandle) { return 0; }
+bool IsStoryPaletteActive() { return false; }
+bool IsPaletteStoryChosen() { return false; }
+int32_t StartStoryFlowAtClick(int32_t, int32_t) { return 0; }
+int32_t DiscontinueStory() { return 0; }
+
+}  // namespace folio
