@@ -96,8 +96,10 @@ collation-server=latin1_swedish_ci
 # paths) are data, not escapes; strict mode reports bad values instead of
 # storing zeros.
 sql_mode=STRICT_TRANS_TABLES,NO_BACKSLASH_ESCAPES,ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION
-innodb_buffer_pool_size=32M
-innodb_log_file_size=16M
+# Small by default (tests share the machine); a server holding whole days of pages, as the
+# benchmarks do, is given more with FOLIO_DB_BUFFER_POOL and FOLIO_DB_LOG_FILE.
+innodb_buffer_pool_size=${FOLIO_DB_BUFFER_POOL:-32M}
+innodb_log_file_size=${FOLIO_DB_LOG_FILE:-16M}
 max_connections=200
 
 [client]

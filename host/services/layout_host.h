@@ -37,6 +37,8 @@ class LayoutHost : public HostServices {
   bool deleteSelectionByUser();
   // Sends a dialog event to the handler registered for the dialog. Returns false without one.
   bool sendDialogEvent(DialogInstance& dialog, int32_t kind, int32_t item, int32_t row);
+  // Builds the tab pages of a dialog just opened and tells their handlers.
+  void openTabPages(DialogInstance& dialog);
   // Whether the core table was bound (a plug-in binding without it records the failure here).
   void setCoreTableBound(bool bound) { coreTableBound_ = bound; }
 
@@ -105,6 +107,7 @@ class LayoutHost : public HostServices {
   int32_t TextHeight(BoxHandle box) override;
 
   int32_t FindStyleSheet(const char* name, int32_t* id) override;
+  int32_t GetStyleSheetName(BoxHandle box, int32_t offset, char* out, int32_t outSize) override;
   int32_t ApplyStyleSheet(BoxHandle box, int32_t id, int32_t a) override;
   int32_t FindColour(int32_t a, const char* name, int32_t b) override;
 
@@ -112,6 +115,7 @@ class LayoutHost : public HostServices {
   int32_t FitPictureToBox(BoxHandle box) override;
   int32_t GetPictureSize(BoxHandle box, int32_t* width, int32_t* height) override;
   int32_t GetPictureStatus(BoxHandle box) override;
+  int32_t GetPicturePath(BoxHandle box, char* out, int32_t outSize) override;
 
   int32_t ImportTextFile(BoxHandle box, const char* taggedTextPath) override;
   int32_t OpenDbConnection(const char* dsn, const char* user, const char* password, void** environment,

@@ -6,6 +6,7 @@
 
 #include "host/pictures/picture_file.h"
 #include "host/services/layout_host.h"
+#include "host/services/text_util.h"
 #include "platform/control.h"
 #include "sdk/fixed.h"
 
@@ -60,6 +61,11 @@ int32_t LayoutHost::GetPictureStatus(BoxHandle handle) {
   int64_t modified = pictures::FileModifiedTime(b->picture.resolvedPath);
   if (modified < 0) return 1;
   return modified != b->picture.modifiedAtImport ? 2 : 0;
+}
+
+int32_t LayoutHost::GetPicturePath(BoxHandle handle, char* out, int32_t outSize) {
+  Box* b = box(handle);
+  return CopyOut(b == nullptr ? std::string() : b->picture.path, out, outSize);
 }
 
 }  // namespace folio::host

@@ -347,6 +347,11 @@ bool Session::doDialogItem(const ScriptCommand& c) {
   long item = 0;
   if (!ParseInt(c.args[0], &item)) return fail(c, "an item id is a number");
   DialogItemState* state = dialog->item(static_cast<int32_t>(item));
+  // An item of a tab page is reached through the dialog that shows the page.
+  for (DialogInstance* page : host_.dialogs().pagesOf(dialog->instance)) {
+    if (state != nullptr) break;
+    if ((state = page->item(static_cast<int32_t>(item))) != nullptr) dialog = page;
+  }
   if (state == nullptr) {
     return fail(c, "dialog " + std::to_string(dialog->tpl->resource) + " has no item " + c.args[0]);
   }
@@ -669,17 +674,22 @@ bool Session::doDump(const ScriptCommand& c) {
       t.line("no dialog");
       return true;
     }
-    t.line("dialog " + std::to_string(dialog->tpl->resource) + " " + Transcript::quote(dialog->tpl->title));
-    for (const auto& itemTemplate : dialog->tpl->items) {
-      const DialogItemState* s = dialog->item(itemTemplate.id);
-      std::string line = "  item " + std::to_string(itemTemplate.id) + " " + itemTemplate.type + " " +
-                         Transcript::quote(s->text);
-      if (!s->enabled) line += " disabled";
-      if (s->checked) line += " checked";
-      t.line(line);
-      for (size_t r = 0; r < s->rows.size(); ++r) {
-        t.line("    row " + std::to_string(r) + (static_cast<int32_t>(r) == s->selected ? "*" : "") + " " +
-               Transcript::quote(s->rows[r]));
+    std::vector<DialogInstance*> shown = {dialog};
+    for (DialogInstance* page : host_.dialogs().pagesOf(dialog->instance)) shown.push_back(page);
+    for (DialogInstance* d : shown) {
+      t.line(std::string(d == dialog ? "dialog " : "page ") + std::to_string(d->tpl->resource) + " " +
+             Transcript::quote(d->tpl->title));
+      for (const auto& itemTemplate : d->tpl->items) {
+        const DialogItemState* s = d->item(itemTemplate.id);
+        std::string line = "  item " + std::to_string(itemTemplate.id) + " " + itemTemplate.type + " " +
+                           Transcript::quote(s->text);
+        if (!s->enabled) line += " disabled";
+        if (s->checked) line += " checked";
+        t.line(line);
+        for (size_t r = 0; r < s->rows.size(); ++r) {
+          t.line("    row " + std::to_string(r) + (static_cast<int32_t>(r) == s->selected ? "*" : "") + " " +
+                 Transcript::quote(s->rows[r]));
+        }
       }
     }
     return true;

@@ -170,6 +170,18 @@ struct PageOpen {
   bool updateAds = false;
 };
 
+// Saving pages on the server (pages/): saves and page-image ticks since the images were made.
+struct PageSaveState {
+  int32_t saveCounter = 0;
+};
+
+// The duplicate check between its dialogs (dupcheck/).
+struct DupCheckState {
+  bool duplicatesFound = false;  // cleared before each search
+  bool passed = false;           // "Pass" of the check's dialog; "Cancel" clears it
+  std::vector<int32_t> hitBoxIds;  // per row of the hit list, the box the piece was found in
+};
+
 struct PluginState {
   CoreState core;
   DbDialect dialect;
@@ -182,6 +194,8 @@ struct PluginState {
   PaperDate paperDate;
   DispatchState dispatch;
   PageOpen opened;
+  DupCheckState dupcheck;
+  PageSaveState saving;
 };
 
 PluginState& State();

@@ -9,10 +9,12 @@
 #include "plugin/core/handlers.h"
 #include "plugin/db/handlers.h"
 #include "plugin/db/paper_date.h"
+#include "plugin/dupcheck/operations.h"
 #include "plugin/pages/handlers.h"
 #include "plugin/pages/page_hooks.h"
 #include "plugin/settings/settings.h"
 #include "plugin/stories/operations.h"
+#include "plugin/tools/line_account.h"
 #include "win32/windows.h"
 
 namespace folio {
@@ -52,6 +54,9 @@ int32_t OnStartup(FolioStartupBlock* block) {
   core.startupBlock = block;
   int32_t bound = BindHost(block);
   PageAreaHooks().resetFlowFlags = &ResetPageFlowFlags;
+  PageAreaHooks().checkDuplicates = &StoreAndCheckPage;
+  PageAreaHooks().removeCheckedText = &RemovePageText;
+  PageAreaHooks().exportLineAccount = [] { ExportLineAccount(); };
   if (bound != kFolioOk) return kFolioActivationFailed;
   Host().RegisterEventHandler(core.pluginBaseId, &OnLoginDialogEvent, kRegistrationA, kRegistrationB, 0);
 

@@ -1,0 +1,116 @@
+#include "plugin/pages/collect_output.h"
+
+#include <string>
+#include <vector>
+
+#include "platform/control.h"
+#include "plugin/base/binding.h"
+#include "plugin/base/shared_routines.h"
+#include "plugin/base/state.h"
+#include "plugin/pages/page_tag.h"
+#include "plugin/pages/server_paths.h"
+#include "plugin/settings/settings.h"
+#include "win32/windows.h"
+
+namespace folio {
+
+namespace {
+
+constexpr const char* kCollectTitle = "Collect For Output.";
+
+int Ask(const std::string& text, const std::string& title, UINT type) {
+  return MessageBoxA(platform::MainWindow(), text.c_str(), title.c_str(), type);
+}
+
+// Deletes every file of a folder ("*.*" but "." and "..").
+void EmptyFolder(const std::string& folder) {
+  WIN32_FIND_DATAA found{};
+  HANDLE find = FindFirstFileA((folder + "\\*.*").c_str(), &found);
+  if (find == INVALID_HANDLE_VALUE) return;
+  std::vector<std::string> names;
+  do {
+    std::string name = found.cFileName;
+    if (name != "." && name != "..") names.push_back(name);
+  } while (FindNextFileA(find, &found));
+  FindClose(find);
+  for (const std::string& name : names) {
+    SetFileAttributesA((folder + "\\" + name).c_str(), FILE_ATTRIBUTE_NORMAL);
+    DeleteFileA((folder + "\\" + name).c_str());
+  }
+}
+
+void RemoveFolder(const std::string& folder) {
+  EmptyFolder(folder);
+  RemoveDirectoryA(folder.c_str());
+}
+
+// The last component of a Windows path.
+std::string FileNameOf(const std::string& path) {
+  size_t slash = path.find_last_of("\\/:");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+std::string CollectFolder(const std::string& root, const std::string& dateFolder, const std::string& pageName,
+                          bool checkInOut) {
+  std::string folder = root + "\\" + dateFolder;
+  if (checkInOut) folder += "\\" + PageBaseName(pageName);
+  return folder;
+}
+
+int32_t CollectForOutput() {
+  const bool checkInOut = settings::Read(settings::kDatabaseConnectionCheckinout) == "Y";
+  std::string root = UnquotePath(settings::Read(settings::kCollectForOutputFolderName));
+  while (!root.empty() && root.back() == '\\') root.pop_back();
+  PageTag tag;
+  std::string dateFolder =
+      ReadPageTag(&tag) && !tag.dateFolder.empty() ? tag.dateFolder : State().paperDate.workDate;
+  std::string name, path;
+  GetDocumentPath(&name, &path);
+  CreateDirectoryA(root.c_str(), nullptr);
+  CreateDirectoryA((root + "\\" + dateFolder).c_str(), nullptr);
+  const std::string folder = CollectFolder(root, dateFolder, name, checkInOut);
+  if (!CreateDirectoryA(folder.c_str(), nullptr)) EmptyFolder(folder);
+
+  const std::string pageCopy = folder + "\\" + name;
+  if (name.empty() || !CopyFileA(path.c_str(), pageCopy.c_str(), FALSE)) {
+    Ask("Error in Copying The Page. \"Collect For Output\" & \"Page Pass\" is not Possible.", kCollectTitle,
+        MB_OK | MB_ICONINFORMATION);
+    RemoveFolder(folder);
+    return 0;
+  }
+  SetFileAttributesA(pageCopy.c_str(), FILE_ATTRIBUTE_NORMAL);
+
+  for (BoxHandle box = Host().FirstBox(0, 0); box != 0; box = Host().NextBox(box, 0)) {
+    FolioBoxRecord* record = Host().GetBoxRecord(0, box, 0);
+    if (record == nullptr) continue;
+    bool pictureBox = record->content == kContentPicture;
+    Host().ReleaseBoxRecord(record, 0);
+    char picture[MAX_PATH] = {};
+    if (!pictureBox || Host().IsBoxGrouped(box) || Host().GetPicturePath(box, picture, sizeof picture) == 0)
+      continue;
+    if (Host().GetPictureStatus(box) == 1) {
+      Ask("Some Pictures are Missing \"Collect For Output\" & \"Page Pass\" is not Possible.", kCollectTitle,
+          MB_OK);
+      continue;
+    }
+    const std::string target = folder + "\\" + FileNameOf(picture);
+    if (!CopyFileA(picture, target.c_str(), FALSE)) {
+      Ask("Error in Copying The Picture. \"Collect For Output\" & \"Page Pass\" is not Possible.", target,
+          MB_OK);
+      RemoveFolder(folder);
+      return 0;
+    }
+    SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_NORMAL);
+  }
+  return 1;
+}
+
+bool ExportEps(int32_t whole, const std::string& path, double scale) {
+  // The host's export takes a whole page; a box's area is not asked for by any caller yet.
+  (void)whole;
+  return Host().ExportPage(1, kExportEps, path.c_str(), scale) != 0;
+}
+
+}  // namespace folio
