@@ -84,12 +84,14 @@ int main(int argc, char** argv) {
 
   size_t pieces = 0;
   for (const auto& b : request.boxes) pieces += dupcheck::CutPieces(b.text, 10, 50).size();
-  double literalBest = 1e9, indexedBest = 1e9;
-  std::vector<dupcheck::Hit> literal, indexed;
-  for (int run = 0; run < 3; ++run) {
-    start = Clock::now();
-    literal = dupcheck::SearchLiteral(db::MainConnection(), request);
-    literalBest = std::min(literalBest, Seconds(start));
+  // The literal statements take about a minute for the page: they run once; the index the best of
+  // five runs.
+  start = Clock::now();
+  std::vector<dupcheck::Hit> literal = dupcheck::SearchLiteral(db::MainConnection(), request);
+  const double literalBest = Seconds(start);
+  double indexedBest = 1e9;
+  std::vector<dupcheck::Hit> indexed;
+  for (int run = 0; run < 5; ++run) {
     start = Clock::now();
     indexed = dupcheck::SearchIndexed(db::MainConnection(), request);
     indexedBest = std::min(indexedBest, Seconds(start));

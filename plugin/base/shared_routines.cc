@@ -102,4 +102,15 @@ std::string UnquotePath(const std::string& text) {
   return s;
 }
 
+bool CreateFolders(const std::string& folder) {
+  // Each "\" after the first component ends a folder that must exist before the next is made; an
+  // existing one is no error.
+  for (size_t at = folder.find('\\', 1); at != std::string::npos; at = folder.find('\\', at + 1)) {
+    if (at > 0 && folder[at - 1] != ':' && folder[at - 1] != '\\') CreateDirectoryA(folder.substr(0, at).c_str(), nullptr);
+  }
+  CreateDirectoryA(folder.c_str(), nullptr);
+  DWORD attributes = GetFileAttributesA(folder.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
 }  // namespace folio

@@ -7,6 +7,7 @@
 // even for grams that stand everywhere. A residue with one gram (or only a prefix near the end of a
 // short piece) asks for that one.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <unordered_map>
@@ -144,20 +145,38 @@ std::vector<Candidate> FindCandidates(void* connection, const std::string& editi
                     " and b.gram=q.g2 and b.checkid=a.checkid and b.pos=a.pos+q.d",
                 lookups, &candidates);
   }
+  // Single grams and prefixes are asked for as constant ranges (a range joined to a list would make
+  // the server read the whole edition for each), and the answers matched to the lookups here.
   for (size_t from = 0; from < single.size(); from += kLookupsPerStatement) {
     size_t to = std::min(single.size(), from + kLookupsPerStatement);
-    std::string ranges;
+    std::string where;
     for (size_t i = from; i < to; ++i) {
       const Lookup& l = lookups[single[i]];
-      ranges += (i == from ? "select " + std::to_string(single[i]) + " n," + Stored(l.first) + " g1," +
-                                 Stored(l.last) + " g2"
-                           : " union all select " + std::to_string(single[i]) + "," + Stored(l.first) + "," +
-                                 Stored(l.last));
+      if (i > from) where += " or ";
+      where += l.first == l.last ? "gram=" + Stored(l.first)
+                                 : "gram between " + Stored(l.first) + " and " + Stored(l.last);
     }
-    ReadMatches(connection,
-                "select straight_join q.n,a.checkid,a.pos from (" + ranges +
-                    ") q join duplicacygram a on a.editioncode=" + e + " and a.gram between q.g1 and q.g2",
-                lookups, &candidates);
+    db::Statement s(connection, "C13");
+    if (!Fetched(s.Execute(sql::GramsIn(edition, where)))) continue;
+    std::string gram, row;
+    int32_t pos = 0;
+    s.BindText(1, &gram, 24);
+    s.BindText(2, &row, 21);
+    s.Bind(3, &pos);
+    std::vector<std::pair<int64_t, std::pair<int64_t, uint32_t>>> found;  // (stored gram, (row, pos))
+    while (Fetched(s.Fetch())) {
+      found.push_back({std::strtoll(gram.c_str(), nullptr, 10), {ToId(row), static_cast<uint32_t>(pos)}});
+    }
+    std::sort(found.begin(), found.end());
+    for (size_t i = from; i < to; ++i) {
+      const Lookup& l = lookups[single[i]];
+      auto it = std::lower_bound(found.begin(), found.end(),
+                                 std::pair(StoredGram(l.first), std::pair(INT64_MIN, 0u)));
+      for (; it != found.end() && it->first <= StoredGram(l.last); ++it) {
+        if (it->second.second < l.offset) continue;
+        candidates.push_back({l.piece, it->second.first, it->second.second - l.offset});
+      }
+    }
   }
   return candidates;
 }

@@ -68,18 +68,32 @@ int32_t CollectForOutput() {
       ReadPageTag(&tag) && !tag.dateFolder.empty() ? tag.dateFolder : State().paperDate.workDate;
   std::string name, path;
   GetDocumentPath(&name, &path);
-  CreateDirectoryA(root.c_str(), nullptr);
-  CreateDirectoryA((root + "\\" + dateFolder).c_str(), nullptr);
+  CreateFolders(root + "\\" + dateFolder);
   const std::string folder = CollectFolder(root, dateFolder, name, checkInOut);
-  if (!CreateDirectoryA(folder.c_str(), nullptr)) EmptyFolder(folder);
+  // The page's own folder is emptied before it is filled again. Without "Checkinout" every page of
+  // the day is collected into the one day folder: there only this page's copies are replaced (and
+  // taken back after a failure), never the other pages'.
+  std::vector<std::string> copied;
+  auto undo = [&] {
+    if (checkInOut) {
+      RemoveFolder(folder);
+      return;
+    }
+    for (const std::string& file : copied) {
+      SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+      DeleteFileA(file.c_str());
+    }
+  };
+  if (!CreateDirectoryA(folder.c_str(), nullptr) && checkInOut) EmptyFolder(folder);
 
   const std::string pageCopy = folder + "\\" + name;
   if (name.empty() || !CopyFileA(path.c_str(), pageCopy.c_str(), FALSE)) {
     Ask("Error in Copying The Page. \"Collect For Output\" & \"Page Pass\" is not Possible.", kCollectTitle,
         MB_OK | MB_ICONINFORMATION);
-    RemoveFolder(folder);
+    undo();
     return 0;
   }
+  copied.push_back(pageCopy);
   SetFileAttributesA(pageCopy.c_str(), FILE_ATTRIBUTE_NORMAL);
 
   for (BoxHandle box = Host().FirstBox(0, 0); box != 0; box = Host().NextBox(box, 0)) {
@@ -99,9 +113,10 @@ int32_t CollectForOutput() {
     if (!CopyFileA(picture, target.c_str(), FALSE)) {
       Ask("Error in Copying The Picture. \"Collect For Output\" & \"Page Pass\" is not Possible.", target,
           MB_OK);
-      RemoveFolder(folder);
+      undo();
       return 0;
     }
+    copied.push_back(target);
     SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_NORMAL);
   }
   return 1;

@@ -14,9 +14,10 @@ namespace folio {
 std::string CollectFolder(const std::string& root, const std::string& dateFolder, const std::string& pageName,
                           bool checkInOut);
 
-// Copies the front document and its pictures into the collect folder, emptied first. 1 on
-// success (a missing picture is reported and skipped), 0 when the page or a picture could not be
-// copied (reported; the folder is then removed).
+// Copies the front document and its pictures into the collect folder (a page's own folder is
+// emptied first). 1 on success (a missing picture is reported and skipped), 0 when the page or a
+// picture could not be copied (reported; the page's own folder is then removed, or in the shared
+// day folder the copies made so far).
 int32_t CollectForOutput();
 
 // EPS of page 1 of the front document: the whole page (whole = 1) or the selected box widened by

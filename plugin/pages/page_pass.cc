@@ -73,7 +73,7 @@ void PagePass(int32_t dialog) {
   GetDocumentPath(&name, &path);
   std::string folder = UnquotePath(settings::Read(settings::kPdfSettingEpsFolderPath));
   while (!folder.empty() && folder.back() == '\\') folder.pop_back();
-  CreateDirectoryA(folder.c_str(), nullptr);
+  CreateFolders(folder);
   const std::string eps = folder + "\\" + CutEnd(name, 3) + "EPS";
   if (!ExportEps(1, eps, 1.0)) {
     MessageBoxA(platform::MainWindow(), ("The EPS of the page could not be written: " + eps).c_str(),

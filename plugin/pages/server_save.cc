@@ -94,10 +94,8 @@ long FileSize(const std::string& windowsPath) {
 }  // namespace
 
 bool CopyPageToServer(const std::string& source, const std::string& target, const std::string& serverFolder) {
-  // The server location itself may be missing on a fresh server drive: it is made first.
-  std::string root = serverFolder.substr(0, serverFolder.find_last_of('\\'));
-  if (!root.empty()) CreateDirectoryA(root.c_str(), nullptr);
-  CreateDirectoryA(serverFolder.c_str(), nullptr);
+  // The server location itself may be missing on a fresh server drive: it is made as well.
+  CreateFolders(serverFolder);
   if (CopyFileA(source.c_str(), target.c_str(), FALSE)) return true;
   DWORD error = GetLastError();
   Message("The page was not saved on the server: " + source + " could not be copied to " + target +
@@ -144,8 +142,7 @@ int32_t SavePageWithEps() {
   PageFilePaths paths = PathsFor(name);
   std::string epaper = UnquotePath(settings::Read(settings::kDatabaseConnectionEpaperpath));
   while (!epaper.empty() && epaper.back() == '\\') epaper.pop_back();
-  CreateDirectoryA(epaper.c_str(), nullptr);
-  CreateDirectoryA((epaper + "\\in").c_str(), nullptr);
+  CreateFolders(epaper + "\\in");
   std::string eps = EpaperEpsPath(epaper, name);
   if (!Host().ExportPage(1, kExportEps, eps.c_str(), 1.0)) {
     Message("The EPS of the page could not be written: " + eps, kSaveFailTitle, MB_OK | MB_ICONERROR);
@@ -173,7 +170,7 @@ void AfterHostSave(int32_t result) {
   const CurrentPage& page = State().page;
   ReleasePageLock(page.editionCode, std::to_string(page.pageId));
   std::string logFolder = settings::Read(settings::kCopyPageSettingsLayoutpagelog) + "\\" + page.dateFolder;
-  CreateDirectoryA(logFolder.c_str(), nullptr);
+  CreateFolders(logFolder);
   WriteTextFile(logFolder + "\\pagesaveaslog.txt",
                 State().identity.loginName + "\t" + State().opened.editionName + "\t" + name + "\t" +
                     WorkstationTime() + "\t" + WorkstationDate() + "\n",
@@ -188,7 +185,7 @@ bool MakePageImages() {
   std::string name = FrontName();
   std::string folder = UnquotePath(settings::Read(settings::kTemplateLocationPageImageFilePath));
   while (!folder.empty() && folder.back() == '\\') folder.pop_back();
-  CreateDirectoryA(folder.c_str(), nullptr);
+  CreateFolders(folder);
   bool all = true;
   for (bool large : {false, true}) {
     std::string path = PageImagePath(folder, name, large);

@@ -107,7 +107,7 @@ std::string LineAccountSection(const std::string& element, const std::string& st
 bool WriteLineAccount(const std::string& folder) {
   std::string name, path;
   GetDocumentPath(&name, &path);
-  CreateDirectoryA(folder.c_str(), nullptr);
+  CreateFolders(folder);
   const std::string file = folder + "\\" + (name.size() > 4 ? name.substr(0, name.size() - 4) : "") + ".txt";
   const std::map<BoxHandle, BoxHandle> groups = GroupsOfBoxes();
   std::string out;
