@@ -12,7 +12,10 @@ if [ -x newsroom/db.sh ] || [ -f newsroom/db.sh ]; then
   bash newsroom/db.sh start "$out/db" --demo
   eval "$(bash newsroom/db.sh env "$out/db")"
 fi
-./build/layouthost --plugin build/libfolioset.so --root "$out/workstation" --machine DEMO-PC \
+# The page server's drive S: is a folder beside the workstation; the output share
+# \\server\folioset (collected pages, EPS) is there as a network share would be.
+mkdir -p "$out/server" "$out/workstation/unc/server/folioset"
+FOLIO_DRIVES="s=$out/server" ./build/layouthost --plugin build/libfolioset.so --root "$out/workstation" --machine DEMO-PC \
   run scripts/demo-session.txt
 echo "demo: transcript above; workstation files under $out/workstation (the page: c/folioset/page.png)"
 echo "demo: the newsroom database keeps running; stop it with: bash newsroom/db.sh stop $out/db"
