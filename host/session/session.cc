@@ -229,6 +229,8 @@ bool Session::execute(const ScriptCommand& c) {
     long count = 0;
     if (!ParseInt(a[0], &count) || count < 0) return fail(c, "idle wants a count");
     tickDialogs(static_cast<int>(count));
+    // Going idle, the host lets plug-ins check the boxes of the front document (event 56).
+    if (!failed_) host_.events().dispatchSimple(kEventAdBoxesCheck);
     return true;
   }
   if (n == "advance") {

@@ -15,21 +15,37 @@ namespace {
 constexpr size_t kReplaceAllLimit = 10000;
 }
 
-bool WriteTextFile(const std::string& path, const std::string& text, const char* mode) {
-  std::string target = platform::MapPath(path);
-  bool append = mode != nullptr && mode[0] == 'a';
-  std::string written = append ? target : target + ".folio-new";
-  FILE* f = std::fopen(written.c_str(), append ? "ab" : "wb");
-  if (f == nullptr) {
-    MessageBoxA(platform::MainWindow(), "Error in opening file", "Message", MB_OK);
-    return false;
-  }
+namespace {
+
+// Writes the text to a file opened with mode; `opened` tells whether it could be opened at all.
+bool WriteBytes(const std::string& linuxPath, const std::string& text, const char* mode, bool* opened) {
+  FILE* f = std::fopen(linuxPath.c_str(), mode);
+  *opened = f != nullptr;
+  if (f == nullptr) return false;
   bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  ok = std::fclose(f) == 0 && ok;
-  if (!append) {
-    if (ok) ok = std::rename(written.c_str(), target.c_str()) == 0;
-    if (!ok) std::remove(written.c_str());
-  }
+  return std::fclose(f) == 0 && ok;
+}
+
+bool ReplaceWhole(const std::string& path, const std::string& text, bool* opened) {
+  std::string target = platform::MapPath(path);
+  std::string written = target + ".folio-new";
+  bool ok = WriteBytes(written, text, "wb", opened) && std::rename(written.c_str(), target.c_str()) == 0;
+  if (!ok) std::remove(written.c_str());
+  return ok;
+}
+
+}  // namespace
+
+bool ReplaceFileWhole(const std::string& path, const std::string& text) {
+  bool opened = false;
+  return ReplaceWhole(path, text, &opened);
+}
+
+bool WriteTextFile(const std::string& path, const std::string& text, const char* mode) {
+  bool append = mode != nullptr && mode[0] == 'a';
+  bool opened = false;
+  bool ok = append ? WriteBytes(platform::MapPath(path), text, "ab", &opened) : ReplaceWhole(path, text, &opened);
+  if (!opened) MessageBoxA(platform::MainWindow(), "Error in opening file", "Message", MB_OK);
   return ok;
 }
 

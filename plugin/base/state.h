@@ -170,6 +170,15 @@ struct PageOpen {
   bool updateAds = false;
 };
 
+// What the ad flow leaves behind for the rule tools: where the last ad box stands against the
+// page margins (recomputed for each ad box).
+struct AdMarginFlags {
+  bool nearTop = false;
+  bool nearLeft = false;
+  bool nearRight = false;
+  bool nearBottom = false;
+};
+
 struct PluginState {
   CoreState core;
   DbDialect dialect;
@@ -182,6 +191,7 @@ struct PluginState {
   PaperDate paperDate;
   DispatchState dispatch;
   PageOpen opened;
+  AdMarginFlags adMargins;
 };
 
 PluginState& State();

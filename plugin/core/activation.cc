@@ -2,6 +2,7 @@
 #include <string>
 
 #include "platform/control.h"
+#include "plugin/ads/operations.h"
 #include "plugin/base/binding.h"
 #include "plugin/base/shared_routines.h"
 #include "plugin/base/state.h"
@@ -52,6 +53,7 @@ int32_t OnStartup(FolioStartupBlock* block) {
   core.startupBlock = block;
   int32_t bound = BindHost(block);
   PageAreaHooks().resetFlowFlags = &ResetPageFlowFlags;
+  PageAreaHooks().flowAds = &FlowAdsOfOpenedPage;
   if (bound != kFolioOk) return kFolioActivationFailed;
   Host().RegisterEventHandler(core.pluginBaseId, &OnLoginDialogEvent, kRegistrationA, kRegistrationB, 0);
 

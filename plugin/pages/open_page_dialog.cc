@@ -300,7 +300,11 @@ void OnOk(int32_t dialog, bool doubleClick) {
     opened.adDummyReference = reference + "\\" + state.paperDate.workDate + opened.editionName + "-" +
                               opened.logicalPageNo + ".txt";
   }
-  (void)adFlowStatus;
+  // The page's ads: "Update Add" asks for them; a page picked by double-click gets them at once
+  // unless they were flowed today.
+  if (opened.updateAds || (doubleClick && adFlowStatus != "Y")) {
+    if (PageAreaHooks().flowAds) PageAreaHooks().flowAds(opened.adDummyReference);
+  }
   // 11.
   RecordMultiplePage(dialog, page);
   Host().CloseDialog(dialog, kOkItem);
