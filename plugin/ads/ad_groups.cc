@@ -24,6 +24,32 @@ BoxHandle GroupOf(BoxHandle box) {
   return 0;
 }
 
+BoxHandle OutermostGroupOf(BoxHandle box) {
+  BoxHandle outer = 0;
+  for (BoxHandle group = GroupOf(box); group != 0; group = GroupOf(group)) outer = group;
+  return outer;
+}
+
+namespace {
+
+void CollectLeaves(BoxHandle box, std::vector<BoxHandle>* leaves) {
+  if (!Host().IsBoxGrouped(box)) {
+    leaves->push_back(box);
+    return;
+  }
+  for (BoxHandle member : GroupMembers(box)) CollectLeaves(member, leaves);
+}
+
+}  // namespace
+
+std::vector<BoxHandle> AdCompanions(BoxHandle box) {
+  BoxHandle outer = OutermostGroupOf(box);
+  if (outer == 0) return {box};
+  std::vector<BoxHandle> leaves;
+  CollectLeaves(outer, &leaves);
+  return leaves;
+}
+
 bool IsRuleLine(BoxHandle box, const char* elementName) {
   FolioBoxRecord* record = Host().GetBoxRecord(0, box, 0);
   if (record == nullptr) return false;

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "plugin/ads/ad_groups.h"
 #include "plugin/ads/ad_tag.h"
 #include "plugin/ads/operations.h"
 #include "plugin/ads/page_coordinates.h"
@@ -52,6 +53,11 @@ BoxHandle TaggedBox(int32_t content, const FolioBoxRecord& bounds, int32_t frame
   return box;
 }
 
+void SelectWithGroup(BoxHandle box) {
+  BoxHandle outer = OutermostGroupOf(box);
+  Host().SelectBox(outer != 0 ? outer : box);
+}
+
 std::string Number(double value) {
   char text[100] = {};
   Host().FormatNumber(value, text, sizeof text);
@@ -87,13 +93,14 @@ int32_t CreateAdPlaceholder(double height, double width, bool inMillimetres, con
   if (ad == 0) return 0;
   Host().SelectBox(ad);
 
+  // Each rule tool works on the selection: the ad with what is grouped with it so far.
   double distance = settings::ReadNumber(settings::kPageSettingsGutterWidth) / 2;
   if (topRule) {
-    Host().SelectBox(ad);
+    SelectWithGroup(ad);
     CreateTopLine(ad, kRuleWidth, distance, !cornerAd);
   }
   if (leftRule) {
-    Host().SelectBox(ad);
+    SelectWithGroup(ad);
     CreateLeftLine(ad, kRuleWidth, distance, !cornerAd);
   }
 
@@ -109,7 +116,7 @@ int32_t CreateAdPlaceholder(double height, double width, bool inMillimetres, con
   if (WriteTextFile(kInfoFile, infoText, "w")) Host().ImportTextFile(info, kInfoFile);
 
   // The information box joins the ad's group (a new one when the ad stands alone).
-  Host().SelectBox(ad);
+  SelectWithGroup(ad);
   if (Host().IsGroupMember(ad)) {
     Host().AddToGroup(info, 0);
   } else {

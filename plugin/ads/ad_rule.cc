@@ -3,6 +3,7 @@
 #include <set>
 #include <vector>
 
+#include "plugin/ads/ad_groups.h"
 #include "plugin/ads/operations.h"
 #include "plugin/ads/page_coordinates.h"
 #include "plugin/base/box_tags.h"
@@ -50,7 +51,10 @@ BoxHandle DrawAdRule(BoxHandle box, int32_t width, int32_t value, int32_t left, 
   if (box == 0 || side < 0 || side > 3) return 0;
   const Side& s = kSides[side];
   std::set<BoxHandle> before = AllBoxes();
-  Host().SelectBox(box);
+  // The tool works on the selection: the ad's whole group when it has one, so that the rules drawn
+  // before stay with it.
+  BoxHandle outer = OutermostGroupOf(box);
+  Host().SelectBox(outer != 0 ? outer : box);
   s.draw(box, Fixed::toPoints(width), 0.0, true);
   BoxHandle line = NewLine(before, s.element);
   if (line == 0) return 0;

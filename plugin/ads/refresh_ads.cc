@@ -19,7 +19,7 @@ namespace {
 // Deletes an ad box with the rules grouped with it.
 void DeleteAd(BoxHandle box) {
   std::vector<BoxHandle> rules;
-  for (BoxHandle m : GroupMembers(GroupOf(box))) {
+  for (BoxHandle m : AdCompanions(box)) {
     if (m != box && IsRuleLine(m)) rules.push_back(m);
   }
   for (BoxHandle rule : rules) Host().DeleteBox(rule, 0);

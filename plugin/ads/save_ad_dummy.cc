@@ -3,6 +3,7 @@
 // the old plan as it was.
 #include <array>
 #include <string>
+#include <vector>
 
 #include "platform/control.h"
 #include "plugin/ads/ad_dummy_file.h"
@@ -80,10 +81,10 @@ bool AdPicture(BoxHandle box, std::string* name) {
 }
 
 // The five values of the ad's rule on one side, "0|0|0|0|0" when it has none.
-bool RuleFields(BoxHandle group, const char* elementName, const PageOrigin& origin, Fields* fields,
-                size_t first) {
+bool RuleFields(const std::vector<BoxHandle>& companions, const char* elementName, const PageOrigin& origin,
+                Fields* fields, size_t first) {
   for (size_t i = first; i < first + 5; ++i) (*fields)[i] = "0";
-  for (BoxHandle member : GroupMembers(group)) {
+  for (BoxHandle member : companions) {
     if (!IsRuleLine(member, elementName)) continue;
     FolioBoxRecord* record = Host().GetBoxRecord(0, member, 0);
     if (record == nullptr) return false;
@@ -135,9 +136,9 @@ int32_t SaveAdDummy(const std::string& path, const std::string& pageNo) {
     fields[7] = Number(r.pictureScaleY);
     fields[8] = Number(r.pictureOffsetX);
     fields[9] = Number(r.pictureOffsetY);
-    BoxHandle group = GroupOf(box);
-    if (!RuleFields(group, element::kTopLine, origin, &fields, 10) ||
-        !RuleFields(group, element::kLeftLine, origin, &fields, 15)) {
+    std::vector<BoxHandle> companions = AdCompanions(box);
+    if (!RuleFields(companions, element::kTopLine, origin, &fields, 10) ||
+        !RuleFields(companions, element::kLeftLine, origin, &fields, 15)) {
       db::ShowMessage(kRuleError, "Message");
       return 0;
     }

@@ -39,7 +39,7 @@ echo FLOWED
 dump boxes
 export png c:\folioset\ads-page1.png
 # The strip across the foot is deleted; going idle brings it back.
-click 1450 400
+click 400 1450
 key Delete
 echo DELETED
 dump boxes
@@ -77,6 +77,32 @@ dpick 6 2
 echo PAGE3
 dump boxes
 export png c:\folioset\ads-page3.png
+# "Update Add" flows the page's plan right after the open.
+menu "Open &Page"
+dialog 26000
+pick 4 0
+pick 6 1
+check 19 1
+press 1
+dump boxes
+expect transcript "picture \"c:\folioset\ads\HalfPage-Motors.tif\""
+# A page without a plan, and a plan with a damaged record: the others flow.
+menu "Open &Page"
+dialog 26000
+pick 4 0
+pick 6 3
+press 1
+menu "&Flow Ad Dummy"
+expect message "c:\folioset\addummy\06122026-CTY-04.txt" "No Ads To Flow."
+menu "Open &Page"
+dialog 26000
+pick 4 0
+pick 6 4
+press 1
+menu "&Flow Ad Dummy"
+expect transcript "Ad 2 of page 5 is not flown: field 3 (height)"
+echo PAGE5
+dump boxes
 S
 "$build/layouthost" --plugin "$build/libfolioset.so" --root "$root" --machine ADS run "$work/session.txt" \
   > "$work/out.txt" 2>&1 || { cat "$work/out.txt"; fail "layouthost"; }
@@ -97,6 +123,7 @@ grep -q 'picture "c:\\folioset\\ads\\Strip-Furniture.tif"' "$work/out.txt" || fa
   || fail "the save is not recorded"
 saved=$(ads PLACED PAGE3 | sort)
 [ "$(wc -l <<< "$saved")" = 4 ] || fail "page 1 should hold 4 ad pictures: $saved"
-[ "$(ads PAGE3 zzz | sort)" = "$saved" ] || fail "page 3 does not show the saved plan: $(ads PAGE3 zzz)"
+[ "$(ads PAGE3 'dialog open 26000.*' | sort)" = "$saved" ] || fail "page 3 does not show the saved plan"
+[ "$(ads PAGE5 zzz | wc -l)" = 2 ] || fail "page 5 should show its two sound ads"
 [ -s "$root/c/folioset/ads-page3.png" ] || fail "no picture of page 3"
 echo "ads flow scenario: ok"

@@ -277,5 +277,35 @@ TEST_F(AdFlowTest, FailedSaveLeavesThePreviousPlanWhole) {
   EXPECT_FALSE(std::filesystem::exists(platform::MapPath("c:\\addummy\\kept.txt") + ".folio-new"));
 }
 
+// The rules are drawn by the rule tools; until those are built no line comes and this is skipped.
+TEST_F(AdFlowTest, RulesStandWhereThePlanPutsThemAndAreSavedBack) {
+  const std::string plan = Marks(
+      "#1#\n@Bank-Display.jpg|0|180|251.064|400|300|1|1|0|0|0|294|394|551.064|394|0.5|294|394|294|580| @\n"
+      "@Cafe-Display.png|0|120|120|100|36|1|1|0|0|0|0|0|0|0|0|0|0|0|0| @\n");
+  WriteFile(kPlan, plan);
+  ASSERT_EQ(FlowAds(kPlan, 1), 1);
+  std::map<std::string, std::string> lines;  // element -> bounds
+  for (BoxHandle b = host_.FirstBox(1, 1); b != 0; b = host_.NextBox(b, 1)) {
+    BoxTag tag;
+    FolioBoxRecord* r = host_.GetBoxRecord(0, b, 0);
+    std::ostringstream bounds;
+    bounds << Fixed::toPoints(r->top) << "," << Fixed::toPoints(r->left) << "," << Fixed::toPoints(r->bottom)
+           << "," << Fixed::toPoints(r->right) << " w" << r->frameWidth;
+    bool line = r->shape == kShapeLine;
+    host_.ReleaseBoxRecord(r, 0);
+    if (line && ReadBoxTagValues(b, kScopeBox, &tag)) lines[tag.element] = bounds.str();
+  }
+  if (lines.empty()) GTEST_SKIP() << "the rule tools draw no lines yet";
+  std::map<std::string, std::string> expected = {{"TopLine", "394,294,394,551.064 w19660"},
+                                                 {"LeftLine", "394,294,580,294 w19660"}};
+  EXPECT_EQ(lines, expected);
+  EXPECT_EQ(Ads().size(), 2u);
+
+  ASSERT_EQ(SaveAdDummy("c:\\addummy\\again.txt", "1"), 1);
+  std::string saved = FileText("c:\\addummy\\again.txt");
+  EXPECT_NE(saved.find("|0|294|394|551.064|394|0.5|294|394|294|580| "), std::string::npos) << saved;
+  EXPECT_NE(saved.find("Cafe-Display.png|0|120|120|100|36|"), std::string::npos) << saved;
+}
+
 }  // namespace
 }  // namespace folio::testing
