@@ -1,6 +1,7 @@
 // The Ad Dummy dialog (resource 31200): the size, client and rules of a booked ad's placeholder.
 #include <string>
 
+#include "plugin/ads/ad_dummy_file.h"
 #include "plugin/ads/ad_placeholder.h"
 #include "plugin/ads/handlers.h"
 #include "plugin/ads/operations.h"
@@ -28,6 +29,10 @@ std::string ItemText(int32_t dialog, int32_t item, int32_t size) {
   return buffer.c_str();
 }
 
+bool IsSize(const std::string& text) {
+  return ad_dummy::IsDecimalNumber(text) && settings::ToNumber(text) > 0;
+}
+
 void OnOk(int32_t dialog) {
   bool millimetres = Host().GetItemCheck(dialog, kMillimetresCheck) != 0;
   bool topRule = Host().GetItemCheck(dialog, kTopRuleCheck) != 0;
@@ -35,11 +40,12 @@ void OnOk(int32_t dialog) {
   bool cornerAd = Host().GetItemCheck(dialog, kCornerAdCheck) != 0;
   std::string heightText = ItemText(dialog, kHeightItem, 1000);
   std::string widthText = ItemText(dialog, kWidthItem, 1000);
-  if (heightText.empty()) {
+  // A size that is no number above 0 would make a box of no size: it counts as not entered.
+  if (!IsSize(heightText)) {
     db::ShowMessage("Please Enter The Dummy Height", "Message");
     return;
   }
-  if (widthText.empty()) {
+  if (!IsSize(widthText)) {
     db::ShowMessage("PLease Enter a Valid Picture width", "Picture Height");
     return;
   }

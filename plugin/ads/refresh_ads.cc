@@ -57,7 +57,8 @@ bool PlanChanged(const PageTag& page) {
 
 void RefreshAds() {
   PageTag page;
-  if (!ReadPageTag(&page) || page.adDummyPath.empty()) return;
+  // Without its plan the page keeps the ads it has: taking them away would bring none back.
+  if (!ReadPageTag(&page) || page.adDummyPath.empty() || !FileExists(page.adDummyPath)) return;
   // A page whose plan holds no ads is flowed again only when the plan changes; flowing it on every
   // idle check would only rewrite the page.
   if (!AnyAdBoxGone(page) && !(page.adBoxCount == 0 && PlanChanged(page))) return;

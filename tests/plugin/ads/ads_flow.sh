@@ -50,6 +50,12 @@ dump boxes
 menu "&Create Ad Dummy"
 dialog 31200
 set 4 3
+press 1
+expect message "Message" "Please Enter The Dummy Height"
+expect dialog 31200
+set 3 5O
+press 1
+expect message "Message" "Please Enter The Dummy Height"
 set 3 50
 set 6 "Harbour Bank"
 check 7 1
