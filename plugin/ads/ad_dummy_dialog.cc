@@ -5,6 +5,8 @@
 #include "plugin/ads/ad_placeholder.h"
 #include "plugin/ads/handlers.h"
 #include "plugin/ads/operations.h"
+#include "plugin/base/dialog_ids.h"
+#include "plugin/base/message_box.h"
 #include "plugin/base/state.h"
 #include "plugin/db/statement.h"
 #include "plugin/settings/settings.h"
@@ -13,15 +15,9 @@ namespace folio {
 
 namespace {
 
-constexpr int32_t kOkItem = 1;
-constexpr int32_t kCancelItem = 2;
-constexpr int32_t kHeightItem = 3;
-constexpr int32_t kWidthItem = 4;
-constexpr int32_t kMillimetresCheck = 5;
-constexpr int32_t kClientItem = 6;
-constexpr int32_t kTopRuleCheck = 7;
-constexpr int32_t kLeftRuleCheck = 8;
-constexpr int32_t kCornerAdCheck = 9;
+using dialogs::kCancelItem;
+using dialogs::kOkItem;
+using namespace dialogs::ad_dummy;
 
 std::string ItemText(int32_t dialog, int32_t item, int32_t size) {
   std::string buffer(static_cast<size_t>(size) + 1, '\0');
@@ -42,11 +38,11 @@ void OnOk(int32_t dialog) {
   std::string widthText = ItemText(dialog, kWidthItem, 1000);
   // A size that is no number above 0 would make a box of no size: it counts as not entered.
   if (!IsSize(heightText)) {
-    db::ShowMessage("Please Enter The Dummy Height", "Message");
+    ShowMessage("Please Enter The Dummy Height", "Message");
     return;
   }
   if (!IsSize(widthText)) {
-    db::ShowMessage("PLease Enter a Valid Picture width", "Picture Height");
+    ShowMessage("PLease Enter a Valid Picture width", "Picture Height");
     return;
   }
   double height = settings::ToNumber(heightText);
@@ -63,7 +59,7 @@ void OnOk(int32_t dialog) {
 }  // namespace
 
 int32_t OnCreateAdDummyDialogEvent(FolioEventRecord* record) {
-  if (record == nullptr || State().core.host == nullptr) return 0;
+  if (record == nullptr || State().binding.host == nullptr) return 0;
   if (record->kind != kDialogItemHit) return 0;
   if (record->item == kOkItem) OnOk(record->dialog);
   if (record->item == kCancelItem) Host().CloseDialog(record->dialog, kCancelItem);

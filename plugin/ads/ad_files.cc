@@ -1,9 +1,6 @@
 #include "plugin/ads/ad_files.h"
 
-#include <fstream>
-#include <iterator>
-
-#include "platform/control.h"
+#include "plugin/base/shared_routines.h"
 #include "win32/windows.h"
 
 namespace folio {
@@ -19,13 +16,6 @@ bool FileWriteTime(const std::string& windowsPath, uint32_t* low, uint32_t* high
   *low = data.ftLastWriteTime.dwLowDateTime;
   *high = data.ftLastWriteTime.dwHighDateTime;
   return true;
-}
-
-bool ReadWholeFile(const std::string& windowsPath, std::string* bytes) {
-  std::ifstream in(platform::MapPath(windowsPath), std::ios::binary);
-  if (!in) return false;
-  bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
 }
 
 std::string FindAdPicture(const std::string& folder, const std::string& name) {

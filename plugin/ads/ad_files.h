@@ -10,8 +10,6 @@ namespace folio {
 bool FileExists(const std::string& windowsPath);
 // The file's last-write time as the file system's 64-bit time, in two halves. False when missing.
 bool FileWriteTime(const std::string& windowsPath, uint32_t* low, uint32_t* high);
-// The whole file. False when it cannot be read.
-bool ReadWholeFile(const std::string& windowsPath, std::string* bytes);
 // The first file of the folder named `name` or `name` + "." + anything, or "" when none.
 std::string FindAdPicture(const std::string& folder, const std::string& name);
 

@@ -8,6 +8,7 @@
 #include "plugin/ads/ad_tag.h"
 #include "plugin/ads/operations.h"
 #include "plugin/ads/page_coordinates.h"
+#include "plugin/base/message_box.h"
 #include "plugin/base/shared_routines.h"
 #include "plugin/base/state.h"
 #include "plugin/db/statement.h"
@@ -39,14 +40,14 @@ BoxHandle TaggedBox(int32_t content, const FolioBoxRecord& bounds, int32_t frame
     Host().ReleaseBoxRecord(record, 1);
   }
   if (box == 0) {
-    db::ShowMessage(error, boxTitle);
+    ShowMessage(error, boxTitle);
     return 0;
   }
   AdTag tag;
   tag.adName = "1";
   tag.field2 = "1";
   if (!WriteAdTag(box, tag)) {
-    db::ShowMessage(error, "Slug Message");
+    ShowMessage(error, "Slug Message");
     Host().DeleteBox(box, 0);
     return 0;
   }

@@ -7,6 +7,8 @@
 #include "plugin/ads/ad_files.h"
 #include "plugin/ads/ad_tag.h"
 #include "plugin/ads/operations.h"
+#include "plugin/base/message_box.h"
+#include "plugin/base/shared_routines.h"
 #include "plugin/base/state.h"
 #include "plugin/db/lookups.h"
 #include "plugin/db/statement.h"
@@ -61,7 +63,7 @@ BoxHandle PlaceAd(const ad_dummy::AdRecord& ad) {
 
 int32_t Flow(const std::string& path, int32_t logicalPageNo, bool quiet) {
   if (!FileExists(path)) {
-    if (!quiet) db::ShowMessage("No Ads To Flow.", path);
+    if (!quiet) ShowMessage("No Ads To Flow.", path);
     return 0;
   }
   PageTag page;
@@ -75,36 +77,36 @@ int32_t Flow(const std::string& path, int32_t logicalPageNo, bool quiet) {
   std::vector<int32_t> placed;
   size_t flowed = 0;
   std::string bytes;
-  if (!ReadWholeFile(path, &bytes)) {
-    db::ShowMessage("Error in opening & Reading The Ad Dummy File.", path);
+  if (!ReadTextFile(path, &bytes)) {
+    ShowMessage("Error in opening & Reading The Ad Dummy File.", path);
   } else {
     ad_dummy::PageSection section = ad_dummy::ReadPageSection(bytes, logicalPageNo);
     for (size_t i = 0; i < section.bodies.size(); ++i) {
       ad_dummy::AdRecord ad;
       std::string problem;
       if (!ad_dummy::ParseAdRecord(section.bodies[i], &ad, &problem)) {
-        db::ShowMessage("Ad " + std::to_string(i + 1) + " of page " + std::to_string(logicalPageNo) +
-                            " is not flown: " + problem + ".",
-                        path);
+        ShowMessage("Ad " + std::to_string(i + 1) + " of page " + std::to_string(logicalPageNo) +
+                        " is not flown: " + problem + ".",
+                    path);
         continue;
       }
       BoxHandle box = PlaceAd(ad);
       if (box == 0) {
-        db::ShowMessage(kBoxError, path);
+        ShowMessage(kBoxError, path);
         return 0;
       }
       ++flowed;
       if (placed.size() < ad_dummy::kMaxRememberedAds) placed.push_back(Host().StoredIdOfBox(box));
     }
     if (section.unterminated) {
-      db::ShowMessage(kFormatError, path);
+      ShowMessage(kFormatError, path);
       return 0;
     }
     if (flowed > ad_dummy::kMaxRememberedAds && !quiet) {
-      db::ShowMessage("The page has " + std::to_string(flowed) + " ads. Only the first " +
-                          std::to_string(ad_dummy::kMaxRememberedAds) +
-                          " are flowed again when their boxes are deleted.",
-                      path);
+      ShowMessage("The page has " + std::to_string(flowed) + " ads. Only the first " +
+                      std::to_string(ad_dummy::kMaxRememberedAds) +
+                      " are flowed again when their boxes are deleted.",
+                  path);
     }
   }
   if (onPage) {

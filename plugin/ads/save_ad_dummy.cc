@@ -2,16 +2,17 @@
 // is an ad. The file is built whole and then replaces the old one, so a failure at any step leaves
 // the old plan as it was.
 #include <array>
+#include <cctype>
 #include <string>
 #include <vector>
 
-#include "platform/control.h"
 #include "plugin/ads/ad_dummy_file.h"
 #include "plugin/ads/ad_groups.h"
 #include "plugin/ads/ad_tag.h"
 #include "plugin/ads/operations.h"
 #include "plugin/ads/page_coordinates.h"
 #include "plugin/base/box_tags.h"
+#include "plugin/base/message_box.h"
 #include "plugin/base/shared_routines.h"
 #include "plugin/base/state.h"
 #include "plugin/db/statement.h"
@@ -60,6 +61,15 @@ bool CarriesRecord(BoxHandle box) {
   return false;
 }
 
+// Windows names a file without regard to case, with either slash.
+bool SameWindowsPath(std::string a, std::string b) {
+  for (std::string* text : {&a, &b}) {
+    for (char& c : *text)
+      c = c == '/' ? '\\' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  return a == b;
+}
+
 std::string FileNameOf(const std::string& path) {
   size_t slash = path.find_last_of("\\/:");
   return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -76,7 +86,7 @@ bool AdPicture(BoxHandle box, std::string* name) {
   *name = FileNameOf(path);
   std::string target = settings::Read(settings::kAdDummySettingsImagePath) + "\\" + *name;
   SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-  if (platform::MapPath(path) == platform::MapPath(target)) return true;
+  if (SameWindowsPath(path, target)) return true;
   return CopyFileA(path.c_str(), target.c_str(), FALSE) != 0;
 }
 
@@ -113,7 +123,7 @@ int32_t SaveAdDummy(const std::string& path, const std::string& pageNo) {
     if (!IsPictureBox(box) || !CarriesRecord(box)) continue;
     FolioBoxRecord* record = Host().GetBoxRecord(0, box, 0);
     if (record == nullptr) {
-      db::ShowMessage(kSaveError, "Message");
+      ShowMessage(kSaveError, "Message");
       return 0;
     }
     FolioBoxRecord r = *record;
@@ -122,7 +132,7 @@ int32_t SaveAdDummy(const std::string& path, const std::string& pageNo) {
 
     Fields fields;
     if (!AdPicture(box, &fields[0])) {
-      db::ShowMessage(kCopyError, "Copy Message");
+      ShowMessage(kCopyError, "Copy Message");
       return 0;
     }
     // Picture value 5 travels in the ad's own record (the host's picture record has no slot for it).
@@ -139,13 +149,13 @@ int32_t SaveAdDummy(const std::string& path, const std::string& pageNo) {
     std::vector<BoxHandle> companions = AdCompanions(box);
     if (!RuleFields(companions, element::kTopLine, origin, &fields, 10) ||
         !RuleFields(companions, element::kLeftLine, origin, &fields, 15)) {
-      db::ShowMessage(kRuleError, "Message");
+      ShowMessage(kRuleError, "Message");
       return 0;
     }
     text += ad_dummy::FormatRecord(fields);
   }
   if (!ReplaceFileWhole(path, text)) {
-    db::ShowMessage(kSaveError, "Message");
+    ShowMessage(kSaveError, "Message");
     return 0;
   }
   return 1;

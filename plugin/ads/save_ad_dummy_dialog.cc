@@ -6,6 +6,8 @@
 #include "plugin/ads/handlers.h"
 #include "plugin/ads/operations.h"
 #include "plugin/base/binding.h"
+#include "plugin/base/dialog_ids.h"
+#include "plugin/base/message_box.h"
 #include "plugin/base/state.h"
 #include "plugin/db/login.h"
 #include "plugin/db/lookups.h"
@@ -16,10 +18,10 @@ namespace folio {
 
 namespace {
 
-constexpr int32_t kOkItem = 1;
-constexpr int32_t kCancelItem = 2;
-constexpr int32_t kEditionList = 3;
-constexpr int32_t kPageList = 4;
+using dialogs::kCancelItem;
+using dialogs::kOkItem;
+using dialogs::save_ad_dummy::kEditionList;
+using dialogs::save_ad_dummy::kPageList;
 
 std::string RowText(int32_t dialog, int32_t item, int32_t row) {
   std::string buffer(257, '\0');
@@ -61,14 +63,14 @@ void SaveDocument() {
   GetDocumentPath(&name, &path);
   if (path.empty()) return;  // a plan never saved as a document has no file to save to
   // The host's save command (105).
-  if (!Host().SaveFrontDocument()) db::ShowMessage("Error in saving The Page. TryAgain", "save add summy");
+  if (!Host().SaveFrontDocument()) ShowMessage("Error in saving The Page. TryAgain", "save add summy");
 }
 
 void OnOk(int32_t dialog) {
   int32_t editionRow = Host().ListSelectedRow(dialog, kEditionList);
   int32_t pageRow = Host().ListSelectedRow(dialog, kPageList);
   if (editionRow < 0 || pageRow < 0) {
-    db::ShowMessage("Please Select an Edition and a Page No.", "Save Ad Dummy");
+    ShowMessage("Please Select an Edition and a Page No.", "Save Ad Dummy");
     return;
   }
   std::string edition = RowText(dialog, kEditionList, editionRow);
@@ -83,7 +85,7 @@ void OnOk(int32_t dialog) {
 }  // namespace
 
 int32_t OnSaveAdDummyDialogEvent(FolioEventRecord* record) {
-  if (record == nullptr || State().core.host == nullptr) return 0;
+  if (record == nullptr || State().binding.host == nullptr) return 0;
   switch (record->kind) {
     case kDialogOpened:
       OnStart(record->dialog);

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The ad flow on the demo newsroom with a pinned clock (work day 2026-12-05, issue 2026-12-06):
-# the front page's plan flows from the menu, a deleted ad comes back at the next idle, the flow is
+# the front page's plan flows from the menu, a deleted ad comes back at once, the flow is
 # stamped in pagerelease; two placeholders made in the Ad Dummy dialog are saved as page 3's plan,
 # which flows at once when page 3 is picked by double-click, into the same boxes.
 #   ads_flow.sh BUILD_DIR TEST_DIR
@@ -38,7 +38,8 @@ expect no-message
 echo FLOWED
 dump boxes
 export png c:\folioset\ads-page1.png
-# The strip across the foot is deleted; going idle brings it back.
+# The strip across the foot is deleted: the host's box check after the delete brings it back, and
+# going idle changes nothing more.
 click 400 1450
 key Delete
 echo DELETED
@@ -121,8 +122,9 @@ flowed=$(ads FLOWED DELETED)
 [ "$(wc -l <<< "$flowed")" = 2 ] || fail "page 1 has $(wc -l <<< "$flowed") ads: $flowed"
 grep -q '\[1392,36,1512,900\]' <<< "$flowed" || fail "the strip is not across the foot"
 grep -q 'picture "c:\\folioset\\ads\\Strip-Furniture.tif"' "$work/out.txt" || fail "the strip has no picture"
-[ "$(ads DELETED REFRESHED | wc -l)" = 1 ] || fail "the strip was not deleted"
-[ "$(ads REFRESHED PLACED | sort)" = "$(sort <<< "$flowed")" ] || fail "idle did not bring the strip back alone"
+grep -q '^box [0-9]* deleted$' "$work/out.txt" || fail "the strip was not deleted"
+[ "$(ads DELETED REFRESHED | sort)" = "$(sort <<< "$flowed")" ] || fail "the strip did not come back alone"
+[ "$(ads REFRESHED PLACED | sort)" = "$(sort <<< "$flowed")" ] || fail "going idle changed the ads"
 [ "$(sql "select FlowAdDummyTime is not null from pagerelease where EduOrSupCode=1 and PageNo=1")" = 1 ] \
   || fail "the flow is not stamped: $(sql 'select * from pagerelease')"
 [ "$(sql "select count(*) from AdDummyInfo where EditionCode=1 and PageNo=3 and AdUser='E001'")" = 1 ] \
