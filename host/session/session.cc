@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <sstream>
 
@@ -80,10 +81,59 @@ void PrintMenus(Transcript& t, const std::vector<platform::MenuEntry>& entries, 
   }
 }
 
+// A 16.16 length in points, rounded to three decimals, trailing zeros dropped ("5.76", "72").
 std::string Points(int32_t fixed) {
-  std::ostringstream out;
-  out << Fixed::toPoints(fixed);
-  return out.str();
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.3f", Fixed::toPoints(fixed));
+  std::string text = buf;
+  while (text.back() == '0') text.pop_back();
+  if (text.back() == '.') text.pop_back();
+  return text == "-0" ? "0" : text;
+}
+
+std::string ColourName(const Document& d, int32_t id) {
+  const text::Colour* colour = d.colours().byId(id);
+  return colour ? Transcript::quote(colour->name) : std::to_string(id);
+}
+
+// What the layout tools change on a box, beyond its bounds: columns and gutter, frame or line width,
+// colours and shades, insets, runaround.
+std::string Looks(const Document& d, const Box& b) {
+  const FolioBoxRecord& r = b.record;
+  std::string out;
+  if (r.shape == kShapeLine) {
+    return " width " + Points(r.frameWidth) + " colour " + ColourName(d, r.frameColour) + " shade " +
+           std::to_string(r.frameShade);
+  }
+  if (r.content == kContentText) out += " cols " + std::to_string(r.columns) + " gutter " + Points(r.gutter);
+  if (r.frameWidth > 0) {
+    out += " frame " + Points(r.frameWidth) + " " + ColourName(d, r.frameColour) + " " +
+           std::to_string(r.frameShade);
+  }
+  if (r.backgroundColour != 0) {
+    out += " background " + ColourName(d, r.backgroundColour) + " " + std::to_string(r.backgroundShade);
+  }
+  if (r.content == kContentText) {
+    out += " inset " + Points(r.insetTop) + "," + Points(r.insetLeft) + "," + Points(r.insetBottom) + "," +
+           Points(r.insetRight);
+  }
+  if (r.runaround != kRunaroundNone) {
+    out += " runaround " + Points(r.runaroundTop) + "," + Points(r.runaroundLeft) + "," +
+           Points(r.runaroundBottom) + "," + Points(r.runaroundRight);
+  }
+  return out;
+}
+
+// The element name of a box's plug-in record (content first, then the box), or "".
+std::string Element(const Box& b) {
+  for (int32_t scope : {kScopeContent, kScopeBox}) {
+    auto it = b.data.find({scope, FOLIO_DATA_KEY});
+    if (it == b.data.end() || it->second.size() < 9) continue;
+    std::string field(it->second.data() + 8, std::min<size_t>(32, it->second.size() - 8));
+    field = field.substr(0, field.find('\0'));
+    if (!field.empty()) return field;
+  }
+  return "";
 }
 
 // The printable texts of a plug-in record: every run of two or more printable characters that
@@ -647,6 +697,7 @@ bool Session::doDump(const ScriptCommand& c) {
         }
       }
       if (b->handle == d->selection()) line += " selected";
+      if (!b->isGroup) line += Looks(*d, *b);
       if (r.content == kContentText && !b->isGroup) {
         int32_t lines = host_.GetLineCount(b->handle);
         line += " lines " + std::to_string(lines) + (host_.TextOverflows(b->handle) ? " overflow" : "");
@@ -659,6 +710,7 @@ bool Session::doDump(const ScriptCommand& c) {
         line +=
             " data " + FourCC(scopeKey.second) + "@" + std::to_string(scopeKey.first) + RecordTexts(bytes);
       }
+      if (std::string element = Element(*b); !element.empty()) line += " tag " + Transcript::quote(element);
       t.line(line);
     }
     return true;
