@@ -88,7 +88,15 @@ int32_t FitBoxToText(BoxHandle box) {
   }
 
   const LayoutTools& modes = State().tools;
-  if (modes.crosserMode) record->bottom -= kCrosserTrim;
+  // The headline table counts the lines of the fitted box, not those of the last (overflowing) step.
+  if (modes.headlineMode) record.ApplyTo(box);
+  if (modes.crosserMode) {
+    // The trim takes the room a shrunk box keeps under its text; on a box that had to grow it would
+    // hide the last line, and is left out.
+    record->bottom -= kCrosserTrim;
+    if (record.ApplyTo(box) && Host().GetLastLineMarker(box) == kLinesOverflow)
+      record->bottom += kCrosserTrim;
+  }
   if (modes.headlineMode) {
     double size = 0;
     if (!Host().GetTextAttribute(box, 0, kAttrSize, &size)) size = 0;
