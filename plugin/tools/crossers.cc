@@ -137,6 +137,7 @@ int32_t FormatCrosser(BoxHandle box) {
   tools.crosserMode = true;
   FitBoxToText(box);
   tools.crosserMode = saved;
+  State().flags.colourSchemeReady = true;
   return 1;
 }
 
@@ -158,6 +159,7 @@ int32_t SetCrosserPosition() {
                 "Set Crosser Pasition", MB_OK);
     return 0;
   }
+  State().flags.colourSchemeReady = true;
   return 1;
 }
 
@@ -201,6 +203,7 @@ int32_t FormatSubhead(BoxHandle box, double storyColumns, std::string* shoulderT
   if (shoulderText != nullptr) shoulderText->clear();
   State().tools.shoulderText = false;
   FitBoxToText(box);
+  State().flags.colourSchemeReady = true;
   return 1;
 }
 
