@@ -310,6 +310,14 @@ bool Session::execute(const ScriptCommand& c) {
     if (!host_.InsertText(box, c.rest.c_str())) return fail(c, "the selected box takes no text");
     return true;
   }
+  if (n == "paragraph") {
+    BoxHandle box = host_.GetCurrentBox();
+    if (box == 0) return fail(c, "no box is selected");
+    int32_t length = host_.GetTextLength(box);
+    host_.SetTextSelection(box, length, length);
+    if (!host_.InsertText(box, "\r")) return fail(c, "the selected box takes no text");
+    return true;
+  }
   if (n == "import-text") {
     BoxHandle box = host_.GetCurrentBox();
     if (box == 0) return fail(c, "no box is selected");

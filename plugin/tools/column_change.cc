@@ -187,12 +187,15 @@ int32_t ChangeGroup(BoxHandle group, double columns, bool checkCabinet) {
       plainBox ? ChangeSingleBox(story.front().box, columns) != 0 : StoryColumns(columns, story).Run();
   BoxHandle regrouped = Regroup(Boxes(story));
   if (!done || regrouped == 0) return 0;
-  // The rules go around the story as it now stands: top, left, bottom, right.
+  // The rules go around the story as it now stands. Each rule joins the group and so widens its
+  // bounds: drawn top, bottom, left, right (as the menu draws them) the side rules reach the top and
+  // bottom rules and the frame closes.
   RuleSettings rule = ReadRuleSettings();
   using Draw = int32_t (*)(BoxHandle, double, double, bool);
-  const Draw draws[] = {&CreateTopLine, &CreateLeftLine, &CreateBottomLine, &CreateRightLine};
-  for (int i = 0; i < 4; ++i) {
-    if (hadRule[i]) draws[i](Host().GetCurrentBox(), rule.width, rule.distance, rule.extended);
+  const std::pair<int, Draw> draws[] = {
+      {0, &CreateTopLine}, {2, &CreateBottomLine}, {1, &CreateLeftLine}, {3, &CreateRightLine}};
+  for (const auto& [side, draw] : draws) {
+    if (hadRule[side]) draw(Host().GetCurrentBox(), rule.width, rule.distance, rule.extended);
   }
   return 1;
 }
