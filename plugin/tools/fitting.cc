@@ -36,6 +36,27 @@ bool MoveBottom(const Record& record, BoxHandle box, int32_t delta) {
   return false;
 }
 
+// Skips the 3-point steps that cannot end the loop: the box's bottom goes straight to the last step
+// before the height the text needs (the host's measure), when the marker there is still the one the
+// loop runs on. The steps are those the loop would take, so the fitted height is the same; where the
+// measure is off (several columns, runaround) the marker check sends the loop back to its start.
+// Growing stops short of the page's height (limit), as the loop does.
+void SkipSteps(const Record& record, BoxHandle box, int32_t marker, int32_t limit) {
+  int32_t needed = Host().TextHeight(box);
+  const int32_t height = record->bottom - record->top;
+  if (needed <= 0) return;
+  if (marker == kLinesOverflow && limit > 0 && needed > limit) needed = limit;
+  const int32_t gap = marker == kLinesOverflow ? needed - height : height - needed;
+  const int32_t steps = gap / kFitStep - 1;
+  if (steps <= 0) return;
+  const int32_t start = record->bottom;
+  if (MoveBottom(record, box, marker == kLinesOverflow ? steps * kFitStep : -steps * kFitStep) &&
+      Host().GetLastLineMarker(box) == marker)
+    return;
+  record->bottom = start;
+  record.ApplyTo(box);
+}
+
 }  // namespace
 
 double HeadlineAllowance(double fontSize) {
@@ -74,6 +95,7 @@ int32_t FitBoxToText(BoxHandle box) {
   int32_t pageWidth = 0, pageHeight = 0;
   Host().GetPageSize(&pageWidth, &pageHeight);
   int32_t marker = Host().GetLastLineMarker(box);
+  if (marker == kLinesOverflow || marker == kLinesSpaceBelow) SkipSteps(record, box, marker, pageHeight);
   if (marker == kLinesOverflow) {
     while (Host().GetLastLineMarker(box) == kLinesOverflow) {
       if (pageHeight > 0 && record->bottom - record->top >= pageHeight) break;
