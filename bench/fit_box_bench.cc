@@ -27,7 +27,7 @@ void Fit(benchmark::State& state, double startHeight) {
   ScopedState scoped;
   host::Transcript transcript;
   host::LayoutHost host(transcript);
-  State().core.host = &host;
+  State().binding.host = &host;
   host.newDocument(Fixed::fromPoints(612), Fixed::fromPoints(4000));
   FolioBoxRecord* record = host.NewBoxRecord(kShapeRectangle, kContentText, 0);
   record->top = Fixed::fromPoints(20), record->left = Fixed::fromPoints(72);

@@ -1,5 +1,6 @@
 // Box news: a story made a framed panel (frame and text inset on the body, headlines pulled in, a
 // heavy rule on top), and its confirmation dialog.
+#include "plugin/base/dialog_ids.h"
 #include "plugin/base/state.h"
 #include "plugin/settings/settings.h"
 #include "plugin/tools/handlers.h"
@@ -16,7 +17,6 @@ namespace {
 constexpr const char* kTitle = "CreateBoxNews";
 constexpr int32_t kBodyRaise = 5 * Fixed::kPoint;
 constexpr int32_t kHeadlineRunaround = 6 * Fixed::kPoint;
-enum DialogItem : int32_t { kOk = 1, kCancel = 2 };
 
 void FrameBody(BoxHandle box, bool allSides) {
   Record r = Record::Of(box);
@@ -73,15 +73,11 @@ int32_t CreateBoxNews(BoxHandle box) {
 
 int32_t OnBoxNewsDialogEvent(FolioEventRecord* record) {
   if (record == nullptr || record->kind != kDialogItemHit) return 0;
-  try {
-    if (record->item == kOk) {
-      Host().CloseDialog(record->dialog, kOk);
-      CreateBoxNews(Host().GetCurrentBox());
-    } else if (record->item == kCancel) {
-      Host().CloseDialog(record->dialog, kCancel);
-    }
-  } catch (...) {
-    // Nothing may reach the host; the panel is simply not made.
+  if (record->item == dialogs::kOkItem) {
+    Host().CloseDialog(record->dialog, dialogs::kOkItem);
+    CreateBoxNews(Host().GetCurrentBox());
+  } else if (record->item == dialogs::kCancelItem) {
+    Host().CloseDialog(record->dialog, dialogs::kCancelItem);
   }
   return 0;
 }

@@ -1,12 +1,11 @@
 // Cabinet pictures: a picture framed with a caption box under it and, with a head, a head box above
 // it and a rule on top; the picture flow fills the caption later.
-#include "platform/control.h"
+#include "plugin/base/message_box.h"
 #include "plugin/base/state.h"
 #include "plugin/settings/settings.h"
 #include "plugin/tools/operations.h"
 #include "plugin/tools/tool_frame.h"
 #include "sdk/fixed.h"
-#include "win32/windows.h"
 
 namespace folio {
 
@@ -37,7 +36,7 @@ int32_t CreateCabinet(int32_t withHead) {
   if (picture == 0) return 0;
   Record pic = Record::Of(picture);
   if (!pic || pic->shape == kShapeLine || pic->content != kContentPicture) {
-    MessageBoxA(platform::MainWindow(), "Selected Box is not Picture Box", "Message", MB_OK);
+    ShowMessage("Selected Box is not Picture Box", "Message");
     return 0;
   }
   if (!OnFirstPage(picture, kPageTitle)) return 0;

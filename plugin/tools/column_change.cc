@@ -4,14 +4,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/control.h"
+#include "plugin/base/message_box.h"
 #include "plugin/base/state.h"
 #include "plugin/settings/settings.h"
 #include "plugin/tools/operations.h"
 #include "plugin/tools/rules.h"
 #include "plugin/tools/tool_frame.h"
 #include "sdk/fixed.h"
-#include "win32/windows.h"
 
 namespace folio {
 namespace tools {
@@ -43,7 +42,7 @@ void SetTextColumns(FolioBoxRecord* r, double columns) {
   r->gutter = Fixed::fromInches(State().startup.gutterWidth);
 }
 
-void Problem(const char* role) { MessageBoxA(platform::MainWindow(), kProblem, role, MB_OK); }
+void Problem(const char* role) { ShowMessage(kProblem, role); }
 
 // Runs a fit with one of the fitting modes switched on.
 void FitInMode(BoxHandle box, bool LayoutTools::*mode) {
@@ -163,8 +162,7 @@ int32_t ChangeGroup(BoxHandle group, double columns, bool checkCabinet) {
   }
   if (storyMembers > kMaxStoryMembers) return 0;
   if (checkCabinet && FindMember(members, element::kCabinetPicture) != nullptr) {
-    MessageBoxA(platform::MainWindow(), "Changing Column is Not Allowed in Cabinet Picture.",
-                "FolioSet Ver(2.0)", MB_OK);
+    ShowMessage("Changing Column is Not Allowed in Cabinet Picture.", "FolioSet Ver(2.0)");
     return 0;
   }
   // Apart, without the side rules (remembered, to be drawn again around the new width).

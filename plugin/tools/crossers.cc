@@ -2,14 +2,13 @@
 // crosser's slug, moving the shoulder head and subhead under the main headline.
 #include <algorithm>
 
-#include "platform/control.h"
+#include "plugin/base/message_box.h"
 #include "plugin/base/state.h"
 #include "plugin/settings/settings.h"
 #include "plugin/tools/column_change.h"
 #include "plugin/tools/operations.h"
 #include "plugin/tools/tool_frame.h"
 #include "sdk/fixed.h"
-#include "win32/windows.h"
 
 namespace folio {
 
@@ -137,7 +136,7 @@ int32_t FormatCrosser(BoxHandle box) {
   tools.crosserMode = true;
   FitBoxToText(box);
   tools.crosserMode = saved;
-  State().flags.colourSchemeReady = true;
+  State().story.colourSchemeReady = true;
   return 1;
 }
 
@@ -155,11 +154,10 @@ int32_t SetCrosserPosition() {
   if (placed && !State().tools.flowing) FitBoxToText(FindMember(members, element::kBodyText)->box);
   Regroup(Boxes(members));
   if (!placed) {
-    MessageBoxA(platform::MainWindow(), "There is Some Error in Setting the Crosser Positin. Try Again",
-                "Set Crosser Pasition", MB_OK);
+    ShowMessage("There is Some Error in Setting the Crosser Positin. Try Again", "Set Crosser Pasition");
     return 0;
   }
-  State().flags.colourSchemeReady = true;
+  State().story.colourSchemeReady = true;
   return 1;
 }
 
@@ -203,7 +201,7 @@ int32_t FormatSubhead(BoxHandle box, double storyColumns, std::string* shoulderT
   if (shoulderText != nullptr) shoulderText->clear();
   State().tools.shoulderText = false;
   FitBoxToText(box);
-  State().flags.colourSchemeReady = true;
+  State().story.colourSchemeReady = true;
   return 1;
 }
 

@@ -4,12 +4,11 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "platform/control.h"
+#include "plugin/base/message_box.h"
 #include "plugin/base/state.h"
 #include "plugin/tools/operations.h"
 #include "plugin/tools/tool_frame.h"
 #include "sdk/fixed.h"
-#include "win32/windows.h"
 
 namespace folio {
 namespace tools {
@@ -82,8 +81,7 @@ int32_t FitBoxToText(BoxHandle box) {
   if (box == 0) return 0;
   if (Host().IsBoxGrouped(box)) {
     if (!OnFirstPage(box, kFitTextTitle)) return 0;
-    MessageBoxA(platform::MainWindow(), "Selected Box is a Group Box, Please Select Individual Box",
-                "Information", MB_OK | MB_ICONINFORMATION);
+    ShowInformation("Selected Box is a Group Box, Please Select Individual Box", "Information");
     return 0;
   }
   Record record = Record::Of(box);

@@ -2,10 +2,9 @@
 
 #include <cstdlib>
 
-#include "platform/control.h"
+#include "plugin/base/message_box.h"
 #include "plugin/base/state.h"
 #include "plugin/settings/settings.h"
-#include "win32/windows.h"
 
 namespace folio::tools {
 
@@ -17,7 +16,7 @@ bool OnFirstPage(BoxHandle box, const char* title) {
   int16_t page = 1;
   Host().GetBoxPage(box, 1, &page);
   if (page <= 1) return true;
-  MessageBoxA(platform::MainWindow(), kNotOnFirstPage, title, MB_OK);
+  ShowMessage(kNotOnFirstPage, title);
   return false;
 }
 
