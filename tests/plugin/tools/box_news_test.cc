@@ -1,4 +1,5 @@
 // Box news on a story group and cabinet pictures with and without a head.
+#include "plugin/tools/handlers.h"
 #include "plugin/tools/operations.h"
 #include "tests/plugin/tools/tools_fixture.h"
 
@@ -89,6 +90,20 @@ TEST_F(BoxNewsTest, CabinetRefusesATextBoxAndAnotherPage) {
   EXPECT_EQ(messages_.back().substr(0, 14), "FitBoxtoimage|");
   EXPECT_TRUE(Tagged("Cabinet Picture Caption").empty());
   EXPECT_EQ(RecordOf(text).frameWidth, 0);
+}
+
+TEST_F(BoxNewsTest, DialogOkFramesTheSelectedBoxAndCancelDoesNot) {
+  BoxHandle box = Text(100, 72, 200, 300);
+  FolioEventRecord record{};
+  record.kind = kDialogItemHit;
+  record.item = 2;  // Cancel
+  OnBoxNewsDialogEvent(&record);
+  EXPECT_TRUE(Tagged("TopLine").empty());
+  record.item = 1;  // OK
+  host_.SelectBox(box);
+  OnBoxNewsDialogEvent(&record);
+  EXPECT_EQ(RecordOf(OneTagged("TopLine")).frameWidth, Pt(2));
+  EXPECT_EQ(RecordOf(box).frameWidth, Pt(0.5));
 }
 
 }  // namespace
