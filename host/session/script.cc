@@ -19,6 +19,8 @@ const std::map<std::string, std::pair<int, int>>& Commands() {
       {"deselect", {0, 0}},    {"echo", {0, -1}},         {"front", {1, 1}},
       {"revert", {0, 0}},
       {"paragraph", {0, 0}},
+      {"tag", {1, 2}},
+      {"group", {2, -1}},
   };
   return commands;
 }

@@ -275,6 +275,7 @@ bool Session::execute(const ScriptCommand& c) {
     host_.SelectBox(0);
     return true;
   }
+  if (n == "tag" || n == "group") return doTagOrGroup(c);
   if (n == "idle") {
     long count = 0;
     if (!ParseInt(a[0], &count) || count < 0) return fail(c, "idle wants a count");
@@ -561,6 +562,34 @@ bool Session::doSelect(const ScriptCommand& c) {
     }
   }
   return fail(c, "no box is tagged " + c.args[0] + (c.args.size() == 2 ? " " + c.args[1] : ""));
+}
+
+// "tag": the selected box gets the plug-in record a story box carries (5226 bytes on its content,
+// the element name at offset 8 and the story code at 40), as the story flow would tag it.
+// "group": the boxes with these stored ids become one group, selected.
+bool Session::doTagOrGroup(const ScriptCommand& c) {
+  Document* d = host_.workspace().front();
+  if (d == nullptr) return fail(c, "no document is open");
+  if (c.name == "tag") {
+    Box* b = d->find(d->selection());
+    if (b == nullptr) return fail(c, "no box is selected");
+    std::vector<char> record(5226, '\0');
+    std::memcpy(record.data() + 8, c.args[0].data(), std::min<size_t>(c.args[0].size(), 31));
+    if (c.args.size() == 2) std::memcpy(record.data() + 40, c.args[1].data(), std::min<size_t>(c.args[1].size(), 31));
+    b->data[{kScopeContent, FOLIO_DATA_KEY}] = record;
+    d->setDirty(true);
+    return true;
+  }
+  std::vector<BoxHandle> members;
+  for (const std::string& word : c.args) {
+    long id = 0;
+    Box* b = ParseInt(word, &id) ? d->findByStoredId(static_cast<int32_t>(id)) : nullptr;
+    if (b == nullptr) return fail(c, "no box has the id " + word);
+    members.push_back(d->outermost(b->handle));
+  }
+  if (host_.GroupBoxes(members.data(), static_cast<int32_t>(members.size())) == 0)
+    return fail(c, "the boxes could not be grouped");
+  return true;
 }
 
 bool Session::doBox(const ScriptCommand& c) {
