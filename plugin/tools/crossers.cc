@@ -195,6 +195,7 @@ int32_t FormatSubhead(BoxHandle box, double storyColumns, std::string* shoulderT
     r->backgroundShade = SettingInteger(settings::kSubheadSettingsSubHeadShade);
   }
   r->bottom = r->top + Fixed::fromInches(SettingNumber(settings::kSubheadSettingsSubHeadBoxHeight));
+  r->runaround = kRunaroundItem;
   r->runaroundBottom = Fixed::kPoint;
   r.ApplyTo(box);
   ApplyStyleSheetByName(box, settings::Read(SubheadStyleKey(storyColumns)));
