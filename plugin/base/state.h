@@ -27,13 +27,8 @@ struct CoreState {
   uintptr_t backupTimer = 0;
 };
 
-// Which SQL dialect statements are written in. At most one flag is set; none when the settings
-// name no known database.
-struct DbDialect {
-  bool oracle = false;
-  bool sqlServer = false;
-  bool mySql = false;
-};
+// Which SQL dialect statements are written in; none when the settings name no known database.
+enum class DbDialect : uint8_t { kNone, kOracle, kSqlServer, kMySql };
 
 // The values the start-up read keeps in memory.
 struct StartupSettings {
@@ -101,6 +96,11 @@ struct DbState {
   bool backslashIsText = false;
   // When set, every ODBC call is written here (one line each) as it returns.
   std::function<void(const std::string&)> trace;
+  // A broken main connection is opened again once per command (db::CommandScope); when that fails
+  // the command is told once and its further statements fail without more messages.
+  int32_t commandDepth = 0;
+  bool reconnectTried = false;
+  bool unreachable = false;
 };
 
 // The paper day as the database server's clock gives it (db/paper_date.h names the fields).
@@ -139,14 +139,9 @@ struct CurrentPage {
 // What the raw-message handler keeps between events.
 struct DispatchState {
   FolioRawMessage lastMessage{};
-  bool utilityConnectionsOpened = false;  // on the first raw message
-  struct Connection {
-    void* environment = nullptr;
-    void* connection = nullptr;
-  };
-  std::array<Connection, 3> utilityConnections{};
-  bool shiftHeld = false;    // Shift was down at the last key or click
-  int32_t pageSwitches = 0;  // Ctrl+Down presses that switched pages
+  bool utilityConnectionsOpened = false;  // on the first raw message (db/ holds the connections)
+  bool shiftHeld = false;                 // Shift was down at the last key or click
+  int32_t pageSwitches = 0;               // Ctrl+Down presses that switched pages
 };
 
 // What the last page open set beyond the page's identity (pages/), and the page dialog's choices.
@@ -159,12 +154,12 @@ struct PageOpen {
   int32_t minutesToRelease = 0;
   std::string adDummyReference;            // the ad dummy reference file of the page
   std::vector<std::string> continuePages;  // the edition's continue pages
+  std::string libraryFile;                 // the page's library (page switch)
   // The page dialog.
   std::string dialogEditionCode;  // the edition chosen in the dialog
   std::string dialogEditionName;
-  bool dateChosen = false;      // a day was picked: open for that date
-  std::string chosenWorkDate;   // yyyy-mm-dd
-  std::string chosenIssueDate;  // yyyy-mm-dd
+  uint32_t dialogLogicalPage = 0;  // of the page chosen in the dialog; 0: not looked up
+  bool dateChosen = false;         // the day, month or year was picked: open for that date
   bool backDate = false;
   bool autoImport = false;
   bool updateAds = false;

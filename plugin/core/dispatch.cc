@@ -11,6 +11,7 @@
 #include "plugin/base/state.h"
 #include "plugin/core/db_lookups.h"
 #include "plugin/core/handlers.h"
+#include "plugin/db/statement.h"
 #include "plugin/pages/operations.h"
 #include "plugin/pages/page_identity.h"
 #include "plugin/settings/settings.h"
@@ -370,6 +371,7 @@ void RunCommand(Command command) {
 int32_t OnMenuCommand(FolioEventRecord* record) {
   if (record == nullptr) return 0;
   try {
+    db::CommandScope scope;  // the database is opened again at most once per command
     Command command;
     if (CommandForId(static_cast<uint16_t>(record->item & 0xFFFF), &command)) RunCommand(command);
   } catch (...) {

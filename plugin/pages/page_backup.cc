@@ -4,6 +4,7 @@
 #include "platform/control.h"
 #include "plugin/base/binding.h"
 #include "plugin/base/state.h"
+#include "plugin/db/statement.h"
 #include "plugin/pages/handlers.h"
 #include "plugin/pages/page_identity.h"
 #include "win32/windows.h"
@@ -11,6 +12,7 @@
 namespace folio {
 
 void PageBackupTimer() {
+  db::CommandScope command;
   LoadPageState();
   const SharedFlags& f = State().flags;
   const CurrentPage& page = State().page;
