@@ -146,7 +146,12 @@ void ReportUnreachable() {
 // A diagnostic that says the connection itself is gone (the server stopped or restarted), as
 // opposed to a statement the server refused.
 bool ConnectionLost(const Diagnostic& d) {
-  return d.state.rfind("08", 0) == 0 || d.nativeCode == 2006 || d.nativeCode == 2013;
+  if (d.state.rfind("08", 0) == 0 || d.nativeCode == 2006 || d.nativeCode == 2013) return true;
+  // MariaDB's driver reports a write to a closed server as HY000 with the system's words.
+  for (const char* words : {"Broken pipe", "gone away", "Lost connection", "Connection not open"}) {
+    if (d.message.find(words) != std::string::npos) return true;
+  }
+  return false;
 }
 
 // Opens the main connection again, once per command. The main statements of the old connection
@@ -245,7 +250,15 @@ Statement::Statement(void* connection, const std::string& cursorName) : cursorNa
       return;
     }
   }
-  Reallocate(connection);
+  if (Reallocate(connection) || connection == nullptr || connection != db.main.connection ||
+      !ConnectionLost(allocationFailure_)) {
+    return;
+  }
+  // The main connection is known to the driver as gone: open it again once in this command.
+  StartImplicitCommand();
+  if (!db.unreachable && !db.reconnectTried && ReconnectMain() && Reallocate(db.main.connection)) return;
+  ReportUnreachable();
+  allocationFailure_ = {};  // told already
 }
 
 bool Statement::Reallocate(void* connection) {

@@ -159,6 +159,23 @@ run A "$work/a-hostile.txt"
 grep -q '^no document$' "$work/A.out" || fail "a document was opened"
 [ "$(holder 1 6)" = "/" ] || fail "the hostile page was left held: $(holder 1 6)"
 
+# "Previous Page": the previous issue's page is opened from its dated file, copied afresh under a
+# name with its day; a stale copy of another day is never opened in its place.
+workstation P
+cp "$work/P/c/folioset/templates/City-02.lyd" "$work/P/c/City Edition-pg1-0.lyd"
+previous_page() {
+  log_in demo
+  printf 'menu "Open &Page"\ndialog 26000\npick 4 0\npick 6 0\ncheck 8 1\nset 9 12-06-2026\npress 1\n'
+}
+{ previous_page; echo 'expect message "Open Previous Page" "Error in Opening The Page. TryAgain"'; echo 'dump boxes'; } > "$work/p1.txt"
+run P "$work/p1.txt"
+grep -q '^no document$' "$work/P.out" || fail "a stale previous page was opened"
+mkdir -p "$work/P/c/Layoutpages/2026-12-05"
+cp "$work/P/c/folioset/templates/City-01.lyd" "$work/P/c/Layoutpages/2026-12-05/City Edition-pg1-0.lyd"
+{ previous_page; echo 'expect no-message'; } > "$work/p2.txt"
+run P "$work/p2.txt"
+grep -q 'document open "c:\\2026-12-05-City Edition-pg1-0.lyd"' "$work/P.out" || fail "the previous page was not opened"
+
 # A chosen month without a day opens that month's page (the day kept); 31 February is refused.
 { log_in demo; cat <<'S'
 menu "Open &Page"
