@@ -138,6 +138,17 @@ run S "$work/s-switch.txt"
 [ "$(grep -c 'This Page Already Opened From Machine A' "$work/S.out")" = 2 ] || fail "the switch was not refused twice"
 grep -q '^no document$' "$work/S.out" || fail "S switched to a page A holds"
 [ "$(holder 1 1)" = "E001/A" ] && [ "$(holder 3 33)" = "E001/A" ] || fail "the switch took a page A holds"
+# A switch to a free page (the Metro edition's fifth page) takes it and opens it, each statement once.
+workstation W '[Multiple Page]' 'MultiplePage=Y' 'Edition1=2' 'Page1=5' 'EditionName1=Metro Edition'
+{ log_in demo; printf 'key Ctrl+Down\nexpect no-message\n'; } > "$work/w.txt"
+run W "$work/w.txt"
+grep -q 'document open "c:\\Layoutpages\\2026-12-05\\06122026-MET-05.lyd"' "$work/W.out" || fail "the switch did not open the page"
+[ "$(holder 2 5)" = "E001/W" ] || fail "the switch did not take the page: $(holder 2 5)"
+# (from the switch's first statement, the rights check, on)
+switch_start=$(grep -n "^SQLExecDirect C1 Select Pagecode from editionpages" "$work/W.odbc" | head -1 | cut -d: -f1)
+twice=$(tail -n +"$switch_start" "$work/W.odbc" | grep '^SQLExecDirect' | sed 's/ -> -\?[0-9]*$//' | sort | uniq -d)
+[ -z "$twice" ] || fail "statements run more than once in one switch: $twice"
+
 # Maya composes Metro pages only: the switch does not reach the City edition for her.
 { log_in maya; echo 'key Ctrl+Down'; echo 'expect message "Page Switch" "You May Not Compose Page 1 of City Edition."'; } \
   > "$work/m-switch.txt"
@@ -200,6 +211,9 @@ S
 run A "$work/a-dates.txt"
 [ "$(sql "select concat(userid,'/',status1) from pagerelease where EduOrSupCode=1 and PageNo=4 and pagedate='2026-11-06'")" = "E001/A" ] \
   || fail "the November page's lock row"
+# The open keeps its own day to the end: the preview row is the November page's, not today's.
+[ "$(sql "select count(*) from pagepreview where Editioncode=1 and PageNo=4 and previewdate='2026-11-05'")" = 1 ] \
+  || fail "the November page's preview row: $(sql 'select * from pagepreview where PageNo=4')"
 [ -z "$(sql "select 1 from pagerelease where EduOrSupCode=1 and PageNo=5")" ] || fail "31 February locked a page"
 
 # A releases page 1 for production; once released (later than its start) B is refused with the
