@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <vector>
 
 #include "platform/control.h"
 #include "plugin/base/binding.h"
@@ -78,194 +79,244 @@ void ReadPageSettingsAndLibrary(const PageRef& ref, const PageRow& row, const Ed
                                          edition.centre, edition.shortName, row.library);
 }
 
-int32_t OpenSequence(const PageRef& ref, const std::string& now, bool isSwitch) {
-  PluginState& state = State();
-  PageOpen& opened = state.opened;
-  const DbDialect dialect = state.dialect;
-  const PaperDate& date = ref.date;  // the page's own day: nothing below reloads it
-  const std::string edition = ref.EditionText(), page = ref.PageText();
+// One open of one page: each step a method, in the order they run. Every step reads the page's
+// own PageRef (its day is never reloaded) and what the steps before it found.
+class PageOpening {
+ public:
+  PageOpening(const PageRef& ref, const std::string& now, bool isSwitch)
+      : ref_(ref), now_(now), isSwitch_(isSwitch), dialect_(State().dialect) {}
 
-  // 2. The page row (the switch takes the short name from the edition row).
-  PageRow row;
-  ReadPageRow(ref, isSwitch, &row);
-  EditionInfo editionRow;
-  bool editionRead = false;
-  auto readEditionRow = [&] {
-    if (!editionRead) ReadEditionRow(ref, &editionRow);
-    editionRead = true;
-  };
-  if (isSwitch) {
-    readEditionRow();
-    row.shortName = editionRow.shortName;
+  int32_t Run() {
+    ReadRows();                                 // 2
+    if (!CheckRow() || !MakePaths()) return 0;  // 3-6
+    if (!FirstOpenOfTheDay()) return 0;         // 7
+    MakeFolders();                              // 8
+    BringPageFileUpToDate();                    // 9
+    // 10. The host opens the page file (the caller gives the page back when it is not in front).
+    if (Host().OpenDocument(paths_.pageFile.c_str()) != 1) return 0;
+    if (isSwitch_) {  // 11.
+      ReadEditionRowOnce();
+      ReadPageSettingsAndLibrary(ref_, row_, edition_);
+    }
+    PlaceNumberAndDate();  // 12
+    KeepPageState();
+    WriteRecord();            // 13
+    LogOpen();                // 14
+    ReadContinuePages();      // 15
+    RecordPagePreview(ref_);  // 16 (the lock was taken before the open)
+    return 1;
   }
-  // 3.
-  if (row.dummyPath.empty()) {
-    Message("Invalid Page", "Page");
-    return 0;
+
+ private:
+  // 2. The page row; the switch takes the short name from the edition row.
+  void ReadRows() {
+    ReadPageRow(ref_, isSwitch_, &row_);
+    if (isSwitch_) {
+      ReadEditionRowOnce();
+      row_.shortName = edition_.shortName;
+    }
   }
-  // 4.
-  opened.colourPage = SameNoCase(row.colourPage, "y");
-  opened.continuePage = SameNoCase(row.continuePage, "y");
-  opened.releaseTime = row.releaseTime;
-  opened.minutesToRelease = MinutesToRelease(row.releaseTime, date.timeOfDay);
-  // 5.
-  const std::string templateFolder = settings::Read(settings::kTemplateLocationPath);
-  if (templateFolder == "?") {
-    Message("Template Location Not Fount in INI File", "Error");
-    return 0;
+
+  void ReadEditionRowOnce() {
+    if (!editionRead_) ReadEditionRow(ref_, &edition_);
+    editionRead_ = true;
   }
+
+  // 3-5. A page without a template is no page; the flags and release time; the template folder.
+  bool CheckRow() {
+    if (row_.dummyPath.empty()) {
+      Message("Invalid Page", "Page");
+      return false;
+    }
+    PageOpen& opened = State().opened;
+    opened.colourPage = SameNoCase(row_.colourPage, "y");
+    opened.continuePage = SameNoCase(row_.continuePage, "y");
+    opened.releaseTime = row_.releaseTime;
+    opened.minutesToRelease = MinutesToRelease(row_.releaseTime, ref_.date.timeOfDay);
+    templateFolder_ = settings::Read(settings::kTemplateLocationPath);
+    if (templateFolder_ == "?") {
+      Message("Template Location Not Fount in INI File", "Error");
+      return false;
+    }
+    return true;
+  }
+
   // 6. The page's paths; names from the database stay in their folders.
-  PagePathInputs in;
-  in.pageRoot = state.startup.pageLocation;
-  in.serverRoot = state.startup.pageLocationServer;
-  in.templateFolder = templateFolder;
-  in.dummyPath = row.dummyPath;
-  in.shortName = row.shortName;
-  in.importedName = row.importedName;
-  in.page = page;
-  in.date = date;
-  in.dateFolder = ref.DateFolder();
-  in.ownFolder = isSwitch && settings::Read(settings::kDatabaseConnectionDatefolderinpath) == "Y";
-  PagePaths paths;
-  std::string badName;
-  if (!MakePagePaths(in, &paths, &badName)) {
-    Message(UnsafeNameMessage(badName), "Page");
-    return 0;
+  bool MakePaths() {
+    const StartupSettings& startup = State().startup;
+    PagePathInputs in;
+    in.pageRoot = startup.pageLocation;
+    in.serverRoot = startup.pageLocationServer;
+    in.templateFolder = templateFolder_;
+    in.dummyPath = row_.dummyPath;
+    in.shortName = row_.shortName;
+    in.importedName = row_.importedName;
+    in.page = ref_.PageText();
+    in.date = ref_.date;
+    in.dateFolder = ref_.DateFolder();
+    in.ownFolder = isSwitch_ && settings::Read(settings::kDatabaseConnectionDatefolderinpath) == "Y";
+    ownFolder_ = in.ownFolder;
+    std::string badName;
+    if (!MakePagePaths(in, &paths_, &badName)) {
+      Message(UnsafeNameMessage(badName), "Page");
+      return false;
+    }
+    return true;
   }
-  // 7. The first open of the day.
-  if (!isSwitch || opened.autoImport) {
+
+  // 7. The first open of the day (the switch's only with "AUTOIMPORT"): the page file from its
+  // template, and the rows that record it.
+  bool FirstOpenOfTheDay() {
+    if (isSwitch_ && !State().opened.autoImport) return true;
+    const std::string edition = ref_.EditionText(), page = ref_.PageText();
+    const PaperDate& date = ref_.date;
     std::string imported;
-    bool hasName =
-        db::FetchOne(db::MainConnection(), "C1",
-                     page_sql::ImportedName(dialect, edition, page, date.workDate), {{&imported, 200}}) &&
-        !imported.empty();
-    if (!hasName) {
-      Sleep(kFolderPauseMs);
-      CreateDirectoryA(paths.dateFolder.c_str(), nullptr);
-      if (in.ownFolder) CreateDirectoryA(paths.pageFolder.c_str(), nullptr);
-      if (!FileExists(paths.pageFile) &&
-          !CopyFileA(paths.templateFile.c_str(), paths.pageFile.c_str(), TRUE)) {
-        Message("Template not exist or destination file is in use", "Error");
-        return 0;
-      }
-      // Import rows are not copied to the audit table.
+    if (db::FetchOne(db::MainConnection(), "C1",
+                     page_sql::ImportedName(dialect_, edition, page, date.workDate), {{&imported, 200}}) &&
+        !imported.empty()) {
+      return true;
+    }
+    Sleep(kFolderPauseMs);
+    CreateDirectoryA(paths_.dateFolder.c_str(), nullptr);
+    if (ownFolder_) CreateDirectoryA(paths_.pageFolder.c_str(), nullptr);
+    if (!FileExists(paths_.pageFile) &&
+        !CopyFileA(paths_.templateFile.c_str(), paths_.pageFile.c_str(), TRUE)) {
+      Message("Template not exist or destination file is in use", "Error");
+      return false;
+    }
+    // Import rows are not copied to the audit table.
+    db::RunChange(db::MainConnection(), "C1",
+                  page_sql::InsertImport(dialect_, edition, page, date.workDate,
+                                         State().identity.employeeCode, paths_.pageFileName),
+                  false);
+    ReadEditionRowOnce();
+    if (isSwitch_) {
       db::RunChange(db::MainConnection(), "C1",
-                    page_sql::InsertImport(dialect, edition, page, date.workDate, state.identity.employeeCode,
-                                           paths.pageFileName),
+                    page_sql::InsertPpiDetails(dialect_, edition, edition_.shortName, edition_.centre,
+                                               date.issueDate, page, edition_.pageCode),
                     false);
-      readEditionRow();
-      if (isSwitch) {
-        db::RunChange(db::MainConnection(), "C1",
-                      page_sql::InsertPpiDetails(dialect, edition, editionRow.shortName, editionRow.centre,
-                                                 date.issueDate, page, editionRow.pageCode),
-                      false);
-      }
-      db::RunChange(db::MainConnection(), "C1",
-                    page_sql::NameDailyPage(dialect, edition, page, paths.pageFileName), false);
-      // The page row read again would name the file just recorded: it is that name.
-      row.importedName = paths.pageFileName;
     }
+    db::RunChange(db::MainConnection(), "C1",
+                  page_sql::NameDailyPage(dialect_, edition, page, paths_.pageFileName), false);
+    // The page row read again would name the file just recorded: it is that name.
+    row_.importedName = paths_.pageFileName;
+    return true;
   }
+
   // 8. The further folders.
-  const std::string cfo = settings::Read(settings::kTemplateLocationCfopath);
-  CreateDirectoryA(cfo.c_str(), nullptr);
-  CreateDirectoryA((cfo + "\\" + ref.DateFolder()).c_str(), nullptr);
-  Sleep(kFolderPauseMs);
-  const std::string images = isSwitch ? kSwitchImageFolder : kOpenImageFolder;
-  CreateDirectoryA(images.c_str(), nullptr);
-  CreateDirectoryA((images + "\\" + ref.DateFolder()).c_str(), nullptr);
-  Sleep(kFolderPauseMs);
-  CreateDirectoryA(paths.dateFolder.c_str(), nullptr);
-  CreateDirectoryA(paths.filesFolder.c_str(), nullptr);
-
-  // 9. The safety copy, then the page file brought up to date.
-  if (!isSwitch || settings::Read(settings::kDatabaseConnectionCheckinout) == "N") {
-    CopyFileA(paths.pageFile.c_str(),
-              (paths.pageFolder + "\\" + SafetyCopyName(paths.pageFileName, date.timeOfDay)).c_str(), FALSE);
+  void MakeFolders() {
+    const std::string cfo = settings::Read(settings::kTemplateLocationCfopath);
+    CreateDirectoryA(cfo.c_str(), nullptr);
+    CreateDirectoryA((cfo + "\\" + ref_.DateFolder()).c_str(), nullptr);
+    Sleep(kFolderPauseMs);
+    const std::string images = isSwitch_ ? kSwitchImageFolder : kOpenImageFolder;
+    CreateDirectoryA(images.c_str(), nullptr);
+    CreateDirectoryA((images + "\\" + ref_.DateFolder()).c_str(), nullptr);
+    Sleep(kFolderPauseMs);
+    CreateDirectoryA(paths_.dateFolder.c_str(), nullptr);
+    CreateDirectoryA(paths_.filesFolder.c_str(), nullptr);
   }
-  if (!isSwitch) {
-    if (HasImportedName(row.importedName)) {
-      CopyFileA(paths.serverFile.c_str(), paths.pageFile.c_str(), FALSE);
-    } else {
-      CopyFileA(paths.templateFile.c_str(), paths.pageFile.c_str(), TRUE);
+
+  // 9. The safety copy, then the page file brought up to date (and the lock row stamped).
+  void BringPageFileUpToDate() {
+    if (!isSwitch_ || settings::Read(settings::kDatabaseConnectionCheckinout) == "N") {
+      CopyFileA(paths_.pageFile.c_str(),
+                (paths_.pageFolder + "\\" + SafetyCopyName(paths_.pageFileName, ref_.date.timeOfDay)).c_str(),
+                FALSE);
     }
-    StampPageLock(ref);
-  } else if (PageStatus(ref) == "N") {
-    StampPageLock(ref);
-  } else if (HasImportedName(row.importedName)) {
-    CopyFileA(paths.serverFile.c_str(), paths.pageFile.c_str(), FALSE);
-  } else {
-    CopyFileA(paths.templateFile.c_str(), paths.pageFile.c_str(), TRUE);
-  }
-  // A page imported on another workstation whose file is neither here nor on the server yet starts
-  // from its template rather than failing to open.
-  if (!FileExists(paths.pageFile)) CopyFileA(paths.templateFile.c_str(), paths.pageFile.c_str(), TRUE);
-
-  // 10. The host opens the page file (the caller gives the page back when it is not in front).
-  if (Host().OpenDocument(paths.pageFile.c_str()) != 1) return 0;
-
-  // 11.
-  if (isSwitch) {
-    readEditionRow();
-    ReadPageSettingsAndLibrary(ref, row, editionRow);
+    if (!isSwitch_) {
+      if (HasImportedName(row_.importedName)) {
+        CopyFileA(paths_.serverFile.c_str(), paths_.pageFile.c_str(), FALSE);
+      } else {
+        CopyFileA(paths_.templateFile.c_str(), paths_.pageFile.c_str(), TRUE);
+      }
+      StampPageLock(ref_);
+    } else if (PageStatus(ref_) == "N") {
+      StampPageLock(ref_);
+    } else if (HasImportedName(row_.importedName)) {
+      CopyFileA(paths_.serverFile.c_str(), paths_.pageFile.c_str(), FALSE);
+    } else {
+      CopyFileA(paths_.templateFile.c_str(), paths_.pageFile.c_str(), TRUE);
+    }
+    // A page imported on another workstation whose file is neither here nor on the server yet
+    // starts from its template rather than failing to open.
+    if (!FileExists(paths_.pageFile)) CopyFileA(paths_.templateFile.c_str(), paths_.pageFile.c_str(), TRUE);
   }
 
   // 12. Number and date.
-  opened.logicalPageNo = ref.LogicalText();
-  PlacePageDate(date);
-  PlacePageNumber(opened.logicalPageNo);
+  void PlaceNumberAndDate() {
+    State().opened.logicalPageNo = ref_.LogicalText();
+    PlacePageDate(ref_.date);
+    PlacePageNumber(ref_.LogicalText());
+  }
 
   // The page state of this open.
-  CurrentPage& current = state.page;
-  current.editionCode = ref.edition;
-  current.pageId = ref.page;
-  current.pageFileName = paths.pageFileName;
-  current.issueDate = date.issueDate;
-  current.chosenDate = ref.chosenDate;
-  current.dateFolder = ref.DateFolder();
-  opened.editionName = ref.editionName;
-  ++state.flags.openPages;
+  void KeepPageState() {
+    CurrentPage& current = State().page;
+    current.editionCode = ref_.edition;
+    current.pageId = ref_.page;
+    current.pageFileName = paths_.pageFileName;
+    current.issueDate = ref_.IssueDate();
+    current.chosenDate = ref_.chosenDate;
+    current.dateFolder = ref_.DateFolder();
+    State().opened.editionName = ref_.editionName;
+    ++State().flags.openPages;
+  }
 
   // 13. The page record (the ad flow's fields are kept).
-  PageTag tag;
-  ReadPageTag(&tag);
-  tag.editionCode = edition;
-  tag.pageFileName = paths.pageFileName;
-  tag.pageNo = page;
-  tag.openedAt = now;
-  tag.issueDate = date.issueDate;
-  tag.chosenDate = ref.chosenDate;
-  tag.dateFolder = ref.DateFolder();
-  tag.flags = 0;
-  WritePageTag(tag);
+  void WriteRecord() {
+    PageTag tag;
+    ReadPageTag(&tag);
+    tag.editionCode = ref_.EditionText();
+    tag.pageFileName = paths_.pageFileName;
+    tag.pageNo = ref_.PageText();
+    tag.openedAt = now_;
+    tag.issueDate = ref_.IssueDate();
+    tag.chosenDate = ref_.chosenDate;
+    tag.dateFolder = ref_.DateFolder();
+    tag.flags = 0;
+    WritePageTag(tag);
+  }
 
   // 14. The open log.
-  const std::string logFolder =
-      settings::Read(settings::kCopyPageSettingsLayoutpagelog) + "\\" + ref.DateFolder();
-  CreateDirectoryA(logFolder.c_str(), nullptr);
-  WriteTextFile(logFolder + "\\pageopenlog.txt",
-                state.identity.loginName + "\t" + ref.editionName + "\t" + page + "\t" + paths.pageFileName +
-                    "\t" + WorkstationDate() + "\t" + WorkstationTime() + "\n",
-                "a");
+  void LogOpen() {
+    const std::string folder =
+        settings::Read(settings::kCopyPageSettingsLayoutpagelog) + "\\" + ref_.DateFolder();
+    CreateDirectoryA(folder.c_str(), nullptr);
+    WriteTextFile(folder + "\\pageopenlog.txt",
+                  State().identity.loginName + "\t" + ref_.editionName + "\t" + ref_.PageText() + "\t" +
+                      paths_.pageFileName + "\t" + WorkstationDate() + "\t" + WorkstationTime() + "\n",
+                  "a");
+  }
 
   // 15. The edition's continue pages.
-  opened.continuePages.clear();
-  std::string number;
-  db::ForEachRow(db::MainConnection(), "C1", page_sql::ContinuePages(dialect, edition), {{&number, 11}},
-                 [&] { opened.continuePages.push_back(number); });
+  void ReadContinuePages() {
+    std::vector<std::string>& pages = State().opened.continuePages;
+    pages.clear();
+    std::string number;
+    db::ForEachRow(db::MainConnection(), "C1", page_sql::ContinuePages(dialect_, ref_.EditionText()),
+                   {{&number, 11}}, [&] { pages.push_back(number); });
+  }
 
-  // 16. The preview row (the lock was taken before the open).
-  RecordPagePreview(ref);
-  return 1;
-}
+  const PageRef& ref_;
+  const std::string now_;
+  const bool isSwitch_;
+  const DbDialect dialect_;
+  PageRow row_;
+  EditionInfo edition_;
+  bool editionRead_ = false;
+  std::string templateFolder_;
+  bool ownFolder_ = false;
+  PagePaths paths_;
+};
 
 }  // namespace
 
-int32_t OpenPage(const PageRef& ref, const std::string& now) { return OpenSequence(ref, now, false); }
+int32_t OpenPage(const PageRef& ref, const std::string& now) { return PageOpening(ref, now, false).Run(); }
 
 int32_t OpenSwitchedPage(const PageRef& ref, const std::string& now) {
   State().opened.autoImport = settings::Read(settings::kDatabaseConnectionAutoimport) == "Y";
-  return OpenSequence(ref, now, true);
+  return PageOpening(ref, now, true).Run();
 }
 
 // ---- Preview row ------------------------------------------------------------------------------------

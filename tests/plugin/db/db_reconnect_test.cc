@@ -21,7 +21,8 @@ namespace {
 
 std::string ServerDir() {
   const char* shared = std::getenv("NEWSROOM_DB_DIR");
-  return (std::filesystem::path(shared != nullptr ? shared : "/tmp/newsroom-db").parent_path() / "reconnect-db")
+  return (std::filesystem::path(shared != nullptr ? shared : "/tmp/newsroom-db").parent_path() /
+          "reconnect-db")
       .string();
 }
 

@@ -136,9 +136,10 @@ TEST(PagePathsTest, HostileNamesFromTheDatabaseAreRefused) {
     in.page = "1";
     in.dateFolder = "2026-12-05";
     std::string field = c.field;
-    (field == "imported" ? in.importedName : field == "short" ? in.shortName : field == "dummy" ? in.dummyPath
-                                                                                                 : in.dateFolder) =
-        c.value;
+    (field == "imported" ? in.importedName
+     : field == "short"  ? in.shortName
+     : field == "dummy"  ? in.dummyPath
+                         : in.dateFolder) = c.value;
     PagePaths p;
     std::string bad;
     EXPECT_FALSE(MakePagePaths(in, &p, &bad)) << c.field << " " << c.value;
@@ -177,9 +178,10 @@ TEST(PageStatementTest, DialectsDifferInTheNullFunction) {
 // number and the issue date.
 TEST(PageStatementTest, DialogListsReleasedPagesByTheLockRowsKeys) {
   std::string text = page_sql::DialogPages(DbDialect::kMySql, "3", "E001", false, true, "2026-12-06");
-  EXPECT_NE(text.find("e.pageno=c.logicalpageno and e.rdate is not null  and e.pagedate='2026-12-06') > 0 order by "
-                      "LogicalPageNo"),
-            std::string::npos)
+  EXPECT_NE(
+      text.find("e.pageno=c.logicalpageno and e.rdate is not null  and e.pagedate='2026-12-06') > 0 order by "
+                "LogicalPageNo"),
+      std::string::npos)
       << text;
   EXPECT_NE(text.find("a.edorsupcode=3 and a.cperson='E001'"), std::string::npos) << text;
   EXPECT_NE(page_sql::InsertImport(DbDialect::kMySql, "1", "2", "2026-12-05", "E'1", "x.lyd").find("'E''1'"),
