@@ -136,7 +136,7 @@ void HandleRawMessage(const FolioRawMessage& message) {
 int32_t OnRawMessage(FolioEventRecord* record) {
   if (record == nullptr) return 0;
   try {
-    db::CommandScope command;
+    db::CommandScope command(db::CommandScope::kUserAction);
     HandleRawMessage(record->message);
   } catch (...) {
     // Nothing may reach the host; the message is simply not acted on.

@@ -176,9 +176,9 @@ bool ReconnectMain() {
 
 }  // namespace
 
-CommandScope::CommandScope() {
+CommandScope::CommandScope(Kind kind) {
   DbState& db = State().db;
-  if (db.commandDepth++ == 0) {
+  if (db.commandDepth++ == 0 || kind == kUserAction) {
     db.reconnectTried = false;
     db.unreachable = false;
   }

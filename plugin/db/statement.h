@@ -58,11 +58,13 @@ bool OpenUtilityConnections();
 // One command of the user (a menu command, a dialog event, a key, a timer): the main connection is
 // opened again at most once in it when found broken, and a database that stays unreachable is told
 // once ("Error in connecting to database.", title "ERROR"); the command's further statements then
-// fail at once without more messages. Scopes nest; the outermost one is the command. Statements run
-// outside every scope count as a command each.
+// fail at once without more messages. Scopes nest; the outermost one is the command, unless a scope
+// is made as a user's action of its own (a dialog event or a key while a command's dialog is up).
+// Statements run outside every scope count as a command each.
 class CommandScope {
  public:
-  CommandScope();
+  enum Kind { kCommand, kUserAction };
+  explicit CommandScope(Kind kind = kCommand);
   ~CommandScope();
   CommandScope(const CommandScope&) = delete;
   CommandScope& operator=(const CommandScope&) = delete;

@@ -307,7 +307,7 @@ void OnOk(int32_t dialog, bool doubleClick) {
 
 int32_t OnOpenPageDialogEvent(FolioEventRecord* record) {
   if (record == nullptr || State().core.host == nullptr) return 0;
-  db::CommandScope command;
+  db::CommandScope command(db::CommandScope::kUserAction);
   const int32_t dialog = record->dialog;
   switch (record->kind) {
     case kDialogOpened:
