@@ -7,6 +7,7 @@
 #include "plugin/db/statement.h"
 #include "plugin/pages/handlers.h"
 #include "plugin/pages/page_identity.h"
+#include "plugin/pages/page_paths.h"
 #include "win32/windows.h"
 
 namespace folio {
@@ -24,13 +25,12 @@ void PageBackupTimer() {
   // Both locations end in "\". The server location itself may not exist yet on a fresh server
   // drive: it is made first, then the dated folder inside it (an existing folder is no error).
   const StartupSettings& s = State().startup;
-  std::string source = s.pageLocation + page.dateFolder + "\\" + name;
+  std::string source = PageFileIn(s.pageLocation, page.dateFolder, name);
   std::string root = s.pageLocationServer;
   if (!root.empty() && root.back() == '\\') root.pop_back();
   CreateDirectoryA(root.c_str(), nullptr);
-  std::string targetFolder = root + "\\" + page.dateFolder;
-  CreateDirectoryA(targetFolder.c_str(), nullptr);
-  CopyFileA(source.c_str(), (targetFolder + "\\" + name).c_str(), FALSE);
+  CreateDirectoryA((root + "\\" + page.dateFolder).c_str(), nullptr);
+  CopyFileA(source.c_str(), PageFileIn(s.pageLocationServer, page.dateFolder, name).c_str(), FALSE);
 }
 
 }  // namespace folio

@@ -78,6 +78,11 @@ std::string SafetyCopyName(const std::string& pageFileName, const std::string& t
   return pageFileName + "-100" + ReplaceAll(timeOfDay, ":", "-") + ".lyd";
 }
 
+std::string PageFileIn(const std::string& root, const std::string& dateFolder,
+                       const std::string& pageFileName) {
+  return root + dateFolder + "\\" + pageFileName;
+}
+
 bool MakePagePaths(const PagePathInputs& in, PagePaths* out, std::string* badName) {
   // Every name that becomes a part of a path, checked before any path is made.
   const std::string pageFileName = PageFileName(in.date, in.shortName, in.page, in.importedName);
@@ -94,9 +99,10 @@ bool MakePagePaths(const PagePathInputs& in, PagePaths* out, std::string* badNam
   const std::string base =
       pageFileName.size() > 4 ? pageFileName.substr(0, pageFileName.size() - 4) : pageFileName;
   p.pageFolder = in.ownFolder ? p.dateFolder + "\\" + base : p.dateFolder;
-  p.pageFile = p.pageFolder + "\\" + pageFileName;
+  p.pageFile = in.ownFolder ? p.pageFolder + "\\" + pageFileName
+                            : PageFileIn(in.pageRoot, in.dateFolder, pageFileName);
   p.filesFolder = p.pageFolder + "\\" + base;
-  p.serverFile = in.serverRoot + in.dateFolder + "\\" + pageFileName;
+  p.serverFile = PageFileIn(in.serverRoot, in.dateFolder, pageFileName);
   *out = p;
   return true;
 }

@@ -68,6 +68,11 @@ struct PagePaths {
   std::string serverFile;    // server root + date folder + "\" + page file name
 };
 
+// A page file in a page location: root (ends in "\") + date folder + "\" + page file name. The
+// open, the backup and the saves find the page's file, here and on the server, by it.
+std::string PageFileIn(const std::string& root, const std::string& dateFolder,
+                       const std::string& pageFileName);
+
 // The page's paths. False, with the offending name, when a name would leave its folder.
 bool MakePagePaths(const PagePathInputs& in, PagePaths* out, std::string* badName);
 
