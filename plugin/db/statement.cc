@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "plugin/base/message_box.h"
 #include "plugin/db/odbc.h"
 #include "plugin/db/sql_text.h"
 
@@ -78,7 +79,7 @@ void DropMainStatements() {
 
 void CloseConnection(DbConnection* connection) {
   if (connection == nullptr || (connection->connection == nullptr && connection->environment == nullptr)) return;
-  if (State().core.host != nullptr) Host().CloseDbConnection(connection->environment, connection->connection);
+  if (State().binding.host != nullptr) Host().CloseDbConnection(connection->environment, connection->connection);
   *connection = DbConnection{};
 }
 
@@ -92,7 +93,7 @@ int ConnectMainDatabase(const std::string& dsn, const std::string& user, const s
     ShowMessage(kConnectFailed, "ERROR");
     return 0;
   };
-  if (State().core.host == nullptr) return fail();
+  if (State().binding.host == nullptr) return fail();
   DbConnection opened;
   if (Host().OpenDbConnection(dsn.c_str(), user.c_str(), password.c_str(), &opened.environment,
                               &opened.connection) == 0 ||
@@ -127,12 +128,18 @@ void LearnLiteralRules() {
 
 namespace {
 
-// Outside every command scope each statement counts as a command of its own.
-void StartImplicitCommand() {
-  DbState& db = State().db;
-  if (db.commandDepth > 0) return;
+void StartCommand(DbState& db) {
+  db.commandEntry = State().binding.entries;
   db.reconnectTried = false;
   db.unreachable = false;
+}
+
+// A command begins with each entry from the host. Code run outside every entry and every command
+// scope (tests, tools) counts each statement as a command of its own.
+void StartImplicitCommand() {
+  DbState& db = State().db;
+  const uint64_t entry = State().binding.entries;
+  if (entry != db.commandEntry || (db.commandDepth == 0 && entry == 0)) StartCommand(db);
 }
 
 // Tells the user once per command that the database cannot be reached.
@@ -159,7 +166,7 @@ bool ConnectionLost(const Diagnostic& d) {
 bool ReconnectMain() {
   DbState& db = State().db;
   db.reconnectTried = true;
-  if (State().core.host == nullptr) return false;
+  if (State().binding.host == nullptr) return false;
   DropMainStatements();
   CloseConnection(&db.main);
   const StartupSettings& s = State().startup;
@@ -176,12 +183,9 @@ bool ReconnectMain() {
 
 }  // namespace
 
-CommandScope::CommandScope(Kind kind) {
+CommandScope::CommandScope() {
   DbState& db = State().db;
-  if (db.commandDepth++ == 0 || kind == kUserAction) {
-    db.reconnectTried = false;
-    db.unreachable = false;
-  }
+  if (db.commandDepth++ == 0) StartCommand(db);
 }
 
 CommandScope::~CommandScope() { --State().db.commandDepth; }
@@ -190,7 +194,7 @@ bool DatabaseUnreachable() { return State().db.unreachable; }
 
 bool OpenConnection(DbConnection* out) {
   *out = DbConnection{};
-  if (State().core.host == nullptr) return false;
+  if (State().binding.host == nullptr) return false;
   StartImplicitCommand();
   const bool loggedIn = State().identity.loggedIn;
   // Known to be down in this command: no second wait for the driver's time-out.

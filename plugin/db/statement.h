@@ -30,9 +30,6 @@ struct Diagnostic {
   std::string message;
 };
 
-// A message box on the host's main window (OK button), for the database code's own messages.
-void ShowMessage(const std::string& text, const std::string& title);
-
 // Opens the main connection with the host's utility service (OpenDbConnection) and allocates its
 // three main statements. A main connection opened before is closed first. On any failure shows
 // "Error in connecting to database." (title "ERROR") and returns 0; 1 on success.
@@ -55,16 +52,15 @@ void CloseConnection(DbConnection* connection);
 // True when all three are open.
 bool OpenUtilityConnections();
 
-// One command of the user (a menu command, a dialog event, a key, a timer): the main connection is
-// opened again at most once in it when found broken, and a database that stays unreachable is told
-// once ("Error in connecting to database.", title "ERROR"); the command's further statements then
-// fail at once without more messages. Scopes nest; the outermost one is the command, unless a scope
-// is made as a user's action of its own (a dialog event or a key while a command's dialog is up).
-// Statements run outside every scope count as a command each.
+// One command of the user: each entry from the host (a menu command, a dialog event, a key, a
+// timer; the entry guard counts them) is one, and so is a CommandScope. In a command the main
+// connection is opened again at most once when found broken, and a database that stays unreachable
+// is told once ("Error in connecting to database.", title "ERROR"); the command's further statements
+// then fail at once without more messages. Scopes nest; the outermost one is the command.
+// Statements run outside every entry and scope count as a command each.
 class CommandScope {
  public:
-  enum Kind { kCommand, kUserAction };
-  explicit CommandScope(Kind kind = kCommand);
+  CommandScope();
   ~CommandScope();
   CommandScope(const CommandScope&) = delete;
   CommandScope& operator=(const CommandScope&) = delete;

@@ -2,15 +2,13 @@
 // date, the host's open, placeholders, page record, log, continue pages, preview row.
 #include "plugin/pages/open_page.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <vector>
 
-#include "platform/control.h"
 #include "plugin/base/binding.h"
+#include "plugin/base/message_box.h"
 #include "plugin/base/shared_routines.h"
 #include "plugin/db/paper_date.h"
 #include "plugin/db/statement.h"
@@ -39,12 +37,7 @@ bool SameNoCase(const std::string& a, const std::string& b) {
 }
 
 bool FileExists(const std::string& windowsPath) {
-  struct stat st {};
-  return ::stat(platform::MapPath(windowsPath).c_str(), &st) == 0;
-}
-
-void Message(const std::string& text, const char* title) {
-  MessageBoxA(platform::MainWindow(), text.c_str(), title, MB_OK);
+  return GetFileAttributesA(windowsPath.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 // Minutes from now to the page's release time ("hh:mm"); a release hour before the day boundary
@@ -71,7 +64,7 @@ void ReadPageSettingsAndLibrary(const PageRef& ref, const PageRow& row, const Ed
     GetSystemDirectoryA(system, sizeof system);
     std::string file = std::string(system) + "\\LayoutINI\\" + iniName;
     if (FileExists(file)) {
-      state.core.settingsFilePath = file;
+      state.settingsFile.path = file;
       settings::ReadStartupSettings();
     }
   }
@@ -125,7 +118,7 @@ class PageOpening {
   // 3-5. A page without a template is no page; the flags and release time; the template folder.
   bool CheckRow() {
     if (row_.dummyPath.empty()) {
-      Message("Invalid Page", "Page");
+      ShowMessage("Invalid Page", "Page");
       return false;
     }
     PageOpen& opened = State().opened;
@@ -135,7 +128,7 @@ class PageOpening {
     opened.minutesToRelease = MinutesToRelease(row_.releaseTime, ref_.date.timeOfDay);
     templateFolder_ = settings::Read(settings::kTemplateLocationPath);
     if (templateFolder_ == "?") {
-      Message("Template Location Not Fount in INI File", "Error");
+      ShowMessage("Template Location Not Fount in INI File", "Error");
       return false;
     }
     return true;
@@ -158,7 +151,7 @@ class PageOpening {
     ownFolder_ = in.ownFolder;
     std::string badName;
     if (!MakePagePaths(in, &paths_, &badName)) {
-      Message(UnsafeNameMessage(badName), "Page");
+      ShowMessage(UnsafeNameMessage(badName), "Page");
       return false;
     }
     return true;
@@ -181,7 +174,7 @@ class PageOpening {
     if (ownFolder_) CreateDirectoryA(paths_.pageFolder.c_str(), nullptr);
     if (!FileExists(paths_.pageFile) &&
         !CopyFileA(paths_.templateFile.c_str(), paths_.pageFile.c_str(), TRUE)) {
-      Message("Template not exist or destination file is in use", "Error");
+      ShowMessage("Template not exist or destination file is in use", "Error");
       return false;
     }
     // Import rows are not copied to the audit table.
@@ -260,7 +253,7 @@ class PageOpening {
     current.chosenDate = ref_.chosenDate;
     current.dateFolder = ref_.DateFolder();
     State().opened.editionName = ref_.editionName;
-    ++State().flags.openPages;
+    ++State().pages.openPages;
   }
 
   // 13. The page record (the ad flow's fields are kept).
@@ -352,7 +345,7 @@ int32_t OpenPreviousPage(const PageRef& ref, const std::string& typedDate) {
       page_sql::PreviousPageRow(state.dialect, ref.EditionText(), ref.PageText(), typedDate),
       {{&pageNo, 5}, {&dummyPath, 500}, {&colour, 5}, {&previousDay, 256}, {&previousDayOfMonth, 5}});
   if (settings::Read(settings::kTemplateLocationPath) == "?") {
-    Message("Template Location Not Fount in INI File", "Error");
+    ShowMessage("Template Location Not Fount in INI File", "Error");
     return 0;
   }
   if (previousDay.size() > (state.dialect == DbDialect::kOracle ? 11u : 10u)) {
@@ -367,7 +360,7 @@ int32_t OpenPreviousPage(const PageRef& ref, const std::string& typedDate) {
                      : "c:\\" + previousDay + "-" + ref.editionName + "-pg" + ref.PageText() + "-0.lyd";
   if (source.empty() || !FileExists(source) || !CopyFileA(source.c_str(), copy.c_str(), FALSE) ||
       Host().OpenDocument(copy.c_str()) != 1) {
-    Message("Error in Opening The Page. TryAgain", "Open Previous Page");
+    ShowMessage("Error in Opening The Page. TryAgain", "Open Previous Page");
     return 0;
   }
   return 1;

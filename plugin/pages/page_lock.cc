@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "platform/control.h"
+#include "plugin/base/message_box.h"
 #include "plugin/base/shared_routines.h"
 #include "plugin/db/paper_date.h"
 #include "plugin/db/sql_text.h"
@@ -232,10 +232,6 @@ bool FetchRow(const std::string& text, std::initializer_list<db::TextColumn> col
   return connection.open() && db::FetchOne(connection.handle(), "TC1", text, columns);
 }
 
-void Message(const std::string& text, const char* title) {
-  MessageBoxA(platform::MainWindow(), text.c_str(), title, MB_OK);
-}
-
 }  // namespace
 
 std::string MachineName() {
@@ -339,11 +335,11 @@ LockResult TakePageOrRefuse(const PageRef& ref, const std::string& now) {
       }
     }
     if (holder == "N") {
-      Message("This Page Is Being Opened From Another Machine. Please Try Again.", kLockedTitle);
+      ShowMessage("This Page Is Being Opened From Another Machine. Please Try Again.", kLockedTitle);
       return LockResult::kRefused;
     }
   }
-  Message(kHeldFrom + holder, kLockedTitle);
+  ShowMessage(kHeldFrom + holder, kLockedTitle);
   return LockResult::kRefused;
 }
 

@@ -5,9 +5,9 @@
 #include <cctype>
 #include <vector>
 
-#include "platform/control.h"
 #include "plugin/base/binding.h"
 #include "plugin/base/box_tags.h"
+#include "plugin/base/message_box.h"
 #include "plugin/base/shared_routines.h"
 #include "plugin/pages/page_paths.h"
 #include "plugin/settings/settings.h"
@@ -29,8 +29,6 @@ int FindNoCase(const std::string& text, const std::string& pattern) {
   for (char& c : lowerPattern) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return FindText(lower, lowerPattern);
 }
-
-void Message(const char* text, const char* title) { MessageBoxA(platform::MainWindow(), text, title, MB_OK); }
 
 }  // namespace
 
@@ -121,7 +119,7 @@ void PlacePageNumber(const std::string& number) {
   for (BoxHandle box : TextBoxes()) {
     std::string text;
     if (!BoxText(box, &text)) {
-      Message("Insufficient Memory Available, PageNo Can Not Be Set. Please Set it Manually.", "Message");
+      ShowMessage("Insufficient Memory Available, PageNo Can Not Be Set. Please Set it Manually.", "Message");
       continue;
     }
     if (!SameNoCase(text, "pp")) continue;
@@ -139,7 +137,7 @@ void PlacePageDate(const PaperDate& paperDate) {
   for (BoxHandle box : TextBoxes()) {
     std::string text;
     if (!BoxText(box, &text)) {
-      Message("Insufficient Memory Available, Date Can Not Be Set. Please Set it Manually.", "Message");
+      ShowMessage("Insufficient Memory Available, Date Can Not Be Set. Please Set it Manually.", "Message");
       continue;
     }
     int at = FindNoCase(text, "dd/mm/yyyy");

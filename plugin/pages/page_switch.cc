@@ -2,7 +2,7 @@
 // as the page dialog would: only a page the user may compose, and only once it is taken.
 #include <string>
 
-#include "platform/control.h"
+#include "plugin/base/message_box.h"
 #include "plugin/db/login.h"
 #include "plugin/db/lookups.h"
 #include "plugin/db/paper_date.h"
@@ -41,9 +41,7 @@ int32_t SwitchPage(const std::string& edition, const std::string& page, const st
   ref.editionName = editionName;
   if (!MayCompose(ref)) {
     if (db::DatabaseUnreachable()) return 0;
-    MessageBoxA(platform::MainWindow(),
-                ("You May Not Compose Page " + ref.PageText() + " of " + editionName + ".").c_str(),
-                "Page Switch", MB_OK);
+    ShowMessage("You May Not Compose Page " + ref.PageText() + " of " + editionName + ".", "Page Switch");
     return 0;
   }
   ref.date = PaperDateNow();
@@ -54,9 +52,7 @@ int32_t SwitchPage(const std::string& edition, const std::string& page, const st
   if (lock == LockResult::kError || OpenSwitchedPage(ref, now) == 0) {
     if (lock == LockResult::kHeld && !IsValidPage(ref.edition, ref.page)) ReleasePageLock(ref);
     if (!db::DatabaseUnreachable()) {
-      MessageBoxA(platform::MainWindow(),
-                  "Either Page is already Opened by Another User or Check Your Network.", "Page Locked",
-                  MB_OK);
+      ShowMessage("Either Page is already Opened by Another User or Check Your Network.", "Page Locked");
     }
     return 0;
   }
