@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/control.h"
+#include "plugin/base/entry_guard.h"
 #include "plugin/db/login.h"
 #include "plugin/db/lookups.h"
 #include "plugin/db/paper_date.h"
@@ -112,14 +113,16 @@ TEST_F(ReconnectTest, AStoppedDatabaseIsToldOncePerCommandAndFoundAgainWhenBack)
   }
   EXPECT_EQ(Messages(), kConnectMessage);
   messages_.clear();
-  // The next command tries again, and is told again.
-  {
-    db::CommandScope command;
-    EXPECT_EQ(db::EditionPageCount(1), 0u);
-    EXPECT_EQ(db::EditionPageCount(2), 0u);
+  // Each entry from the host is a command of its own: it tries again, and is told again, once.
+  for (int entry = 0; entry < 2; ++entry) {
+    GuardEntry("test entry", 0, [] {
+      EXPECT_EQ(db::EditionPageCount(1), 0u);
+      EXPECT_EQ(db::EditionPageCount(2), 0u);
+      return 0;
+    });
+    EXPECT_EQ(Messages(), kConnectMessage);
+    messages_.clear();
   }
-  EXPECT_EQ(Messages(), kConnectMessage);
-  messages_.clear();
 
   ASSERT_TRUE(Start());
   {
