@@ -8,6 +8,7 @@ out="$PWD/out/demo"
 rm -rf "$out/workstation"
 mkdir -p "$out/workstation/c/folioset/templates"
 cp newsroom/templates/*.lyd "$out/workstation/c/folioset/templates/"
+cp tests/sessions/files/harbour.png "$out/workstation/c/folioset/"
 if [ -x newsroom/db.sh ] || [ -f newsroom/db.sh ]; then
   bash newsroom/db.sh start "$out/db" --demo
   eval "$(bash newsroom/db.sh env "$out/db")"
