@@ -69,10 +69,8 @@ void SwitchPages() {
       settings::Read(first ? settings::kMultiplePagePage1 : settings::kMultiplePagePage2);
   std::string editionName =
       settings::Read(first ? settings::kMultiplePageEditionName1 : settings::kMultiplePageEditionName2);
-  // The switch checks the rights, takes the page and names its ad dummy file.
+  // The switch checks the rights, takes the page, and after the open runs what every open runs.
   if (SwitchPage(edition, pageNumber, editionName) == 0) return;
-  State().pages.pageOpen = true;
-  ResetPageFlowFlags();
   // A palette left open from the other page is reopened for this one.
   if (State().palette.open) CloseStoryPalette();
   OpenStoryPalette();

@@ -10,7 +10,8 @@ namespace folio {
 
 // The page switch: opens the page (edition code, physical page number, edition name as the "Multiple
 // Page" settings record them) when the user may compose it and it can be taken, as the page dialog
-// does. Non-zero when the page was opened and stamped; 0 after a message.
+// does, and runs the areas' hooks of an open. Non-zero when the page was opened and stamped; 0 after
+// a message.
 int32_t SwitchPage(const std::string& edition, const std::string& page, const std::string& editionName);
 // Releases the page for production.
 int32_t ReleasePage(uint32_t editionCode, uint32_t pageId);

@@ -9,6 +9,7 @@
 #include "plugin/db/statement.h"
 #include "plugin/pages/open_page.h"
 #include "plugin/pages/operations.h"
+#include "plugin/pages/page_hooks.h"
 #include "plugin/pages/page_identity.h"
 #include "plugin/pages/page_lock.h"
 #include "plugin/pages/page_ref.h"
@@ -56,6 +57,8 @@ int32_t SwitchPage(const std::string& edition, const std::string& page, const st
     }
     return 0;
   }
+  State().pages.pageOpen = true;
+  RunPageHook(PageAreaHooks().resetFlowFlags);
   State().page.adDummyPath = settings::Read(settings::kAdDummySettingsReferenceFileLocation) + "\\" +
                              ref.WorkDate() + editionName + "-" + ref.LogicalText() + ".txt";
   return 1;
