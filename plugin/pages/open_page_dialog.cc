@@ -279,7 +279,7 @@ void OnOk(int32_t dialog, bool doubleClick) {
         reference + "\\" + (name.size() > 5 ? name.substr(0, name.size() - 4) : std::string()) + ".txt";
   } else {
     opened.adDummyReference =
-        reference + "\\" + ref.WorkDate() + ref.editionName + "-" + ref.LogicalText() + ".txt";
+        AdDummyReferenceFile(reference, ref.WorkDate(), ref.editionName, ref.LogicalText());
   }
   (void)adFlowStatus;
   // 11.

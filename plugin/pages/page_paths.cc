@@ -122,6 +122,13 @@ std::string PreviousPageFile(const std::string& pageRoot, const std::string& pre
   return pageRoot + previousDay + "\\" + name;
 }
 
+std::string AdDummyReferenceFile(const std::string& referenceFolder, const std::string& workDate,
+                                 const std::string& editionName, const std::string& logicalPage) {
+  std::string name = workDate + editionName + "-" + logicalPage + ".txt";
+  if (!IsSafeName(name)) return std::string();
+  return referenceFolder + "\\" + name;
+}
+
 std::string UnsafeNameMessage(const std::string& name) {
   return "The name \"" + name + "\" read from the database is not a file name. The page is not opened.";
 }

@@ -86,6 +86,11 @@ std::string LibraryFile(const std::string& libraryFolder, const std::string& cit
 std::string PreviousPageFile(const std::string& pageRoot, const std::string& previousDay,
                              const std::string& editionName, const std::string& page);
 
+// The ad dummy reference file named by the page: reference folder + "\" + work date + edition
+// name + "-" + logical page number + ".txt". Empty when the name would leave its folder.
+std::string AdDummyReferenceFile(const std::string& referenceFolder, const std::string& workDate,
+                                 const std::string& editionName, const std::string& logicalPage);
+
 // The message when a name from the database would leave its folder.
 std::string UnsafeNameMessage(const std::string& name);
 

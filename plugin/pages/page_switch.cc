@@ -12,6 +12,7 @@
 #include "plugin/pages/page_hooks.h"
 #include "plugin/pages/page_identity.h"
 #include "plugin/pages/page_lock.h"
+#include "plugin/pages/page_paths.h"
 #include "plugin/pages/page_ref.h"
 #include "plugin/settings/settings.h"
 #include "win32/windows.h"
@@ -59,8 +60,9 @@ int32_t SwitchPage(const std::string& edition, const std::string& page, const st
   }
   State().pages.pageOpen = true;
   RunPageHook(PageAreaHooks().resetFlowFlags);
-  State().page.adDummyPath = settings::Read(settings::kAdDummySettingsReferenceFileLocation) + "\\" +
-                             ref.WorkDate() + editionName + "-" + ref.LogicalText() + ".txt";
+  State().page.adDummyPath =
+      AdDummyReferenceFile(settings::Read(settings::kAdDummySettingsReferenceFileLocation), ref.WorkDate(),
+                           editionName, ref.LogicalText());
   return 1;
 }
 

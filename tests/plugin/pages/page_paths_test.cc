@@ -154,6 +154,9 @@ TEST(PagePathsTest, HostileNamesFromTheDatabaseAreRefused) {
   EXPECT_EQ(PreviousPageFile("c:\\Layoutpages\\", "2026-12-04", "City Edition", "1"),
             "c:\\Layoutpages\\2026-12-04\\City Edition-pg1-0.lyd");
   EXPECT_EQ(PreviousPageFile("c:\\Layoutpages\\", "2026-12-04", "..\\..\\WINDOWS", "1"), "");
+  EXPECT_EQ(AdDummyReferenceFile("c:\\ads", "2026-12-05", "City Edition", "1"),
+            "c:\\ads\\2026-12-05City Edition-1.txt");
+  EXPECT_EQ(AdDummyReferenceFile("c:\\ads", "2026-12-05", "x\\..\\..\\y", "1"), "");
 }
 
 TEST(PageStatementTest, DialectsDifferInTheNullFunction) {
