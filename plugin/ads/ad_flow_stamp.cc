@@ -20,7 +20,7 @@ std::string PageClause(uint32_t edition, uint32_t logicalPage) {
 
 std::string NewsFlowedText(const DbDialect& dialect, const PaperDate& date, uint32_t edition,
                            uint32_t logicalPage) {
-  if (!dialect.oracle && !dialect.sqlServer && !dialect.mySql) return std::string();
+  if (dialect == DbDialect::kNone) return std::string();
   return "Select EduOrSupCode From pagerelease Where " + PageClause(edition, logicalPage) +
          PaperDayWindowFor(dialect, date, "PageStartTime") + " and NewsDummyFlowTime>PageStartTime";
 }
@@ -29,9 +29,9 @@ std::string NewsFlowedText(const DbDialect& dialect, const PaperDate& date, uint
 std::string StampText(const DbDialect& dialect, const PaperDate& date, const std::string& now,
                       uint32_t edition, uint32_t logicalPage) {
   std::string value;
-  if (dialect.oracle) {
+  if (dialect == DbDialect::kOracle) {
     value = "to_date('" + db::SqlLiteralFor(dialect, now) + "','dd-mm-yyyy hh24:mi:ss')";
-  } else if (dialect.sqlServer || dialect.mySql) {
+  } else if (dialect != DbDialect::kNone) {
     value = "'" + db::SqlLiteralFor(dialect, now) + "'";
   } else {
     return std::string();

@@ -11,7 +11,9 @@
 #include "plugin/base/state.h"
 #include "plugin/db/login.h"
 #include "plugin/db/lookups.h"
+#include "plugin/db/paper_date.h"
 #include "plugin/db/statement.h"
+#include "plugin/pages/page_paths.h"
 #include "plugin/settings/settings.h"
 
 namespace folio {
@@ -75,8 +77,15 @@ void OnOk(int32_t dialog) {
   }
   std::string edition = RowText(dialog, kEditionList, editionRow);
   std::string page = RowText(dialog, kPageList, pageRow);
-  std::string path = settings::Read(settings::kAdDummySettingsReferenceFileLocation) + "\\" +
-                     State().paperDate.workDate + edition + "-" + page + ".txt";
+  // The plan is kept under the name the page dialog looks for when the page is picked that day.
+  LoadPaperDate();
+  std::string name = State().paperDate.workDate + edition + "-" + page + ".txt";
+  std::string path = AdDummyReferenceFile(settings::Read(settings::kAdDummySettingsReferenceFileLocation),
+                                          State().paperDate.workDate, edition, page);
+  if (path.empty()) {
+    ShowMessage("The name \"" + name + "\" is not a file name. The ad dummy is not saved.", "Save Ad Dummy");
+    return;
+  }
   if (SaveAdDummy(path, page)) RecordAdDummySave(edition, page);
   SaveDocument();
   Host().CloseDialog(dialog, kOkItem);

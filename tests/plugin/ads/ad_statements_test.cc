@@ -8,11 +8,8 @@ namespace folio {
 namespace {
 
 DbDialect Dialect(int which) {
-  DbDialect d;
-  d.sqlServer = which == 0;
-  d.oracle = which == 1;
-  d.mySql = which == 2;
-  return d;
+  const DbDialect dialects[] = {DbDialect::kSqlServer, DbDialect::kOracle, DbDialect::kMySql};
+  return dialects[which];
 }
 
 TEST(AdStatements, FlowStampLooksForTodaysNewsFlowThenWritesTodaysRowOnly) {
@@ -41,7 +38,7 @@ TEST(AdStatements, FlowStampLooksForTodaysNewsFlowThenWritesTodaysRowOnly) {
     EXPECT_EQ(ad_flow_stamp::NewsFlowedText(Dialect(d), date, 1, 3), select[d]) << d;
     EXPECT_EQ(ad_flow_stamp::StampText(Dialect(d), date, "2026-12-05 10:00:00", 1, 3), update[d]) << d;
   }
-  EXPECT_EQ(ad_flow_stamp::NewsFlowedText(DbDialect{}, date, 1, 3), "");
+  EXPECT_EQ(ad_flow_stamp::NewsFlowedText(DbDialect::kNone, date, 1, 3), "");
 }
 
 TEST(AdStatements, SaveRecordTakesItsValuesAsLiteralsAndNumbers) {
