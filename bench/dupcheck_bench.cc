@@ -51,8 +51,8 @@ int main(int argc, char** argv) {
 
   host::Transcript transcript;
   host::LayoutHost layoutHost(transcript);
-  State().core.host = &layoutHost;
-  State().dialect = DbDialect{false, false, true};
+  State().binding.host = &layoutHost;
+  State().dialect = DbDialect::kMySql;
   State().startup.dsn = dsn;
   State().startup.uid = "folio";
   State().startup.pwd = "folio";

@@ -105,6 +105,10 @@ class HostServicesWrapper : public HostServices {
     return target_->ParagraphEnd(box, paragraph);
   }
   int32_t TextHeight(BoxHandle box) override { return target_->TextHeight(box); }
+  int32_t GetLastLineMarker(BoxHandle box) override { return target_->GetLastLineMarker(box); }
+  int32_t GetTextAttribute(BoxHandle box, int32_t offset, int32_t attribute, double* value) override {
+    return target_->GetTextAttribute(box, offset, attribute, value);
+  }
   int32_t FindStyleSheet(const char* name, int32_t* id) override { return target_->FindStyleSheet(name, id); }
   int32_t ApplyStyleSheet(BoxHandle box, int32_t id, int32_t a) override {
     return target_->ApplyStyleSheet(box, id, a);
@@ -144,6 +148,7 @@ class HostServicesWrapper : public HostServices {
   int32_t FormatNumber(double value, char* out, int32_t outSize) override {
     return target_->FormatNumber(value, out, outSize);
   }
+  void* GetMainWindow() override { return target_->GetMainWindow(); }
   int32_t RegisterEventHandler(int32_t id, FolioEventHandler handler, int32_t a, int32_t b,
                                int32_t c) override {
     return target_->RegisterEventHandler(id, handler, a, b, c);

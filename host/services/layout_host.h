@@ -39,6 +39,14 @@ class LayoutHost : public HostServices {
   bool sendDialogEvent(DialogInstance& dialog, int32_t kind, int32_t item, int32_t row);
   // Builds the tab pages of a dialog just opened and tells their handlers.
   void openTabPages(DialogInstance& dialog);
+  // The user pressed a key or clicked (event 101, before the input itself is delivered).
+  void userInput();
+  // Brings an open document to the front (event 46 when it was not in front already).
+  void bringToFront(Document* document);
+  // Revert to saved: the front document is read again from its file, dropping every change since
+  // it was saved (event 45, then event 46 for the document that replaced it). False with a reason
+  // when there is no front document, it was never saved, or its file cannot be read.
+  bool revertFrontDocument(std::string* error);
   // Whether the core table was bound (a plug-in binding without it records the failure here).
   void setCoreTableBound(bool bound) { coreTableBound_ = bound; }
 
@@ -105,6 +113,8 @@ class LayoutHost : public HostServices {
   int32_t TextOverflows(BoxHandle box) override;
   int32_t ParagraphEnd(BoxHandle box, int32_t paragraph) override;
   int32_t TextHeight(BoxHandle box) override;
+  int32_t GetLastLineMarker(BoxHandle box) override;
+  int32_t GetTextAttribute(BoxHandle box, int32_t offset, int32_t attribute, double* value) override;
 
   int32_t FindStyleSheet(const char* name, int32_t* id) override;
   int32_t GetStyleSheetName(BoxHandle box, int32_t offset, char* out, int32_t outSize) override;
@@ -126,6 +136,7 @@ class LayoutHost : public HostServices {
   void Refresh() override;
   int32_t FormatNumber(double value, char* out, int32_t outSize) override;
 
+  void* GetMainWindow() override;
   int32_t RegisterEventHandler(int32_t id, FolioEventHandler handler, int32_t a, int32_t b,
                                int32_t c) override;
   int32_t OpenPluginDialog(int32_t id, int32_t a, int32_t* dialog) override;
@@ -148,6 +159,9 @@ class LayoutHost : public HostServices {
 
  private:
   Box* box(BoxHandle handle);  // in the front document; 0 means the selected box
+  // After a document was saved to a path: event 46, and event 47 when the path is on a server
+  // (a network drive or share).
+  void afterSave(const std::string& windowsPath);
   Transcript& transcript_;
   Workspace workspace_;
   Dialogs dialogs_;

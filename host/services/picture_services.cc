@@ -65,7 +65,9 @@ int32_t LayoutHost::GetPictureStatus(BoxHandle handle) {
 
 int32_t LayoutHost::GetPicturePath(BoxHandle handle, char* out, int32_t outSize) {
   Box* b = box(handle);
-  return CopyOut(b == nullptr ? std::string() : b->picture.path, out, outSize);
+  bool holds = b != nullptr && !b->picture.empty();
+  CopyOut(holds ? b->picture.path : std::string(), out, outSize);
+  return holds ? 1 : 0;
 }
 
 }  // namespace folio::host

@@ -14,26 +14,32 @@
 
 namespace folio {
 
-// Binding to the host and the plug-in's place in it.
-struct CoreState {
+// Binding to the host and the plug-in's place in it (base/binding.cc; the main window is learned
+// at menu building).
+struct HostBinding {
   FolioStartupBlock* startupBlock = nullptr;
   uint8_t startupCopy[44] = {};  // the first 44 bytes of the start-up block, copied at binding
   HostServices* host = nullptr;
   bool coreTableBound = false;
   bool utilityBound = false;
-  int32_t pluginBaseId = 0;
-  std::string settingsFilePath;        // system directory + "\LayoutINI\KqVmrDezu_Flow.ini"
+  int32_t pluginBaseId = 0;    // the first of the FOLIO_RESERVED_IDS ids the host reserved
+  void* mainWindow = nullptr;  // owner of every message box; null until menu building
+  uint64_t entries = 0;        // entries from the host so far (the entry guard counts them)
+};
+
+// The top layer's own (core/): the menu command ids and the backup timer.
+struct CoreState {
   std::array<uint16_t, 76> menuIds{};  // command ids of the plug-in's menus
   uintptr_t backupTimer = 0;
 };
 
-// Which SQL dialect statements are written in. At most one flag is set; none when the settings
-// name no known database.
-struct DbDialect {
-  bool oracle = false;
-  bool sqlServer = false;
-  bool mySql = false;
+// The settings file every read passes (settings/).
+struct SettingsFile {
+  std::string path;  // system directory + "\LayoutINI\KqVmrDezu_Flow.ini"
 };
+
+// Which SQL dialect statements are written in; none when the settings name no known database.
+enum class DbDialect : uint8_t { kNone, kOracle, kSqlServer, kMySql };
 
 // The values the start-up read keeps in memory.
 struct StartupSettings {
@@ -67,21 +73,31 @@ struct Identity {
   bool loggedIn = false;
 };
 
-// Flags that one area sets for another.
-struct SharedFlags {
-  bool saveDue = false;            // the raw-message handler saves the front document
-  bool storyBoxDeleted = false;    // a story's body box was deleted
-  bool storyNotDeletable = false;  // the next delete is vetoed
-  bool savedByPlugin = false;      // the last save came from the plug-in
-  bool saveInProgress = false;
-  bool paletteRefreshNow = false;
-  int32_t paletteCounter = 0;
-  bool paletteOpen = false;
-  int32_t paletteDialog = 0;       // the open story palette's dialog instance
-  bool colourSchemeReady = false;  // a story group can be stepped through its colour schemes
-  bool deleting = false;           // a Delete key reached a plug-in page
+// Pages opened in this run (pages/ sets them; commands and the backup timer read them).
+struct PagesOpened {
   bool pageOpen = false;
   int32_t openPages = 0;
+};
+
+// Saving the page (pages/): set around the plug-in's own saves.
+struct SaveFlags {
+  bool savedByPlugin = false;  // the last save came from the plug-in
+  bool saveInProgress = false;
+};
+
+// The story palette (stories/).
+struct PaletteState {
+  bool open = false;
+  int32_t dialog = 0;       // the open palette's dialog instance
+  int32_t counter = 0;      // idle ticks towards the next refresh and automatic save
+  bool refreshNow = false;  // rebuild the list at the next tick
+};
+
+// What story flow and assignment (stories/) and the crosser tools tell the event handlers.
+struct StoryFlags {
+  bool storyBoxDeleted = false;    // a story's body box was deleted: the page is saved
+  bool storyNotDeletable = false;  // the next delete is vetoed
+  bool colourSchemeReady = false;  // a story group can be stepped through its colour schemes
 };
 
 // An ODBC environment and connection as the host's utility service opens them.
@@ -101,6 +117,13 @@ struct DbState {
   bool backslashIsText = false;
   // When set, every ODBC call is written here (one line each) as it returns.
   std::function<void(const std::string&)> trace;
+  // A broken main connection is opened again once per command (each entry from the host, or a
+  // db::CommandScope); when that fails the command is told once and its further statements fail
+  // without more messages.
+  int32_t commandDepth = 0;
+  uint64_t commandEntry = 0;  // the host entry the current command began in
+  bool reconnectTried = false;
+  bool unreachable = false;
 };
 
 // The paper day as the database server's clock gives it (db/paper_date.h names the fields).
@@ -136,17 +159,14 @@ struct CurrentPage {
   std::string adDummyPath;  // the ad dummy file named for the page by the page switch
 };
 
-// What the raw-message handler keeps between events.
+// What the raw-message handler (core/) keeps between events.
 struct DispatchState {
   FolioRawMessage lastMessage{};
-  bool utilityConnectionsOpened = false;  // on the first raw message
-  struct Connection {
-    void* environment = nullptr;
-    void* connection = nullptr;
-  };
-  std::array<Connection, 3> utilityConnections{};
+  bool utilityConnectionsOpened = false;  // on the first raw message (db/ holds the connections)
   bool shiftHeld = false;    // Shift was down at the last key or click
   int32_t pageSwitches = 0;  // Ctrl+Down presses that switched pages
+  bool saveDue = false;      // a story box was deleted: save the front document at the next message
+  bool deleting = false;     // a Delete key reached a plug-in page
 };
 
 // What the last page open set beyond the page's identity (pages/), and the page dialog's choices.
@@ -159,12 +179,12 @@ struct PageOpen {
   int32_t minutesToRelease = 0;
   std::string adDummyReference;            // the ad dummy reference file of the page
   std::vector<std::string> continuePages;  // the edition's continue pages
+  std::string libraryFile;                 // the page's library (page switch)
   // The page dialog.
   std::string dialogEditionCode;  // the edition chosen in the dialog
   std::string dialogEditionName;
-  bool dateChosen = false;      // a day was picked: open for that date
-  std::string chosenWorkDate;   // yyyy-mm-dd
-  std::string chosenIssueDate;  // yyyy-mm-dd
+  uint32_t dialogLogicalPage = 0;  // of the page chosen in the dialog; 0: not looked up
+  bool dateChosen = false;         // the day, month or year was picked: open for that date
   bool backDate = false;
   bool autoImport = false;
   bool updateAds = false;
@@ -182,27 +202,60 @@ struct DupCheckState {
   std::vector<int32_t> hitBoxIds;  // per row of the hit list, the box the piece was found in
 };
 
+// What the ad flow leaves behind for the rule tools: where the last ad box stands against the
+// page margins (recomputed for each ad box).
+struct AdMarginFlags {
+  bool nearTop = false;
+  bool nearLeft = false;
+  bool nearRight = false;
+  bool nearBottom = false;
+};
+
+// The layout tools' process-wide values (tools/): the column count of the last column change, the
+// fitting modes callers switch on around a fit, the colour-scheme ring and the last fitted picture.
+struct LayoutTools {
+  double currentColumns = 0;  // set by the last column change
+  bool crosserMode = false;   // fitting a crosser: 3.7 points come off the fitted height
+  bool headlineMode = false;  // fitting a headline: its height comes from the headline table
+  bool captionMode = false;   // fitting a picture caption: 3 or 5 points go on
+  bool flowing = false;       // a story is being flowed: the crosser position step fits nothing
+  bool shoulderText = false;  // the subhead carries a shoulder text
+  // Nine colour ids each, in the order of ColourSlot (tools/colour_schemes.h); the ring runs in
+  // vector order and wraps.
+  std::vector<std::array<int32_t, 9>> colourSchemes;
+  size_t currentScheme = 0;
+  int32_t lastPictureHeight = 0;  // 16.16 points
+  int32_t lastPictureWidth = 0;
+};
+
 struct PluginState {
+  HostBinding binding;
   CoreState core;
+  SettingsFile settingsFile;
   DbDialect dialect;
   StartupSettings startup;
   Identity identity;
-  SharedFlags flags;
+  PagesOpened pages;
+  SaveFlags saving;
+  PaletteState palette;
+  StoryFlags story;
   ListedBoxes listed;
   CurrentPage page;
   DbState db;
   PaperDate paperDate;
   DispatchState dispatch;
   PageOpen opened;
+  AdMarginFlags adMargins;
+  LayoutTools tools;
   DupCheckState dupcheck;
-  PageSaveState saving;
+  PageSaveState pageSaving;
 };
 
 PluginState& State();
 void ResetState();
 
 // The bound host. Only valid after a successful binding.
-inline HostServices& Host() { return *State().core.host; }
+inline HostServices& Host() { return *State().binding.host; }
 
 // Swaps in a fresh state for the life of a scope (tests), restoring the previous one after.
 class ScopedState {

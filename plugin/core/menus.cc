@@ -9,10 +9,10 @@
 
 #include <string>
 
-#include "platform/control.h"
 #include "plugin/base/state.h"
 #include "plugin/core/db_lookups.h"
 #include "plugin/core/handlers.h"
+#include "plugin/db/rights.h"
 #include "plugin/settings/settings.h"
 #include "win32/windows.h"
 
@@ -129,12 +129,11 @@ void BuildGroups(HMENU bar, Layout layout) {
 
   HMENU storyUtilities = AppendPopup(groups, "st&Ory Utilities");
   AppendItems(storyUtilities, kStoryUtilityItems);
-  LoadPermission();
-  if (strcasecmp(State().identity.permissionCode.c_str(), "Ci") == 0) {
+  if (MayReleaseForCentreDesk()) {
     AppendItem(storyUtilities, {"&Center Desk Page Release", Command::kCenterDeskPageRelease});
   }
 
-  if (State().identity.groupCode == "3") AppendItems(AppendPopup(bar, "&Save Template"), kSaveTemplateItems);
+  if (MaySaveTemplates()) AppendItems(AppendPopup(bar, "&Save Template"), kSaveTemplateItems);
 
   HMENU print = AppendPopup(groups, "P&rint");
   AppendItem(print, {"P&rint Document", Command::kPrintDocument});
@@ -169,7 +168,9 @@ bool CommandForId(uint16_t id, Command* command) {
 }
 
 void BuildMenus() {
-  HWND window = platform::MainWindow();
+  // The host's main window owns the menu bar and, from now on, every message box.
+  State().binding.mainWindow = Host().GetMainWindow();
+  HWND window = static_cast<HWND>(State().binding.mainWindow);
   HMENU bar = GetMenu(window);
   if (bar == nullptr) {
     bar = CreateMenu();
@@ -185,11 +186,7 @@ void BuildMenus() {
 }
 
 int32_t OnMenuSetup(FolioEventRecord*) {
-  try {
-    BuildMenus();
-  } catch (...) {
-    // Nothing may reach the host; the menus stay as far as they were built.
-  }
+  BuildMenus();
   return 0;
 }
 

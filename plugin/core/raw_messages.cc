@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "platform/control.h"
 #include "plugin/ads/operations.h"
 #include "plugin/base/state.h"
 #include "plugin/core/db_lookups.h"
 #include "plugin/core/dispatch.h"
 #include "plugin/core/handlers.h"
+#include "plugin/db/statement.h"
 #include "plugin/pages/operations.h"
 #include "plugin/pages/page_identity.h"
 #include "plugin/settings/settings.h"
@@ -29,9 +29,6 @@ enum ColourSchemeMode : int32_t {
   kSchemeBoxNewsFrame = 4,  // Left
 };
 
-// The second argument the page switch opens its page with.
-constexpr const char* kSwitchPageTitle = "Temp";
-
 bool KeyDown(int virtualKey) { return GetKeyState(virtualKey) < 0; }
 
 bool DocumentOpen() {
@@ -46,26 +43,19 @@ bool FrontIsPluginPage() {
   return DocumentOpen() && IsValidPage(page.editionCode, page.pageId) && IsInPageLocation();
 }
 
-void OpenUtilityConnections() {
-  const StartupSettings& s = State().startup;
-  for (DispatchState::Connection& c : State().dispatch.utilityConnections) {
-    Host().OpenDbConnection(s.dsn.c_str(), s.uid.c_str(), s.pwd.c_str(), &c.environment, &c.connection);
-  }
-}
-
 // F2 closes the story palette; Ctrl+F2 opens it (closing it first when it was open). A palette whose
 // document left the page location is closed.
 void TogglePalette() {
-  const SharedFlags& flags = State().flags;
-  if (flags.paletteOpen && DocumentOpen() && !IsInPageLocation()) CloseStoryPalette();
+  const PaletteState& palette = State().palette;
+  if (palette.open && DocumentOpen() && !IsInPageLocation()) CloseStoryPalette();
   if (!KeyDown(VK_F2)) return;
-  if (flags.paletteOpen) CloseStoryPalette();
-  if (KeyDown(VK_CONTROL) && !flags.paletteOpen) OpenStoryPalette();
+  if (palette.open) CloseStoryPalette();
+  if (KeyDown(VK_CONTROL) && !palette.open) OpenStoryPalette();
 }
 
 // Ctrl+Down: alternates between the two pages of the "Multiple Page" settings.
 void SwitchPages() {
-  if (OpenClipboard(platform::MainWindow())) {
+  if (OpenClipboard(static_cast<HWND>(State().binding.mainWindow))) {
     EmptyClipboard();
     CloseClipboard();
   }
@@ -79,17 +69,10 @@ void SwitchPages() {
       settings::Read(first ? settings::kMultiplePagePage1 : settings::kMultiplePagePage2);
   std::string editionName =
       settings::Read(first ? settings::kMultiplePageEditionName1 : settings::kMultiplePageEditionName2);
-  CurrentPage& page = State().page;
-  page.editionCode = static_cast<uint32_t>(settings::ToInteger(edition));
-  page.pageId = static_cast<uint32_t>(settings::ToInteger(pageNumber));
-  if (SwitchPage(pageNumber, kSwitchPageTitle) == 0) return;
-  State().flags.pageOpen = true;
-  ResetPageFlowFlags();
-  page.adDummyPath = settings::Read(settings::kAdDummySettingsReferenceFileLocation) + "\\" +
-                     PaperWorkDate() + editionName + "-" +
-                     std::to_string(LogicalPageNumber(page.editionCode, pageNumber)) + ".txt";
+  // The switch checks the rights, takes the page, and after the open runs what every open runs.
+  if (SwitchPage(edition, pageNumber, editionName) == 0) return;
   // A palette left open from the other page is reopened for this one.
-  if (State().flags.paletteOpen) CloseStoryPalette();
+  if (State().palette.open) CloseStoryPalette();
   OpenStoryPalette();
 }
 
@@ -107,37 +90,35 @@ void StepColourScheme() {
 
 void DeleteKey() {
   if (!FrontIsPluginPage()) return;
-  SharedFlags& flags = State().flags;
-  flags.deleting = true;
+  State().dispatch.deleting = true;
   if (Host().GetToolMode() != 0) return;
   BoxHandle box = Host().GetCurrentBox();
   if (box == 0 || IsStoryPaletteActive() || GetParent(GetForegroundWindow()) != nullptr) return;
-  flags.storyNotDeletable = false;
+  State().story.storyNotDeletable = false;
   CheckStoryRemoval(box);
 }
 
 void KeyDownMessage(const FolioRawMessage& message) {
-  State().flags.savedByPlugin = false;
+  State().saving.savedByPlugin = false;
   const bool shift = KeyDown(VK_SHIFT);
   if (KeyDown(VK_CONTROL) && KeyDown(VK_DOWN) && Host().GetToolMode() == 0) SwitchPages();
   State().dispatch.shiftHeld = shift;
-  if (shift && Host().GetToolMode() == 0 && State().flags.colourSchemeReady) StepColourScheme();
+  if (shift && Host().GetToolMode() == 0 && State().story.colourSchemeReady) StepColourScheme();
   if (message.wParam == VK_DELETE || message.wParam == VK_BACK) DeleteKey();
 }
 
 void HandleRawMessage(const FolioRawMessage& message) {
   DispatchState& d = State().dispatch;
-  SharedFlags& flags = State().flags;
   d.lastMessage = message;
   if (!d.utilityConnectionsOpened) {
     d.utilityConnectionsOpened = true;
-    OpenUtilityConnections();
+    db::OpenUtilityConnections();
   }
   TogglePalette();
-  if (message.message == WM_KEYDOWN && !flags.saveInProgress) KeyDownMessage(message);
-  if (flags.saveDue) {
+  if (message.message == WM_KEYDOWN && !State().saving.saveInProgress) KeyDownMessage(message);
+  if (d.saveDue) {
     Host().SaveFrontDocument();
-    flags.saveDue = false;
+    d.saveDue = false;
   }
   if (message.message == WM_LBUTTONUP && IsPaletteStoryChosen()) {
     d.shiftHeld = KeyDown(VK_SHIFT);
@@ -148,12 +129,7 @@ void HandleRawMessage(const FolioRawMessage& message) {
 }  // namespace
 
 int32_t OnRawMessage(FolioEventRecord* record) {
-  if (record == nullptr) return 0;
-  try {
-    HandleRawMessage(record->message);
-  } catch (...) {
-    // Nothing may reach the host; the message is simply not acted on.
-  }
+  if (record != nullptr) HandleRawMessage(record->message);
   return 0;
 }
 

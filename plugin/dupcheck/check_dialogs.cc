@@ -3,7 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/control.h"
+#include "plugin/base/dialog_ids.h"
+#include "plugin/base/message_box.h"
 #include "plugin/base/shared_routines.h"
 #include "plugin/base/state.h"
 #include "plugin/db/paper_date.h"
@@ -20,7 +21,6 @@ namespace folio {
 
 namespace {
 
-constexpr int32_t kCheckDialogSlot = 16;
 enum : int32_t {
   kPassButton = 31502,
   kCancelButton = 31503,
@@ -30,10 +30,6 @@ enum : int32_t {
   kWindowCancel = 2,  // the window's close box
 };
 constexpr const char* kTitle = "Duplicacy Check";
-
-void Message(const std::string& text, UINT type = MB_OK) {
-  MessageBoxA(platform::MainWindow(), text.c_str(), kTitle, type);
-}
 
 // Characters a Windows file name cannot hold, in the name of the file the hit list opens.
 std::string FileNamePart(std::string text) {
@@ -51,7 +47,7 @@ void SearchDuplicates(int32_t dialog) {
   check.hitBoxIds.clear();
   void* connection = db::MainConnection();
   if (connection == nullptr) {
-    Message("The duplicate check needs the database, which is not connected.", MB_OK | MB_ICONWARNING);
+    ShowWarning("The duplicate check needs the database, which is not connected.", kTitle);
     return;
   }
   LoadPaperDate();
@@ -71,7 +67,7 @@ void SearchDuplicates(int32_t dialog) {
     check.hitBoxIds.push_back(hit.boxId);
   }
   check.duplicatesFound = !hits.empty();
-  if (!check.duplicatesFound) Message("Duplicate Matter Not Found.", MB_OK | MB_ICONINFORMATION);
+  if (!check.duplicatesFound) ShowInformation("Duplicate Matter Not Found.", kTitle);
 }
 
 // Notepad on a file of the Windows temp folder named by the piece and page; the file is written
@@ -123,11 +119,12 @@ void RemovePageText(uint32_t pageNo) {
 bool StoreAndCheckPage() {
   const CurrentPage& page = State().page;
   if (!dupcheck::StorePageRows(page.editionCode, page.pageId, dupcheck::PageTextBoxes())) {
-    Message("The page's text could not be stored for the duplicate check; the page's earlier rows are kept.",
-            MB_OK | MB_ICONWARNING);
+    ShowWarning(
+        "The page's text could not be stored for the duplicate check; the page's earlier rows are kept.",
+        kTitle);
   }
   State().dupcheck.passed = false;
-  Host().RunPluginDialog(State().core.pluginBaseId + kCheckDialogSlot, 0, 0);
+  Host().RunPluginDialog(State().binding.pluginBaseId + dialogs::kDuplicateCheckSlot, 0, 0);
   return State().dupcheck.passed;
 }
 

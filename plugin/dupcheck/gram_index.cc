@@ -42,17 +42,17 @@ std::vector<std::string> InsertGramStatements(const DbDialect& d, const std::str
     size_t to = std::min(grams.size(), from + perStatement);
     std::string text = "insert into duplicacygram(editioncode,gram,checkid,pos) ";
     // NOTE: Oracle has no list of value rows; it inserts the rows of one select.
-    text += d.oracle ? "select * from (" : "values ";
+    text += (d == DbDialect::kOracle) ? "select * from (" : "values ";
     for (size_t i = from; i < to; ++i) {
       std::string row = e + "," + std::to_string(StoredGram(grams[i].value)) + "," + id + "," +
                         std::to_string(grams[i].pos);
-      if (d.oracle) {
+      if ((d == DbDialect::kOracle)) {
         text += (i == from ? "select " : " union all select ") + row + " from dual";
       } else {
         text += (i == from ? "(" : ",(") + row + ")";
       }
     }
-    if (d.oracle) text += ")";
+    if ((d == DbDialect::kOracle)) text += ")";
     statements.push_back(std::move(text));
   }
   return statements;

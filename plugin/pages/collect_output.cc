@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/control.h"
 #include "plugin/base/binding.h"
+#include "plugin/base/message_box.h"
 #include "plugin/base/shared_routines.h"
 #include "plugin/base/state.h"
 #include "plugin/pages/page_tag.h"
@@ -17,10 +17,6 @@ namespace folio {
 namespace {
 
 constexpr const char* kCollectTitle = "Collect For Output.";
-
-int Ask(const std::string& text, const std::string& title, UINT type) {
-  return MessageBoxA(platform::MainWindow(), text.c_str(), title.c_str(), type);
-}
 
 // Deletes every file of a folder ("*.*" but "." and "..").
 void EmptyFolder(const std::string& folder) {
@@ -88,8 +84,8 @@ int32_t CollectForOutput() {
 
   const std::string pageCopy = folder + "\\" + name;
   if (name.empty() || !CopyFileA(path.c_str(), pageCopy.c_str(), FALSE)) {
-    Ask("Error in Copying The Page. \"Collect For Output\" & \"Page Pass\" is not Possible.", kCollectTitle,
-        MB_OK | MB_ICONINFORMATION);
+    ShowInformation("Error in Copying The Page. \"Collect For Output\" & \"Page Pass\" is not Possible.",
+                    kCollectTitle);
     undo();
     return 0;
   }
@@ -105,14 +101,14 @@ int32_t CollectForOutput() {
     if (!pictureBox || Host().IsBoxGrouped(box) || Host().GetPicturePath(box, picture, sizeof picture) == 0)
       continue;
     if (Host().GetPictureStatus(box) == 1) {
-      Ask("Some Pictures are Missing \"Collect For Output\" & \"Page Pass\" is not Possible.", kCollectTitle,
-          MB_OK);
+      ShowMessage("Some Pictures are Missing \"Collect For Output\" & \"Page Pass\" is not Possible.",
+                  kCollectTitle);
       continue;
     }
     const std::string target = folder + "\\" + FileNameOf(picture);
     if (!CopyFileA(picture, target.c_str(), FALSE)) {
-      Ask("Error in Copying The Picture. \"Collect For Output\" & \"Page Pass\" is not Possible.", target,
-          MB_OK);
+      ShowMessage("Error in Copying The Picture. \"Collect For Output\" & \"Page Pass\" is not Possible.",
+                  target);
       undo();
       return 0;
     }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 namespace folio {
 
@@ -18,6 +19,9 @@ struct PageHooks {
   std::function<void(uint32_t)> removeCheckedText;
   // Writes the page's line account file.
   std::function<void()> exportLineAccount;
+  // Flows the ads of the ad dummy file at this path onto the page just opened (the previous flow's
+  // ad boxes go first).
+  std::function<void(const std::string& adDummyPath)> flowAds;
 };
 
 PageHooks& PageAreaHooks();

@@ -3,8 +3,8 @@
 // dialog's check boxes are shown ticked and every pass runs every step.
 #include <string>
 
-#include "platform/control.h"
 #include "plugin/base/binding.h"
+#include "plugin/base/message_box.h"
 #include "plugin/base/shared_routines.h"
 #include "plugin/base/state.h"
 #include "plugin/pages/collect_output.h"
@@ -38,9 +38,7 @@ void Progress(int32_t dialog, int32_t bar, int position) {
 
 void Step(int32_t dialog, const char* text) { Host().SetItemText(dialog, kStepText, text); }
 
-int Ask(const char* text) {
-  return MessageBoxA(platform::MainWindow(), text, kCollectTitle, MB_YESNO | MB_ICONQUESTION);
-}
+bool Ask(const char* text) { return AskYesNo(text, kCollectTitle); }
 
 void PagePass(int32_t dialog) {
   const PageHooks& hooks = PageAreaHooks();
@@ -59,9 +57,9 @@ void PagePass(int32_t dialog) {
   MakePageImages();
   Progress(dialog, kStepsBar, 3);
 
-  if (Ask("Do you want to send this page for \"Collect For OutPut\"?") == IDYES) {
+  if (Ask("Do you want to send this page for \"Collect For OutPut\"?")) {
     Step(dialog, "........Collect For Output........");
-    if (CollectForOutput() == 0 && Ask("Are You Sure You Want To Pass This Page?") == IDNO) {
+    if (CollectForOutput() == 0 && !Ask("Are You Sure You Want To Pass This Page?")) {
       Step(dialog, "........Cancelling Page Pass........");
       if (hooks.removeCheckedText) hooks.removeCheckedText(State().page.pageId);
       return;
@@ -76,8 +74,7 @@ void PagePass(int32_t dialog) {
   CreateFolders(folder);
   const std::string eps = folder + "\\" + CutEnd(name, 3) + "EPS";
   if (!ExportEps(1, eps, 1.0)) {
-    MessageBoxA(platform::MainWindow(), ("The EPS of the page could not be written: " + eps).c_str(),
-                "Page Pass", MB_OK | MB_ICONERROR);
+    ShowWarning("The EPS of the page could not be written: " + eps, "Page Pass");
   }
   Progress(dialog, kStepsBar, 4);
   Progress(dialog, kStepsBar, 5);

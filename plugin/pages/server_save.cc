@@ -3,13 +3,14 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/control.h"
 #include "plugin/base/binding.h"
+#include "plugin/base/message_box.h"
 #include "plugin/base/shared_routines.h"
 #include "plugin/base/state.h"
 #include "plugin/pages/operations.h"
 #include "plugin/pages/page_identity.h"
 #include "plugin/pages/page_lock.h"
+#include "plugin/pages/page_ref.h"
 #include "plugin/pages/server_paths.h"
 #include "plugin/settings/settings.h"
 #include "win32/windows.h"
@@ -23,10 +24,6 @@ constexpr const char* kSaveFailTitle = "Save Fail Alert";
 constexpr double kSmallImageScale = 0.1;
 constexpr double kLargeImageScale = 1.5;
 
-void Message(const std::string& text, const std::string& title, UINT type = MB_OK) {
-  MessageBoxA(platform::MainWindow(), text.c_str(), title.c_str(), type);
-}
-
 // The front document is the current page and lies in the page location.
 bool PageGuard() {
   LoadPageState();
@@ -34,7 +31,7 @@ bool PageGuard() {
   return IsValidPage(page.editionCode, page.pageId) && IsInPageLocation();
 }
 
-bool PageOpened() { return State().flags.pageOpen || State().flags.openPages >= 1; }
+bool PageOpened() { return State().pages.pageOpen || State().pages.openPages >= 1; }
 
 std::string FrontName() {
   std::string name, path;
@@ -68,7 +65,7 @@ void StartProgram(const char* commandLine) {
 
 // Every save and tick counts; past the threshold the images are made and the counter starts again.
 void PageImagesWhenDue(const settings::SettingKey& threshold) {
-  PageSaveState& saving = State().saving;
+  PageSaveState& saving = State().pageSaving;
   if (saving.saveCounter > settings::ToInteger(settings::Read(threshold)) && PageGuard()) {
     Sleep(1000);
     MakePageImages();
@@ -80,15 +77,14 @@ void PageImagesWhenDue(const settings::SettingKey& threshold) {
 }
 
 long FileSize(const std::string& windowsPath) {
-  FILE* f = std::fopen(platform::MapPath(windowsPath).c_str(), "rb");
-  if (f == nullptr) {
+  WIN32_FIND_DATAA found{};
+  HANDLE find = FindFirstFileA(windowsPath.c_str(), &found);
+  if (find == INVALID_HANDLE_VALUE) {
     std::fprintf(stderr, "Can't open %s\n", windowsPath.c_str());
     return -1;
   }
-  std::fseek(f, 0, SEEK_END);
-  long size = std::ftell(f);
-  std::fclose(f);
-  return size;
+  FindClose(find);
+  return static_cast<long>(found.nFileSizeLow);
 }
 
 }  // namespace
@@ -98,9 +94,9 @@ bool CopyPageToServer(const std::string& source, const std::string& target, cons
   CreateFolders(serverFolder);
   if (CopyFileA(source.c_str(), target.c_str(), FALSE)) return true;
   DWORD error = GetLastError();
-  Message("The page was not saved on the server: " + source + " could not be copied to " + target +
-              " (error " + std::to_string(error) + "). The server keeps its earlier copy.",
-          kSaveFailTitle, MB_OK | MB_ICONERROR);
+  ShowWarning("The page was not saved on the server: " + source + " could not be copied to " + target +
+                  " (error " + std::to_string(error) + "). The server keeps its earlier copy.",
+              kSaveFailTitle);
   return false;
 }
 
@@ -120,17 +116,17 @@ int32_t SavePageAndClose() {
   if (name.empty() || IsHostWorkFile(name)) return 0;
   PageFilePaths paths = PathsFor(name);
   if (!CopyPageToServer(paths.local, paths.server, paths.serverFolder)) return 0;
-  const CurrentPage& page = State().page;
-  if (PageGuard()) ReleasePageLock(page.editionCode, std::to_string(page.pageId));
-  Message("Page successfully saved on server", "Page Save Alert");
-  SharedFlags& flags = State().flags;
-  flags.pageOpen = false;
-  if (flags.openPages > 0) --flags.openPages;
-  if (flags.paletteOpen) {
-    if (flags.paletteDialog != 0 && Host().IsDialogOpen(flags.paletteDialog))
-      Host().CloseDialog(flags.paletteDialog, 0);
-    flags.paletteDialog = 0;
-    flags.paletteOpen = false;
+  PageRef ref;
+  if (PageGuard() && PageInFront(&ref)) ReleasePageLock(ref);
+  ShowMessage("Page successfully saved on server", "Page Save Alert");
+  PagesOpened& pages = State().pages;
+  pages.pageOpen = false;
+  if (pages.openPages > 0) --pages.openPages;
+  PaletteState& palette = State().palette;
+  if (palette.open) {
+    if (palette.dialog != 0 && Host().IsDialogOpen(palette.dialog)) Host().CloseDialog(palette.dialog, 0);
+    palette.dialog = 0;
+    palette.open = false;
   }
   return 1;
 }
@@ -145,15 +141,15 @@ int32_t SavePageWithEps() {
   CreateFolders(epaper + "\\in");
   std::string eps = EpaperEpsPath(epaper, name);
   if (!Host().ExportPage(1, kExportEps, eps.c_str(), 1.0)) {
-    Message("The EPS of the page could not be written: " + eps, kSaveFailTitle, MB_OK | MB_ICONERROR);
+    ShowWarning("The EPS of the page could not be written: " + eps, kSaveFailTitle);
   }
   if (!CopyPageToServer(paths.local, paths.server, paths.serverFolder)) return 0;
   long local = FileSize(paths.local), server = FileSize(paths.server);
   if (local != server || local < 0) {
-    Message("Page did not save on server, contact Systems Dept....", kSaveFailTitle);
+    ShowMessage("Page did not save on server, contact Systems Dept....", kSaveFailTitle);
     return 0;
   }
-  Message("Complete", "Complete");
+  ShowMessage("Complete", "Complete");
   return 1;
 }
 
@@ -162,13 +158,14 @@ void AfterHostSave(int32_t result) {
   if (!PageGuard()) return;
   std::string name = FrontName();
   if (name.empty() || IsHostWorkFile(name)) return;
-  SharedFlags& flags = State().flags;
-  if (flags.openPages > 0) --flags.openPages;
+  PagesOpened& pages = State().pages;
+  if (pages.openPages > 0) --pages.openPages;
   if (name == "FALSE") return;
   PageFilePaths paths = PathsFor(name);
   CopyPageToServer(FrontPath(), paths.server, paths.serverFolder);
   const CurrentPage& page = State().page;
-  ReleasePageLock(page.editionCode, std::to_string(page.pageId));
+  PageRef ref;
+  if (PageInFront(&ref)) ReleasePageLock(ref);
   std::string logFolder = settings::Read(settings::kCopyPageSettingsLayoutpagelog) + "\\" + page.dateFolder;
   CreateFolders(logFolder);
   WriteTextFile(logFolder + "\\pagesaveaslog.txt",
@@ -191,7 +188,7 @@ bool MakePageImages() {
     std::string path = PageImagePath(folder, name, large);
     DeleteFileA(path.c_str());
     if (!Host().ExportPage(1, kExportBmp8, path.c_str(), large ? kLargeImageScale : kSmallImageScale)) {
-      Message("The page image could not be written: " + path, kSaveFailTitle, MB_OK | MB_ICONERROR);
+      ShowWarning("The page image could not be written: " + path, kSaveFailTitle);
       all = false;
     }
   }

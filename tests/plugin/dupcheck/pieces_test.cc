@@ -81,11 +81,7 @@ TEST(GramIndexTest, GramsAndPrefixRanges) {
 }
 
 DbDialect Dialect(char which) {
-  DbDialect d;
-  d.sqlServer = which == 'S';
-  d.oracle = which == 'O';
-  d.mySql = which == 'M';
-  return d;
+  return which == 'S' ? DbDialect::kSqlServer : which == 'O' ? DbDialect::kOracle : DbDialect::kMySql;
 }
 
 TEST(CheckStatementTest, EveryDialect) {

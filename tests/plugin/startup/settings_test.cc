@@ -1,8 +1,9 @@
 // The settings file: defaults, cuts, number conversion, the start-up read and the dialect.
+#include "plugin/settings/settings.h"
+
 #include <set>
 #include <tuple>
 
-#include "plugin/settings/settings.h"
 #include "tests/plugin/support/plugin_host_fixture.h"
 
 namespace folio::testing {
@@ -63,20 +64,18 @@ TEST_F(SettingsTest, CheckInOutMovesThePageLocationToTheServerOnlyForCapitalY) {
 TEST_F(SettingsTest, DialectIsChosenCaseSensitively) {
   struct Case {
     const char* name;
-    bool oracle, sqlServer, mySql;
+    DbDialect dialect;
   };
   const Case cases[] = {
-      {"ORACLE", true, false, false}, {"SQL", false, true, false},  {"MYSQL", false, false, true},
-      {"oracle", false, false, false}, {"MySql", false, false, false}, {"", false, false, false},
-      {"SQL Server", false, false, false},
+      {"ORACLE", DbDialect::kOracle},   {"SQL", DbDialect::kSqlServer}, {"MYSQL", DbDialect::kMySql},
+      {"oracle", DbDialect::kNone},     {"MySql", DbDialect::kNone},    {"", DbDialect::kNone},
+      {"SQL Server", DbDialect::kNone},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     WriteSettings(std::string("[DATABASE]\nDatabase Name=") + c.name + "\n");
     settings::ReadStartupSettings();
-    EXPECT_EQ(State().dialect.oracle, c.oracle);
-    EXPECT_EQ(State().dialect.sqlServer, c.sqlServer);
-    EXPECT_EQ(State().dialect.mySql, c.mySql);
+    EXPECT_EQ(State().dialect, c.dialect);
   }
 }
 
@@ -99,15 +98,18 @@ TEST_F(SettingsTest, StartupReadKeepsTheStartupSet) {
   EXPECT_DOUBLE_EQ(s.crosserBoxWidth, 2.0);
 }
 
-TEST_F(SettingsTest, BrokenSettingsFileIsReportedAndDefaultsStandIn) {
-  std::string broken = "[Database Connection\nDSN=newsroom\n";
+// Lines Windows passes over (a key before any section, no "=", a header without "]") cost the user
+// nothing: no message at any start-up read, and the values read as Windows reads them.
+TEST_F(SettingsTest, LinesWindowsIgnoresAreIgnoredSilently) {
+  std::string broken = "stray=1\n[Database Connection\nDSN=newsroom\nno equals sign\nUID=editor\n";
   WriteSettings(broken);
   settings::ReadStartupSettings();
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].title, "Settings");
-  EXPECT_NE(messages[0].text.find("line 1"), std::string::npos);
+  settings::ReadStartupSettings();
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(State().startup.dsn, "newsroom");
+  EXPECT_EQ(State().startup.uid, "editor");
   // The file is left as it was.
-  std::ifstream in(Path(State().core.settingsFilePath), std::ios::binary);
+  std::ifstream in(Path(State().settingsFile.path), std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
   EXPECT_EQ(text.str(), broken);
