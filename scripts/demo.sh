@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 out="$PWD/out/demo"
-rm -rf "$out/workstation"
+rm -rf "$out/workstation" "$out/server"
 mkdir -p "$out/workstation/c/folioset/templates"
 cp newsroom/templates/*.lyd "$out/workstation/c/folioset/templates/"
 cp tests/sessions/files/harbour.png "$out/workstation/c/folioset/"
