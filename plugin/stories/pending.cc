@@ -10,7 +10,6 @@ int32_t OnStoryPaletteListItems(FolioEventRecord*) { return 0; }
 int32_t OnStoryPaletteEvent(FolioEventRecord*) { return 0; }
 int32_t OnFlowDummyDialogEvent(FolioEventRecord*) { return 0; }
 int32_t OnContinueStoryDialogEvent(FolioEventRecord*) { return 0; }
-void ResetPageFlowFlags() {}
 int32_t CheckStoryRemoval(BoxHandle) { return 0; }
 bool IsStoryPaletteActive() { return false; }
 bool IsPaletteStoryChosen() { return false; }
