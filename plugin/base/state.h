@@ -191,6 +191,7 @@ struct StoriesState {
   int32_t flownPage = 0;                   // page of the last row found flown or placed
   bool continuationRefused = false;        // a continuation part could not be deleted
   std::string searchText;                  // the palette's search text
+  bool refreshRows = false;                // a flow changed a row: the palette shows it at its next tick
 };
 
 struct PluginState {

@@ -5,6 +5,7 @@
 #include "plugin/base/binding.h"
 #include "plugin/base/shared_routines.h"
 #include "plugin/base/state.h"
+#include "plugin/core/dispatch.h"
 #include "plugin/core/event_table.h"
 #include "plugin/core/handlers.h"
 #include "plugin/db/handlers.h"
@@ -52,6 +53,10 @@ int32_t OnStartup(FolioStartupBlock* block) {
   core.startupBlock = block;
   int32_t bound = BindHost(block);
   PageAreaHooks().resetFlowFlags = &ResetPageFlowFlags;
+  PageAreaHooks().showStoryPalette = [] {
+    if (State().flags.paletteOpen) CloseStoryPalette();
+    OpenStoryPalette();
+  };
   if (bound != kFolioOk) return kFolioActivationFailed;
   Host().RegisterEventHandler(core.pluginBaseId, &OnLoginDialogEvent, kRegistrationA, kRegistrationB, 0);
 

@@ -301,9 +301,10 @@ void OnOk(int32_t dialog, bool doubleClick) {
                               opened.logicalPageNo + ".txt";
   }
   (void)adFlowStatus;
-  // 11.
+  // 11. The palette opens once the dialog has gone.
   RecordMultiplePage(dialog, page);
   Host().CloseDialog(dialog, kOkItem);
+  RunPageHook(PageAreaHooks().showStoryPalette);
 }
 
 }  // namespace

@@ -11,6 +11,8 @@ namespace folio {
 struct PageHooks {
   // Sets the page's stories' flow flags back ("N", then "Y"): after every open of a page.
   std::function<void()> resetFlowFlags;
+  // Shows the story palette for the page just opened (reopened when it was open).
+  std::function<void()> showStoryPalette;
 };
 
 PageHooks& PageAreaHooks();

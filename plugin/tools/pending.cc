@@ -19,5 +19,15 @@ int32_t FitBoxToImage() { return 0; }
 int32_t CreateCabinet(int32_t) { return 0; }
 int32_t CreateBoxNews(BoxHandle) { return 0; }
 int32_t ApplyColourScheme(int32_t) { return 0; }
+int32_t LoadColourSchemes() { return 0; }
+int32_t FormatCrosser(BoxHandle) { return 0; }
+int32_t SetCrosserPosition() { return 0; }
+int32_t SetSlugWidth(BoxHandle, double) { return 0; }
+int32_t FormatSubhead(BoxHandle, double, std::string* shoulderText) {
+  if (shoulderText != nullptr) shoulderText->clear();
+  return 0;
+}
+int32_t ShoulderDown() { return 0; }
+int32_t CloseUpUnderHeadline() { return 0; }
 
 }  // namespace folio

@@ -1,0 +1,76 @@
+#include "plugin/stories/palette_sql.h"
+
+#include "plugin/db/sql_text.h"
+
+namespace folio::palette_sql {
+
+namespace {
+
+using db::DialectTexts;
+
+// Slots: {E} edition, {P} page, {L} and {U} the lower and upper day of the window, {C} a story
+// code, {T} the page a story is transferred to. The day boundary is appended to checkedday's date
+// by each dialect's own concatenation; Oracle lists the version from approvedstory, MySQL orders by
+// the flag.
+constexpr DialectTexts kStoryList = {
+    "select c.filename,b.StoryCode,b.VersionCode,b.flow from approvedstory c,storypageassignmentdetails b where "
+    "b.PageNo={P} and c.TDate >=checkedday({E},'{L}',1)+ ' 04:00:00' and c.TDate<checkedday({E},'{U}',2)+ ' "
+    "04:00:00' and c.storycode=b.storycode and b.edsupcode={E} and b.versioncode=c.version order by c.TDate desc",
+    "select c.filename,b.StoryCode,c.Version,b.flow from approvedstory c,storypageassignmentdetails b where "
+    "b.PageNo={P} and c.TDate >=to_date(checkedday({E},'{L}',1)||' 04:00:00','dd-mon-yyyy hh24:mi:ss') and "
+    "c.TDate<to_date(checkedday({E},'{U}',2)||' 04:00:00','dd-mon-yyyy hh24:mi:ss') and c.storycode=b.storycode "
+    "and b.edsupcode={E} and c.Version=b.versioncode order by c.TDate desc",
+    "select c.filename,b.StoryCode,b.VersionCode,b.flow from approvedstory c,storypageassignmentdetails b where "
+    "b.PageNo={P} and c.TDate >=concat(checkedday({E},'{L}',1),' 04:00:00') and "
+    "c.TDate<concat(checkedday({E},'{U}',2),' 04:00:00') and c.storycode=b.storycode and b.edsupcode={E} and "
+    "b.versioncode=c.version order by b.flow"};
+
+constexpr DialectTexts kPageOneList = {
+    "select distinct c.filename,b.StoryCode,c.Version,b.flow from approvedstory c,storypageassignmentdetails b "
+    "where b.PageNo=1 and c.TDate >='{L} 04:00:00' and c.TDate<'{U} 04:00:00'  and c.storycode=b.storycode and "
+    "b.edsupcode={E} and c.Version=b.versioncode",
+    "select distinct c.filename,b.StoryCode,c.Version,b.flow from approvedstory c,storypageassignmentdetails b "
+    "where b.PageNo =1 and c.TDate >=to_date('{L} 04:00:00','dd-mon-yyyy hh24:mi:ss') and c.TDate<to_date('{U} "
+    "04:00:00','dd-mon-yyyy hh24:mi:ss') and c.storycode=b.storycode and b.edsupcode={E} and "
+    "c.Version=b.versioncode",
+    "select distinct c.filename,b.StoryCode,c.Version,b.flow from approvedstory c,storypageassignmentdetails b "
+    "where b.PageNo=1 and c.TDate >='{L} 04:00:00' and c.TDate<'{U} 04:00:00'  and c.storycode=b.storycode and "
+    "b.edsupcode={E} and c.Version=b.versioncode"};
+
+constexpr const char* kFirstPicture = "select processimagepath,scan from storypictures where storycode='{C}'";
+constexpr const char* kTransfer = "select Transfer_page({E},{P},{T},'{C}')";
+
+}  // namespace
+
+std::string StoryList(const DbDialect& d, const std::string& edition, const std::string& page,
+                      const std::string& lowerDate, const std::string& upperDate) {
+  std::string_view text = db::Pick(kStoryList, d);
+  if (text.empty()) return std::string();
+  return db::Fill(text, {{"E", db::SqlNumber(edition)},
+                         {"P", db::SqlNumber(page)},
+                         {"L", db::SqlLiteralFor(d, lowerDate)},
+                         {"U", db::SqlLiteralFor(d, upperDate)}});
+}
+
+std::string PageOneList(const DbDialect& d, const std::string& edition, const std::string& lowerDate,
+                        const std::string& upperDate) {
+  std::string_view text = db::Pick(kPageOneList, d);
+  if (text.empty()) return std::string();
+  return db::Fill(text, {{"E", db::SqlNumber(edition)},
+                         {"L", db::SqlLiteralFor(d, lowerDate)},
+                         {"U", db::SqlLiteralFor(d, upperDate)}});
+}
+
+std::string FirstPicture(const DbDialect& d, const std::string& code) {
+  return db::Fill(kFirstPicture, {{"C", db::SqlLiteralFor(d, code)}});
+}
+
+std::string Transfer(const DbDialect& d, const std::string& edition, const std::string& page,
+                     const std::string& toPage, const std::string& code) {
+  return db::Fill(kTransfer, {{"E", db::SqlNumber(edition)},
+                              {"P", db::SqlNumber(page)},
+                              {"T", db::SqlNumber(toPage)},
+                              {"C", db::SqlLiteralFor(d, code)}});
+}
+
+}  // namespace folio::palette_sql
