@@ -8,6 +8,9 @@ out="$PWD/out/demo"
 rm -rf "$out/workstation"
 mkdir -p "$out/workstation/c/folioset/templates"
 cp newsroom/templates/*.lyd "$out/workstation/c/folioset/templates/"
+python3 newsroom/templates/house-styles.py "$out"/workstation/c/folioset/templates/*.lyd
+mkdir -p "$out/workstation/c/folioset/photos/processed"
+./build/demo_photos "$out/workstation/c/folioset/photos/processed"
 if [ -x newsroom/db.sh ] || [ -f newsroom/db.sh ]; then
   bash newsroom/db.sh start "$out/db" --demo
   eval "$(bash newsroom/db.sh env "$out/db")"
