@@ -61,6 +61,17 @@ inline constexpr int32_t kBackDateCheck = 16;
 inline constexpr int32_t kUpdateAdsCheck = 19;
 }  // namespace open_page
 
+// The story palette ("Story Palette").
+namespace story_palette {
+inline constexpr int32_t kResource = 32000;
+inline constexpr int32_t kCountItem = 2;
+inline constexpr int32_t kRefreshButton = 5;
+inline constexpr int32_t kSearchCheck = 6;
+inline constexpr int32_t kStoryList = 11;
+inline constexpr int32_t kTransferButton = 98;
+inline constexpr int32_t kTransferPageItem = 99;
+}  // namespace story_palette
+
 }  // namespace folio::dialogs
 
 #endif  // FOLIOSET_PLUGIN_BASE_DIALOG_IDS_H_

@@ -204,7 +204,6 @@ struct StoriesState {
   std::vector<StoryListEntry> list;  // one entry per palette row, reset at each rebuild
   int32_t selected = -1;             // palette row chosen for the next click, -1 when none
   bool flowPending = false;          // set by a flow that has run, cleared by the next pick
-  int32_t paletteTicks = 0;          // idle ticks since the last rebuild
   std::string currentCode;           // the story being flown
   int32_t currentVersion = 0;
   int32_t bodyColumns = 2;                 // cols of the story being flown

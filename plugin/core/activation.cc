@@ -61,7 +61,7 @@ int32_t OnStartup(FolioStartupBlock* block) {
   int32_t bound = BindHost(block);
   PageAreaHooks().resetFlowFlags = &ResetPageFlowFlags;
   PageAreaHooks().showStoryPalette = [] {
-    if (State().flags.paletteOpen) CloseStoryPalette();
+    if (State().palette.open) CloseStoryPalette();
     OpenStoryPalette();
   };
   if (bound != kFolioOk) return kFolioActivationFailed;

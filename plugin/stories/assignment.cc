@@ -4,7 +4,7 @@
 #include "plugin/db/statement.h"
 #include "plugin/stories/assignment.h"
 #include "win32/windows.h"
-#include "platform/control.h"
+#include "plugin/base/message_box.h"
 
 namespace folio {
 
@@ -160,8 +160,8 @@ bool DeleteContinuationStory(const std::string& code, const std::string& continu
   std::string flag;
   FirstRow(story_sql::ContinuationFlow(State().dialect, v), [&](db::Statement& s) { s.BindText(1, &flag, 51); });
   if (strcasecmp(flag.c_str(), "y") == 0) {
-    MessageBoxA(platform::MainWindow(), "The Story has been flown on continuation page. It cannot be deleted",
-                "Error", MB_OK);
+    ShowMessage("The Story has been flown on continuation page. It cannot be deleted",
+                "Error");
     State().stories.continuationRefused = true;
     return false;
   }

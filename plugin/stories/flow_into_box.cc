@@ -1,7 +1,7 @@
 // The whole story flown into the selected body box, one element after another.
 #include <strings.h>
 
-#include "platform/control.h"
+#include "plugin/base/message_box.h"
 #include "plugin/base/box_tags.h"
 #include "plugin/base/state.h"
 #include "plugin/pages/page_identity.h"
@@ -17,7 +17,7 @@ namespace folio {
 
 namespace {
 
-void Error(const char* text) { MessageBoxA(platform::MainWindow(), text, "Error", MB_OK); }
+void Error(const char* text) { ShowMessage(text, "Error"); }
 
 bool Placed(const std::string& flag) {
   return strcasecmp(flag.c_str(), "Y") == 0 || strcasecmp(flag.c_str(), "D") == 0 ||
@@ -56,11 +56,10 @@ int32_t FlowStoryIntoBox(const std::string& code, int32_t version, const std::st
     return 0;
   }
   if (!tag.storyCode.empty()) {
-    int answer = MessageBoxA(platform::MainWindow(),
-                             "Selected Box Already Contains a Story. Do You Want To Flow New Story in to it and "
-                             "Unlock The Old Story?",
-                             "FolioSet Ver(2.0)", MB_YESNO | MB_ICONQUESTION);
-    if (answer != IDYES) return 0;
+    if (!AskYesNo("Selected Box Already Contains a Story. Do You Want To Flow New Story in to it and Unlock The "
+                  "Old Story?",
+                  "FolioSet Ver(2.0)"))
+      return 0;
     if (!ReleaseOldStory(box, tag)) return 0;
     Host().SetTextSelection(box, 0, Host().GetTextLength(box));
     Host().InsertText(box, "");

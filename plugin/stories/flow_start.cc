@@ -1,5 +1,5 @@
 // The click on the page that flows the story chosen in the palette.
-#include "platform/control.h"
+#include "plugin/base/message_box.h"
 #include "plugin/base/state.h"
 #include "plugin/pages/page_identity.h"
 #include "plugin/settings/settings.h"
@@ -18,11 +18,11 @@ bool IsPaletteStoryChosen() {
 int32_t StartStoryFlowAtClick(int32_t x, int32_t y) {
   const CurrentPage& page = State().page;
   if (!IsInPageLocation()) {
-    MessageBoxA(platform::MainWindow(), "Not a Valid Page To Flow Story.", "Idle Path", MB_OK);
+    ShowMessage("Not a Valid Page To Flow Story.", "Idle Path");
     return 0;
   }
   if (!IsValidPage(page.editionCode, page.pageId)) {
-    MessageBoxA(platform::MainWindow(), "Not a Valid Page To Flow Story.", "Idle Edition", MB_OK);
+    ShowMessage("Not a Valid Page To Flow Story.", "Idle Edition");
     return 0;
   }
   StoriesState& stories = State().stories;

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/control.h"
+#include "plugin/base/message_box.h"
 #include "plugin/base/shared_routines.h"
 #include "win32/windows.h"
 
@@ -197,21 +197,15 @@ std::string FromDiskLineEnds(const std::string& text) {
 
 bool ReadStoryFileQuietly(const std::string& path, std::string* text) {
   text->clear();
-  std::string mapped = platform::MapPath(path);
-  FILE* f = mapped.empty() ? nullptr : std::fopen(mapped.c_str(), "rb");
-  if (f == nullptr) return false;
   std::string raw;
-  char buffer[8192];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) raw.append(buffer, n);
-  std::fclose(f);
+  if (!ReadTextFile(path, &raw)) return false;
   *text = FromDiskLineEnds(raw);
   return true;
 }
 
 bool LoadStoryFile(const std::string& path, std::string* text) {
   if (ReadStoryFileQuietly(path, text)) return true;
-  MessageBoxA(platform::MainWindow(), "Error in Opening STY File", path.c_str(), MB_OK);
+  ShowMessage("Error in Opening STY File", path.c_str());
   return false;
 }
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/control.h"
+#include "plugin/base/message_box.h"
 #include "plugin/base/box_tags.h"
 #include "plugin/base/shared_routines.h"
 #include "plugin/base/state.h"
@@ -27,9 +27,7 @@ constexpr int32_t kLineHeight = 10 * Fixed::kPoint;  // per line of the story's 
 constexpr int32_t kHeadlineGap = Fixed::kPoint;      // between two headline boxes
 constexpr const char* kPictureQueryTrace = "c:\\folioset\\foliosetR2\\tov.txt";
 
-void Message(const char* text, const char* title, unsigned icon = 0) {
-  MessageBoxA(platform::MainWindow(), text, title, MB_OK | icon);
-}
+void Message(const char* text, const char* title) { ShowMessage(text, title); }
 
 // Runs the first picture query (the picture flow asks again) so that its trace and its errors
 // come where the flow expects them.
@@ -233,7 +231,7 @@ int32_t FlowStoryAtPoint(const FlowRequest& request) {
       bool isOld = false, isNew = false;
       FindSimilarStory(request.code, &isOld, &isNew);
       if ((isOld || isNew) && IsSimilarStoryPlaced(request.code, isOld, isNew)) {
-        Message("Similar Story of this Story is ALREADY FLOWN", "Similar Story Flown.", MB_ICONINFORMATION);
+        ShowInformation("Similar Story of this Story is ALREADY FLOWN", "Similar Story Flown.");
         return 0;
       }
     }

@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/control.h"
+#include "plugin/base/dialog_ids.h"
+#include "plugin/base/message_box.h"
 #include "plugin/base/shared_routines.h"
 #include "plugin/base/state.h"
 #include "plugin/db/lookups.h"
@@ -59,7 +60,7 @@ void BuildStoryList(int32_t dialog, uint32_t edition, uint32_t page, bool pageOn
   const bool showUnscanned = Read(kDatabaseConnectionShowimageunscaned) != "0";
   const bool showSize = Read(kDatabaseConnectionShowsize) == "1";
   StoriesState& stories = State().stories;
-  Host().ListClear(dialog, palette_item::kStoryList);
+  Host().ListClear(dialog, dialogs::story_palette::kStoryList);
   stories.list.clear();
   stories.selected = -1;
 
@@ -92,8 +93,7 @@ void BuildStoryList(int32_t dialog, uint32_t edition, uint32_t page, bool pageOn
         int16_t rc = s.Fetch(false);
         if (rc == db::kSqlNoData) break;
         if (rc != db::kSqlSuccess && rc != db::kSqlSuccessWithInfo) {
-          MessageBoxA(platform::MainWindow(), "Error in Extracting Data From Database", "ReraVeroviridazEdada",
-                      MB_OK);
+          ShowMessage("Error in Extracting Data From Database", "ReraVeroviridazEdada");
           break;
         }
         rows.push_back(row);
@@ -134,10 +134,10 @@ void BuildStoryList(int32_t dialog, uint32_t edition, uint32_t page, bool pageOn
     if (!pageOne) line += "\t" + pictureIcon;
     line += "\t" + headline;
     entry.label = headline;
-    Host().ListAddRow(dialog, palette_item::kStoryList, line.c_str());
+    Host().ListAddRow(dialog, dialogs::story_palette::kStoryList, line.c_str());
     stories.list.push_back(entry);
   }
-  Host().SetItemText(dialog, palette_item::kCount, ("Stories   # " + std::to_string(stories.list.size())).c_str());
+  Host().SetItemText(dialog, dialogs::story_palette::kCountItem, ("Stories   # " + std::to_string(stories.list.size())).c_str());
 }
 
 }  // namespace folio

@@ -5,9 +5,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/control.h"
+#include "plugin/base/message_box.h"
 #include "plugin/base/binding.h"
 #include "plugin/base/box_tags.h"
+#include "plugin/base/dialog_ids.h"
 #include "plugin/base/state.h"
 #include "plugin/db/lookups.h"
 #include "plugin/db/statement.h"
@@ -27,7 +28,7 @@ constexpr int32_t kIdlePeriodMs = 1000;
 constexpr int32_t kTicksPerSave = 500;
 
 void Message(const std::string& text, const char* title) {
-  MessageBoxA(platform::MainWindow(), text.c_str(), title, MB_OK);
+  ShowMessage(text.c_str(), title);
 }
 
 void Rebuild(int32_t dialog) {
@@ -54,7 +55,7 @@ void Locate(int32_t dialog, const StoryListEntry& entry, bool pageOne) {
     Message("Story is Flown on some Other Page.", "Message");
   } else {
     ResetStoryOnPage(entry.code, "0", page.editionCode, page.pageId);
-    Host().SetItemCheck(dialog, palette_item::kSearch, 0);
+    Host().SetItemCheck(dialog, dialogs::story_palette::kSearchCheck, 0);
   }
   (void)pageOne;
 }
@@ -63,7 +64,7 @@ void Pick(int32_t dialog, int32_t row, bool pageOne) {
   StoriesState& stories = State().stories;
   if (row < 0 || static_cast<size_t>(row) >= stories.list.size()) return;
   const StoryListEntry entry = stories.list[static_cast<size_t>(row)];
-  if (!pageOne && Host().GetItemCheck(dialog, palette_item::kSearch)) {
+  if (!pageOne && Host().GetItemCheck(dialog, dialogs::story_palette::kSearchCheck)) {
     Locate(dialog, entry, pageOne);
     return;
   }
@@ -75,7 +76,7 @@ void Pick(int32_t dialog, int32_t row, bool pageOne) {
 
 void Transfer(int32_t dialog) {
   char typed[100] = {};
-  Host().GetItemText(dialog, palette_item::kTransferPage, typed, sizeof typed);
+  Host().GetItemText(dialog, dialogs::story_palette::kTransferPageItem, typed, sizeof typed);
   int toPage = std::atoi(typed);
   if (toPage == 0) {
     Message("Please enter a valid page no.", "Transfer");
@@ -108,7 +109,7 @@ void Transfer(int32_t dialog) {
 // Every 500th tick (or when asked) the list is rebuilt and the page saved.
 void Tick(int32_t dialog) {
   StoriesState& stories = State().stories;
-  SharedFlags& flags = State().flags;
+  PaletteState& palette = State().palette;
   if (stories.refreshRows) {
     stories.refreshRows = false;
     int32_t selected = stories.selected;
@@ -117,48 +118,47 @@ void Tick(int32_t dialog) {
     stories.selected = selected;
     stories.flowPending = pending;
   }
-  if (++stories.paletteTicks < kTicksPerSave && !flags.paletteRefreshNow) return;
-  stories.paletteTicks = 0;
-  flags.paletteRefreshNow = false;
+  if (++palette.counter < kTicksPerSave && !palette.refreshNow) return;
+  palette.counter = 0;
+  palette.refreshNow = false;
   Rebuild(dialog);
   const CurrentPage& page = State().page;
-  if (!IsValidPage(page.editionCode, page.pageId) || !IsInPageLocation() || flags.saveInProgress) return;
+  if (!IsValidPage(page.editionCode, page.pageId) || !IsInPageLocation() || State().saving.saveInProgress) return;
   std::string name, path;
   if (GetDocumentPath(&name, &path) != 0 || path.empty()) {
     Message("There is some error in Auto Save & Auto Backup save the Page Manually & Reopen It", "Error");
     return;
   }
-  flags.savedByPlugin = true;
+  State().saving.savedByPlugin = true;
   Host().SaveFrontDocument();
 }
 
 int32_t OnPaletteEvent(FolioEventRecord* record, bool pageOne) {
-  if (record == nullptr || State().core.host == nullptr) return 0;
+  if (record == nullptr || State().binding.host == nullptr) return 0;
   const int32_t dialog = record->dialog;
   switch (record->kind) {
     case kDialogOpened:
       if (!pageOne) {
         Host().SetDialogPeriodic(dialog, kIdlePeriodMs);
-        Host().EnableItem(dialog, palette_item::kStoryList, 1);
+        Host().EnableItem(dialog, dialogs::story_palette::kStoryList, 1);
         Rebuild(dialog);
       } else {
         BuildStoryList(dialog, State().page.editionCode, 1, true);
       }
       break;
     case kDialogItemHit:
-      if (record->item == palette_item::kStoryList) Pick(dialog, record->row, pageOne);
-      if (!pageOne && record->item == palette_item::kRefresh) Rebuild(dialog);
-      if (!pageOne && record->item == palette_item::kTransfer) Transfer(dialog);
+      if (record->item == dialogs::story_palette::kStoryList) Pick(dialog, record->row, pageOne);
+      if (!pageOne && record->item == dialogs::story_palette::kRefreshButton) Rebuild(dialog);
+      if (!pageOne && record->item == dialogs::story_palette::kTransferButton) Transfer(dialog);
       break;
     case kDialogIdle:
       if (!pageOne) Tick(dialog);
       break;
     case kDialogClosing:
       if (!pageOne) {
-        State().stories.paletteTicks = 0;
-        State().flags.paletteCounter = 0;
-        State().flags.paletteOpen = false;
-        State().flags.paletteDialog = 0;
+        State().palette.counter = 0;
+        State().palette.open = false;
+        State().palette.dialog = 0;
       }
       break;
     default:
@@ -169,20 +169,8 @@ int32_t OnPaletteEvent(FolioEventRecord* record, bool pageOne) {
 
 }  // namespace
 
-int32_t OnStoryPaletteEvent(FolioEventRecord* record) {
-  try {
-    return OnPaletteEvent(record, false);
-  } catch (...) {
-    return 0;
-  }
-}
+int32_t OnStoryPaletteEvent(FolioEventRecord* record) { return OnPaletteEvent(record, false); }
 
-int32_t OnStoryPaletteListEvent(FolioEventRecord* record) {
-  try {
-    return OnPaletteEvent(record, true);
-  } catch (...) {
-    return 0;
-  }
-}
+int32_t OnStoryPaletteListEvent(FolioEventRecord* record) { return OnPaletteEvent(record, true); }
 
 }  // namespace folio

@@ -8,16 +8,6 @@
 
 namespace folio {
 
-// Palette items.
-namespace palette_item {
-inline constexpr int32_t kCount = 2;
-inline constexpr int32_t kRefresh = 5;
-inline constexpr int32_t kSearch = 6;
-inline constexpr int32_t kStoryList = 11;
-inline constexpr int32_t kTransfer = 98;
-inline constexpr int32_t kTransferPage = 99;
-}  // namespace palette_item
-
 // Icons of a row, as the list shows them.
 inline constexpr const char* kIconFlown = "20006 flown";
 inline constexpr const char* kIconOpen = "20010 open";

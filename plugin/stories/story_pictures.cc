@@ -1,12 +1,11 @@
 // The story's pictures and captions, placed around the body box by each picture's position.
 #include <strings.h>
-#include <sys/stat.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "platform/control.h"
+#include "plugin/base/message_box.h"
 #include "plugin/base/box_tags.h"
 #include "plugin/base/shared_routines.h"
 #include "plugin/base/state.h"
@@ -62,12 +61,11 @@ std::vector<PictureRow> QueryPictures(const std::string& code, bool fitPicture) 
 }
 
 bool FileExists(const std::string& windowsPath) {
-  std::string mapped = platform::MapPath(windowsPath);
-  struct stat st {};
-  return !mapped.empty() && stat(mapped.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  DWORD attributes = GetFileAttributesA(windowsPath.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
-void Message(const char* text) { MessageBoxA(platform::MainWindow(), text, "Error", MB_OK); }
+void Message(const char* text) { ShowMessage(text, "Error"); }
 
 void MoveTo(BoxHandle box, int32_t left, int32_t top) {
   FolioBoxRecord* r = Host().GetBoxRecord(0, box, 0);

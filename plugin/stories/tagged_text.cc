@@ -2,9 +2,10 @@
 
 #include <cstdio>
 
-#include "platform/control.h"
+#include "plugin/base/message_box.h"
 #include "plugin/base/state.h"
 #include "plugin/settings/settings.h"
+#include "win32/crt.h"
 #include "win32/windows.h"
 
 namespace folio {
@@ -123,10 +124,9 @@ std::string ConvertMatterText(const std::string& file, const std::string& sectio
 }
 
 bool WriteWorkingFile(const std::string& path, const std::string& text, const char* failure) {
-  std::string mapped = platform::MapPath(path);
-  FILE* f = mapped.empty() ? nullptr : std::fopen(mapped.c_str(), "wb");
+  FILE* f = OpenWindowsFile(path.c_str(), "wb");
   if (f == nullptr) {
-    MessageBoxA(platform::MainWindow(), failure, path.c_str(), MB_OK);
+    ShowMessage(failure, path.c_str());
     return false;
   }
   bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
