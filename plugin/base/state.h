@@ -219,6 +219,23 @@ struct StoriesState {
   int32_t dummyPictures = 0;
 };
 
+// The layout tools' process-wide values (tools/): the column count of the last column change, the
+// fitting modes callers switch on around a fit, the colour-scheme ring and the last fitted picture.
+struct LayoutTools {
+  double currentColumns = 0;  // set by the last column change
+  bool crosserMode = false;   // fitting a crosser: 3.7 points come off the fitted height
+  bool headlineMode = false;  // fitting a headline: its height comes from the headline table
+  bool captionMode = false;   // fitting a picture caption: 3 or 5 points go on
+  bool flowing = false;       // a story is being flowed: the crosser position step fits nothing
+  bool shoulderText = false;  // the subhead carries a shoulder text
+  // Nine colour ids each, in the order of ColourSlot (tools/colour_schemes.h); the ring runs in
+  // vector order and wraps.
+  std::vector<std::array<int32_t, 9>> colourSchemes;
+  size_t currentScheme = 0;
+  int32_t lastPictureHeight = 0;  // 16.16 points
+  int32_t lastPictureWidth = 0;
+};
+
 struct PluginState {
   HostBinding binding;
   CoreState core;
@@ -237,6 +254,7 @@ struct PluginState {
   DispatchState dispatch;
   PageOpen opened;
   StoriesState stories;
+  LayoutTools tools;
 };
 
 PluginState& State();
