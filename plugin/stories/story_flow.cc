@@ -231,7 +231,13 @@ int32_t FlowStoryAtPoint(const FlowRequest& request) {
     ~Flowing() { State().tools.flowing = false; }
   } flowing;
   Flow flow(request);
-  if (!LoadStoryFile(request.path, &flow.text) || flow.text.empty()) return 0;
+  if (!LoadStoryFile(request.path, &flow.text)) return 0;
+  if (flow.text.empty()) {
+    // The fetch found no story file: the story left the database after the palette listed it.
+    if (!request.dummy) ShowMessage("The Story File Is Empty. The Story May Have Been Removed; Refresh The Palette.",
+                                    "Message");
+    return 0;
+  }
   if (!request.dummy) QueryPictures(request.code);
   Host().SetToolMode(1);
   story_text::ReadFormat(flow.text, &flow.format);
