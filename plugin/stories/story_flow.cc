@@ -247,7 +247,7 @@ int32_t FlowStoryAtPoint(const FlowRequest& request) {
   } else {
     flow.columns = ReadBodyColumns(request.code, request.version);
     if (IsStoryFlownInEdition(request.code)) return 0;
-    if (!State().dialect.oracle) {
+    if (State().dialect != DbDialect::kOracle) {
       bool isOld = false, isNew = false;
       FindSimilarStory(request.code, &isOld, &isNew);
       if ((isOld || isNew) && IsSimilarStoryPlaced(request.code, isOld, isNew)) {
