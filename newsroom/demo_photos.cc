@@ -2,6 +2,8 @@
 // as PNG, JPEG and TIFF files: demo_photos OUTPUT_FOLDER. Sizes are in points at 72 dpi, the size
 // the story pictures are flown at.
 #include <cairo.h>
+#include <jpeglib.h>
+#include <tiffio.h>
 
 #include <cmath>
 #include <cstddef>
@@ -9,9 +11,6 @@
 #include <cstdio>
 #include <string>
 #include <vector>
-
-#include <jpeglib.h>
-#include <tiffio.h>
 
 namespace {
 
@@ -196,7 +195,7 @@ int main(int argc, char** argv) {
     cairo_surface_flush(s);
     std::string path = folder + "/" + p.name;
     std::string ext = path.substr(path.size() - 3);
-    bool ok = ext == "png" ? cairo_surface_write_to_png(s, path.c_str()) == CAIRO_STATUS_SUCCESS
+    bool ok = ext == "png"   ? cairo_surface_write_to_png(s, path.c_str()) == CAIRO_STATUS_SUCCESS
               : ext == "jpg" ? WriteJpeg(path, Rgb(s, p.width, p.height), p.width, p.height)
                              : WriteTiff(path, Rgb(s, p.width, p.height), p.width, p.height);
     cairo_surface_destroy(s);
