@@ -2,8 +2,6 @@
 // as PNG, JPEG and TIFF files: demo_photos OUTPUT_FOLDER. Sizes are in points at 72 dpi, the size
 // the story pictures are flown at.
 #include <cairo.h>
-#include <jpeglib.h>
-#include <tiffio.h>
 
 #include <cmath>
 #include <cstddef>
@@ -11,6 +9,10 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+
+// jpeglib.h needs size_t and FILE declared before it.
+#include <jpeglib.h>
+#include <tiffio.h>
 
 namespace {
 
