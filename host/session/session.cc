@@ -440,12 +440,14 @@ bool Session::doDialogItem(const ScriptCommand& c) {
     host_.sendDialogEvent(*dialog, kDialogItemHit, static_cast<int32_t>(item), -1);
     return true;
   }
-  // pick / dpick: a row by number or by its text (the whole row, or its first column).
+  // pick / dpick: a row by number or by its text.
   long row = -1;
   if (!ParseInt(c.args[1], &row)) {
     for (size_t r = 0; r < state->rows.size(); ++r) {
       const std::string& text = state->rows[r];
-      if (text == c.args[1] || text.substr(0, text.find('\t')) == c.args[1]) {
+      // The whole row, its first column, or its last (a story palette row's headline).
+      if (text == c.args[1] || text.substr(0, text.find('\t')) == c.args[1] ||
+          (text.find('\t') != std::string::npos && text.substr(text.rfind('\t') + 1) == c.args[1])) {
         row = static_cast<long>(r);
         break;
       }

@@ -7,6 +7,7 @@
 #include "plugin/base/entry_guard.h"
 #include "plugin/base/shared_routines.h"
 #include "plugin/base/state.h"
+#include "plugin/core/dispatch.h"
 #include "plugin/core/event_table.h"
 #include "plugin/core/handlers.h"
 #include "plugin/db/handlers.h"
@@ -67,6 +68,10 @@ int32_t OnStartup(FolioStartupBlock* block) {
   PageAreaHooks().resetFlowFlags = [] {
     ResetPageFlowFlags();
     LoadColourSchemes();
+  };
+  PageAreaHooks().showStoryPalette = [] {
+    if (State().palette.open) CloseStoryPalette();
+    OpenStoryPalette();
   };
   PageAreaHooks().flowAds = &FlowAdsOfOpenedPage;
   PageAreaHooks().checkDuplicates = &StoreAndCheckPage;

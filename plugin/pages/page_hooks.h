@@ -19,6 +19,8 @@ struct PageHooks {
   std::function<void(uint32_t)> removeCheckedText;
   // Writes the page's line account file.
   std::function<void()> exportLineAccount;
+  // Shows the story palette for the page just opened (reopened when it was open).
+  std::function<void()> showStoryPalette;
   // Flows the ads of the ad dummy file at this path onto the page just opened (the previous flow's
   // ad boxes go first).
   std::function<void(const std::string& adDummyPath)> flowAds;
