@@ -15,7 +15,7 @@
 
 // The layout of HostServices (its methods, their order and signatures). The host writes it into the
 // start-up block; the plug-in refuses to bind to another. Raise it with every change to the class.
-#define FOLIO_HOST_SERVICES_VERSION 2u
+#define FOLIO_HOST_SERVICES_VERSION 3u
 
 namespace folio {
 
@@ -125,6 +125,11 @@ class HostServices {
   virtual int32_t ParagraphEnd(BoxHandle box, int32_t paragraph) = 0;
   // Height in 16.16 points the text needs at the box's width (fitting).
   virtual int32_t TextHeight(BoxHandle box) = 0;
+  // The style of characters [start, end) of a box's text, one byte per character into out: the
+  // bits bold 1, italic 2, underline 4 (font, size and the other attributes are not reported).
+  // start and end are clamped into the text as GetText clamps them. At most outSize bytes are
+  // written; returns their number (0 for an unknown box). No terminating zero is written.
+  virtual int32_t GetTextStyles(BoxHandle box, int32_t start, int32_t end, uint8_t* out, int32_t outSize) = 0;
 
   // ---- Style sheets and colours ---------------------------------------------------------------
   virtual int32_t FindStyleSheet(const char* name, int32_t* id) = 0;          // 1 when found

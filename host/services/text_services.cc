@@ -152,6 +152,19 @@ int32_t LayoutHost::TextHeight(BoxHandle handle) {
   return Fixed::fromPoints(TextHeightOfBox(*workspace_.front(), *b));
 }
 
+int32_t LayoutHost::GetTextStyles(BoxHandle handle, int32_t start, int32_t end, uint8_t* out, int32_t outSize) {
+  Box* b = box(handle);
+  if (b == nullptr || out == nullptr || outSize <= 0) return 0;
+  start = std::clamp(start, 0, b->story.size());
+  end = std::clamp(end, start, b->story.size());
+  int32_t n = std::min(end - start, outSize);
+  for (int32_t i = 0; i < n; ++i) {
+    const text::CharAttrs& a = b->story.attrsAt(start + i);
+    out[i] = static_cast<uint8_t>((a.bold ? 1 : 0) | (a.italic ? 2 : 0) | (a.underline ? 4 : 0));
+  }
+  return n;
+}
+
 int32_t LayoutHost::FindStyleSheet(const char* name, int32_t* id) {
   Document* document = workspace_.front();
   if (document == nullptr || name == nullptr) return 0;

@@ -53,6 +53,7 @@ class MatterWriter {
     switch (b) {
       case 'B': out_ += "<B>"; break;
       case 'I': out_ += "<I>"; break;
+      case 'U': out_ += "<U>"; break;  // written by a continuation's matter
       case '=': out_ += "<+>"; break;
       case '*': out_ += "<->"; break;
       case 'S': out_ += "<f\"" + TagSafe(fonts_.scriptFont) + "\">"; break;
