@@ -82,6 +82,26 @@ inline constexpr int32_t kCancelButton = 4;
 inline constexpr int32_t kLogicalPageList = 5;
 }  // namespace continue_story
 
+// The News Dummy dialog of "&Flow Dummy".
+namespace news_dummy {
+inline constexpr int32_t kResource = 31000;
+inline constexpr int32_t kColumnsCombo = 10;
+inline constexpr int32_t kOneLineRadio = 11;
+inline constexpr int32_t kTwoLinesRadio = 12;
+inline constexpr int32_t kHeadlineCheck = 13;
+inline constexpr int32_t kStoryCheck = 14;
+inline constexpr int32_t kSubHeadCheck = 15;
+inline constexpr int32_t kIntroBoxCheck = 16;
+inline constexpr int32_t kSecondHeadlineCheck = 17;
+inline constexpr int32_t kSecondLineCheck = 18;
+inline constexpr int32_t kBodySecondLineCheck = 19;
+inline constexpr int32_t kStoryPictureCheck = 20;
+inline constexpr int32_t kCaptionPictureCheck = 21;
+inline constexpr int32_t kAdPictureCheck = 22;
+inline constexpr int32_t kPictureHeightItem = 23;
+inline constexpr int32_t kPictureWidthItem = 24;
+}  // namespace news_dummy
+
 }  // namespace folio::dialogs
 
 #endif  // FOLIOSET_PLUGIN_BASE_DIALOG_IDS_H_

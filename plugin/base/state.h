@@ -213,6 +213,10 @@ struct StoriesState {
   bool continuationRefused = false;        // a continuation part could not be deleted
   std::string searchText;                  // the palette's search text
   bool refreshRows = false;                // a flow changed a row: the palette shows it at its next tick
+  bool dummyPending = false;               // Create News wrote a dummy: the next click flows it
+  int32_t dummyColumns = 0;
+  double dummyPictureHeight = 0, dummyPictureWidth = 0;  // inches
+  int32_t dummyPictures = 0;
 };
 
 struct PluginState {

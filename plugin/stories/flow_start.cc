@@ -12,6 +12,7 @@ namespace folio {
 
 bool IsPaletteStoryChosen() {
   const StoriesState& s = State().stories;
+  if (s.dummyPending) return true;
   return s.selected >= 0 && static_cast<size_t>(s.selected) < s.list.size() && !s.flowPending;
 }
 
@@ -26,6 +27,9 @@ int32_t StartStoryFlowAtClick(int32_t x, int32_t y) {
     return 0;
   }
   StoriesState& stories = State().stories;
+  // One point is added before the window-to-page conversion and taken off after it.
+  const int32_t top = Fixed::fromPoints(y + 1) - Fixed::kPoint, left = Fixed::fromPoints(x + 1) - Fixed::kPoint;
+  if (stories.dummyPending && Host().GetCurrentBox() == 0) return FlowDummyAtClick(top, left);
   if (!IsPaletteStoryChosen()) return 0;
   const StoryListEntry entry = stories.list[static_cast<size_t>(stories.selected)];
   if (entry.code.empty()) return 0;
@@ -38,9 +42,8 @@ int32_t StartStoryFlowAtClick(int32_t x, int32_t y) {
   request.path = entry.path;
   request.label = entry.label;
   request.bodyStyleSheet = settings::Read(settings::kStorySettingsStoryStyleSheetV2);
-  // One point is added before the window-to-page conversion and taken off after it.
-  request.top = Fixed::fromPoints(y + 1) - Fixed::kPoint;
-  request.left = Fixed::fromPoints(x + 1) - Fixed::kPoint;
+  request.top = top;
+  request.left = left;
   int32_t flown = FlowStoryAtPoint(request);
   if (flown) {
     for (StoryListEntry& e : stories.list) {

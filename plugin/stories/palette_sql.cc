@@ -73,4 +73,23 @@ std::string Transfer(const DbDialect& d, const std::string& edition, const std::
                               {"C", db::SqlLiteralFor(d, code)}});
 }
 
+std::string InList(const DbDialect& d, const std::vector<std::string>& codes) {
+  std::string out;
+  for (const std::string& c : codes) out += (out.empty() ? "'" : ",'") + db::SqlLiteralFor(d, c) + "'";
+  return out;
+}
+
+std::string FirstPictures(const std::string& codes) {
+  return "select storycode,processimagepath,scan from storypictures where storycode in (" + codes + ") order by id";
+}
+
+std::string StoryFiles(const std::string& codes) {
+  return "select storycode,version,styfile from storyinfo2 where storycode in (" + codes + ")";
+}
+
+std::string PlacedRows(const std::string& codes, const std::string& edition) {
+  return "select storycode,VersionCode,FLOW,pageno from storypageassignmentdetails where storycode in (" + codes +
+         ") and Edsupcode=" + db::SqlNumber(edition) + " and (flow='Y' or flow='D' or flow='T') order by id";
+}
+
 }  // namespace folio::palette_sql

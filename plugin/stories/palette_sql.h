@@ -4,6 +4,7 @@
 #define FOLIOSET_PLUGIN_STORIES_PALETTE_SQL_H_
 
 #include <string>
+#include <vector>
 
 #include "plugin/base/state.h"
 
@@ -17,6 +18,13 @@ std::string PageOneList(const DbDialect& d, const std::string& edition, const st
 std::string FirstPicture(const DbDialect& d, const std::string& code);
 std::string Transfer(const DbDialect& d, const std::string& edition, const std::string& page,
                      const std::string& toPage, const std::string& code);
+
+// The same look-ups for all listed stories at once: `codes` is the inside of an IN list, each code a
+// literal (InList). Rows come in the order of their ids (the order the one-story queries give).
+std::string InList(const DbDialect& d, const std::vector<std::string>& codes);
+std::string FirstPictures(const std::string& codes);
+std::string StoryFiles(const std::string& codes);
+std::string PlacedRows(const std::string& codes, const std::string& edition);
 
 }  // namespace folio::palette_sql
 

@@ -31,6 +31,9 @@ void FlowStoryPictures(const std::string& code, BoxHandle body, const StoryForma
 // The whole story into the selected body box.
 int32_t FlowStoryIntoBox(const std::string& code, int32_t version, const std::string& path);
 
+// Flows the dummy story written by the News Dummy dialog at a page point (16.16 points).
+int32_t FlowDummyAtClick(int32_t top, int32_t left);
+
 // Width of a box spanning `columns` columns, computed in floating point and truncated once.
 int32_t SpanWidth(int columns, double columnWidthInches, double gutterInches);
 

@@ -1,7 +1,18 @@
 // Building the rows of the story palette.
+//
+// Each row needs the story's first picture, its story file (for the headline and the size text),
+// its placed row for its version in the edition and whether it is flown under any version. Asked
+// one story at a time that is four statements a row; here each is asked once for all the listed
+// stories (in IN lists of up to kCodesPerStatement codes), with the same first rows the one-story
+// queries give. The working story file is left holding the last listed story, as fetching each in
+// turn would leave it.
 #include <strings.h>
 
+#include <algorithm>
+#include <cctype>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "plugin/base/dialog_ids.h"
@@ -11,18 +22,16 @@
 #include "plugin/db/lookups.h"
 #include "plugin/db/statement.h"
 #include "plugin/settings/settings.h"
-#include "plugin/stories/assignment.h"
 #include "plugin/stories/palette_sql.h"
-#include "plugin/stories/story_fetch.h"
 #include "plugin/stories/story_file.h"
 #include "plugin/stories/story_palette.h"
-#include "win32/windows.h"
 
 namespace folio {
 
 namespace {
 
 constexpr size_t kHeadlineBuffer = 150;
+constexpr size_t kCodesPerStatement = 500;
 
 struct ListedRow {
   std::string code;
@@ -30,37 +39,91 @@ struct ListedRow {
   std::string flag;
 };
 
-// The picture icon of a story ("" without a picture) and whether it waits for its scan.
-std::string PictureIcon(const std::string& code, bool* unscanned) {
-  std::string path, scan;
-  bool found = false;
-  {
-    db::Statement s(db::MainConnection(), "C2");
-    if (s.Execute(palette_sql::FirstPicture(State().dialect, code)) != db::kSqlError) {
-      s.BindText(1, &path, 500);
-      s.BindText(2, &scan, 6);
-      int16_t rc = s.Fetch();
-      found = rc == db::kSqlSuccess || rc == db::kSqlSuccessWithInfo;
-    }
-  }
-  *unscanned = found && scan == "2";
-  if (!found) return std::string();
-  return *unscanned ? kIconUnscanned : kIconPicture;
+// Story codes compare as the database compares them (without regard to case).
+std::string Key(std::string code) {
+  std::transform(code.begin(), code.end(), code.begin(), [](unsigned char c) { return std::tolower(c); });
+  return code;
 }
 
-std::string PageText(uint32_t edition, int32_t page) {
-  if (page <= 0) return std::string();
-  return std::to_string(db::LogicalPageNumber(edition, std::to_string(page)));
+struct Lookups {
+  std::map<std::string, std::string> pictureScan;                  // code -> scan of its first picture
+  std::map<std::pair<std::string, int32_t>, std::string> files;    // (code, version) -> story file
+  std::map<std::pair<std::string, int32_t>, std::pair<std::string, int32_t>> placed;  // first placed row
+  std::map<std::string, int32_t> flownPage;                        // code -> page of its first 'Y' row
+};
+
+bool Fetched(int16_t rc) { return rc == db::kSqlSuccess || rc == db::kSqlSuccessWithInfo; }
+
+void LookUp(const std::vector<std::string>& codes, uint32_t edition, Lookups* out) {
+  const std::string list = palette_sql::InList(State().dialect, codes);
+  {
+    db::Statement s(db::MainConnection(), "C2");
+    if (s.Execute(palette_sql::FirstPictures(list)) != db::kSqlError) {
+      std::string code, path, scan;
+      s.BindText(1, &code, 61);
+      s.BindText(2, &path, 500);
+      s.BindText(3, &scan, 6);
+      while (Fetched(s.Fetch())) out->pictureScan.emplace(Key(code), scan);
+    }
+  }
+  {
+    db::Statement s(db::MainConnection(), "C2");
+    if (s.Execute(palette_sql::StoryFiles(list)) != db::kSqlError) {
+      std::string code;
+      int32_t version = 0;
+      s.BindText(1, &code, 61);
+      s.Bind(2, &version);
+      while (Fetched(s.Fetch())) {
+        std::string text;
+        s.GetLongText(3, &text);
+        out->files.emplace(std::make_pair(Key(code), version), std::move(text));
+      }
+    }
+  }
+  {
+    db::Statement s(db::MainConnection(), "C2");
+    if (s.Execute(palette_sql::PlacedRows(list, std::to_string(edition))) != db::kSqlError) {
+      std::string code, flag;
+      int32_t version = 0, page = 0;
+      s.BindText(1, &code, 61);
+      s.Bind(2, &version);
+      s.BindText(3, &flag, 51);
+      s.Bind(4, &page);
+      while (Fetched(s.Fetch())) {
+        out->placed.emplace(std::make_pair(Key(code), version), std::make_pair(flag, page));
+        if (strcasecmp(flag.c_str(), "Y") == 0) out->flownPage.emplace(Key(code), page);
+      }
+    }
+  }
 }
+
+// Logical page numbers, looked up once per page for the whole list.
+class PageTexts {
+ public:
+  explicit PageTexts(uint32_t edition) : edition_(edition) {}
+  const std::string& operator()(int32_t page) {
+    static const std::string kNone;
+    if (page <= 0) return kNone;
+    auto it = texts_.find(page);
+    if (it == texts_.end())
+      it = texts_.emplace(page, std::to_string(db::LogicalPageNumber(edition_, std::to_string(page)))).first;
+    return it->second;
+  }
+
+ private:
+  uint32_t edition_;
+  std::map<int32_t, std::string> texts_;
+};
 
 }  // namespace
 
 void BuildStoryList(int32_t dialog, uint32_t edition, uint32_t page, bool pageOne) {
   using namespace settings;
+  namespace item = dialogs::story_palette;
   const bool showUnscanned = Read(kDatabaseConnectionShowimageunscaned) != "0";
   const bool showSize = Read(kDatabaseConnectionShowsize) == "1";
   StoriesState& stories = State().stories;
-  Host().ListClear(dialog, dialogs::story_palette::kStoryList);
+  Host().ListClear(dialog, item::kStoryList);
   stories.list.clear();
   stories.selected = -1;
 
@@ -78,7 +141,6 @@ void BuildStoryList(int32_t dialog, uint32_t edition, uint32_t page, bool pageOn
     WriteTextFile("c:\\folioset\\foliosetR2\\showstysql.txt", text, "w");
   }
 
-  // The rows are read whole before each story is looked at: the look-ups use statements of their own.
   std::vector<ListedRow> rows;
   {
     db::Statement s(db::MainConnection(), "C1");
@@ -92,7 +154,7 @@ void BuildStoryList(int32_t dialog, uint32_t edition, uint32_t page, bool pageOn
       while (true) {
         int16_t rc = s.Fetch(false);
         if (rc == db::kSqlNoData) break;
-        if (rc != db::kSqlSuccess && rc != db::kSqlSuccessWithInfo) {
+        if (!Fetched(rc)) {
           ShowMessage("Error in Extracting Data From Database", "ReraVeroviridazEdada");
           break;
         }
@@ -101,43 +163,59 @@ void BuildStoryList(int32_t dialog, uint32_t edition, uint32_t page, bool pageOn
     }
   }
 
+  Lookups found;
+  for (size_t i = 0; i < rows.size(); i += kCodesPerStatement) {
+    std::vector<std::string> codes;
+    for (size_t j = i; j < rows.size() && j < i + kCodesPerStatement; ++j) codes.push_back(rows[j].code);
+    LookUp(codes, edition, &found);
+  }
+
+  PageTexts PageText(edition);
+  const std::string* lastFile = nullptr;
+  static const std::string kNoFile;
   for (const ListedRow& row : rows) {
-    bool unscanned = false;
-    std::string pictureIcon = pageOne ? std::string() : PictureIcon(row.code, &unscanned);
-    if (unscanned && !showUnscanned) continue;
+    const std::string key = Key(row.code);
+    std::string pictureIcon;
+    if (!pageOne) {
+      auto picture = found.pictureScan.find(key);
+      bool unscanned = picture != found.pictureScan.end() && picture->second == "2";
+      if (unscanned && !showUnscanned) continue;
+      if (picture != found.pictureScan.end()) pictureIcon = unscanned ? kIconUnscanned : kIconPicture;
+    }
+    auto file = found.files.find({key, row.version});
+    const std::string& storyText = file == found.files.end() ? kNoFile : file->second;
+    lastFile = &storyText;
+    std::string headline = story_text::HeadlineText(storyText, kHeadlineBuffer);
+
     StoryListEntry entry;
     entry.code = row.code;
     entry.version = row.version;
     entry.path = pageOne ? "c:\\folioset\\Test.sty" : kWorkingStoryFile;
-    std::string storyText;
-    FetchStoryFile(row.code, row.version, &storyText);
-    std::string headline = story_text::HeadlineText(storyText, kHeadlineBuffer);
-    std::string size = story_text::SizeText(storyText);
-
-    StoryFlag flag = ReadStoryFlag(row.code, row.version);
+    entry.flag = "N";
     std::string icon, pageColumn;
-    if (flag.placed && strcasecmp(flag.flag.c_str(), "Y") == 0) {
-      icon = kIconFlown;
-      pageColumn = PageText(edition, flag.page);
-    } else if (flag.placed) {
-      icon = pageOne ? kIconHeld : kIconOpen;
-      pageColumn = PageText(edition, flag.page);
-    } else if (IsStoryFlownInEdition(row.code)) {
+    auto placed = found.placed.find({key, row.version});
+    auto flown = found.flownPage.find(key);
+    if (placed != found.placed.end()) {
+      entry.flag = placed->second.first;
+      icon = strcasecmp(entry.flag.c_str(), "Y") == 0 ? kIconFlown : pageOne ? kIconHeld : kIconOpen;
+      pageColumn = PageText(placed->second.second);
+    } else if (flown != found.flownPage.end()) {
       icon = kIconElsewhere;
-      pageColumn = PageText(edition, stories.flownPage);
+      pageColumn = PageText(flown->second);
+      stories.flownPage = flown->second;
     } else {
       icon = kIconOpen;
     }
-    entry.flag = flag.placed ? flag.flag : "N";
     std::string line = icon + "\t" + pageColumn;
-    if (showSize && !pageOne) line += "\t" + size;
+    if (showSize && !pageOne) line += "\t" + story_text::SizeText(storyText);
     if (!pageOne) line += "\t" + pictureIcon;
     line += "\t" + headline;
     entry.label = headline;
-    Host().ListAddRow(dialog, dialogs::story_palette::kStoryList, line.c_str());
+    Host().ListAddRow(dialog, item::kStoryList, line.c_str());
     stories.list.push_back(entry);
   }
-  Host().SetItemText(dialog, dialogs::story_palette::kCountItem, ("Stories   # " + std::to_string(stories.list.size())).c_str());
+  if (lastFile != nullptr) WriteTextFile(kWorkingStoryFile, ToDiskLineEnds(*lastFile), "w");
+  Host().SetItemText(dialog, item::kCountItem, ("Stories   # " + std::to_string(stories.list.size())).c_str());
 }
 
 }  // namespace folio
