@@ -233,6 +233,7 @@ bool Session::execute(const ScriptCommand& c) {
   if (n == "click") return doClick(c);
   if (n == "select") return doSelect(c);
   if (n == "select-group") return doSelect(c, true);
+  if (n == "resize") return doResize(c);
   if (n == "deselect") {
     host_.SelectBox(0);
     return true;
@@ -529,6 +530,22 @@ bool Session::doSelect(const ScriptCommand& c, bool wholeGroup) {
   // The item tool's click on a grouped box takes the outermost group holding it.
   while (wholeGroup && d->find(chosen) != nullptr && d->find(chosen)->group != 0) chosen = d->find(chosen)->group;
   d->select(chosen);
+  return true;
+}
+
+bool Session::doResize(const ScriptCommand& c) {
+  Document* d = host_.workspace().front();
+  if (d == nullptr) return fail(c, "no document is open");
+  double height = 0;
+  if (!ParseDouble(c.args.back(), &height) || height <= 0) return fail(c, "resize wants a height in points");
+  ScriptCommand tagged = c;
+  tagged.args.pop_back();
+  Box* b = findTagged(tagged, 0);
+  if (b == nullptr || b->isGroup) return fail(c, "no box is tagged " + tagged.args[0]);
+  // The bottom handle dragged: the top stays, the group's bounds follow.
+  b->record.bottom = b->record.top + Fixed::fromPoints(height);
+  if (b->group != 0) d->updateGroupBounds(b->group);
+  d->setDirty(true);
   return true;
 }
 

@@ -38,6 +38,7 @@ class Session {
   // command's arguments from `first` on.
   Box* findTagged(const ScriptCommand& c, size_t first);
   bool doSelect(const ScriptCommand& c, bool wholeGroup = false);
+  bool doResize(const ScriptCommand& c);
   bool doBox(const ScriptCommand& c);
   bool doExpect(const ScriptCommand& c);
   bool doDump(const ScriptCommand& c);
