@@ -152,7 +152,8 @@ int32_t LayoutHost::TextHeight(BoxHandle handle) {
   return Fixed::fromPoints(TextHeightOfBox(*workspace_.front(), *b));
 }
 
-int32_t LayoutHost::GetTextStyles(BoxHandle handle, int32_t start, int32_t end, uint8_t* out, int32_t outSize) {
+int32_t LayoutHost::GetTextStyles(BoxHandle handle, int32_t start, int32_t end, uint8_t* out,
+                                  int32_t outSize) {
   Box* b = box(handle);
   if (b == nullptr || out == nullptr || outSize <= 0) return 0;
   start = std::clamp(start, 0, b->story.size());

@@ -525,10 +525,12 @@ bool Session::doSelect(const ScriptCommand& c, bool wholeGroup) {
   Document* d = host_.workspace().front();
   if (d == nullptr) return fail(c, "no document is open");
   Box* b = findTagged(c, 0);
-  if (b == nullptr) return fail(c, "no box is tagged " + c.args[0] + (c.args.size() == 2 ? " " + c.args[1] : ""));
+  if (b == nullptr)
+    return fail(c, "no box is tagged " + c.args[0] + (c.args.size() == 2 ? " " + c.args[1] : ""));
   BoxHandle chosen = b->handle;
   // The item tool's click on a grouped box takes the outermost group holding it.
-  while (wholeGroup && d->find(chosen) != nullptr && d->find(chosen)->group != 0) chosen = d->find(chosen)->group;
+  while (wholeGroup && d->find(chosen) != nullptr && d->find(chosen)->group != 0)
+    chosen = d->find(chosen)->group;
   d->select(chosen);
   return true;
 }

@@ -58,7 +58,8 @@ class Session {
     std::string title, text;
   };
   std::vector<Shown> messages_;  // shown since the last `expect message`
-  std::map<BoxHandle, std::string> dumpedTexts_;  // each box's text and styles at its last `dump text`
+  // Each box's text and styles at its last `dump text`.
+  std::map<BoxHandle, std::string> dumpedTexts_;
 };
 
 }  // namespace folio::host

@@ -48,8 +48,8 @@ void DeleteText(BoxHandle box, int32_t start, int32_t end) {
 }
 
 std::string ContinuationLine(uint32_t logicalPage) {
-  return " " + settings::Read(settings::kContinueStorySheshLineStartString) + " " + std::to_string(logicalPage) +
-         " " + settings::Read(settings::kContinueStorySheshLineEndString);
+  return " " + settings::Read(settings::kContinueStorySheshLineStartString) + " " +
+         std::to_string(logicalPage) + " " + settings::Read(settings::kContinueStorySheshLineEndString);
 }
 
 void InsertContinuationLine(BoxHandle body, int32_t at, const std::string& line) {

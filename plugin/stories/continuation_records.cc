@@ -23,7 +23,8 @@ namespace {
 // {SD} carry their own quotes: a date the continued story lacks is written as NULL, which a
 // date column takes where an empty text is refused.
 constexpr const char* kInserts[] = {
-    "Insert into storyinfo (storycode, version, cols, depth, styfile, status, storydate, tdate) values ('{K}', "
+    "Insert into storyinfo (storycode, version, cols, depth, styfile, status, storydate, tdate) values "
+    "('{K}', "
     "1,{COLS},{DEPTH}, '{F}', 'Paginator',now(),now())",
     "Insert into storyinfo2 (storycode, version, styfile) values ('{K}', 1, '{F}')",
     "Insert into approvedstory (storycode, version) values ('{K}', 1)",
@@ -32,21 +33,24 @@ constexpr const char* kInserts[] = {
 };
 constexpr const char* kReadContinuedStory =
     "select a.comments, a.keywords, a.source, a.author, a.owner, a.priority, a.storydate, a.languagecode, "
-    "a.assigned, a.tdate, a.author, a.deskcode, c.zone, c.edorsup, c.edsupcode, c.pagecode, c.pageno, c.flow, "
+    "a.assigned, a.tdate, a.author, a.deskcode, c.zone, c.edorsup, c.edsupcode, c.pagecode, c.pageno, "
+    "c.flow, "
     "a.slug from storyinfo a, storypageassignmentdetails c where c.storycode=a.storycode and "
     "c.versioncode=a.version and a.storycode='{C}' and a.version={V} and c.edsupcode={E} and c.pageno={P}";
 constexpr const char* kUpdates[] = {
     "update storyinfo set keywords='{keywords}', comments='{comments}', source='{source}', owner='{owner}', "
     "author='{author}', priority='{priority}', languagecode='{languagecode}', assigned='{assigned}', "
     "tdate={TD}, storydate={SD}, deskcode='{deskcode}', slug='{slug}' where storycode='{K}' and version=1",
-    "update approvedstory set author='{author}', tdate={SD}, assignedby='{assignedby}', deskcode='{deskcode}' "
+    "update approvedstory set author='{author}', tdate={SD}, assignedby='{assignedby}', "
+    "deskcode='{deskcode}' "
     "where storycode='{K}' and version=1",
     "update storypageassignmentdetails set zone='{zone}', noofcols='{COLS}', depthofstory='{DEPTH}', "
     "priority='{priority}', edsupcode='{E}', pageno='{CP}', edorsup='{edorsup}', flow=' ' where "
     "storycode='{K}' and versioncode=1",
 };
 constexpr const char* kListContinuation =
-    "Insert into storycontinuationtable (storycode, continuationstorycode, pageno) values ('{C}', '{K}',  {CP})";
+    "Insert into storycontinuationtable (storycode, continuationstorycode, pageno) values ('{C}', '{K}',  "
+    "{CP})";
 
 std::string DateOrNull(const DbDialect& d, const std::string& value) {
   return value.empty() ? "NULL" : "'" + db::SqlLiteralFor(d, value) + "'";

@@ -77,8 +77,8 @@ int32_t ContinueStory(const std::string& pageText, const std::string& columnsTex
     ShowMessage("There is no text to continue or text is very small", "Error");
     return 0;
   }
-  const std::string matter = BuildOverflowMatter(text.substr(static_cast<size_t>(cut.cut)),
-                                                 BoxStyles(boxes.body, cut.cut, length));
+  const std::string matter =
+      BuildOverflowMatter(text.substr(static_cast<size_t>(cut.cut)), BoxStyles(boxes.body, cut.cut, length));
   const std::string headline = ContinuationHeadline(BoxText(boxes.headline), State().page.pageId);
   const std::string file = BuildContinuationFile(storyFile, columnsText, headline, matter);
   if (file.empty()) {

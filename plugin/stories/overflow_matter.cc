@@ -61,7 +61,9 @@ std::vector<StyledRun> ReadOverflowMatter(std::string_view matter) {
   return runs;
 }
 
-std::string ContinuationNote(const std::string& line, const std::string& matter) { return line + "\n" + matter; }
+std::string ContinuationNote(const std::string& line, const std::string& matter) {
+  return line + "\n" + matter;
+}
 
 bool ReadContinuationNote(const std::string& note, std::string* line, std::string* matter) {
   size_t end = note.find('\n');

@@ -57,19 +57,22 @@ TEST_F(ContinuationRecordsTest, StoredReplacedRefusedAndDeleted) {
       "\xB7\xF0\xA4}EndOfMatter";
   WriteFile(file);
   ASSERT_TRUE(CreateContinuationRecords("CTY-1004", 1, 55, "2", "3")) << Messages();
-  EXPECT_EQ(Value(std::string("select styfile from storyinfo2 where storycode='") + kPart + "' and version=1"),
-            file);
+  EXPECT_EQ(
+      Value(std::string("select styfile from storyinfo2 where storycode='") + kPart + "' and version=1"),
+      file);
   EXPECT_EQ(Value(std::string("select styfile from storyinfo where storycode='") + kPart + "'"), file);
   EXPECT_EQ(AllRows(), "11111");
-  EXPECT_EQ(Value(std::string("select concat(cols,'/',depth,'/',status,'/',author,'/',deskcode,'/',slug) from "
-                              "storyinfo where storycode='") +
-                  kPart + "'"),
-            "2/55/Paginator/AB0011/CITY/Construction begins in spring; the first ships are due to berth in 2029.");
+  EXPECT_EQ(
+      Value(std::string("select concat(cols,'/',depth,'/',status,'/',author,'/',deskcode,'/',slug) from "
+                        "storyinfo where storycode='") +
+            kPart + "'"),
+      "2/55/Paginator/AB0011/CITY/Construction begins in spring; the first ships are due to berth in 2029.");
   // The part is listed on the chosen page on the continued story's paper day, neither 'N' nor placed.
-  EXPECT_EQ(Value(std::string("select concat('[',flow,']',edsupcode,'/',pageno,'/',noofcols,'/',zone,'/',edorsup) "
-                              "from storypageassignmentdetails where storycode='") +
-                  kPart + "'"),
-            "[ ]1/3/2/A/E");
+  EXPECT_EQ(
+      Value(std::string("select concat('[',flow,']',edsupcode,'/',pageno,'/',noofcols,'/',zone,'/',edorsup) "
+                        "from storypageassignmentdetails where storycode='") +
+            kPart + "'"),
+      "[ ]1/3/2/A/E");
   EXPECT_EQ(Value(std::string("select concat(a.tdate = s.storydate, '/', a.author) from approvedstory a, "
                               "storyinfo s where s.storycode='CTY-1004' and a.storycode='") +
                   kPart + "'"),
@@ -83,12 +86,15 @@ TEST_F(ContinuationRecordsTest, StoredReplacedRefusedAndDeleted) {
   WriteFile(file + "\nsecond");
   ASSERT_TRUE(CreateContinuationRecords("CTY-1004", 1, 40, "3", "4")) << Messages();
   EXPECT_EQ(AllRows(), "11111");
-  EXPECT_EQ(Value(std::string("select styfile from storyinfo2 where storycode='") + kPart + "'"), file + "\nsecond");
-  EXPECT_EQ(Value(std::string("select pageno from storypageassignmentdetails where storycode='") + kPart + "'"),
-            "4");
+  EXPECT_EQ(Value(std::string("select styfile from storyinfo2 where storycode='") + kPart + "'"),
+            file + "\nsecond");
+  EXPECT_EQ(
+      Value(std::string("select pageno from storypageassignmentdetails where storycode='") + kPart + "'"),
+      "4");
 
   // Flown on its page: neither replaced nor deleted.
-  ASSERT_TRUE(Run(std::string("update storypageassignmentdetails set flow='y' where storycode='") + kPart + "'"));
+  ASSERT_TRUE(
+      Run(std::string("update storypageassignmentdetails set flow='y' where storycode='") + kPart + "'"));
   messages_.clear();
   EXPECT_FALSE(CreateContinuationRecords("CTY-1004", 1, 40, "3", "5"));
   EXPECT_FALSE(DeleteContinuationStory("CTY-1004", "1"));
@@ -98,15 +104,17 @@ TEST_F(ContinuationRecordsTest, StoredReplacedRefusedAndDeleted) {
   EXPECT_EQ(AllRows(), "11111");
 
   // Taken back: nothing of the part is left, its file included.
-  ASSERT_TRUE(Run(std::string("update storypageassignmentdetails set flow=' ' where storycode='") + kPart + "'"));
+  ASSERT_TRUE(
+      Run(std::string("update storypageassignmentdetails set flow=' ' where storycode='") + kPart + "'"));
   EXPECT_TRUE(DeleteContinuationStory("CTY-1004", "1"));
   EXPECT_EQ(AllRows(), "00000");
 }
 
 TEST_F(ContinuationRecordsTest, AFailingStatementLeavesNoRows) {
   // The last statement is refused by the server: the rows written before it go again.
-  ASSERT_TRUE(Run("create trigger refuse_continuation before insert on storycontinuationtable for each row "
-                  "signal sqlstate '45000' set message_text='refused'"));
+  ASSERT_TRUE(
+      Run("create trigger refuse_continuation before insert on storycontinuationtable for each row "
+          "signal sqlstate '45000' set message_text='refused'"));
   WriteFile("%StoryInfo\n%Storyformat\n\\Columns{2}\n%Bodytext\n\\Matter{text}EndOfMatter");
   EXPECT_FALSE(CreateContinuationRecords("CTY-1004", 1, 10, "2", "3"));
   EXPECT_NE(Messages().find("refused"), std::string::npos) << Messages();

@@ -16,13 +16,26 @@ std::vector<uint8_t> Styles(std::string_view marks) {
   std::vector<uint8_t> out;
   for (char m : marks) {
     switch (m) {
-      case 'b': out.push_back(1); break;
-      case 'i': out.push_back(2); break;
-      case 'u': out.push_back(4); break;
-      case 'B': out.push_back(3); break;
-      case 'U': out.push_back(6); break;
-      case 'A': out.push_back(7); break;
-      default: out.push_back(m >= '0' && m <= '9' ? static_cast<uint8_t>(m - '0') : 0);
+      case 'b':
+        out.push_back(1);
+        break;
+      case 'i':
+        out.push_back(2);
+        break;
+      case 'u':
+        out.push_back(4);
+        break;
+      case 'B':
+        out.push_back(3);
+        break;
+      case 'U':
+        out.push_back(6);
+        break;
+      case 'A':
+        out.push_back(7);
+        break;
+      default:
+        out.push_back(m >= '0' && m <= '9' ? static_cast<uint8_t>(m - '0') : 0);
     }
   }
   return out;
@@ -114,15 +127,20 @@ TEST(ContinuationFileTest, Headline) {
       {"Line\rbreak and more", "Line break and..."},
       {"Back\\slash in head", "Back\\\\slash in head..."},
       // No text: the back-reference to the page the story starts on.
-      {"", "(\xC2\xEB\x44\x20" "4\xB7\xA4\xE6\x20\xE0\xE6\xF0\xE1\x29"},
-      {" \r ", "(\xC2\xEB\x44\x20" "4\xB7\xA4\xE6\x20\xE0\xE6\xF0\xE1\x29"},
+      {"",
+       "(\xC2\xEB\x44\x20"
+       "4\xB7\xA4\xE6\x20\xE0\xE6\xF0\xE1\x29"},
+      {" \r ",
+       "(\xC2\xEB\x44\x20"
+       "4\xB7\xA4\xE6\x20\xE0\xE6\xF0\xE1\x29"},
   };
   for (const auto& c : kCases) EXPECT_EQ(ContinuationHeadline(c.text, 4), c.headline) << c.text;
 }
 
 const std::string kStory =
     "%StoryInfo\n\\Storyhead{NAT-0101}\n\\Version{2}\n"
-    "%Storyformat\n\\ColumnWidth{1.799213\"}\n\\Columns{5}\n\\Headlines{2}\n\\Slugs{1}\n\\LinesPerColumn{14}\n"
+    "%Storyformat\n\\ColumnWidth{1.799213\"}\n\\Columns{5}\n\\Headlines{2}\n\\Slugs{1}\n\\LinesPerColumn{14}"
+    "\n"
     "%Headline1\n\\ScriptFont{Arial}\n\\Matter{\\S\\BCity news}EndOfMatter\n"
     "%Headline2\n\\Matter{Second}EndOfMatter\n"
     "%Slug1\n\\Matter{Slug}EndOfMatter\n"
@@ -151,8 +169,9 @@ TEST(ContinuationFileTest, FilesThatAreNoStoryFile) {
   EXPECT_EQ(BuildContinuationFile("x%Storyformat\n\\Columns{2}\n", "2", "h", "m"), "");
   EXPECT_EQ(BuildContinuationFile("x%Storyformat\n%Bodytext\n\\Matter{b}EndOfMatter", "2", "h", "m"), "");
   // Without a headline section the continuation gets a bare one.
-  EXPECT_EQ(BuildContinuationFile("x%Storyformat\n\\Columns{2}\n%Bodytext\n\\Matter{b}EndOfMatter", "4", "h", "m"),
-            "x%Storyformat\n\\Columns{4}\n%Headline1\n\\Matter{h}EndOfMatter\n%Bodytext\n\\Matter{m}EndOfMatter");
+  EXPECT_EQ(
+      BuildContinuationFile("x%Storyformat\n\\Columns{2}\n%Bodytext\n\\Matter{b}EndOfMatter", "4", "h", "m"),
+      "x%Storyformat\n\\Columns{4}\n%Headline1\n\\Matter{h}EndOfMatter\n%Bodytext\n\\Matter{m}EndOfMatter");
 }
 
 }  // namespace
