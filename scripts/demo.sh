@@ -11,7 +11,11 @@ cp newsroom/templates/*.lyd "$out/workstation/c/folioset/templates/"
 python3 newsroom/templates/house-styles.py "$out"/workstation/c/folioset/templates/*.lyd
 mkdir -p "$out/workstation/c/folioset/photos/processed"
 ./build/demo_photos "$out/workstation/c/folioset/photos/processed"
+cp tests/sessions/files/harbour.png "$out/workstation/c/folioset/"
 if [ -x newsroom/db.sh ] || [ -f newsroom/db.sh ]; then
+  # A fresh newsroom each run: the demo flows the day's stories, which a second run would find flown.
+  bash newsroom/db.sh stop "$out/db" >/dev/null 2>&1 || true
+  rm -rf "$out/db"
   bash newsroom/db.sh start "$out/db" --demo
   eval "$(bash newsroom/db.sh env "$out/db")"
 fi

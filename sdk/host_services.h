@@ -125,11 +125,16 @@ class HostServices {
   virtual int32_t ParagraphEnd(BoxHandle box, int32_t paragraph) = 0;
   // Height in 16.16 points the text needs at the box's width (fitting).
   virtual int32_t TextHeight(BoxHandle box) = 0;
-  // The style of characters [start, end) of a box's text, one byte per character into out: the
-  // bits bold 1, italic 2, underline 4 (font, size and the other attributes are not reported).
-  // start and end are clamped into the text as GetText clamps them. At most outSize bytes are
-  // written; returns their number (0 for an unknown box). No terminating zero is written.
-  virtual int32_t GetTextStyles(BoxHandle box, int32_t start, int32_t end, uint8_t* out, int32_t outSize) = 0;
+  // The marker the last laid-out line carries: kLinesOverflow when text is left over that does not
+  // show, kLinesSpaceBelow when the box has room under its last line (in the last column the text
+  // reaches; a box without text has room), kLinesFit when the text ends at the box's bottom. A box
+  // that is not a text box answers kLinesFit.
+  virtual int32_t GetLastLineMarker(BoxHandle box) = 0;
+  // A character attribute (kAttrSize, kAttrColour, kAttrShade, kAttrHorizontalScale, kAttrTracking,
+  // kAttrBold, kAttrItalic, kAttrUnderline, kAttrBaselineShift) of the character at offset, in the
+  // units SetTextAttribute takes; at the end of the text (or in an empty one) the attributes new text
+  // would take. Returns 1, or 0 for an unknown box or attribute (value untouched).
+  virtual int32_t GetTextAttribute(BoxHandle box, int32_t offset, int32_t attribute, double* value) = 0;
 
   // ---- Style sheets and colours ---------------------------------------------------------------
   virtual int32_t FindStyleSheet(const char* name, int32_t* id) = 0;          // 1 when found

@@ -105,8 +105,9 @@ class HostServicesWrapper : public HostServices {
     return target_->ParagraphEnd(box, paragraph);
   }
   int32_t TextHeight(BoxHandle box) override { return target_->TextHeight(box); }
-  int32_t GetTextStyles(BoxHandle box, int32_t start, int32_t end, uint8_t* out, int32_t outSize) override {
-    return target_->GetTextStyles(box, start, end, out, outSize);
+  int32_t GetLastLineMarker(BoxHandle box) override { return target_->GetLastLineMarker(box); }
+  int32_t GetTextAttribute(BoxHandle box, int32_t offset, int32_t attribute, double* value) override {
+    return target_->GetTextAttribute(box, offset, attribute, value);
   }
   int32_t FindStyleSheet(const char* name, int32_t* id) override { return target_->FindStyleSheet(name, id); }
   int32_t ApplyStyleSheet(BoxHandle box, int32_t id, int32_t a) override {

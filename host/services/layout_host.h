@@ -111,7 +111,8 @@ class LayoutHost : public HostServices {
   int32_t TextOverflows(BoxHandle box) override;
   int32_t ParagraphEnd(BoxHandle box, int32_t paragraph) override;
   int32_t TextHeight(BoxHandle box) override;
-  int32_t GetTextStyles(BoxHandle box, int32_t start, int32_t end, uint8_t* out, int32_t outSize) override;
+  int32_t GetLastLineMarker(BoxHandle box) override;
+  int32_t GetTextAttribute(BoxHandle box, int32_t offset, int32_t attribute, double* value) override;
 
   int32_t FindStyleSheet(const char* name, int32_t* id) override;
   int32_t ApplyStyleSheet(BoxHandle box, int32_t id, int32_t a) override;

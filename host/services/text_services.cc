@@ -152,18 +152,53 @@ int32_t LayoutHost::TextHeight(BoxHandle handle) {
   return Fixed::fromPoints(TextHeightOfBox(*workspace_.front(), *b));
 }
 
-int32_t LayoutHost::GetTextStyles(BoxHandle handle, int32_t start, int32_t end, uint8_t* out,
-                                  int32_t outSize) {
+int32_t LayoutHost::GetLastLineMarker(BoxHandle handle) {
   Box* b = box(handle);
-  if (b == nullptr || out == nullptr || outSize <= 0) return 0;
-  start = std::clamp(start, 0, b->story.size());
-  end = std::clamp(end, start, b->story.size());
-  int32_t n = std::min(end - start, outSize);
-  for (int32_t i = 0; i < n; ++i) {
-    const text::CharAttrs& a = b->story.attrsAt(start + i);
-    out[i] = static_cast<uint8_t>((a.bold ? 1 : 0) | (a.italic ? 2 : 0) | (a.underline ? 4 : 0));
+  if (b == nullptr || workspace_.front() == nullptr || b->isGroup || b->record.content != kContentText)
+    return kLinesFit;
+  auto layout = LayoutOfBox(*workspace_.front(), *b);
+  if (layout->overflow) return kLinesOverflow;
+  // Less than a thousandth of a point is the rounding of the layout, not room.
+  return layout->emptyBottom > 0.001 ? kLinesSpaceBelow : kLinesFit;
+}
+
+int32_t LayoutHost::GetTextAttribute(BoxHandle handle, int32_t offset, int32_t attribute, double* value) {
+  Box* b = box(handle);
+  if (b == nullptr || value == nullptr) return 0;
+  const text::Story& story = b->story;
+  const text::CharAttrs& a =
+      offset >= 0 && offset < story.size() ? story.attrsAt(offset) : story.insertionAttrs();
+  switch (attribute) {
+    case kAttrSize:
+      *value = a.size;
+      return 1;
+    case kAttrHorizontalScale:
+      *value = a.horizontalScale;
+      return 1;
+    case kAttrColour:
+      *value = a.colour;
+      return 1;
+    case kAttrShade:
+      *value = a.shade;
+      return 1;
+    case kAttrBold:
+      *value = a.bold ? 1 : 0;
+      return 1;
+    case kAttrItalic:
+      *value = a.italic ? 1 : 0;
+      return 1;
+    case kAttrUnderline:
+      *value = a.underline ? 1 : 0;
+      return 1;
+    case kAttrTracking:
+      *value = a.tracking;
+      return 1;
+    case kAttrBaselineShift:
+      *value = a.baselineShift;
+      return 1;
+    default:
+      return 0;
   }
-  return n;
 }
 
 int32_t LayoutHost::FindStyleSheet(const char* name, int32_t* id) {

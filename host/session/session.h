@@ -40,6 +40,7 @@ class Session {
   bool doSelect(const ScriptCommand& c, bool wholeGroup = false);
   bool doResize(const ScriptCommand& c);
   bool doBox(const ScriptCommand& c);
+  bool doTagOrGroup(const ScriptCommand& c);
   bool doExpect(const ScriptCommand& c);
   bool doDump(const ScriptCommand& c);
   bool doExport(const ScriptCommand& c);

@@ -15,6 +15,7 @@
 #include "plugin/pages/page_hooks.h"
 #include "plugin/settings/settings.h"
 #include "plugin/stories/operations.h"
+#include "plugin/tools/operations.h"
 #include "win32/windows.h"
 
 namespace folio {
@@ -59,7 +60,12 @@ int32_t OnStartup(FolioStartupBlock* block) {
   CoreState& core = State().core;
   binding.startupBlock = block;
   int32_t bound = BindHost(block);
-  PageAreaHooks().resetFlowFlags = &ResetPageFlowFlags;
+  // After every open of a page: the flow flags go back, and the colour-scheme ring is built from
+  // the settings of that page.
+  PageAreaHooks().resetFlowFlags = [] {
+    ResetPageFlowFlags();
+    LoadColourSchemes();
+  };
   PageAreaHooks().showStoryPalette = [] {
     if (State().palette.open) CloseStoryPalette();
     OpenStoryPalette();

@@ -1,5 +1,7 @@
 #include "plugin/stories/continuation_body.h"
 
+#include <utility>
+
 #include "plugin/base/state.h"
 #include "plugin/settings/settings.h"
 #include "plugin/stories/overflow_matter.h"
@@ -34,10 +36,16 @@ std::string BoxText(BoxHandle box) {
 }
 
 std::vector<uint8_t> BoxStyles(BoxHandle box, int32_t start, int32_t end) {
-  if (end <= start) return {};
-  std::vector<uint8_t> styles(static_cast<size_t>(end - start), 0);
-  int32_t n = Host().GetTextStyles(box, start, end, styles.data(), end - start);
-  styles.resize(static_cast<size_t>(n < 0 ? 0 : n));
+  std::vector<uint8_t> styles;
+  for (int32_t i = start; i < end; ++i) {
+    uint8_t bits = 0;
+    for (auto [attribute, bit] : {std::pair{kAttrBold, kStyleBold}, std::pair{kAttrItalic, kStyleItalic},
+                                  std::pair{kAttrUnderline, kStyleUnderline}}) {
+      double on = 0;
+      if (Host().GetTextAttribute(box, i, attribute, &on) && on != 0) bits |= bit;
+    }
+    styles.push_back(bits);
+  }
   return styles;
 }
 

@@ -84,6 +84,15 @@ void FillFromMatter(BoxHandle box, const std::string& storyText, const ElementSt
   if (ConvertMatterOf(storyText, style, section)) ImportElementText(box, kTaggedTextFile);
 }
 
+// Fits a box with one of the layout tools' fitting modes on (headline, crosser, caption).
+void FitInMode(BoxHandle box, bool LayoutTools::*mode) {
+  LayoutTools& tools = State().tools;
+  const bool saved = tools.*mode;
+  tools.*mode = true;
+  FitBoxToText(box);
+  tools.*mode = saved;
+}
+
 // Tags a story element; a box the host has no memory for stays untagged.
 void Tag(BoxHandle box, const std::string& element, const std::string& code, int32_t version = 0) {
   WriteBoxTag(box, kScopeContent, element, code, version);
@@ -143,7 +152,7 @@ struct Flow {
       Tag(box, element::kHeadlinePrefix + std::to_string(n), request.code);
       boxes.push_back(box);
       FillFromMatter(box, text, hs, section);
-      FitBoxToText(box);
+      FitInMode(box, &LayoutTools::headlineMode);
       if (n == 1) {
         ApplyStyleSheetToBox(box, HeadlineStyleSheet(columns));
       } else {
@@ -152,7 +161,7 @@ struct Flow {
         Host().SetTextSelection(box, 0, Host().GetTextLength(box));
         if (hs.horizontalScale > 0) Host().SetTextAttribute(box, kAttrHorizontalScale, hs.horizontalScale * 100);
       }
-      FitBoxToText(box);
+      FitInMode(box, &LayoutTools::headlineMode);
       int32_t t = 0, l = 0, r = 0;
       Bounds(box, &t, &l, &bottom, &r);
     }
@@ -216,8 +225,19 @@ int32_t SpanWidth(int columns, double columnWidthInches, double gutterInches) {
 }
 
 int32_t FlowStoryAtPoint(const FlowRequest& request) {
+  // The crosser tools leave the body's fitting to the flow while it runs.
+  struct Flowing {
+    Flowing() { State().tools.flowing = true; }
+    ~Flowing() { State().tools.flowing = false; }
+  } flowing;
   Flow flow(request);
-  if (!LoadStoryFile(request.path, &flow.text) || flow.text.empty()) return 0;
+  if (!LoadStoryFile(request.path, &flow.text)) return 0;
+  if (flow.text.empty()) {
+    // The fetch found no story file: the story left the database after the palette listed it.
+    if (!request.dummy) ShowMessage("The Story File Is Empty. The Story May Have Been Removed; Refresh The Palette.",
+                                    "Message");
+    return 0;
+  }
   if (!request.dummy) QueryPictures(request.code);
   Host().SetToolMode(1);
   story_text::ReadFormat(flow.text, &flow.format);
@@ -227,7 +247,7 @@ int32_t FlowStoryAtPoint(const FlowRequest& request) {
   } else {
     flow.columns = ReadBodyColumns(request.code, request.version);
     if (IsStoryFlownInEdition(request.code)) return 0;
-    if (!State().dialect.oracle) {
+    if (State().dialect != DbDialect::kOracle) {
       bool isOld = false, isNew = false;
       FindSimilarStory(request.code, &isOld, &isNew);
       if ((isOld || isNew) && IsSimilarStoryPlaced(request.code, isOld, isNew)) {
@@ -246,7 +266,7 @@ int32_t FlowStoryAtPoint(const FlowRequest& request) {
   if (body == 0) return 0;
   int32_t headlinesBottom = flow.Headlines();
   BoxHandle lastSlug = flow.Slugs(headlinesBottom + kHeadlineGap);
-  if (lastSlug != 0) FitBoxToText(lastSlug);
+  if (lastSlug != 0) FitInMode(lastSlug, &LayoutTools::crosserMode);
   FitBoxToText(body);
   // The body stands under the headlines.
   if (flow.format.headlines > 0) MoveBox(body, headlinesBottom + kHeadlineGap, request.left);

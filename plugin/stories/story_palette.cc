@@ -32,6 +32,7 @@ void Message(const std::string& text, const char* title) {
 }
 
 void Rebuild(int32_t dialog) {
+  State().palette.refreshNow = false;
   const CurrentPage& page = State().page;
   BuildStoryList(dialog, page.editionCode, page.pageId);
 }
@@ -106,7 +107,7 @@ void Transfer(int32_t dialog) {
   Message(answer, "Transfer");
 }
 
-// Every 500th tick (or when asked) the list is rebuilt and the page saved.
+// Every 500th tick the list is rebuilt and the page saved; a refresh the host asks for rebuilds it.
 void Tick(int32_t dialog) {
   StoriesState& stories = State().stories;
   PaletteState& palette = State().palette;
@@ -118,9 +119,15 @@ void Tick(int32_t dialog) {
     stories.selected = selected;
     stories.flowPending = pending;
   }
-  if (++palette.counter < kTicksPerSave && !palette.refreshNow) return;
+  // A refresh asked for by the host (after an open, a save, a document brought to the front)
+  // rebuilds the list only: saving then would ask for the next refresh, and so on at every tick.
+  if (palette.refreshNow && palette.counter + 1 < kTicksPerSave) {
+    ++palette.counter;
+    Rebuild(dialog);
+    return;
+  }
+  if (++palette.counter < kTicksPerSave) return;
   palette.counter = 0;
-  palette.refreshNow = false;
   Rebuild(dialog);
   const CurrentPage& page = State().page;
   if (!IsValidPage(page.editionCode, page.pageId) || !IsInPageLocation() || State().saving.saveInProgress) return;

@@ -131,10 +131,19 @@ void FlowStoryPictures(const std::string& code, BoxHandle body, const StoryForma
     if (!p.caption.empty() && strcasecmp(p.position.c_str(), "CAPTION") != 0) {
       caption = Host().CreateTextBox(W, 0, 1, 0, 0, kCaptionHeight);
       if (caption != 0) {
-        Hc = kCaptionHeight;
+        Hc = kCaptionHeight;  // until fitted
         WriteBoxTag(caption, kScopeContent, element::kCaption, code, 0);
         FillCaption(caption, p.caption);
+        State().tools.captionMode = true;
         FitBoxToText(caption);
+        State().tools.captionMode = false;
+        int32_t ct = 0, cb = 0;
+        if (FolioBoxRecord* cr = Host().GetBoxRecord(0, caption, 0)) {
+          ct = cr->top;
+          cb = cr->bottom;
+          Host().ReleaseBoxRecord(cr, 0);
+        }
+        if (cb > ct) Hc = cb - ct;
       }
     }
     const std::string& pos = p.position;

@@ -7,11 +7,7 @@ namespace folio {
 namespace {
 
 DbDialect Dialect(char which) {
-  DbDialect d;
-  d.sqlServer = which == 'S';
-  d.oracle = which == 'O';
-  d.mySql = which == 'M';
-  return d;
+  return which == 'S' ? DbDialect::kSqlServer : which == 'O' ? DbDialect::kOracle : DbDialect::kMySql;
 }
 
 AssignmentValues Values() {
@@ -89,7 +85,7 @@ TEST(AssignmentStatementTest, EveryDialect) {
   for (const auto& c : kCases) {
     for (const char* d = c.dialects; *d; ++d) EXPECT_EQ(c.build(Dialect(*d), Values()), c.expected) << *d;
   }
-  EXPECT_EQ(story_sql::ReadStoryFlag(DbDialect{}, Values()), "");
+  EXPECT_EQ(story_sql::ReadStoryFlag(DbDialect::kNone, Values()), "");
 }
 
 TEST(AssignmentStatementTest, AnyVersionAndContinuationDeletes) {

@@ -62,6 +62,21 @@ expect transcript "\x09Port expansion cleared as container trade doubles\""
 pick 11 "Port expansion cleared as container trade doubles"
 click 300 1200
 expect no-message
+# Transfer: the typed page is checked; the database function answers for the rest.
+set 99 x
+press 98
+expect message "Transfer" "Please enter a valid page no."
+set 99 1
+press 98
+expect message "Transfer" "You are on same page."
+set 99 3
+press 98
+expect transcript "message \"Transfer\" \"Transfer refused"
+# The 500th tick rebuilds the list and saves the page.
+idle 499
+expect transcript "06122026-CTY-01.lyd"
+idle 1
+expect transcript "document save \"c:\\Layoutpages\\2026-12-05\\06122026-CTY-01.lyd\""
 dump boxes
 S
 } > "$work/page1.txt"
@@ -102,6 +117,15 @@ expect message "Create News" "Unable To Flow Story. Try Again"
 check 6 1
 pick 11 "Ferry timetable changes next week"
 expect no-message
+check 6 0
+# The whole story into one body box that holds another story: asked, the old one released; each
+# element is followed by a line break (the story has no second headline and no slug).
+box text 1300 600 1450 850
+tag BODYTEXT OLD-1
+pick 11 "Library extends hours"
+answer Yes
+click 700 1350
+expect message "FolioSet Ver(2.0)" "Selected Box Already Contains a Story. Do You Want To Flow New Story in to it and Unlock The Old Story?"
 dump boxes
 menu "&Flow Dummy"
 dialog 31000
@@ -129,7 +153,9 @@ run "$work/page2.txt"
 [ "$(flag CTY-0990 2)" = N ] || fail "the similar story stays unflown"
 [ "$(flag CTY-1013 2)" = N ] || fail "the damaged story stays unflown"
 [ "$(flag CTY-1012 2)" = Y ] || fail "the story without storyinfo is flown"
+[ "$(flag CTY-1007 2)" = Y ] || fail "the story flown into one box"
+grep -q 'text "Library extends hours\\r\\r\\rThe central library' "$out" || fail "headline and body in the one box"
 [ "$(flag CTY-1008 2)" = Y ] || fail "the story with a missing picture is flown"
 grep -q '8:"BODYTEXT" 40:"CTY-1012"' "$out" || fail "body of CTY-1012"
-tail -5 "$out" | grep -q 'text "\\xB7\\xF0\\xA4\\xB7\\xEA\\xA4" data LYSL@1 8:"BODYTEXT"$' || fail "the dummy's body"
+tail -5 "$out" | grep -q 'text "\\xB7\\xF0\\xA4\\xB7\\xEA\\xA4" data LYSL@1 8:"BODYTEXT" tag' || fail "the dummy's body"
 echo "story flow: ok"
