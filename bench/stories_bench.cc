@@ -36,7 +36,8 @@ std::vector<std::string> Statements(const std::vector<std::string>& trace) {
     if (line.rfind("SQLExecDirect ", 0) != 0) continue;
     size_t text = line.find(' ', 14);
     size_t end = line.rfind(" -> ");
-    if (text != std::string::npos && end != std::string::npos && end > text) out.push_back(line.substr(text + 1, end - text - 1));
+    if (text != std::string::npos && end != std::string::npos && end > text)
+      out.push_back(line.substr(text + 1, end - text - 1));
   }
   return out;
 }
@@ -61,8 +62,8 @@ void Report(const char* what, double ms, const std::vector<std::string>& trace, 
   size_t queries = 0;
   for (const std::string& t : texts) queries += t.rfind("select", 0) == 0 || t.rfind("Select", 0) == 0;
   double bare = BareCost(texts);
-  std::printf("%s: %.1f ms, %zu statements (%zu queries), bare cost of the queries %.1f ms, ratio %.2f\n", what, ms,
-              texts.size(), queries, bare, bare > 0 ? ms / bare : 0.0);
+  std::printf("%s: %.1f ms, %zu statements (%zu queries), bare cost of the queries %.1f ms, ratio %.2f\n",
+              what, ms, texts.size(), queries, bare, bare > 0 ? ms / bare : 0.0);
   if (listStatements)
     for (const std::string& t : texts) std::printf("  %s\n", t.c_str());
 }

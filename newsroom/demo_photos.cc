@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+// jpeglib.h needs size_t and FILE declared before it.
 #include <jpeglib.h>
 #include <tiffio.h>
 
@@ -196,7 +197,7 @@ int main(int argc, char** argv) {
     cairo_surface_flush(s);
     std::string path = folder + "/" + p.name;
     std::string ext = path.substr(path.size() - 3);
-    bool ok = ext == "png" ? cairo_surface_write_to_png(s, path.c_str()) == CAIRO_STATUS_SUCCESS
+    bool ok = ext == "png"   ? cairo_surface_write_to_png(s, path.c_str()) == CAIRO_STATUS_SUCCESS
               : ext == "jpg" ? WriteJpeg(path, Rgb(s, p.width, p.height), p.width, p.height)
                              : WriteTiff(path, Rgb(s, p.width, p.height), p.width, p.height);
     cairo_surface_destroy(s);

@@ -18,6 +18,10 @@ if [ -x newsroom/db.sh ] || [ -f newsroom/db.sh ]; then
   rm -rf "$out/db"
   bash newsroom/db.sh start "$out/db" --demo
   eval "$(bash newsroom/db.sh env "$out/db")"
+  # The ad department's plans and pictures for the paper day of the server's clock.
+  read -r workdate issuedate < <($FOLIO_MARIADB -N -e "use newsroom; select if(hour(now())<4, \
+    curdate() - interval 1 day, curdate()), if(hour(now())<4, curdate(), curdate() + interval 1 day)")
+  bash newsroom/ads/install-ads.sh "$out/workstation" "$workdate" "$issuedate" build/newsroom/ads/pictures
 fi
 ./build/layouthost --plugin build/libfolioset.so --root "$out/workstation" --machine DEMO-PC \
   run scripts/demo-session.txt

@@ -149,6 +149,9 @@ class HostServices {
   virtual int32_t GetPictureSize(BoxHandle box, int32_t* width, int32_t* height) = 0;
   // 0 = fine, 1 = missing, 2 = modified since import.
   virtual int32_t GetPictureStatus(BoxHandle box) = 0;
+  // The Windows path the box's picture was imported from (empty when it holds none). Returns 1
+  // when the box holds a picture.
+  virtual int32_t GetPicturePath(BoxHandle box, char* out, int32_t outSize) = 0;
 
   // ---- Utility service ------------------------------------------------------------------------
   virtual int32_t ImportTextFile(BoxHandle box, const char* taggedTextPath) = 0;  // 1 on success

@@ -124,6 +124,9 @@ class HostServicesWrapper : public HostServices {
     return target_->GetPictureSize(box, width, height);
   }
   int32_t GetPictureStatus(BoxHandle box) override { return target_->GetPictureStatus(box); }
+  int32_t GetPicturePath(BoxHandle box, char* out, int32_t outSize) override {
+    return target_->GetPicturePath(box, out, outSize);
+  }
   int32_t ImportTextFile(BoxHandle box, const char* taggedTextPath) override {
     return target_->ImportTextFile(box, taggedTextPath);
   }

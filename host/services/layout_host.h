@@ -122,6 +122,7 @@ class LayoutHost : public HostServices {
   int32_t FitPictureToBox(BoxHandle box) override;
   int32_t GetPictureSize(BoxHandle box, int32_t* width, int32_t* height) override;
   int32_t GetPictureStatus(BoxHandle box) override;
+  int32_t GetPicturePath(BoxHandle box, char* out, int32_t outSize) override;
 
   int32_t ImportTextFile(BoxHandle box, const char* taggedTextPath) override;
   int32_t OpenDbConnection(const char* dsn, const char* user, const char* password, void** environment,

@@ -124,12 +124,15 @@ std::string Looks(const Document& d, const Box& b) {
   return out;
 }
 
-// The element name of a box's plug-in record (content first, then the box), or "".
+// The element name of a box's plug-in record (content first, then the box), or "". An ad box's
+// record (322 bytes) keeps its element name at byte 290, every other record at byte 8.
 std::string Element(const Box& b) {
+  constexpr size_t kAdRecordSize = 322, kAdElementOffset = 290;
   for (int32_t scope : {kScopeContent, kScopeBox}) {
     auto it = b.data.find({scope, FOLIO_DATA_KEY});
     if (it == b.data.end() || it->second.size() < 9) continue;
-    std::string field(it->second.data() + 8, std::min<size_t>(32, it->second.size() - 8));
+    size_t offset = it->second.size() == kAdRecordSize ? kAdElementOffset : 8;
+    std::string field(it->second.data() + offset, std::min<size_t>(32, it->second.size() - offset));
     field = field.substr(0, field.find('\0'));
     if (!field.empty()) return field;
   }
@@ -293,6 +296,8 @@ bool Session::execute(const ScriptCommand& c) {
     long count = 0;
     if (!ParseInt(a[0], &count) || count < 0) return fail(c, "idle wants a count");
     tickDialogs(static_cast<int>(count));
+    // Going idle, the host lets plug-ins check the boxes of the front document (event 56).
+    if (!failed_) host_.events().dispatchSimple(kEventAdBoxesCheck);
     return true;
   }
   if (n == "advance") {

@@ -217,6 +217,15 @@ struct StoriesState {
   int32_t dummyPictures = 0;
 };
 
+// What the ad flow leaves behind for the rule tools: where the last ad box stands against the
+// page margins (recomputed for each ad box).
+struct AdMarginFlags {
+  bool nearTop = false;
+  bool nearLeft = false;
+  bool nearRight = false;
+  bool nearBottom = false;
+};
+
 // The layout tools' process-wide values (tools/): the column count of the last column change, the
 // fitting modes callers switch on around a fit, the colour-scheme ring and the last fitted picture.
 struct LayoutTools {
@@ -252,6 +261,7 @@ struct PluginState {
   DispatchState dispatch;
   PageOpen opened;
   StoriesState stories;
+  AdMarginFlags adMargins;
   LayoutTools tools;
 };
 

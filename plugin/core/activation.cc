@@ -1,6 +1,7 @@
 // The module's entry point, id reservation and start-up.
 #include <string>
 
+#include "plugin/ads/operations.h"
 #include "plugin/base/binding.h"
 #include "plugin/base/dialog_ids.h"
 #include "plugin/base/entry_guard.h"
@@ -70,6 +71,7 @@ int32_t OnStartup(FolioStartupBlock* block) {
     if (State().palette.open) CloseStoryPalette();
     OpenStoryPalette();
   };
+  PageAreaHooks().flowAds = &FlowAdsOfOpenedPage;
   if (bound != kFolioOk) return kFolioActivationFailed;
   Host().RegisterEventHandler(binding.pluginBaseId + dialogs::kLoginSlot, &Guarded<&OnLoginDialogEvent>,
                               kRegistrationA, kRegistrationB, 0);

@@ -281,7 +281,11 @@ void OnOk(int32_t dialog, bool doubleClick) {
     opened.adDummyReference =
         AdDummyReferenceFile(reference, ref.WorkDate(), ref.editionName, ref.LogicalText());
   }
-  (void)adFlowStatus;
+  // The page's ads: "Update Add" asks for them; a page picked by double-click gets them at once
+  // unless they were flowed today.
+  if (opened.updateAds || (doubleClick && adFlowStatus != "Y")) {
+    if (PageAreaHooks().flowAds) PageAreaHooks().flowAds(opened.adDummyReference);
+  }
   // 11. The palette opens once the dialog has gone.
   RecordMultiplePage(dialog, ref);
   Host().CloseDialog(dialog, kOkItem);

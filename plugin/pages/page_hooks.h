@@ -5,6 +5,7 @@
 #define FOLIOSET_PLUGIN_PAGES_PAGE_HOOKS_H_
 
 #include <functional>
+#include <string>
 
 namespace folio {
 
@@ -13,6 +14,9 @@ struct PageHooks {
   std::function<void()> resetFlowFlags;
   // Shows the story palette for the page just opened (reopened when it was open).
   std::function<void()> showStoryPalette;
+  // Flows the ads of the ad dummy file at this path onto the page just opened (the previous flow's
+  // ad boxes go first).
+  std::function<void(const std::string& adDummyPath)> flowAds;
 };
 
 PageHooks& PageAreaHooks();

@@ -1,10 +1,11 @@
+#include "plugin/stories/assignment.h"
+
 #include <strings.h>
 
+#include "plugin/base/message_box.h"
 #include "plugin/db/paper_date.h"
 #include "plugin/db/statement.h"
-#include "plugin/stories/assignment.h"
 #include "win32/windows.h"
-#include "plugin/base/message_box.h"
 
 namespace folio {
 
@@ -53,7 +54,8 @@ StoryFlag ReadStoryFlag(const std::string& code, int32_t version) {
   StoryFlag result;
   std::string flag;
   int32_t page = 0;
-  if (FlagRow(story_sql::ReadStoryFlag(State().dialect, Values(code, std::to_string(version))), &flag, &page)) {
+  if (FlagRow(story_sql::ReadStoryFlag(State().dialect, Values(code, std::to_string(version))), &flag,
+              &page)) {
     result.placed = true;
     result.flag = flag;
     result.page = page;
@@ -158,10 +160,10 @@ bool DeleteContinuationStory(const std::string& code, const std::string& continu
   AssignmentValues v = Values(code + "-" + continuationEdition);
   v.edition = continuationEdition;
   std::string flag;
-  FirstRow(story_sql::ContinuationFlow(State().dialect, v), [&](db::Statement& s) { s.BindText(1, &flag, 51); });
+  FirstRow(story_sql::ContinuationFlow(State().dialect, v),
+           [&](db::Statement& s) { s.BindText(1, &flag, 51); });
   if (strcasecmp(flag.c_str(), "y") == 0) {
-    ShowMessage("The Story has been flown on continuation page. It cannot be deleted",
-                "Error");
+    ShowMessage("The Story has been flown on continuation page. It cannot be deleted", "Error");
     State().stories.continuationRefused = true;
     return false;
   }

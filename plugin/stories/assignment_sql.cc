@@ -20,12 +20,14 @@ constexpr DialectTexts kReadStoryFlag = Same(
     "select FLOW,pageno from storypageassignmentdetails  where storycode='{C}' and VersionCode={V} and "
     "Edsupcode={E} and (flow='Y' or flow='D' or flow='T')");
 constexpr DialectTexts kFlownInEdition = Same(
-    "select FLOW,pageno from storypageassignmentdetails  where storycode='{C}' and Edsupcode={E} and (flow='Y' )");
+    "select FLOW,pageno from storypageassignmentdetails  where storycode='{C}' and Edsupcode={E} and "
+    "(flow='Y' )");
 constexpr DialectTexts kPlacedInEdition = Same(
     "select FLOW,pageno from storypageassignmentdetails  where storycode='{C}' and Edsupcode={E} and "
     "(flow='Y' or flow='D' or flow='T')");
 constexpr DialectTexts kFlagOnPage = Same(
-    "Select flow from storypageassignmentdetails where storycode='{C}'and VersionCode={V} and edsupcode={E} and "
+    "Select flow from storypageassignmentdetails where storycode='{C}'and VersionCode={V} and edsupcode={E} "
+    "and "
     "pageno={P}");
 constexpr DialectTexts kKeepPageNumber = Same(
     "Update storypageassignmentdetails set pageno='{P}' where storycode='{C}'and VersionCode={V} and "
@@ -39,16 +41,18 @@ constexpr DialectTexts kMarkFlown = {
     "Update storypageassignmentdetails set Flow='Y',StoryFlowTime='{NOW}' where storycode='{C}'and "
     "VersionCode={V} and edsupcode={E} and pageno={P}"};
 constexpr DialectTexts kReleaseHold = Same(
-    "Update storypageassignmentdetails set Flow='D'where storycode='{C}'and VersionCode={V} and edsupcode={E} "
+    "Update storypageassignmentdetails set Flow='D'where storycode='{C}'and VersionCode={V} and "
+    "edsupcode={E} "
     "and pageno={P} and Flow='Y'");
 constexpr DialectTexts kReleaseFree = Same(
     "Update storypageassignmentdetails set Flow='N' where storycode='{C}' and VersionCode={V} and "
     "edsupcode={E} and pageno={P} and Flow='D'");
 constexpr DialectTexts kResetOnPage = Same(
-    "Update storypageassignmentdetails set flow='N' where StoryCode='{C}' and VersionCode={V} and EdSupCode={E} "
+    "Update storypageassignmentdetails set flow='N' where StoryCode='{C}' and VersionCode={V} and "
+    "EdSupCode={E} "
     "and PageNo={P}");
-constexpr DialectTexts kResetOnPageAnyVersion =
-    Same("Update storypageassignmentdetails set flow='N' where StoryCode='{C}' and EdSupCode={E} and PageNo={P}");
+constexpr DialectTexts kResetOnPageAnyVersion = Same(
+    "Update storypageassignmentdetails set flow='N' where StoryCode='{C}' and EdSupCode={E} and PageNo={P}");
 constexpr DialectTexts kNormaliseAssigned = {
     "Update storypageassignmentdetails set Flow='N' where edsupcode={E} and pageno={P} and flow='N' and "
     "StoryFlowTime>='{W} 04:00:00' and StoryFlowTime<'{I} 04:00:00'",
@@ -65,7 +69,8 @@ constexpr DialectTexts kNormaliseHeld = {
     "04:00:00','dd-mon-yyyy hh24:mi:ss')",
     "Update storypageassignmentdetails set Flow='Y' where edsupcode={E} and pageno={P} and flow='D' and "
     "StoryFlowTime>='{W} 04:00:00' and StoryFlowTime<'{I} 04:00:00'"};
-constexpr DialectTexts kBodyColumns = Same("select cols from storyinfo where storycode='{C}' and Version={V}");
+constexpr DialectTexts kBodyColumns =
+    Same("select cols from storyinfo where storycode='{C}' and Version={V}");
 constexpr DialectTexts kFindSimilar =
     Same("select OldStoryCode,StoryCode from LocalStoryCheck where StoryCode='{C}' or OldStoryCode='{C}'");
 constexpr DialectTexts kSimilarOldPlaced = Same(
@@ -101,13 +106,19 @@ std::string Build(const DialectTexts& texts, const DbDialect& d, const Assignmen
 
 }  // namespace
 
-std::string ReadStoryFlag(const DbDialect& d, const AssignmentValues& v) { return Build(kReadStoryFlag, d, v); }
-std::string FlownInEdition(const DbDialect& d, const AssignmentValues& v) { return Build(kFlownInEdition, d, v); }
+std::string ReadStoryFlag(const DbDialect& d, const AssignmentValues& v) {
+  return Build(kReadStoryFlag, d, v);
+}
+std::string FlownInEdition(const DbDialect& d, const AssignmentValues& v) {
+  return Build(kFlownInEdition, d, v);
+}
 std::string PlacedInEdition(const DbDialect& d, const AssignmentValues& v) {
   return Build(kPlacedInEdition, d, v);
 }
 std::string FlagOnPage(const DbDialect& d, const AssignmentValues& v) { return Build(kFlagOnPage, d, v); }
-std::string KeepPageNumber(const DbDialect& d, const AssignmentValues& v) { return Build(kKeepPageNumber, d, v); }
+std::string KeepPageNumber(const DbDialect& d, const AssignmentValues& v) {
+  return Build(kKeepPageNumber, d, v);
+}
 std::string MarkFlown(const DbDialect& d, const AssignmentValues& v) { return Build(kMarkFlown, d, v); }
 std::string ReleaseHold(const DbDialect& d, const AssignmentValues& v) { return Build(kReleaseHold, d, v); }
 std::string ReleaseFree(const DbDialect& d, const AssignmentValues& v) { return Build(kReleaseFree, d, v); }
@@ -117,7 +128,9 @@ std::string ResetOnPage(const DbDialect& d, const AssignmentValues& v) {
 std::string NormaliseAssigned(const DbDialect& d, const AssignmentValues& v) {
   return Build(kNormaliseAssigned, d, v);
 }
-std::string NormaliseHeld(const DbDialect& d, const AssignmentValues& v) { return Build(kNormaliseHeld, d, v); }
+std::string NormaliseHeld(const DbDialect& d, const AssignmentValues& v) {
+  return Build(kNormaliseHeld, d, v);
+}
 std::string BodyColumns(const DbDialect& d, const AssignmentValues& v) { return Build(kBodyColumns, d, v); }
 std::string FindSimilar(const DbDialect& d, const AssignmentValues& v) { return Build(kFindSimilar, d, v); }
 std::string SimilarOldPlaced(const DbDialect& d, const AssignmentValues& v) {

@@ -68,8 +68,8 @@ void OnOk(int32_t dialog) {
     ShowMessage("The Option Which You Have Taken is Not Allowed.", "News Dummy");
     return;
   }
-  if (!WriteDummyStoryFile(kDummyStoryFile, columns, twoLines ? 2 : 1, Checked(dialog, item::kBodySecondLineCheck),
-                           subhead, secondHeadline, secondLine))
+  if (!WriteDummyStoryFile(kDummyStoryFile, columns, twoLines ? 2 : 1,
+                           Checked(dialog, item::kBodySecondLineCheck), subhead, secondHeadline, secondLine))
     return;
   StoriesState& stories = State().stories;
   stories.dummyPending = true;

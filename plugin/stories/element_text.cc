@@ -45,10 +45,14 @@ bool ApplyStyleSheetToBox(BoxHandle box, const std::string& name, const std::str
 std::string HeadlineStyleSheet(int columns) {
   using namespace settings;
   switch (columns) {
-    case 1: return Read(kHeadlineStylesheetsSingleColumn);
-    case 2: return Read(kHeadlineStylesheetsDoubleColumn);
-    case 3: return Read(kHeadlineStylesheetsTripleColumn);
-    default: return columns >= 4 ? Read(kHeadlineStylesheetsFourColumn) : Read(kHeadlineStylesheetsSingleColumn);
+    case 1:
+      return Read(kHeadlineStylesheetsSingleColumn);
+    case 2:
+      return Read(kHeadlineStylesheetsDoubleColumn);
+    case 3:
+      return Read(kHeadlineStylesheetsTripleColumn);
+    default:
+      return columns >= 4 ? Read(kHeadlineStylesheetsFourColumn) : Read(kHeadlineStylesheetsSingleColumn);
   }
 }
 

@@ -1,8 +1,8 @@
 // The whole story flown into the selected body box, one element after another.
 #include <strings.h>
 
-#include "plugin/base/message_box.h"
 #include "plugin/base/box_tags.h"
+#include "plugin/base/message_box.h"
 #include "plugin/base/state.h"
 #include "plugin/pages/page_identity.h"
 #include "plugin/settings/settings.h"
@@ -56,9 +56,10 @@ int32_t FlowStoryIntoBox(const std::string& code, int32_t version, const std::st
     return 0;
   }
   if (!tag.storyCode.empty()) {
-    if (!AskYesNo("Selected Box Already Contains a Story. Do You Want To Flow New Story in to it and Unlock The "
-                  "Old Story?",
-                  "FolioSet Ver(2.0)"))
+    if (!AskYesNo(
+            "Selected Box Already Contains a Story. Do You Want To Flow New Story in to it and Unlock The "
+            "Old Story?",
+            "FolioSet Ver(2.0)"))
       return 0;
     if (!ReleaseOldStory(box, tag)) return 0;
     Host().SetTextSelection(box, 0, Host().GetTextLength(box));

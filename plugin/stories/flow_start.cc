@@ -28,7 +28,8 @@ int32_t StartStoryFlowAtClick(int32_t x, int32_t y) {
   }
   StoriesState& stories = State().stories;
   // One point is added before the window-to-page conversion and taken off after it.
-  const int32_t top = Fixed::fromPoints(y + 1) - Fixed::kPoint, left = Fixed::fromPoints(x + 1) - Fixed::kPoint;
+  const int32_t top = Fixed::fromPoints(y + 1) - Fixed::kPoint,
+                left = Fixed::fromPoints(x + 1) - Fixed::kPoint;
   if (stories.dummyPending && Host().GetCurrentBox() == 0) return FlowDummyAtClick(top, left);
   if (!IsPaletteStoryChosen()) return 0;
   const StoryListEntry entry = stories.list[static_cast<size_t>(stories.selected)];

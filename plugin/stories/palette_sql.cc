@@ -13,28 +13,38 @@ using db::DialectTexts;
 // by each dialect's own concatenation; Oracle lists the version from approvedstory, MySQL orders by
 // the flag.
 constexpr DialectTexts kStoryList = {
-    "select c.filename,b.StoryCode,b.VersionCode,b.flow from approvedstory c,storypageassignmentdetails b where "
+    "select c.filename,b.StoryCode,b.VersionCode,b.flow from approvedstory c,storypageassignmentdetails b "
+    "where "
     "b.PageNo={P} and c.TDate >=checkedday({E},'{L}',1)+ ' 04:00:00' and c.TDate<checkedday({E},'{U}',2)+ ' "
-    "04:00:00' and c.storycode=b.storycode and b.edsupcode={E} and b.versioncode=c.version order by c.TDate desc",
+    "04:00:00' and c.storycode=b.storycode and b.edsupcode={E} and b.versioncode=c.version order by c.TDate "
+    "desc",
     "select c.filename,b.StoryCode,c.Version,b.flow from approvedstory c,storypageassignmentdetails b where "
     "b.PageNo={P} and c.TDate >=to_date(checkedday({E},'{L}',1)||' 04:00:00','dd-mon-yyyy hh24:mi:ss') and "
-    "c.TDate<to_date(checkedday({E},'{U}',2)||' 04:00:00','dd-mon-yyyy hh24:mi:ss') and c.storycode=b.storycode "
+    "c.TDate<to_date(checkedday({E},'{U}',2)||' 04:00:00','dd-mon-yyyy hh24:mi:ss') and "
+    "c.storycode=b.storycode "
     "and b.edsupcode={E} and c.Version=b.versioncode order by c.TDate desc",
-    "select c.filename,b.StoryCode,b.VersionCode,b.flow from approvedstory c,storypageassignmentdetails b where "
+    "select c.filename,b.StoryCode,b.VersionCode,b.flow from approvedstory c,storypageassignmentdetails b "
+    "where "
     "b.PageNo={P} and c.TDate >=concat(checkedday({E},'{L}',1),' 04:00:00') and "
     "c.TDate<concat(checkedday({E},'{U}',2),' 04:00:00') and c.storycode=b.storycode and b.edsupcode={E} and "
     "b.versioncode=c.version order by b.flow"};
 
 constexpr DialectTexts kPageOneList = {
-    "select distinct c.filename,b.StoryCode,c.Version,b.flow from approvedstory c,storypageassignmentdetails b "
-    "where b.PageNo=1 and c.TDate >='{L} 04:00:00' and c.TDate<'{U} 04:00:00'  and c.storycode=b.storycode and "
+    "select distinct c.filename,b.StoryCode,c.Version,b.flow from approvedstory c,storypageassignmentdetails "
+    "b "
+    "where b.PageNo=1 and c.TDate >='{L} 04:00:00' and c.TDate<'{U} 04:00:00'  and c.storycode=b.storycode "
+    "and "
     "b.edsupcode={E} and c.Version=b.versioncode",
-    "select distinct c.filename,b.StoryCode,c.Version,b.flow from approvedstory c,storypageassignmentdetails b "
-    "where b.PageNo =1 and c.TDate >=to_date('{L} 04:00:00','dd-mon-yyyy hh24:mi:ss') and c.TDate<to_date('{U} "
+    "select distinct c.filename,b.StoryCode,c.Version,b.flow from approvedstory c,storypageassignmentdetails "
+    "b "
+    "where b.PageNo =1 and c.TDate >=to_date('{L} 04:00:00','dd-mon-yyyy hh24:mi:ss') and "
+    "c.TDate<to_date('{U} "
     "04:00:00','dd-mon-yyyy hh24:mi:ss') and c.storycode=b.storycode and b.edsupcode={E} and "
     "c.Version=b.versioncode",
-    "select distinct c.filename,b.StoryCode,c.Version,b.flow from approvedstory c,storypageassignmentdetails b "
-    "where b.PageNo=1 and c.TDate >='{L} 04:00:00' and c.TDate<'{U} 04:00:00'  and c.storycode=b.storycode and "
+    "select distinct c.filename,b.StoryCode,c.Version,b.flow from approvedstory c,storypageassignmentdetails "
+    "b "
+    "where b.PageNo=1 and c.TDate >='{L} 04:00:00' and c.TDate<'{U} 04:00:00'  and c.storycode=b.storycode "
+    "and "
     "b.edsupcode={E} and c.Version=b.versioncode"};
 
 constexpr const char* kFirstPicture = "select processimagepath,scan from storypictures where storycode='{C}'";
@@ -80,7 +90,8 @@ std::string InList(const DbDialect& d, const std::vector<std::string>& codes) {
 }
 
 std::string FirstPictures(const std::string& codes) {
-  return "select storycode,processimagepath,scan from storypictures where storycode in (" + codes + ") order by id";
+  return "select storycode,processimagepath,scan from storypictures where storycode in (" + codes +
+         ") order by id";
 }
 
 std::string StoryFiles(const std::string& codes) {
@@ -88,8 +99,9 @@ std::string StoryFiles(const std::string& codes) {
 }
 
 std::string PlacedRows(const std::string& codes, const std::string& edition) {
-  return "select storycode,VersionCode,FLOW,pageno from storypageassignmentdetails where storycode in (" + codes +
-         ") and Edsupcode=" + db::SqlNumber(edition) + " and (flow='Y' or flow='D' or flow='T') order by id";
+  return "select storycode,VersionCode,FLOW,pageno from storypageassignmentdetails where storycode in (" +
+         codes + ") and Edsupcode=" + db::SqlNumber(edition) +
+         " and (flow='Y' or flow='D' or flow='T') order by id";
 }
 
 }  // namespace folio::palette_sql

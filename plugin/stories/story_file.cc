@@ -49,7 +49,8 @@ size_t FindSection(const std::string& file, const std::string& section) {
   return at == std::string::npos ? 0 : at;
 }
 
-bool TagValue(const std::string& file, const std::string& section, const std::string& tag, std::string* value) {
+bool TagValue(const std::string& file, const std::string& section, const std::string& tag,
+              std::string* value) {
   size_t from = FindSection(file, section);
   if (from == 0) return false;
   size_t at = file.find(tag, from);
@@ -141,7 +142,8 @@ std::string DummyStory(int columns, int headlineLines, bool bodySecondLine, bool
   const std::string word = kPlaceholderWord;
   std::string t =
       "%StoryInfo\n\\Storyhead{}\n\\Version{1}\n\\Storytitle{}\n\\Source{Agency}\n\\PubDate{}\n\\DueDate{}\n"
-      "\\DueTime{}\n\\Author{JD0001}\n\\Revision{1}\n\\Owner{JD0001}\n\\DateOfArrival{08/07/2002 4:33:17 AM}\n"
+      "\\DueTime{}\n\\Author{JD0001}\n\\Revision{1}\n\\Owner{JD0001}\n\\DateOfArrival{08/07/2002 4:33:17 "
+      "AM}\n"
       "\\StoryCode{A-2-10886}\n\\Center{58}\n\\Categories{pol}\n\\SubCategories{}\n\\KeyWords{}\n"
       "\\Refrences{}\n\\Priority{Low}\n";
   t += "%Publication{}\n\\Publication{}\n\\Editionlist{}\n";
@@ -239,8 +241,8 @@ std::string ReadHeadlineText(const std::string& path, size_t bufferSize) {
   return story_text::HeadlineText(text, bufferSize);
 }
 
-bool WriteDummyStoryFile(const std::string& path, int columns, int headlineLines, bool bodySecondLine, bool slug,
-                         bool secondHeadline, bool secondHeadlineSecondLine) {
+bool WriteDummyStoryFile(const std::string& path, int columns, int headlineLines, bool bodySecondLine,
+                         bool slug, bool secondHeadline, bool secondHeadlineSecondLine) {
   std::string text = story_text::DummyStory(columns, headlineLines, bodySecondLine, slug, secondHeadline,
                                             secondHeadlineSecondLine);
   return WriteTextFile(path, ToDiskLineEnds(text), "w");

@@ -55,7 +55,8 @@ inline constexpr size_t kValueLength = 20;
 size_t FindSection(const std::string& file, const std::string& section);
 // The positional reader: the value of tag (with its "{") in section, cut to 20 characters. False
 // when the section or the tag is missing (the value is then untouched).
-bool TagValue(const std::string& file, const std::string& section, const std::string& tag, std::string* value);
+bool TagValue(const std::string& file, const std::string& section, const std::string& tag,
+              std::string* value);
 // The simpler reader: tag without its brace; the value runs from the next "{" to the next "}"
 // (to the end of the file without one), uncut. Empty when the section or tag is missing.
 std::string PlainTagValue(const std::string& file, const std::string& section, const std::string& tag);

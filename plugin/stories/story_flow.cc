@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "plugin/base/message_box.h"
 #include "plugin/base/box_tags.h"
+#include "plugin/base/message_box.h"
 #include "plugin/base/shared_routines.h"
 #include "plugin/base/state.h"
 #include "plugin/db/sql_text.h"
@@ -159,7 +159,8 @@ struct Flow {
         std::string shoulder;
         FormatSubhead(box, columns, &shoulder);
         Host().SetTextSelection(box, 0, Host().GetTextLength(box));
-        if (hs.horizontalScale > 0) Host().SetTextAttribute(box, kAttrHorizontalScale, hs.horizontalScale * 100);
+        if (hs.horizontalScale > 0)
+          Host().SetTextAttribute(box, kAttrHorizontalScale, hs.horizontalScale * 100);
       }
       FitInMode(box, &LayoutTools::headlineMode);
       int32_t t = 0, l = 0, r = 0;
@@ -178,7 +179,8 @@ struct Flow {
       story_text::ReadStyle(text, "%" + name, &ss);
       std::string headSection = "%" + name + "Head";
       bool hasHead = story_text::FindSection(text, headSection) != 0;
-      int32_t headHeight = Fixed::fromInches(settings::ReadNumber(settings::kCrosserSettingsCrosserHeadBoxHeight));
+      int32_t headHeight =
+          Fixed::fromInches(settings::ReadNumber(settings::kCrosserSettingsCrosserHeadBoxHeight));
       if (hasHead) {
         BoxHandle head = NewTextBox(1, slugWidth, top, request.left);
         if (head != 0) {
@@ -189,8 +191,9 @@ struct Flow {
           FolioBoxRecord* r = RecordOf(head);
           if (r != nullptr) {
             bool colour = State().opened.colourPage;
-            std::string screen = settings::Read(colour ? settings::kCrosserSettingsScreenColorCrosserHead
-                                                       : settings::kCrosserSettingsScreenColorCrosserHeadBAndW);
+            std::string screen =
+                settings::Read(colour ? settings::kCrosserSettingsScreenColorCrosserHead
+                                      : settings::kCrosserSettingsScreenColorCrosserHeadBAndW);
             int32_t id = Host().FindColour(0, screen.c_str(), 0);
             if (id != 0) r->backgroundColour = id;
             r->bottom = r->top + headHeight;
@@ -234,8 +237,9 @@ int32_t FlowStoryAtPoint(const FlowRequest& request) {
   if (!LoadStoryFile(request.path, &flow.text)) return 0;
   if (flow.text.empty()) {
     // The fetch found no story file: the story left the database after the palette listed it.
-    if (!request.dummy) ShowMessage("The Story File Is Empty. The Story May Have Been Removed; Refresh The Palette.",
-                                    "Message");
+    if (!request.dummy)
+      ShowMessage("The Story File Is Empty. The Story May Have Been Removed; Refresh The Palette.",
+                  "Message");
     return 0;
   }
   if (!request.dummy) QueryPictures(request.code);
@@ -271,7 +275,8 @@ int32_t FlowStoryAtPoint(const FlowRequest& request) {
   // The body stands under the headlines.
   if (flow.format.headlines > 0) MoveBox(body, headlinesBottom + kHeadlineGap, request.left);
 
-  BoxHandle group = Host().GroupBoxes(stories.flowedBoxes.data(), static_cast<int32_t>(stories.flowedBoxes.size()));
+  BoxHandle group =
+      Host().GroupBoxes(stories.flowedBoxes.data(), static_cast<int32_t>(stories.flowedBoxes.size()));
   if (group != 0) {
     if (!stories.keepLineBreaks) FitBoxToText(body);
     Host().SelectBox(group);
@@ -286,7 +291,8 @@ int32_t FlowStoryAtPoint(const FlowRequest& request) {
     FlowStoryPictures(request.code, body, flow.format);
     MarkStoryFlown(request.code, request.version, true);
   }
-  if (strcasecmp(settings::Read(settings::kDatabaseConnectionASave).c_str(), "Y") == 0) Host().SaveFrontDocument();
+  if (strcasecmp(settings::Read(settings::kDatabaseConnectionASave).c_str(), "Y") == 0)
+    Host().SaveFrontDocument();
   return 1;
 }
 

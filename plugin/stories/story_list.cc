@@ -46,10 +46,10 @@ std::string Key(std::string code) {
 }
 
 struct Lookups {
-  std::map<std::string, std::string> pictureScan;                  // code -> scan of its first picture
-  std::map<std::pair<std::string, int32_t>, std::string> files;    // (code, version) -> story file
+  std::map<std::string, std::string> pictureScan;                // code -> scan of its first picture
+  std::map<std::pair<std::string, int32_t>, std::string> files;  // (code, version) -> story file
   std::map<std::pair<std::string, int32_t>, std::pair<std::string, int32_t>> placed;  // first placed row
-  std::map<std::string, int32_t> flownPage;                        // code -> page of its first 'Y' row
+  std::map<std::string, int32_t> flownPage;  // code -> page of its first 'Y' row
 };
 
 bool Fetched(int16_t rc) { return rc == db::kSqlSuccess || rc == db::kSqlSuccessWithInfo; }
@@ -129,9 +129,10 @@ void BuildStoryList(int32_t dialog, uint32_t edition, uint32_t page, bool pageOn
 
   const PaperDate& date = State().paperDate;
   const std::string lower = date.workDate, upper = date.issueDate;
-  std::string text = pageOne ? palette_sql::PageOneList(State().dialect, std::to_string(edition), lower, upper)
-                             : palette_sql::StoryList(State().dialect, std::to_string(edition),
-                                                      std::to_string(page), lower, upper);
+  std::string text = pageOne
+                         ? palette_sql::PageOneList(State().dialect, std::to_string(edition), lower, upper)
+                         : palette_sql::StoryList(State().dialect, std::to_string(edition),
+                                                  std::to_string(page), lower, upper);
   if (text.empty()) return;
   if (pageOne) {
     WriteTextFile("c:\\folioset\\foliosetR2\\mysql.txt", text, "w");
@@ -215,7 +216,8 @@ void BuildStoryList(int32_t dialog, uint32_t edition, uint32_t page, bool pageOn
     stories.list.push_back(entry);
   }
   if (lastFile != nullptr) WriteTextFile(kWorkingStoryFile, ToDiskLineEnds(*lastFile), "w");
-  Host().SetItemText(dialog, item::kCountItem, ("Stories   # " + std::to_string(stories.list.size())).c_str());
+  Host().SetItemText(dialog, item::kCountItem,
+                     ("Stories   # " + std::to_string(stories.list.size())).c_str());
 }
 
 }  // namespace folio

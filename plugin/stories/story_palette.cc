@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "plugin/base/message_box.h"
 #include "plugin/base/binding.h"
 #include "plugin/base/box_tags.h"
 #include "plugin/base/dialog_ids.h"
+#include "plugin/base/message_box.h"
 #include "plugin/base/state.h"
 #include "plugin/db/lookups.h"
 #include "plugin/db/statement.h"
@@ -27,9 +27,7 @@ namespace {
 constexpr int32_t kIdlePeriodMs = 1000;
 constexpr int32_t kTicksPerSave = 500;
 
-void Message(const std::string& text, const char* title) {
-  ShowMessage(text.c_str(), title);
-}
+void Message(const std::string& text, const char* title) { ShowMessage(text.c_str(), title); }
 
 void Rebuild(int32_t dialog) {
   State().palette.refreshNow = false;
@@ -43,8 +41,8 @@ void Locate(int32_t dialog, const StoryListEntry& entry, bool pageOne) {
   const CurrentPage& page = State().page;
   if (!IsValidPage(page.editionCode, page.pageId)) {
     Message("This Page is Not The Valid Page " +
-                std::to_string(db::LogicalPageNumber(page.editionCode, std::to_string(page.pageId))) + " of " +
-                std::to_string(page.editionCode) + " Edition",
+                std::to_string(db::LogicalPageNumber(page.editionCode, std::to_string(page.pageId))) +
+                " of " + std::to_string(page.editionCode) + " Edition",
             "ValidPage");
     return;
   }
@@ -130,7 +128,8 @@ void Tick(int32_t dialog) {
   palette.counter = 0;
   Rebuild(dialog);
   const CurrentPage& page = State().page;
-  if (!IsValidPage(page.editionCode, page.pageId) || !IsInPageLocation() || State().saving.saveInProgress) return;
+  if (!IsValidPage(page.editionCode, page.pageId) || !IsInPageLocation() || State().saving.saveInProgress)
+    return;
   std::string name, path;
   if (GetDocumentPath(&name, &path) != 0 || path.empty()) {
     Message("There is some error in Auto Save & Auto Backup save the Page Manually & Reopen It", "Error");

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "plugin/base/message_box.h"
 #include "plugin/base/box_tags.h"
+#include "plugin/base/message_box.h"
 #include "plugin/base/shared_routines.h"
 #include "plugin/base/state.h"
 #include "plugin/db/sql_text.h"
@@ -37,7 +37,8 @@ struct PictureRow {
 std::vector<PictureRow> QueryPictures(const std::string& code, bool fitPicture) {
   std::string text = db::Fill(
       std::string("select  processimagepath, image_height, ") + (fitPicture ? "image_width" : "col") +
-          ", (select photoinfo2.caption from photoinfo2 where photoinfo2.FILEPATH=storypictures.path) as caption, "
+          ", (select photoinfo2.caption from photoinfo2 where photoinfo2.FILEPATH=storypictures.path) as "
+          "caption, "
           "position, scan from storypictures where storycode='{C}' and processimagepath is not NULL",
       {{"C", db::SqlLiteral(code)}});
   WriteTextFile(kPictureTrace, text, "w");
@@ -94,8 +95,7 @@ void FlowStoryPictures(const std::string& code, BoxHandle body, const StoryForma
   for (PictureRow& p : rows) {
     if (std::fabs(p.height) < 0.01) p.height = 1.5;
     if (p.width < 0.01) p.width = 1.0;
-    double widthInches =
-        fit ? p.width : p.width * format.columnWidth + (p.width - 1) * format.gutter;
+    double widthInches = fit ? p.width : p.width * format.columnWidth + (p.width - 1) * format.gutter;
     if (!FileExists(p.path)) {
       Message("Picture File is Missing");
       continue;

@@ -51,15 +51,33 @@ class MatterWriter {
   // The character after a backslash.
   void Control(char b) {
     switch (b) {
-      case 'B': out_ += "<B>"; break;
-      case 'I': out_ += "<I>"; break;
-      case 'U': out_ += "<U>"; break;  // written by a continuation's matter
-      case '=': out_ += "<+>"; break;
-      case '*': out_ += "<->"; break;
-      case 'S': out_ += "<f\"" + TagSafe(fonts_.scriptFont) + "\">"; break;
-      case 'R': out_ += "<z" + TagSafe(fonts_.romanSize) + "f\"" + TagSafe(fonts_.romanFont) + "\">"; break;
-      case '\\': out_ += "<\\\\>"; break;
-      case '<': out_ += "<\\<>"; break;
+      case 'B':
+        out_ += "<B>";
+        break;
+      case 'I':
+        out_ += "<I>";
+        break;
+      case 'U':  // written by a continuation's matter
+        out_ += "<U>";
+        break;
+      case '=':
+        out_ += "<+>";
+        break;
+      case '*':
+        out_ += "<->";
+        break;
+      case 'S':
+        out_ += "<f\"" + TagSafe(fonts_.scriptFont) + "\">";
+        break;
+      case 'R':
+        out_ += "<z" + TagSafe(fonts_.romanSize) + "f\"" + TagSafe(fonts_.romanFont) + "\">";
+        break;
+      case '\\':
+        out_ += "<\\\\>";
+        break;
+      case '<':
+        out_ += "<\\<>";
+        break;
       case 'c':
       case 'l':
       case 'r':

@@ -39,7 +39,8 @@ TEST(AssignmentStatementTest, EveryDialect) {
        "select FLOW,pageno from storypageassignmentdetails  where storycode='NAT-0101' and Edsupcode=1 and "
        "(flow='Y' or flow='D' or flow='T')"},
       {story_sql::FlagOnPage, "SOM",
-       "Select flow from storypageassignmentdetails where storycode='NAT-0101'and VersionCode=2 and edsupcode=1 "
+       "Select flow from storypageassignmentdetails where storycode='NAT-0101'and VersionCode=2 and "
+       "edsupcode=1 "
        "and pageno=3"},
       {story_sql::KeepPageNumber, "SOM",
        "Update storypageassignmentdetails set pageno='3' where storycode='NAT-0101'and VersionCode=2 and "
@@ -71,13 +72,17 @@ TEST(AssignmentStatementTest, EveryDialect) {
        "StoryFlowTime>='2026-12-05 04:00:00' and StoryFlowTime<'2026-12-06 04:00:00'"},
       {story_sql::BodyColumns, "SOM", "select cols from storyinfo where storycode='NAT-0101' and Version=2"},
       {story_sql::FindSimilar, "M",
-       "select OldStoryCode,StoryCode from LocalStoryCheck where StoryCode='NAT-0101' or OldStoryCode='NAT-0101'"},
+       "select OldStoryCode,StoryCode from LocalStoryCheck where StoryCode='NAT-0101' or "
+       "OldStoryCode='NAT-0101'"},
       {story_sql::SimilarOldPlaced, "S",
-       "select flow from storypageassignmentdetails  where storycode in (select storycode from  LocalStoryCheck "
+       "select flow from storypageassignmentdetails  where storycode in (select storycode from  "
+       "LocalStoryCheck "
        "where oldstorycode='NAT-0101') and (flow='Y' or flow='D' or flow='T')"},
       {story_sql::SimilarNewPlaced, "M",
-       "select flow from storypageassignmentdetails  where storycode in (select storycode from  LocalStoryCheck "
-       "where oldstorycode=(select oldstorycode from LocalStoryCheck where StoryCode='NAT-0101')) and (flow='Y' "
+       "select flow from storypageassignmentdetails  where storycode in (select storycode from  "
+       "LocalStoryCheck "
+       "where oldstorycode=(select oldstorycode from LocalStoryCheck where StoryCode='NAT-0101')) and "
+       "(flow='Y' "
        "or flow='D' or flow='T')"},
       {story_sql::ContinuationFlow, "M",
        "select flow from storypageassignmentdetails where storycode='NAT-0101' and edsupcode=1"},
@@ -111,9 +116,10 @@ TEST(AssignmentStatementTest, HostileValues) {
   v.code = "X' or '1'='1\\";
   v.version = "2 or 1=1";
   v.page = "3;drop table x";
-  EXPECT_EQ(story_sql::FlagOnPage(Dialect('M'), v),
-            "Select flow from storypageassignmentdetails where storycode='X'' or ''1''=''1\\\\'and VersionCode=2 "
-            "and edsupcode=1 and pageno=3");
+  EXPECT_EQ(
+      story_sql::FlagOnPage(Dialect('M'), v),
+      "Select flow from storypageassignmentdetails where storycode='X'' or ''1''=''1\\\\'and VersionCode=2 "
+      "and edsupcode=1 and pageno=3");
   EXPECT_EQ(story_sql::BodyColumns(Dialect('S'), v),
             "select cols from storyinfo where storycode='X'' or ''1''=''1\\' and Version=2");
 }

@@ -15,7 +15,7 @@ TEST(FlowNumbersTest, SpansAndColumns) {
   } kCases[] = {
       {5, 1.799213, 0.133858, 44975245},  // the whole body of five columns, truncated once
       {1, 1.799213, 0.133858, 8489752},   // one column: 129.543336 points
-      {2, 1.3766, 0.141, 13656548},  // the demo pages' grid
+      {2, 1.3766, 0.141, 13656548},       // the demo pages' grid
   };
   for (const auto& c : kCases) EXPECT_EQ(SpanWidth(c.columns, c.width, c.gutter), c.expected) << c.columns;
   EXPECT_EQ(Fixed::fromInches(1.799213), 8489752);

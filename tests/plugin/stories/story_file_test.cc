@@ -116,7 +116,8 @@ TEST(StoryFileTest, DummyStory) {
   EXPECT_EQ(f.slugs, 0);
   EXPECT_EQ(story_text::FindSection(plain, "%Slug1"), 0u);
   EXPECT_EQ(story_text::FindSection(plain, "%Headline2"), 0u);
-  EXPECT_NE(plain.find("\\Matter{\\S\\B" + std::string(kPlaceholderWord) + "}EndOfMatter\n"), std::string::npos);
+  EXPECT_NE(plain.find("\\Matter{\\S\\B" + std::string(kPlaceholderWord) + "}EndOfMatter\n"),
+            std::string::npos);
 
   std::string full = story_text::DummyStory(3, 2, true, true, true, true);
   story_text::ReadFormat(full, &f);
