@@ -7,6 +7,7 @@
 #include "plugin/base/message_box.h"
 #include "plugin/base/state.h"
 #include "plugin/db/lookups.h"
+#include "plugin/pages/page_identity.h"
 #include "plugin/stories/continue_story.h"
 #include "plugin/stories/handlers.h"
 
@@ -21,6 +22,7 @@ constexpr uint32_t kMostColumns = 8;
 constexpr int32_t kChoiceLength = 4;
 
 void FillLists(int32_t dialog) {
+  LoadPageState();  // the page in front, whichever was opened last
   const CurrentPage& page = State().page;
   const uint32_t pages = db::EditionPageCount(page.editionCode);
   for (int32_t item : {kPageList, kLogicalPageList, kColumnsList}) Host().ListClear(dialog, item);
