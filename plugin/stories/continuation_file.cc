@@ -7,6 +7,7 @@ namespace folio {
 namespace {
 
 constexpr std::string_view kMatterTag = "\\Matter{";
+constexpr const char* kDefaultsSection = "%defaults{}";
 // The bytes of the back-reference around the page number, in the script font's encoding.
 constexpr std::string_view kBackReferenceStart = "(\xC2\xEB\x44\x20";
 constexpr std::string_view kBackReferenceEnd = "\xB7\xA4\xE6\x20\xE0\xE6\xF0\xE1\x29";
@@ -76,11 +77,23 @@ std::string BuildContinuationFile(const std::string& storyFile, const std::strin
   // The continuation carries one headline and no slug.
   SetTagValue(&out, format, "\\Headlines{", "1");
   SetTagValue(&out, format, "\\Slugs{", "0");
+  // It is marked as the rest of a story, in the story's own defaults section or in one of its own.
+  size_t defaults = story_text::FindSection(out, kDefaultsSection);
+  if (defaults != 0 && out.find("\\continued{", defaults) < format) {
+    SetTagValue(&out, defaults, "\\continued{", "1");
+  } else {
+    out.insert(format, std::string(kDefaultsSection) + "\n\\continue{0}\n\\continued{1}\n");
+  }
   out += SectionHead(storyFile, "%Headline1");
   out += std::string(kMatterTag) + headline + "}EndOfMatter\n";
   out += SectionHead(storyFile, "%Bodytext");
   out += std::string(kMatterTag) + matter + "}EndOfMatter";
   return out;
+}
+
+bool IsContinuationPart(const std::string& storyFile) {
+  return story_text::FindSection(storyFile, kDefaultsSection) != 0 &&
+         story_text::PlainTagValue(storyFile, kDefaultsSection, "\\continued") == "1";
 }
 
 std::string SectionMatter(const std::string& file, const std::string& section) {

@@ -2,7 +2,8 @@
 // its first headline section carrying a short headline that refers back, and its body section
 // carrying the matter that did not fit on the first page. Slug and further headline sections are
 // left out, and the format's headline and slug counts say so, so that the flow makes no empty boxes
-// for them.
+// for them. Its "%defaults{}" section says "\continued{1}": the part is the rest of a story, whose
+// first paragraphs are no byline or dateline.
 #ifndef FOLIOSET_PLUGIN_STORIES_CONTINUATION_FILE_H_
 #define FOLIOSET_PLUGIN_STORIES_CONTINUATION_FILE_H_
 
@@ -27,6 +28,9 @@ std::string ContinuationHeadline(const std::string& headlineText, uint32_t page)
 // "\Columns{" in a "%Storyformat" section or no "%Bodytext" section: it is then no story file.
 std::string BuildContinuationFile(const std::string& storyFile, const std::string& columns,
                                   const std::string& headline, const std::string& matter);
+
+// True when the story file is a continuation part's: "\continued{1}" in its "%defaults{}" section.
+bool IsContinuationPart(const std::string& storyFile);
 
 // The matter of a section exactly as it stands in the file: from "\Matter{" to the "}" that is
 // followed by "E" (or to the end of the file). Empty when the section or its matter is missing.

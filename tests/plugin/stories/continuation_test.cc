@@ -150,6 +150,7 @@ TEST(ContinuationFileTest, OneHeadlineTheChosenColumnsAndTheOverflow) {
   std::string file = BuildContinuationFile(kStory, "3", "City news...", "\\Sthe rest");
   EXPECT_EQ(file,
             "%StoryInfo\n\\Storyhead{NAT-0101}\n\\Version{2}\n"
+            "%defaults{}\n\\continue{0}\n\\continued{1}\n"
             "%Storyformat\n\\ColumnWidth{1.799213\"}\n\\Columns{3}\n\\Headlines{1}\n\\Slugs{0}\n"
             "\\LinesPerColumn{14}\n"
             "%Headline1\n\\ScriptFont{Arial}\n\\Matter{City news...}EndOfMatter\n"
@@ -162,6 +163,16 @@ TEST(ContinuationFileTest, OneHeadlineTheChosenColumnsAndTheOverflow) {
   EXPECT_EQ(format.slugs, 0);
   EXPECT_EQ(SectionMatter(file, "%Bodytext"), "\\Sthe rest");
   EXPECT_EQ(story_text::HeadlineText(file, 150), "City news...");
+  EXPECT_TRUE(IsContinuationPart(file));
+  EXPECT_FALSE(IsContinuationPart(kStory));
+  // A story whose file has its defaults section is marked there.
+  std::string withDefaults = "%StoryInfo\n%defaults{}\n\\continue{0}\n\\continued{0}\n" + kStory.substr(11);
+  EXPECT_FALSE(IsContinuationPart(withDefaults));
+  std::string marked = BuildContinuationFile(withDefaults, "2", "h", "m");
+  // Marked in place: the story's defaults section, not a second one.
+  EXPECT_EQ(marked.find("\\continued{1}"), withDefaults.find("\\continued{0}"));
+  EXPECT_EQ(marked.find("%defaults{}", marked.find("%defaults{}") + 1), std::string::npos);
+  EXPECT_TRUE(IsContinuationPart(marked));
 }
 
 TEST(ContinuationFileTest, FilesThatAreNoStoryFile) {
@@ -171,7 +182,8 @@ TEST(ContinuationFileTest, FilesThatAreNoStoryFile) {
   // Without a headline section the continuation gets a bare one.
   EXPECT_EQ(
       BuildContinuationFile("x%Storyformat\n\\Columns{2}\n%Bodytext\n\\Matter{b}EndOfMatter", "4", "h", "m"),
-      "x%Storyformat\n\\Columns{4}\n%Headline1\n\\Matter{h}EndOfMatter\n%Bodytext\n\\Matter{m}EndOfMatter");
+      "x%defaults{}\n\\continue{0}\n\\continued{1}\n%Storyformat\n\\Columns{4}\n%Headline1\n"
+      "\\Matter{h}EndOfMatter\n%Bodytext\n\\Matter{m}EndOfMatter");
 }
 
 }  // namespace
