@@ -164,6 +164,17 @@ std::string RecordTexts(const std::vector<char>& bytes) {
   return out;
 }
 
+// A story's characters with the style bits of each (bold, italic, underline), two bytes a character.
+std::string StyledText(const text::Story& story) {
+  std::string out;
+  for (int32_t i = 0; i < story.size(); ++i) {
+    const text::CharAttrs& a = story.attrsAt(i);
+    out += story.chars()[static_cast<size_t>(i)];
+    out += static_cast<char>((a.bold ? 1 : 0) | (a.italic ? 2 : 0) | (a.underline ? 4 : 0));
+  }
+  return out;
+}
+
 std::string FourCC(uint32_t key) {
   std::string s;
   for (int shift = 24; shift >= 0; shift -= 8) s += static_cast<char>((key >> shift) & 0xff);
@@ -274,6 +285,8 @@ bool Session::execute(const ScriptCommand& c) {
   if (n == "key") return doKey(c);
   if (n == "click") return doClick(c);
   if (n == "select") return doSelect(c);
+  if (n == "select-group") return doSelect(c, true);
+  if (n == "resize") return doResize(c);
   if (n == "deselect") {
     host_.SelectBox(0);
     return true;
@@ -549,9 +562,9 @@ bool Session::doClick(const ScriptCommand& c) {
   return true;
 }
 
-bool Session::doSelect(const ScriptCommand& c) {
+Box* Session::findTagged(const ScriptCommand& c, size_t first) {
   Document* d = host_.workspace().front();
-  if (d == nullptr) return fail(c, "no document is open");
+  if (d == nullptr) return nullptr;
   auto lower = [](std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char ch) { return std::tolower(ch); });
     return s;
@@ -563,17 +576,48 @@ bool Session::doSelect(const ScriptCommand& c) {
     std::string s(bytes.data() + offset, end - offset);
     return s.substr(0, s.find('\0'));
   };
+  const std::string& element = c.args[first];
+  const size_t codeAt = first + 1;
   for (const auto& b : d->boxes()) {
     for (int32_t scope : {kScopeContent, kScopeBox}) {
       auto it = b->data.find({scope, FOLIO_DATA_KEY});
       if (it == b->data.end()) continue;
-      if (lower(field(it->second, 8, 32)) != lower(c.args[0])) continue;
-      if (c.args.size() == 2 && lower(field(it->second, 40, 32)) != lower(c.args[1])) continue;
-      d->select(b->handle);
-      return true;
+      if (lower(field(it->second, 8, 32)) != lower(element)) continue;
+      if (c.args.size() > codeAt && lower(field(it->second, 40, 32)) != lower(c.args[codeAt])) continue;
+      return b.get();
     }
   }
-  return fail(c, "no box is tagged " + c.args[0] + (c.args.size() == 2 ? " " + c.args[1] : ""));
+  return nullptr;
+}
+
+bool Session::doSelect(const ScriptCommand& c, bool wholeGroup) {
+  Document* d = host_.workspace().front();
+  if (d == nullptr) return fail(c, "no document is open");
+  Box* b = findTagged(c, 0);
+  if (b == nullptr)
+    return fail(c, "no box is tagged " + c.args[0] + (c.args.size() == 2 ? " " + c.args[1] : ""));
+  BoxHandle chosen = b->handle;
+  // The item tool's click on a grouped box takes the outermost group holding it.
+  while (wholeGroup && d->find(chosen) != nullptr && d->find(chosen)->group != 0)
+    chosen = d->find(chosen)->group;
+  d->select(chosen);
+  return true;
+}
+
+bool Session::doResize(const ScriptCommand& c) {
+  Document* d = host_.workspace().front();
+  if (d == nullptr) return fail(c, "no document is open");
+  double height = 0;
+  if (!ParseDouble(c.args.back(), &height) || height <= 0) return fail(c, "resize wants a height in points");
+  ScriptCommand tagged = c;
+  tagged.args.pop_back();
+  Box* b = findTagged(tagged, 0);
+  if (b == nullptr || b->isGroup) return fail(c, "no box is tagged " + tagged.args[0]);
+  // The bottom handle dragged: the top stays, the group's bounds follow.
+  b->record.bottom = b->record.top + Fixed::fromPoints(height);
+  if (b->group != 0) d->updateGroupBounds(b->group);
+  d->setDirty(true);
+  return true;
 }
 
 // "tag": the selected box gets the plug-in record a story box carries (5226 bytes on its content,
@@ -587,7 +631,8 @@ bool Session::doTagOrGroup(const ScriptCommand& c) {
     if (b == nullptr) return fail(c, "no box is selected");
     std::vector<char> record(5226, '\0');
     std::memcpy(record.data() + 8, c.args[0].data(), std::min<size_t>(c.args[0].size(), 31));
-    if (c.args.size() == 2) std::memcpy(record.data() + 40, c.args[1].data(), std::min<size_t>(c.args[1].size(), 31));
+    if (c.args.size() == 2)
+      std::memcpy(record.data() + 40, c.args[1].data(), std::min<size_t>(c.args[1].size(), 31));
     b->data[{kScopeContent, FOLIO_DATA_KEY}] = record;
     d->setDirty(true);
     return true;
@@ -710,6 +755,29 @@ bool Session::doExpect(const ScriptCommand& c) {
       return fail(c, "menu " + Transcript::quote(a[1]) + (found.empty() ? " missing" : " present"));
     return true;
   }
+  if (a[0] == "text" || a[0] == "no-text") {
+    if (a.size() < 3 || a.size() > 4) return fail(c, "expect text ELEMENT [STORYCODE] \"TEXT\"");
+    ScriptCommand tagged = c;
+    tagged.args.pop_back();
+    Box* b = findTagged(tagged, 1);
+    if (b == nullptr) return fail(c, "no box is tagged " + a[1]);
+    bool holds = b->story.chars().find(a.back()) != std::string::npos;
+    if (holds == (a[0] == "text")) return true;
+    return fail(
+        c, "the text of " + a[1] + (holds ? " holds " : " does not hold ") + Transcript::quote(a.back()));
+  }
+  if (a[0] == "same-text") {
+    if (a.size() < 2 || a.size() > 3) return fail(c, "expect same-text ELEMENT [STORYCODE]");
+    Box* b = findTagged(c, 1);
+    if (b == nullptr) return fail(c, "no box is tagged " + a[1]);
+    auto kept = dumpedTexts_.find(b->handle);
+    if (kept == dumpedTexts_.end()) return fail(c, "the text of " + a[1] + " was not dumped before");
+    const std::string now = StyledText(b->story);
+    if (now == kept->second) return true;
+    size_t at = 0;
+    while (at < now.size() && at < kept->second.size() && now[at] == kept->second[at]) ++at;
+    return fail(c, "the text of " + a[1] + " differs from its dump from character " + std::to_string(at / 2));
+  }
   return fail(c, "unknown expectation " + a[0]);
 }
 
@@ -719,6 +787,15 @@ bool Session::doDump(const ScriptCommand& c) {
     std::vector<platform::MenuEntry> bar = platform::MenuBar();
     if (bar.empty()) t.line("menu bar empty");
     PrintMenus(t, bar, 0);
+    return true;
+  }
+  if (c.args[0] == "text") {
+    if (c.args.size() < 2) return fail(c, "dump text ELEMENT [STORYCODE]");
+    Box* b = findTagged(c, 1);
+    if (b == nullptr) return fail(c, "no box is tagged " + c.args[1]);
+    dumpedTexts_[b->handle] = StyledText(b->story);
+    t.line("text " + std::to_string(b->storedId) + " length " + std::to_string(b->story.size()) + " " +
+           Transcript::quote(b->story.chars()));
     return true;
   }
   if (c.args[0] == "boxes") {

@@ -72,6 +72,16 @@ inline constexpr int32_t kTransferButton = 98;
 inline constexpr int32_t kTransferPageItem = 99;
 }  // namespace story_palette
 
+// Continue Story ("Continue Story").
+namespace continue_story {
+inline constexpr int32_t kResource = 31100;
+inline constexpr int32_t kPageList = 1;  // hidden: the page numbers beside the logical ones
+inline constexpr int32_t kColumnsList = 2;
+inline constexpr int32_t kOkButton = 3;
+inline constexpr int32_t kCancelButton = 4;
+inline constexpr int32_t kLogicalPageList = 5;
+}  // namespace continue_story
+
 // The News Dummy dialog of "&Flow Dummy".
 namespace news_dummy {
 inline constexpr int32_t kResource = 31000;

@@ -167,7 +167,7 @@ bool DeleteContinuationStory(const std::string& code, const std::string& continu
     State().stories.continuationRefused = true;
     return false;
   }
-  for (int step = 0; step < 4; ++step) RunChange(story_sql::DeleteContinuation(State().dialect, v, step));
+  for (int step = 0; step < story_sql::kContinuationDeletes; ++step) RunChange(story_sql::DeleteContinuation(State().dialect, v, step));
   return true;
 }
 

@@ -45,7 +45,9 @@ std::string FindSimilar(const DbDialect& d, const AssignmentValues& v);
 std::string SimilarOldPlaced(const DbDialect& d, const AssignmentValues& v);
 std::string SimilarNewPlaced(const DbDialect& d, const AssignmentValues& v);
 std::string ContinuationFlow(const DbDialect& d, const AssignmentValues& v);
-// The four deletes of a continuation part, in order.
+// The deletes of a continuation part, in order: approvedstory, storyinfo, storypageassignmentdetails,
+// storycontinuationtable, storyinfo2.
+inline constexpr int kContinuationDeletes = 5;
 std::string DeleteContinuation(const DbDialect& d, const AssignmentValues& v, int step);
 }  // namespace story_sql
 

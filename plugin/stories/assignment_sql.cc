@@ -88,6 +88,8 @@ constexpr DialectTexts kDeleteContinuation[] = {
     Same("delete from storyinfo where storycode='{C}'"),
     Same("delete from storypageassignmentdetails where storycode='{C}'"),
     Same("delete from storycontinuationtable where continuationstorycode='{C}'"),
+    // The part's file is fetched from storyinfo2 like every story's: it goes with the part.
+    Same("delete from storyinfo2 where storycode='{C}'"),
 };
 
 std::string Build(const DialectTexts& texts, const DbDialect& d, const AssignmentValues& v) {
@@ -141,7 +143,7 @@ std::string ContinuationFlow(const DbDialect& d, const AssignmentValues& v) {
   return Build(kContinuationFlow, d, v);
 }
 std::string DeleteContinuation(const DbDialect& d, const AssignmentValues& v, int step) {
-  if (step < 0 || step >= 4) return std::string();
+  if (step < 0 || step >= kContinuationDeletes) return std::string();
   return Build(kDeleteContinuation[step], d, v);
 }
 

@@ -6,9 +6,7 @@
 namespace folio {
 
 int32_t OnStoryPaletteListItems(FolioEventRecord*) { return 0; }
-int32_t OnContinueStoryDialogEvent(FolioEventRecord*) { return 0; }
 int32_t CheckStoryRemoval(BoxHandle) { return 0; }
 bool IsStoryPaletteActive() { return false; }
-int32_t DiscontinueStory() { return 0; }
 
 }  // namespace folio

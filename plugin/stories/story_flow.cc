@@ -13,6 +13,7 @@
 #include "plugin/db/statement.h"
 #include "plugin/settings/settings.h"
 #include "plugin/stories/assignment.h"
+#include "plugin/stories/continuation_file.h"
 #include "plugin/stories/element_text.h"
 #include "plugin/stories/tagged_text.h"
 #include "plugin/tools/operations.h"
@@ -133,7 +134,8 @@ struct Flow {
     FillFromMatter(body, text, style, "%Bodytext");
     ApplyStyleSheetToBox(body, request.bodyStyleSheet);
     FitBoxToText(body);
-    StyleBylineAndDateline(body);
+    // A continuation part starts inside the story: its first paragraphs are no byline or dateline.
+    if (!IsContinuationPart(text)) StyleBylineAndDateline(body);
     return body;
   }
 

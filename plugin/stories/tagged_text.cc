@@ -57,6 +57,9 @@ class MatterWriter {
       case 'I':
         out_ += "<I>";
         break;
+      case 'U':  // written by a continuation's matter
+        out_ += "<U>";
+        break;
       case '=':
         out_ += "<+>";
         break;

@@ -192,6 +192,7 @@ std::vector<ItemCase> HandlerItemCases() {
   namespace login = dialogs::login;
   namespace open_page = dialogs::open_page;
   namespace palette = dialogs::story_palette;
+  namespace cont = dialogs::continue_story;
   return {
       // Login.
       {login::kResource, login::kUserNameItem, "edit", ""},
@@ -231,11 +232,11 @@ std::vector<ItemCase> HandlerItemCases() {
       {palette::kResource, palette::kStoryList, "list", ""},
       {32001, 11, "list", ""},
       // Continue Story.
-      {31100, 1, "list", "", false},
-      {31100, 5, "list", ""},
-      {31100, 2, "list", ""},
-      {31100, 3, "button", "OK"},
-      {31100, 4, "button", "Cancel"},
+      {cont::kResource, cont::kPageList, "list", "", false},
+      {cont::kResource, cont::kLogicalPageList, "list", ""},
+      {cont::kResource, cont::kColumnsList, "list", ""},
+      {cont::kResource, cont::kOkButton, "button", "OK"},
+      {cont::kResource, cont::kCancelButton, "button", "Cancel"},
       // Ad Dummy and Save Ad Dummy.
       {31200, 4, "edit", ""},
       {31200, 5, "check", "mm"},
