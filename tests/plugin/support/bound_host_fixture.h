@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -33,7 +35,8 @@ class CoreTest : public ::testing::Test {
     for (char& c : name) {
       if (c == '/') c = '_';
     }
-    root_ = std::filesystem::path(::testing::TempDir()) / name;
+    // The process id keeps two checkouts running the same test at once apart.
+    root_ = std::filesystem::path(::testing::TempDir()) / (name + "_" + std::to_string(::getpid()));
     std::filesystem::remove_all(root_);
     std::filesystem::create_directories(root_);
     ResetPlatform();
