@@ -148,7 +148,8 @@ namespace {
 
 // The piece of [from, to) at this width: the one set before when there is one.
 const Piece& PieceAt(SetParagraphs* set, Piece* own, const Story& story, int32_t from, int32_t to,
-                     double width, const CharAttrs& base, const ParagraphAttrs& para, const Colours& colours) {
+                     double width, const CharAttrs& base, const ParagraphAttrs& para,
+                     const Colours& colours) {
   if (set == nullptr) return *own = MakePiece(story, from, to, width, base, para, colours);
   auto key = std::make_tuple(from, to, width);
   auto found = set->pieces.find(key);
