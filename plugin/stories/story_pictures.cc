@@ -69,17 +69,6 @@ bool FileExists(const std::string& windowsPath) {
 
 void Message(const char* text) { ShowMessage(text, "Error"); }
 
-void MoveTo(BoxHandle box, int32_t left, int32_t top) {
-  FolioBoxRecord* r = Host().GetBoxRecord(0, box, 0);
-  if (r == nullptr) return;
-  r->bottom += top - r->top;
-  r->right += left - r->left;
-  r->top = top;
-  r->left = left;
-  Host().ApplyBoxRecord(r, box, 0, 0);
-  Host().ReleaseBoxRecord(r, 0);
-}
-
 // The top of the story's highest box among those this flow made (headlines stand above the body).
 int32_t StoryTop(int32_t bodyTop) {
   int32_t top = bodyTop;
@@ -172,8 +161,8 @@ void FlowStoryPictures(const std::string& code, BoxHandle body, const StoryForma
     } else if (strcasecmp(pos.c_str(), "RIGHT") == 0) {
       px = R, py = T, cx = R, cy = T + H;
     }
-    MoveTo(picture, px, py);
-    if (caption != 0) MoveTo(caption, cx, cy);
+    MoveBox(picture, py, px);
+    if (caption != 0) MoveBox(caption, cy, cx);
   }
 }
 
