@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <tuple>
 
 #include "host/text/cp1252.h"
 #include "sdk/fixed.h"
@@ -133,6 +135,29 @@ Piece MakePiece(const Story& story, int32_t from, int32_t to, double width, cons
   return piece;
 }
 
+}  // namespace
+
+struct SetParagraphs {
+  // A story's pieces number a few per paragraph and width; a box flowing around many obstacle
+  // positions could make more, so the set starts again past this many.
+  static constexpr size_t kMaxPieces = 4096;
+  std::map<std::tuple<int32_t, int32_t, double>, Piece> pieces;  // by (from, to, width)
+};
+
+namespace {
+
+// The piece of [from, to) at this width: the one set before when there is one.
+const Piece& PieceAt(SetParagraphs* set, Piece* own, const Story& story, int32_t from, int32_t to,
+                     double width, const CharAttrs& base, const ParagraphAttrs& para,
+                     const Colours& colours) {
+  if (set == nullptr) return *own = MakePiece(story, from, to, width, base, para, colours);
+  auto key = std::make_tuple(from, to, width);
+  auto found = set->pieces.find(key);
+  if (found != set->pieces.end()) return found->second;
+  if (set->pieces.size() >= SetParagraphs::kMaxPieces) set->pieces.clear();
+  return set->pieces.emplace(key, MakePiece(story, from, to, width, base, para, colours)).first->second;
+}
+
 Rect Normalised(const FolioBoxRecord& r) {
   Rect box{Fixed::toPoints(r.top), Fixed::toPoints(r.left), Fixed::toPoints(r.bottom),
            Fixed::toPoints(r.right)};
@@ -193,7 +218,7 @@ std::string MapFontFamily(const std::string& font, bool* known) {
 }
 
 TextLayout LayOut(const Story& story, const FolioBoxRecord& record, const std::vector<Rect>& obstacles,
-                  const Colours& colours, bool unlimitedHeight) {
+                  const Colours& colours, bool unlimitedHeight, SetParagraphs* set) {
   TextLayout out;
   Rect box = Normalised(record);
   double innerTop = box.top + Fixed::toPoints(record.insetTop);
@@ -218,7 +243,8 @@ TextLayout LayOut(const Story& story, const FolioBoxRecord& record, const std::v
     CharAttrs base = paraEnd > ps ? story.attrsAt(ps) : story.insertionAttrs();
     double hscale = std::clamp(base.horizontalScale, 1.0, 1000.0) / 100.0;
     if (!columnEmpty) y += para.spaceBefore;
-    Piece piece;
+    Piece own;
+    const Piece* piece = nullptr;
     int32_t pieceLine = 0;
     int32_t pos = ps;
     do {
@@ -238,11 +264,11 @@ TextLayout LayOut(const Story& story, const FolioBoxRecord& record, const std::v
         continue;
       }
       double width = (x1 - x0) / hscale;
-      if (!piece.layout || std::fabs(width - piece.width) > 0.01) {
-        piece = MakePiece(story, pos, pe, width, base, para, colours);
+      if (piece == nullptr || std::fabs(width - piece->width) > 0.01) {
+        piece = &PieceAt(set, &own, story, pos, pe, width, base, para, colours);
         pieceLine = 0;
       }
-      PangoLayoutLine* line = pango_layout_get_line_readonly(piece.layout.get(), pieceLine);
+      PangoLayoutLine* line = pango_layout_get_line_readonly(piece->layout.get(), pieceLine);
       if (line == nullptr) break;
       PangoRectangle logical;
       pango_layout_line_get_extents(line, nullptr, &logical);
@@ -259,8 +285,8 @@ TextLayout LayOut(const Story& story, const FolioBoxRecord& record, const std::v
         continue;
       }
       LaidLine laid;
-      laid.start = piece.from + piece.utf.charAt[line->start_index];
-      laid.end = piece.from + piece.utf.charAt[line->start_index + line->length];
+      laid.start = piece->from + piece->utf.charAt[line->start_index];
+      laid.end = piece->from + piece->utf.charAt[line->start_index + line->length];
       if (laid.end <= laid.start && laid.start < pe) laid.end = laid.start + 1;
       if (laid.end >= pe) laid.end = paraEnd;
       laid.column = column;
@@ -268,10 +294,10 @@ TextLayout LayOut(const Story& story, const FolioBoxRecord& record, const std::v
       laid.height = baseline + descent - y;
       laid.baseline = baseline;
       laid.horizontalScale = hscale;
-      laid.originX = x0 + piece.lineX[pieceLine] * hscale - FromPango(logical.x) * hscale;
-      laid.x = x0 + piece.lineX[pieceLine] * hscale;
+      laid.originX = x0 + piece->lineX[pieceLine] * hscale - FromPango(logical.x) * hscale;
+      laid.x = x0 + piece->lineX[pieceLine] * hscale;
       laid.width = FromPango(logical.width) * hscale;
-      laid.layout = piece.layout;
+      laid.layout = piece->layout;
       laid.layoutLine = pieceLine;
       out.lines.push_back(laid);
       y = baseline + descent;
@@ -294,10 +320,10 @@ TextLayout LayOut(const Story& story, const FolioBoxRecord& record, const std::v
 }
 
 double TextHeightNeeded(const Story& story, const FolioBoxRecord& record, const std::vector<Rect>& obstacles,
-                        const Colours& colours) {
+                        const Colours& colours, SetParagraphs* set) {
   double insets = Fixed::toPoints(record.insetTop) + Fixed::toPoints(record.insetBottom);
   Rect box = Normalised(record);
-  TextLayout tall = LayOut(story, record, obstacles, colours, true);
+  TextLayout tall = LayOut(story, record, obstacles, colours, true, set);
   if (tall.lines.empty()) return insets;
   double oneColumn =
       tall.lines.back().top + tall.lines.back().height - (box.top + Fixed::toPoints(record.insetTop));
@@ -309,7 +335,7 @@ double TextHeightNeeded(const Story& story, const FolioBoxRecord& record, const 
     double mid = (low + high) / 2;
     trial.bottom = Fixed::fromPoints(box.top + mid + insets);
     trial.top = Fixed::fromPoints(box.top);
-    (LayOut(story, trial, obstacles, colours).overflow ? low : high) = mid;
+    (LayOut(story, trial, obstacles, colours, false, set).overflow ? low : high) = mid;
   }
   return high + insets;
 }
@@ -336,8 +362,11 @@ LayoutCache::Entry& LayoutCache::entry(uint32_t box, const Story& story, const F
   key.colours = h;
   Entry& e = entries_[box];
   if (!e.layout || !e.key.same(key)) {
+    // Set paragraphs stay good while the text and colours do: only the geometry changed.
+    if (!e.set || e.key.revision != key.revision || e.key.colours != key.colours)
+      e.set = std::make_shared<SetParagraphs>();
     e.key = std::move(key);
-    e.layout = std::make_shared<TextLayout>(LayOut(story, record, obstacles, colours));
+    e.layout = std::make_shared<TextLayout>(LayOut(story, record, obstacles, colours, false, e.set.get()));
     e.heightKnown = false;
     ++layoutsMade_;
   }
@@ -355,7 +384,7 @@ double LayoutCache::textHeight(uint32_t box, const Story& story, const FolioBoxR
                                const std::vector<Rect>& obstacles, const Colours& colours) {
   Entry& e = entry(box, story, record, obstacles, colours);
   if (!e.heightKnown) {
-    e.height = TextHeightNeeded(story, record, obstacles, colours);
+    e.height = TextHeightNeeded(story, record, obstacles, colours, e.set.get());
     e.heightKnown = true;
   }
   return e.height;

@@ -17,6 +17,10 @@ struct _PangoLayout;
 
 namespace folio::host::text {
 
+// Paragraphs already set by Pango for one story, kept between layouts of its box: a change of the
+// box's depth or of the obstacles lays the lines out again without setting any paragraph anew.
+struct SetParagraphs;
+
 // A rectangle in document points.
 struct Rect {
   double top = 0, left = 0, bottom = 0, right = 0;
@@ -54,12 +58,13 @@ std::string MapFontFamily(const std::string& font, bool* known = nullptr);
 
 // Lays the story out in the box record's bounds minus insets, in its columns, flowing around the
 // obstacles (text-wrap rectangles of boxes on top). With unlimitedHeight the first column never ends.
+// set, when given, must hold only paragraphs of this story revision in these colours.
 TextLayout LayOut(const Story& story, const FolioBoxRecord& record, const std::vector<Rect>& obstacles,
-                  const Colours& colours, bool unlimitedHeight = false);
+                  const Colours& colours, bool unlimitedHeight = false, SetParagraphs* set = nullptr);
 
 // Height in points the box needs (insets included) so that all its text shows at its present width.
 double TextHeightNeeded(const Story& story, const FolioBoxRecord& record, const std::vector<Rect>& obstacles,
-                        const Colours& colours);
+                        const Colours& colours, SetParagraphs* set = nullptr);
 
 // Layouts kept per box, re-laid only when the story revision, the record's geometry, the obstacles or
 // the colours change.
@@ -86,6 +91,7 @@ class LayoutCache {
     std::shared_ptr<const TextLayout> layout;
     bool heightKnown = false;
     double height = 0;
+    std::shared_ptr<SetParagraphs> set;  // of key's revision and colours
   };
   Entry& entry(uint32_t box, const Story& story, const FolioBoxRecord& record,
                const std::vector<Rect>& obstacles, const Colours& colours);

@@ -1,6 +1,7 @@
 // The story's pictures and captions, placed around the body box by each picture's position.
 #include <strings.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -68,6 +69,18 @@ bool FileExists(const std::string& windowsPath) {
 
 void Message(const char* text) { ShowMessage(text, "Error"); }
 
+// The top of the story's highest box among those this flow made (headlines stand above the body).
+int32_t StoryTop(int32_t bodyTop) {
+  int32_t top = bodyTop;
+  for (BoxHandle box : State().stories.flowedBoxes) {
+    FolioBoxRecord* r = Host().GetBoxRecord(0, box, 0);
+    if (r == nullptr) continue;
+    top = std::min(top, std::min(r->top, r->bottom));
+    Host().ReleaseBoxRecord(r, 0);
+  }
+  return top;
+}
+
 }  // namespace
 
 void FlowStoryPictures(const std::string& code, BoxHandle body, const StoryFormat& format) {
@@ -78,6 +91,8 @@ void FlowStoryPictures(const std::string& code, BoxHandle body, const StoryForma
   if (br == nullptr) return;
   const int32_t T = br->top, L = br->left, B = br->bottom, R = br->right;
   Host().ReleaseBoxRecord(br, 0);
+  // Pictures over the story stand over its headlines, not over the body under them.
+  const int32_t storyTop = StoryTop(T);
   int32_t pageWidth = 0, pageHeight = 0;
   Host().GetPageSize(&pageWidth, &pageHeight);
 
@@ -136,11 +151,11 @@ void FlowStoryPictures(const std::string& code, BoxHandle body, const StoryForma
       }
     }
     const std::string& pos = p.position;
-    int32_t px = L, py = T - H, cx = L, cy = 0;
+    int32_t px = L, py = storyTop - H, cx = L, cy = 0;
     if (strcasecmp(pos.c_str(), "BOTTOM") == 0) {
       px = L, py = B, cx = L, cy = B + H;
     } else if (strcasecmp(pos.c_str(), "TOP") == 0) {
-      px = L, py = caption ? T - H - Hc : T - H, cx = L, cy = T - Hc;
+      px = L, py = caption ? storyTop - H - Hc : storyTop - H, cx = L, cy = storyTop - Hc;
     } else if (strcasecmp(pos.c_str(), "LEFT") == 0) {
       px = L - W, py = T, cx = L - W, cy = T + H;
     } else if (strcasecmp(pos.c_str(), "RIGHT") == 0) {

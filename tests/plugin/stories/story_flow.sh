@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Story flow end to end on a newsroom database of its own (pinned clock: work day 2026-12-05): the
 # palette of City page 1, flows at a point with headlines, slug and crosser head, pictures and
-# captions, the refusal of a story flown already and of a similar story, a story without its
-# storyinfo row, a damaged story file, a missing picture, locate mode, and the dummy of "&Flow Dummy".
+# captions (those over the story standing over its headline), the refusal of a story flown already
+# and of a similar story, a story without its storyinfo row, a damaged story file, a missing
+# picture, locate mode, and the dummy of "&Flow Dummy".
 #   story_flow.sh BUILD_DIR TEST_DIR
 set -euo pipefail
 build=$1; here=$2
@@ -41,6 +42,13 @@ press 1
 dialog 32000
 S
 }
+bounds() {  # PATTERN: top,left,bottom,right of the first dumped box whose line matches
+  grep -m1 "^box [0-9]* .*$1" "$out" | sed 's/^box [0-9]* [a-z]* \[\([^]]*\)\].*/\1/'
+}
+above() {  # UPPER LOWER: the upper box ends where the lower one starts or higher
+  awk -F, -v u="$(bounds "$1")" -v l="$(bounds "$2")" \
+    'BEGIN { split(u, a, ","); split(l, b, ","); exit !(u != "" && l != "" && a[3] <= b[1] + 0.001) }'
+}
 flag() { sql "select flow from storypageassignmentdetails where storycode='$1' and edsupcode=1 and pageno=$2"; }
 
 # City page 1: the palette, then three flows at a point and one repeated.
@@ -55,6 +63,8 @@ click 36 900
 expect no-message
 pick 11 "Rovers clinch title with late winner"
 click 600 600
+pick 11 "Market hall reopens"
+click 700 300
 idle 1
 dump dialog
 expect transcript "\x09Port expansion cleared as container trade doubles\""
@@ -93,6 +103,9 @@ grep -q '8:"CAPTION" 40:"CTY-1005"' "$out" || fail "the stadium caption"
 grep -q 'row [0-9] "20006 flown\\x091\\x09[^"]*Port expansion' "$out" || fail "the palette shows the lead flown"
 for code in CTY-1004 CTY-1001 CTY-1005; do [ "$(flag $code 1)" = Y ] || fail "$code flag"; done
 [ "$(flag CTY-1002 1)" = N ] || fail "CTY-1002 untouched"
+# A picture over the story ("TOP") stands over its headline, its caption between them.
+above 'picture .*market.jpg' '8:"CAPTION" 40:"CTY-1006"' || fail "the market picture over its caption"
+above '8:"CAPTION" 40:"CTY-1006"' '8:"Headline1" 40:"CTY-1006"' || fail "the market caption over the headline"
 
 # City page 2: the similar story of the harbour story is refused; a story without storyinfo flows
 # in two columns; the damaged file and the missing picture are reported; locate mode finds a body.
@@ -103,6 +116,8 @@ click 36 140
 expect message "Similar Story Flown." "Similar Story of this Story is ALREADY FLOWN"
 pick 11 "Ferry timetable changes next week"
 click 36 140
+pick 11 "Marathon closes city centre roads on Sunday"
+click 700 500
 pick 11 "Water rates to rise by 4.5 per cent"
 click 400 140
 expect message "Error" "Picture File is Missing"
@@ -156,6 +171,8 @@ run "$work/page2.txt"
 [ "$(flag CTY-1007 2)" = Y ] || fail "the story flown into one box"
 grep -q 'text "Library extends hours\\r\\r\\rThe central library' "$out" || fail "headline and body in the one box"
 [ "$(flag CTY-1008 2)" = Y ] || fail "the story with a missing picture is flown"
+# A picture placed "CAPTION" has no caption box and also stands over the headline.
+above 'picture .*market.jpg' '8:"Headline1" 40:"CTY-1011"' || fail "the marathon picture over its headline"
 grep -q '8:"BODYTEXT" 40:"CTY-1012"' "$out" || fail "body of CTY-1012"
 tail -5 "$out" | grep -q 'text "\\xB7\\xF0\\xA4\\xB7\\xEA\\xA4" data LYSL@1 8:"BODYTEXT" tag' || fail "the dummy's body"
 echo "story flow: ok"
