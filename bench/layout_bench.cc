@@ -4,7 +4,7 @@
 #include <cairo.h>
 
 #include "host/render/render.h"
-#include "host/text/box_layout.h"
+#include "host/render/box_layout.h"
 #include "host/text/tagged_import.h"
 #include "sdk/fixed.h"
 
@@ -37,9 +37,10 @@ std::unique_ptr<Document> Broadsheet() {
 
 void BM_LayOutPage(benchmark::State& state) {
   auto doc = Broadsheet();
+  HostCaches caches;
   for (auto _ : state) {
-    text::SharedLayoutCache().clear();
-    for (const auto& box : doc->boxes()) benchmark::DoNotOptimize(LayoutOfBox(*doc, *box)->lines.size());
+    caches.layouts.clear();
+    for (const auto& box : doc->boxes()) benchmark::DoNotOptimize(LayoutOfBox(caches, *doc, *box)->lines.size());
   }
   state.counters["seconds_per_box"] = benchmark::Counter(
       state.iterations() * kBoxes, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
@@ -48,12 +49,13 @@ BENCHMARK(BM_LayOutPage)->Unit(benchmark::kMillisecond);
 
 void BM_LayOutAndRenderPage(benchmark::State& state) {
   auto doc = Broadsheet();
+  HostCaches caches;
   int w = static_cast<int>(22 * kCm), h = static_cast<int>(33 * kCm);
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
   for (auto _ : state) {
-    text::SharedLayoutCache().clear();
+    caches.layouts.clear();
     cairo_t* cr = cairo_create(surface);
-    render::DrawPage(cr, *doc, 1);
+    render::DrawPage(cr, *doc, 1, caches);
     cairo_destroy(cr);
   }
   cairo_surface_destroy(surface);
@@ -62,11 +64,12 @@ BENCHMARK(BM_LayOutAndRenderPage)->Unit(benchmark::kMillisecond);
 
 void BM_RelayOneBoxAfterEdit(benchmark::State& state) {
   auto doc = Broadsheet();
-  for (const auto& box : doc->boxes()) LayoutOfBox(*doc, *box);
+  HostCaches caches;
+  for (const auto& box : doc->boxes()) LayoutOfBox(caches, *doc, *box);
   Box& box = *doc->boxes()[17];
   for (auto _ : state) {
     box.story.replace(10, 10, "x");
-    benchmark::DoNotOptimize(LayoutOfBox(*doc, box)->lines.size());
+    benchmark::DoNotOptimize(LayoutOfBox(caches, *doc, box)->lines.size());
     box.story.replace(10, 11, "");
   }
 }

@@ -1,6 +1,7 @@
 #include "host/model/document.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace folio::host {
 
@@ -9,6 +10,11 @@ BoxHandle g_nextHandle = 1;
 }
 
 BoxHandle NewBoxHandle() { return g_nextHandle++; }
+
+bool PageStackFits(int32_t pageWidth, int32_t pageHeight, int32_t pageCount) {
+  return pageWidth > 0 && pageHeight > 0 && pageCount >= 1 && pageCount <= 32767 &&
+         static_cast<int64_t>(pageHeight) * pageCount <= INT32_MAX;
+}
 
 Document::Document(int32_t pageWidth, int32_t pageHeight, int16_t pageCount)
     : pageWidth_(pageWidth), pageHeight_(pageHeight), pageCount_(pageCount) {}

@@ -33,6 +33,8 @@ bool LayoutHost::openDocumentFile(const std::string& windowsPath, std::string* e
 
 bool LayoutHost::saveDocument(Document& document, const std::string& windowsPath, std::string* error) {
   std::string linuxPath = platform::MapPath(windowsPath);
+  // A name the workstation cannot place maps to nothing; never let that become the current folder.
+  if (linuxPath.empty()) return *error = "\"" + windowsPath + "\" names no place on this workstation", false;
   if (!SaveDocumentFile(document, linuxPath, error)) return false;
   document.setPath(windowsPath);
   document.setDirty(false);

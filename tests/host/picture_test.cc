@@ -38,7 +38,8 @@ TEST(PictureFile, TiffSizeInPointsFollowsItsResolution) {
   EXPECT_NEAR(image->heightPoints(), 72, 1e-6);
   uint32_t pixel = *reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(image->surface));
   EXPECT_EQ(pixel, 0xFFFF0000u);
-  EXPECT_EQ(SharedPictureCache().get(path), SharedPictureCache().get(path));
+  PictureCache cache;
+  EXPECT_EQ(cache.get(path), cache.get(path));
 }
 
 TEST(PictureFile, DamagedMissingAndUnknownFilesGiveMessages) {
