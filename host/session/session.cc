@@ -245,7 +245,7 @@ bool Session::execute(const ScriptCommand& c) {
   }
   if (n == "new") {
     double w = 0, h = 0, pages = 1;
-    if (!ParseDouble(a[0], &w) || !ParseDouble(a[1], &h) ||
+    if (!ParseDouble(a[0], &w) || !ParseDouble(a[1], &h) || !(w < 32768 && h < 32768) ||
         (a.size() == 3 && (!ParseDouble(a[2], &pages) || !(pages >= 1 && pages <= 32767))) ||
         !PageStackFits(Fixed::fromPoints(w), Fixed::fromPoints(h), static_cast<int32_t>(pages))) {
       return fail(c, "new wants WIDTH HEIGHT [PAGES] in points");
