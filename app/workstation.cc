@@ -1,10 +1,12 @@
 #include "app/workstation.h"
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
 
 #include "platform/control.h"
+#include "win32/windows.h"
 
 namespace folio::app {
 
@@ -23,6 +25,31 @@ bool MakeFolder(const std::string& windowsPath, bool* made, std::string* error) 
   }
   *made = true;
   return true;
+}
+
+// The server page location of the settings lies on a network drive (s: in the site's settings) or a
+// share. A workstation gets that drive mapped and the location made on it, as the installer maps the
+// newsroom's server share: without it every copy to the server would fail. A drive mapped already
+// (FOLIO_DRIVES, several workstations on one server folder) is kept.
+bool PrepareServerDrive(const std::string& settingsPath, bool* made, std::string* error) {
+  char location[500] = {};
+  GetPrivateProfileStringA("TEMPLATE LOCATION", "PageLocationServer", "", location, sizeof location,
+                           settingsPath.c_str());
+  std::string server = location;
+  if (server.size() < 2) return true;
+  bool onDrive = std::isalpha(static_cast<unsigned char>(server[0])) && server[1] == ':';
+  bool onShare = server.substr(0, 2) == "\\\\";
+  // A location Windows would refuse is left alone: the page backup reports its failed copies.
+  if ((!onDrive && !onShare) || platform::MapPath(server).empty()) return true;
+  if (onDrive) {
+    char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(server[0])));
+    if (letter == 'c') return true;  // a local folder: the page folders above cover it
+    std::string drive = server.substr(0, 2) + "\\";
+    if (GetDriveTypeA(drive.c_str()) != DRIVE_REMOTE) {
+      platform::MapDrive(letter, platform::Root() + "/" + std::string(1, letter));
+    }
+  }
+  return MakeFolder(server, made, error);
 }
 
 }  // namespace
@@ -52,7 +79,7 @@ bool PrepareWorkstation(bool* prepared, std::string* error) {
     }
     *prepared = true;
   }
-  return true;
+  return PrepareServerDrive("C:\\WINDOWS\\system32\\LayoutINI\\KqVmrDezu_Flow.ini", prepared, error);
 }
 
 }  // namespace folio::app

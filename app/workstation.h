@@ -7,8 +7,10 @@
 namespace folio::app {
 
 // Creates what a first run needs under the mapped root: the plug-in's working folder, the settings
-// file (never overwritten when it exists) and the page folders. Returns false with a message when
-// the root cannot be written. *prepared tells whether anything was created.
+// file (never overwritten when it exists), the page folders, and the server drive that the settings'
+// "PageLocationServer" lies on (mapped for this run, as a network drive) with that folder on it.
+// Returns false with a message when the root cannot be written. *prepared tells whether anything
+// was created.
 bool PrepareWorkstation(bool* prepared, std::string* error);
 
 }  // namespace folio::app

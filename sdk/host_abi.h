@@ -103,6 +103,10 @@ typedef struct FolioActivationBlock {
   int32_t (*SetUp)(void* host, int32_t value);
 } FolioActivationBlock;
 
+// How many consecutive ids the host reserves for the plug-in (its dialogs and palettes are
+// registered at the first of them + N).
+#define FOLIO_RESERVED_IDS 24
+
 // Given to the id-reservation handler; the third operation reserves a run of ids.
 typedef struct FolioReserveBlock {
   void* host;
@@ -116,7 +120,11 @@ typedef struct FolioStartupBlock {
   uint32_t versionMajor;  // 11
   uint32_t versionMinor;  // 165
   uint32_t versionCode;   // 0x402E0000
-  uint32_t reservedWords[3];
+  // The version of the HostServices object the service tables point to (FOLIO_HOST_SERVICES_VERSION
+  // of the host's build). A C++ object crosses the module boundary: a plug-in built against another
+  // layout of it must not call it.
+  uint32_t servicesVersion;
+  uint32_t reservedWords[2];
   void* host;                // bytes 24-31
   uint32_t reservedTail[3];  // up to byte 44
   void* reserved0;

@@ -13,6 +13,10 @@
 
 #include "sdk/host_abi.h"
 
+// The layout of HostServices (its methods, their order and signatures). The host writes it into the
+// start-up block; the plug-in refuses to bind to another. Raise it with every change to the class.
+#define FOLIO_HOST_SERVICES_VERSION 2u
+
 namespace folio {
 
 using BoxHandle = uint32_t;
@@ -150,6 +154,9 @@ class HostServices {
   virtual int32_t FormatNumber(double value, char* out, int32_t outSize) = 0;
 
   // ---- Dialogs and events ---------------------------------------------------------------------
+  // The host's main window (an HWND of the platform layer): the owner of the plug-in's message boxes
+  // and menus. Never null once the host runs.
+  virtual void* GetMainWindow() = 0;
   virtual int32_t RegisterEventHandler(int32_t id, FolioEventHandler handler, int32_t a, int32_t b,
                                        int32_t c) = 0;
   // Opens a plug-in dialog or palette (modeless); *dialog receives its instance. Returns 1.

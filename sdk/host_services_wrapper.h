@@ -138,6 +138,7 @@ class HostServicesWrapper : public HostServices {
   int32_t FormatNumber(double value, char* out, int32_t outSize) override {
     return target_->FormatNumber(value, out, outSize);
   }
+  void* GetMainWindow() override { return target_->GetMainWindow(); }
   int32_t RegisterEventHandler(int32_t id, FolioEventHandler handler, int32_t a, int32_t b,
                                int32_t c) override {
     return target_->RegisterEventHandler(id, handler, a, b, c);

@@ -24,6 +24,8 @@ PluginLoader::PluginLoader(LayoutHost& host, HostQuirks quirks) : host_(host), q
   startup_.versionMajor = FOLIO_INTERFACE_MAJOR;
   startup_.versionMinor = quirks.wrongInterface ? FOLIO_INTERFACE_MINOR + 1 : FOLIO_INTERFACE_MINOR;
   startup_.versionCode = FOLIO_INTERFACE_CODE;
+  startup_.servicesVersion =
+      quirks.otherServices ? FOLIO_HOST_SERVICES_VERSION + 1 : FOLIO_HOST_SERVICES_VERSION;
   startup_.host = this;
   startup_.RegisterEventHandler = &PluginLoader::RegisterEventHandler;
   startup_.FetchServiceTable = &PluginLoader::FetchServiceTable;
@@ -96,7 +98,7 @@ int32_t PluginLoader::SetUp(void*, int32_t) { return 0; }
 
 int32_t PluginLoader::ReserveIds(void* host, int32_t count, int32_t* first) {
   PluginLoader* self = Self(host);
-  if (count != kReservedIds || first == nullptr) return 1;
+  if (count != FOLIO_RESERVED_IDS || first == nullptr) return 1;
   self->baseId_ = kFirstReservedId;
   *first = self->baseId_;
   self->host_.dialogs().setBaseId(self->baseId_);

@@ -14,6 +14,7 @@ namespace folio::host {
 struct HostQuirks {
   bool refuseVersion = false;   // the version check answers 0
   bool wrongInterface = false;  // the start-up block carries another interface version
+  bool otherServices = false;   // the start-up block names another layout of HostServices
   bool noCoreTable = false;     // the core suite is missing
   uint32_t missingSuite = 0;    // this suite cannot be fetched
 };
@@ -21,7 +22,6 @@ struct HostQuirks {
 class PluginLoader {
  public:
   static constexpr int32_t kFirstReservedId = 16000;
-  static constexpr int32_t kReservedIds = 24;
 
   PluginLoader(LayoutHost& host, HostQuirks quirks = {});
   ~PluginLoader();

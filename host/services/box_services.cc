@@ -66,6 +66,7 @@ bool LayoutHost::deleteSelectionByUser() {
   if (DeleteBox(handle, 1) == 0) return false;
   transcript_.line("box " + std::to_string(storedId) + " deleted");
   events_.dispatchSimple(kEventSaveAfterDelete);
+  events_.dispatchSimple(kEventAdBoxesCheck);
   return true;
 }
 

@@ -1,6 +1,7 @@
 // Plug-in dialogs and palettes, and event registration.
 #include "host/services/layout_host.h"
 #include "host/services/text_util.h"
+#include "platform/control.h"
 
 namespace folio::host {
 
@@ -18,6 +19,8 @@ bool LayoutHost::sendDialogEvent(DialogInstance& dialog, int32_t kind, int32_t i
   record.row = row;
   return events_.dispatch(&record);
 }
+
+void* LayoutHost::GetMainWindow() { return platform::MainWindow(); }
 
 int32_t LayoutHost::RegisterEventHandler(int32_t id, FolioEventHandler handler, int32_t, int32_t, int32_t) {
   if (handler == nullptr) return 0;

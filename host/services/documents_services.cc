@@ -18,7 +18,42 @@ void ShowHostMessage(const std::string& text) {
 Document& LayoutHost::newDocument(int32_t width, int32_t height, int16_t pages) {
   auto document = std::make_unique<Document>(width, height, pages);
   document->setUntitledName("Untitled-" + std::to_string(++workspace_.untitledCounter));
-  return workspace_.add(std::move(document));
+  Document& added = workspace_.add(std::move(document));
+  events_.dispatchSimple(kEventPaletteRefresh);
+  return added;
+}
+
+void LayoutHost::userInput() { events_.dispatchSimple(kEventPaletteCounterReset); }
+
+void LayoutHost::bringToFront(Document* document) {
+  if (document == nullptr || document == workspace_.front()) return;
+  workspace_.bringToFront(document);
+  events_.dispatchSimple(kEventPaletteRefresh);
+}
+
+bool LayoutHost::revertFrontDocument(std::string* error) {
+  Document* front = workspace_.front();
+  if (front == nullptr || front->path().empty()) {
+    *error = front == nullptr ? "no document is open" : "the document has never been saved";
+    return false;
+  }
+  std::string path = front->path();
+  std::unique_ptr<Document> reread = LoadDocumentFile(platform::MapPath(path), error);
+  if (reread == nullptr) return false;
+  reread->setPath(path);
+  reread->setDirty(false);
+  workspace_.closeFront();
+  workspace_.add(std::move(reread));
+  transcript_.line("document revert " + Transcript::quote(path));
+  events_.dispatchSimple(kEventFlowFlagsReset);
+  events_.dispatchSimple(kEventPaletteRefresh);
+  return true;
+}
+
+void LayoutHost::afterSave(const std::string& windowsPath) {
+  events_.dispatchSimple(kEventPaletteRefresh);
+  std::string root = windowsPath.substr(0, 2) == "\\\\" ? windowsPath : windowsPath.substr(0, 2) + "\\";
+  if (GetDriveTypeA(root.c_str()) == DRIVE_REMOTE) events_.dispatchSimple(kEventSaveOnServer);
 }
 
 bool LayoutHost::openDocumentFile(const std::string& windowsPath, std::string* error) {
@@ -62,7 +97,7 @@ int32_t LayoutHost::OpenDocument(const char* path) {
   // A document that is open already comes to the front instead of opening twice.
   for (const auto& d : workspace_.documents()) {
     if (!d->path().empty() && platform::MapPath(d->path()) == platform::MapPath(path)) {
-      workspace_.bringToFront(d.get());
+      bringToFront(d.get());
       return 1;
     }
   }
@@ -72,6 +107,7 @@ int32_t LayoutHost::OpenDocument(const char* path) {
     return 0;
   }
   transcript_.line("document open " + Transcript::quote(path));
+  events_.dispatchSimple(kEventPaletteRefresh);
   return 1;
 }
 
@@ -89,6 +125,7 @@ int32_t LayoutHost::SaveFrontDocument() {
   }
   transcript_.line("document save " + Transcript::quote(document->path()));
   events_.dispatchSimple(kEventPreviewAfterSave);
+  afterSave(document->path());
   return 1;
 }
 
@@ -102,6 +139,7 @@ int32_t LayoutHost::SaveFrontDocumentAs(const char* path) {
   }
   transcript_.line("document save " + Transcript::quote(document->path()));
   events_.dispatchSimple(kEventSaveAs);
+  afterSave(document->path());
   return 1;
 }
 
@@ -110,6 +148,7 @@ int32_t LayoutHost::CloseFrontDocument() {
   if (document == nullptr) return 0;
   transcript_.line("document close " + Transcript::quote(document->name()));
   workspace_.closeFront();
+  if (workspace_.front() != nullptr) events_.dispatchSimple(kEventPaletteRefresh);
   return 1;
 }
 

@@ -39,6 +39,14 @@ class LayoutHost : public HostServices {
   bool deleteSelectionByUser();
   // Sends a dialog event to the handler registered for the dialog. Returns false without one.
   bool sendDialogEvent(DialogInstance& dialog, int32_t kind, int32_t item, int32_t row);
+  // The user pressed a key or clicked (event 101, before the input itself is delivered).
+  void userInput();
+  // Brings an open document to the front (event 46 when it was not in front already).
+  void bringToFront(Document* document);
+  // Revert to saved: the front document is read again from its file, dropping every change since
+  // it was saved (event 45, then event 46 for the document that replaced it). False with a reason
+  // when there is no front document, it was never saved, or its file cannot be read.
+  bool revertFrontDocument(std::string* error);
   // Whether the core table was bound (a plug-in binding without it records the failure here).
   void setCoreTableBound(bool bound) { coreTableBound_ = bound; }
 
@@ -124,6 +132,7 @@ class LayoutHost : public HostServices {
   void Refresh() override;
   int32_t FormatNumber(double value, char* out, int32_t outSize) override;
 
+  void* GetMainWindow() override;
   int32_t RegisterEventHandler(int32_t id, FolioEventHandler handler, int32_t a, int32_t b,
                                int32_t c) override;
   int32_t OpenPluginDialog(int32_t id, int32_t a, int32_t* dialog) override;
@@ -146,6 +155,9 @@ class LayoutHost : public HostServices {
 
  private:
   Box* box(BoxHandle handle);  // in the front document; 0 means the selected box
+  // After a document was saved to a path: event 46, and event 47 when the path is on a server
+  // (a network drive or share).
+  void afterSave(const std::string& windowsPath);
   Transcript& transcript_;
   Workspace workspace_;
   HostCaches caches_;

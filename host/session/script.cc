@@ -17,6 +17,7 @@ const std::map<std::string, std::pair<int, int>>& Commands() {
       {"type", {0, -1}},       {"import-text", {1, 1}},   {"import-picture", {1, 1}}, {"save", {0, 1}},
       {"close", {0, 0}},       {"export", {2, 4}},        {"expect", {1, -1}},       {"dump", {1, 1}},
       {"deselect", {0, 0}},    {"echo", {0, -1}},         {"front", {1, 1}},
+      {"revert", {0, 0}},
   };
   return commands;
 }

@@ -294,11 +294,16 @@ bool Session::execute(const ScriptCommand& c) {
   if (n == "front") {
     for (const auto& d : host_.workspace().documents()) {
       if (d->name() == a[0]) {
-        host_.workspace().bringToFront(d.get());
+        host_.bringToFront(d.get());
         return true;
       }
     }
     return fail(c, "no open document is named " + a[0]);
+  }
+  if (n == "revert") {
+    std::string error;
+    if (!host_.revertFrontDocument(&error)) return fail(c, "cannot revert: " + error);
+    return true;
   }
   if (n == "export") return doExport(c);
   if (n == "expect") return doExpect(c);
@@ -439,6 +444,7 @@ bool Session::doKey(const ScriptCommand& c) {
     }
     if (vk == 0) return fail(c, "unknown key " + p);
   }
+  host_.userInput();
   for (int m : modifiers) platform::SetKeyDown(m, true);
   platform::SetKeyDown(vk, true);
   sendRawMessage(WM_KEYDOWN, static_cast<uint32_t>(vk), 0, 0);
@@ -456,6 +462,7 @@ bool Session::doClick(const ScriptCommand& c) {
   double x = 0, y = 0;
   if (!ParseDouble(c.args[0], &x) || !ParseDouble(c.args[1], &y) || !(std::fabs(x) < 32768 && std::fabs(y) < 32768))
     return fail(c, "click wants X Y in points");
+  host_.userInput();
   // The item tool selects what lies under the pointer: the topmost box, as its outermost group.
   if (Document* d = host_.workspace().front()) {
     int32_t fx = Fixed::fromPoints(x), fy = Fixed::fromPoints(y);
@@ -693,8 +700,9 @@ bool Session::doDump(const ScriptCommand& c) {
     for (const auto& r : host_.events().log()) {
       int32_t id = r.id;
       int32_t base = host_.dialogs().baseId();
-      line += " " + (base != 0 && id >= base && id < base + 24 ? "base+" + std::to_string(id - base)
-                                                               : std::to_string(id));
+      line += " " + (base != 0 && id >= base && id < base + FOLIO_RESERVED_IDS
+                         ? "base+" + std::to_string(id - base)
+                         : std::to_string(id));
     }
     t.line(line);
     return true;

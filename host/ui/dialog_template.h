@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "sdk/host_abi.h"
+
 namespace folio::host {
 
 // One control. Positions and sizes are in dialog units, relative to the dialog's client area.
@@ -47,7 +49,7 @@ struct DialogTemplate {
 };
 
 // The number of ids the host reserves for a plug-in; a slot lies below it.
-inline constexpr int32_t kPluginIdCount = 24;
+inline constexpr int32_t kPluginIdCount = FOLIO_RESERVED_IDS;
 
 // Parses the module's resource document; false with a message naming the dialog and the fault.
 // On failure *out is left empty.

@@ -1,12 +1,14 @@
-// Copy, create, remove, delete, move, attributes.
+// Copy, create, remove, delete, move, attributes; the C runtime's fopen on Windows paths.
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 
 #include "internal.h"
+#include "win32/crt.h"
 
 namespace folio::platform {
 namespace {
@@ -166,6 +168,42 @@ FOLIOWIN_API BOOL WINAPI MoveFileA(LPCSTR existingFile, LPCSTR newFile) {
     return TRUE;
   } catch (...) {
     return Fail(ERROR_NOT_ENOUGH_MEMORY);
+  }
+}
+
+FOLIOWIN_API BOOL WINAPI MoveFileExA(LPCSTR existingFile, LPCSTR newFile, DWORD flags) {
+  if ((flags & MOVEFILE_REPLACE_EXISTING) == 0) return MoveFileA(existingFile, newFile);
+  try {
+    if (existingFile == nullptr || newFile == nullptr) return Fail(ERROR_INVALID_PARAMETER);
+    auto src = MapWindowsPath(existingFile);
+    auto dst = MapWindowsPath(newFile);
+    if (!src || !dst) return Fail(ERROR_INVALID_NAME);
+    struct stat st;
+    if (lstat(src->c_str(), &st) != 0) return Fail(ErrorFromErrno(errno, *src));
+    struct stat target;
+    if (stat(dst->c_str(), &target) == 0 && S_ISDIR(target.st_mode)) return Fail(ERROR_ACCESS_DENIED);
+    if (rename(src->c_str(), dst->c_str()) != 0) return Fail(ErrorFromErrno(errno, *dst));
+    return TRUE;
+  } catch (...) {
+    return Fail(ERROR_NOT_ENOUGH_MEMORY);
+  }
+}
+
+FOLIOWIN_API FILE* OpenWindowsFile(const char* path, const char* mode) {
+  try {
+    if (path == nullptr || mode == nullptr) {
+      errno = EINVAL;
+      return nullptr;
+    }
+    auto file = MapWindowsPath(path);
+    if (!file) {
+      errno = EINVAL;
+      return nullptr;
+    }
+    return std::fopen(file->c_str(), mode);
+  } catch (...) {
+    errno = ENOMEM;
+    return nullptr;
   }
 }
 

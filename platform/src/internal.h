@@ -25,6 +25,8 @@ void ResetProcesses();
 // Maps a Windows path (see control.h MapPath). std::nullopt for an invalid name; allowWildcards lets
 // '*' and '?' through in the last component (FindFirstFileA).
 std::optional<std::string> MapWindowsPath(const std::string& windowsPath, bool allowWildcards = false);
+// True when the drive was mapped to a folder of its own (MapDrive).
+bool IsMappedDrive(char letter);
 // True when `linuxDir` is a drive's folder or a share's folder (no "." and ".." there).
 bool IsDriveOrShareRoot(const std::string& linuxDir);
 // Case-insensitive comparison of 8-bit names (ASCII letters fold).

@@ -234,4 +234,28 @@ std::string MapPath(const std::string& windowsPath) {
   return internal::MapWindowsPath(windowsPath).value_or(std::string());
 }
 
+namespace internal {
+bool IsMappedDrive(char letter) {
+  PathState& s = Paths();
+  std::lock_guard lock(s.mu);
+  return s.drives.count(FoldCase(letter)) != 0;
+}
+}  // namespace internal
+
 }  // namespace folio::platform
+
+extern "C" FOLIOWIN_API UINT WINAPI GetDriveTypeA(LPCSTR rootPath) {
+  using namespace folio::platform;
+  try {
+    std::string root = rootPath != nullptr ? rootPath : "C:\\";
+    if (root.size() >= 2 && IsSeparator(root[0]) && IsSeparator(root[1])) return DRIVE_REMOTE;
+    if (root.size() < 2 || !IsLetter(root[0]) || root[1] != ':') return DRIVE_NO_ROOT_DIR;
+    if (internal::IsMappedDrive(root[0])) return DRIVE_REMOTE;
+    struct stat st;
+    std::string folder = MapPath(root.substr(0, 2) + "\\");
+    return !folder.empty() && stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? DRIVE_FIXED
+                                                                                    : DRIVE_NO_ROOT_DIR;
+  } catch (...) {
+    return DRIVE_UNKNOWN;
+  }
+}

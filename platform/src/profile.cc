@@ -1,7 +1,9 @@
 // GetPrivateProfileStringA, GetPrivateProfileIntA, WritePrivateProfileStringA.
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <mutex>
+#include <set>
 #include <sstream>
 
 #include "ini_lines.h"
@@ -75,11 +77,36 @@ std::string TrimTrailingBlanks(std::string s) {
   return s;
 }
 
+// Windows passes over lines it cannot use (no "=", a key before any section, ...) without a word,
+// and so do the profile calls. So that a damaged file does not go unseen, the first such line of
+// each file is named once per run on the error stream.
+void NoteIgnoredLines(LPCSTR fileName, const std::string& linuxPath, const std::string& text) {
+  int line = 0;
+  std::string why;
+  if (ValidateIni(text, &line, &why)) return;
+  static std::mutex mu;
+  static std::set<std::string> noted;
+  {
+    std::lock_guard lock(mu);
+    if (!noted.insert(linuxPath).second) return;
+  }
+  std::fprintf(stderr, "warning: settings file %s, line %d: %s; the line is ignored\n",
+               fileName != nullptr ? fileName : "win.ini", line, why.c_str());
+  std::fflush(stderr);
+}
+
+// The file's text; false when it cannot be read.
+bool ReadProfile(LPCSTR fileName, std::string* text) {
+  std::optional<std::string> path = ProfilePath(fileName);
+  if (!path || !ReadWholeFile(*path, text)) return false;
+  NoteIgnoredLines(fileName, *path, *text);
+  return true;
+}
+
 // The value, std::nullopt when the file, section or key is missing.
 std::optional<std::string> ReadValue(LPCSTR section, LPCSTR key, LPCSTR fileName) {
-  std::optional<std::string> path = ProfilePath(fileName);
   std::string text;
-  if (!path || !ReadWholeFile(*path, &text)) return std::nullopt;
+  if (!ReadProfile(fileName, &text)) return std::nullopt;
   return IniFile::FromString(text).Get(section, key);
 }
 
@@ -177,9 +204,8 @@ FOLIOWIN_API DWORD WINAPI GetPrivateProfileStringA(LPCSTR section, LPCSTR key, L
   if (buffer == nullptr || size == 0) return 0;
   try {
     if (section == nullptr || key == nullptr) {
-      std::optional<std::string> path = ProfilePath(fileName);
       std::string text;
-      if (!path || !ReadWholeFile(*path, &text)) return CopyList({}, buffer, size);
+      if (!ReadProfile(fileName, &text)) return CopyList({}, buffer, size);
       IniFile ini = IniFile::FromString(text);
       std::vector<std::string> names;
       if (section == nullptr) {
@@ -227,14 +253,23 @@ FOLIOWIN_API BOOL WINAPI WritePrivateProfileStringA(LPCSTR section, LPCSTR key, 
     // All NULL asks to flush a cache; there is none.
     return key == nullptr && value == nullptr ? TRUE : internal::Fail(ERROR_INVALID_PARAMETER);
   }
+  // A line break inside a name would end the line early and start a line of its own (another key,
+  // another section): names with one are refused; in a value the breaks are dropped.
+  auto breaks = [](LPCSTR s) { return s != nullptr && std::strpbrk(s, "\r\n") != nullptr; };
+  if (breaks(section) || breaks(key)) return internal::Fail(ERROR_INVALID_PARAMETER);
   try {
     std::optional<std::string> path = ProfilePath(fileName);
     if (!path) return internal::Fail(ERROR_INVALID_NAME);
+    std::optional<std::string> oneLine;
+    if (value != nullptr) {
+      oneLine = value;
+      std::erase_if(*oneLine, [](char c) { return c == '\r' || c == '\n'; });
+    }
     std::lock_guard lock(WriteMutex());
     std::string text;
     bool exists = ReadWholeFile(*path, &text);
     if (!exists && (key == nullptr || value == nullptr)) return TRUE;
-    std::optional<std::string> changed = ApplyWrite(text, section, key, value);
+    std::optional<std::string> changed = ApplyWrite(text, section, key, oneLine ? oneLine->c_str() : nullptr);
     if (!changed) {
       if (exists) return TRUE;
       changed = std::string();

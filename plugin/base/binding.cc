@@ -24,9 +24,13 @@ constexpr int32_t kCoreSelectors = 8;
 }  // namespace
 
 int32_t BindHost(FolioStartupBlock* block) {
-  CoreState& core = State().core;
+  HostBinding& core = State().binding;
+  // The service tables are one C++ object of the host's build: calling it through another layout of
+  // HostServices would call the wrong methods, so a host of another layout is refused like a host of
+  // another interface.
   if (block == nullptr || block->versionMajor != FOLIO_INTERFACE_MAJOR ||
-      block->versionMinor != FOLIO_INTERFACE_MINOR || block->versionCode != FOLIO_INTERFACE_CODE) {
+      block->versionMinor != FOLIO_INTERFACE_MINOR || block->versionCode != FOLIO_INTERFACE_CODE ||
+      block->servicesVersion != FOLIO_HOST_SERVICES_VERSION) {
     return kFolioWrongInterface;
   }
   std::memcpy(core.startupCopy, block, sizeof core.startupCopy);
@@ -45,7 +49,7 @@ int32_t BindHost(FolioStartupBlock* block) {
 }
 
 bool BindUtilityService() {
-  CoreState& core = State().core;
+  HostBinding& core = State().binding;
   FolioStartupBlock* block = core.startupBlock;
   if (block == nullptr || block->LookupService == nullptr ||
       !block->LookupService(block->host, FOLIO_UTILITY_SERVICE)) {
@@ -58,7 +62,7 @@ bool BindUtilityService() {
 int32_t GetDocumentPath(std::string* name, std::string* path) {
   name->clear();
   path->clear();
-  if (!State().core.coreTableBound) return kFolioNoCoreTable;
+  if (!State().binding.coreTableBound) return kFolioNoCoreTable;
   char nameBuffer[256] = {};
   char pathBuffer[1024] = {};
   int32_t result = Host().GetDocumentPath(nameBuffer, sizeof nameBuffer, pathBuffer, sizeof pathBuffer);

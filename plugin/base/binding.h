@@ -9,9 +9,9 @@
 
 namespace folio {
 
-// Checks the interface version, copies the block's first 44 bytes, fetches the core table (its
-// absence is only recorded) and every service suite in order. Returns 0, kFolioWrongInterface, or
-// kFolioActivationFailed when a suite cannot be fetched.
+// Checks the interface version and the HostServices layout the host was built with, copies the block's first
+// 44 bytes, fetches the core table (its absence is only recorded) and every service suite in order. Returns
+// 0, kFolioWrongInterface, or kFolioActivationFailed when a suite cannot be fetched.
 int32_t BindHost(FolioStartupBlock* block);
 
 // Looks the utility service up by its code and fetches its table. True when bound.

@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 
-#include "platform/control.h"
+#include "plugin/base/message_box.h"
 #include "plugin/base/state.h"
+#include "win32/crt.h"
 #include "win32/windows.h"
 
 namespace folio {
@@ -16,20 +15,39 @@ constexpr size_t kReplaceAllLimit = 10000;
 }
 
 bool WriteTextFile(const std::string& path, const std::string& text, const char* mode) {
-  std::string target = platform::MapPath(path);
   bool append = mode != nullptr && mode[0] == 'a';
-  std::string written = append ? target : target + ".folio-new";
-  FILE* f = std::fopen(written.c_str(), append ? "ab" : "wb");
+  std::string written = append ? path : path + ".folio-new";
+  FILE* f = OpenWindowsFile(written.c_str(), append ? "ab" : "wb");
   if (f == nullptr) {
-    MessageBoxA(platform::MainWindow(), "Error in opening file", "Message", MB_OK);
+    ShowMessage("Error in opening file", "Message");
     return false;
   }
   bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
   ok = std::fclose(f) == 0 && ok;
   if (!append) {
-    if (ok) ok = std::rename(written.c_str(), target.c_str()) == 0;
-    if (!ok) std::remove(written.c_str());
+    if (ok) ok = MoveFileExA(written.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+    if (!ok) DeleteFileA(written.c_str());
   }
+  return ok;
+}
+
+bool AppendLogLine(const std::string& path, const std::string& line) {
+  FILE* f = OpenWindowsFile(path.c_str(), "ab");
+  if (f == nullptr) return false;
+  std::string text = line + "\n";
+  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  return std::fclose(f) == 0 && ok;
+}
+
+bool ReadTextFile(const std::string& path, std::string* text) {
+  text->clear();
+  FILE* f = OpenWindowsFile(path.c_str(), "rb");
+  if (f == nullptr) return false;
+  char chunk[65536];
+  size_t n = 0;
+  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) text->append(chunk, n);
+  bool ok = std::ferror(f) == 0;
+  std::fclose(f);
   return ok;
 }
 
@@ -67,9 +85,8 @@ std::string SubText(const std::string& text, int start, int length) {
 }
 
 long FindInFile(const std::string& path, long offset, const std::string& marker) {
-  std::ifstream in(platform::MapPath(path), std::ios::binary);
-  if (!in || marker.empty() || offset < 0) return -1;
-  std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string content;
+  if (marker.empty() || offset < 0 || !ReadTextFile(path, &content)) return -1;
   if (static_cast<size_t>(offset) > content.size()) return -1;
   size_t hit = content.find(marker, static_cast<size_t>(offset));
   return hit == std::string::npos ? -1 : static_cast<long>(hit + marker.size());

@@ -13,6 +13,11 @@ namespace folio {
 // renamed), "a" appends. When the file cannot be opened shows "Error in opening file" (title
 // "Message") and writes nothing. Returns true when written.
 bool WriteTextFile(const std::string& path, const std::string& text, const char* mode);
+// Appends one line (a line end is added) to a log file (Windows path) without telling the user
+// when it cannot: a log must never stop the work it records. True when written.
+bool AppendLogLine(const std::string& path, const std::string& line);
+// The whole file (Windows path) as it is on disk. False (text empty) when it cannot be read.
+bool ReadTextFile(const std::string& path, std::string* text);
 
 // Every non-overlapping occurrence of find, scanning left to right, replaced; the result holds at
 // most 10000 characters. An empty find changes nothing.

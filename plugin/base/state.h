@@ -14,17 +14,27 @@
 
 namespace folio {
 
-// Binding to the host and the plug-in's place in it.
-struct CoreState {
+// Binding to the host and the plug-in's place in it (base/binding.cc; the main window is learned
+// at menu building).
+struct HostBinding {
   FolioStartupBlock* startupBlock = nullptr;
   uint8_t startupCopy[44] = {};  // the first 44 bytes of the start-up block, copied at binding
   HostServices* host = nullptr;
   bool coreTableBound = false;
   bool utilityBound = false;
-  int32_t pluginBaseId = 0;
-  std::string settingsFilePath;        // system directory + "\LayoutINI\KqVmrDezu_Flow.ini"
+  int32_t pluginBaseId = 0;    // the first of the FOLIO_RESERVED_IDS ids the host reserved
+  void* mainWindow = nullptr;  // owner of every message box; null until menu building
+};
+
+// The top layer's own (core/): the menu command ids and the backup timer.
+struct CoreState {
   std::array<uint16_t, 76> menuIds{};  // command ids of the plug-in's menus
   uintptr_t backupTimer = 0;
+};
+
+// The settings file every read passes (settings/).
+struct SettingsFile {
+  std::string path;  // system directory + "\LayoutINI\KqVmrDezu_Flow.ini"
 };
 
 // Which SQL dialect statements are written in. At most one flag is set; none when the settings
@@ -67,21 +77,31 @@ struct Identity {
   bool loggedIn = false;
 };
 
-// Flags that one area sets for another.
-struct SharedFlags {
-  bool saveDue = false;            // the raw-message handler saves the front document
-  bool storyBoxDeleted = false;    // a story's body box was deleted
-  bool storyNotDeletable = false;  // the next delete is vetoed
-  bool savedByPlugin = false;      // the last save came from the plug-in
-  bool saveInProgress = false;
-  bool paletteRefreshNow = false;
-  int32_t paletteCounter = 0;
-  bool paletteOpen = false;
-  int32_t paletteDialog = 0;       // the open story palette's dialog instance
-  bool colourSchemeReady = false;  // a story group can be stepped through its colour schemes
-  bool deleting = false;           // a Delete key reached a plug-in page
+// Pages opened in this run (pages/ sets them; commands and the backup timer read them).
+struct PagesOpened {
   bool pageOpen = false;
   int32_t openPages = 0;
+};
+
+// Saving the page (pages/): set around the plug-in's own saves.
+struct SaveFlags {
+  bool savedByPlugin = false;  // the last save came from the plug-in
+  bool saveInProgress = false;
+};
+
+// The story palette (stories/).
+struct PaletteState {
+  bool open = false;
+  int32_t dialog = 0;       // the open palette's dialog instance
+  int32_t counter = 0;      // idle ticks towards the next refresh and automatic save
+  bool refreshNow = false;  // rebuild the list at the next tick
+};
+
+// What story flow and assignment (stories/) and the crosser tools tell the event handlers.
+struct StoryFlags {
+  bool storyBoxDeleted = false;    // a story's body box was deleted: the page is saved
+  bool storyNotDeletable = false;  // the next delete is vetoed
+  bool colourSchemeReady = false;  // a story group can be stepped through its colour schemes
 };
 
 // An ODBC environment and connection as the host's utility service opens them.
@@ -136,7 +156,7 @@ struct CurrentPage {
   std::string adDummyPath;  // the ad dummy file named for the page by the page switch
 };
 
-// What the raw-message handler keeps between events.
+// What the raw-message handler (core/) keeps between events.
 struct DispatchState {
   FolioRawMessage lastMessage{};
   bool utilityConnectionsOpened = false;  // on the first raw message
@@ -147,6 +167,8 @@ struct DispatchState {
   std::array<Connection, 3> utilityConnections{};
   bool shiftHeld = false;    // Shift was down at the last key or click
   int32_t pageSwitches = 0;  // Ctrl+Down presses that switched pages
+  bool saveDue = false;      // a story box was deleted: save the front document at the next message
+  bool deleting = false;     // a Delete key reached a plug-in page
 };
 
 // What the last page open set beyond the page's identity (pages/), and the page dialog's choices.
@@ -171,11 +193,16 @@ struct PageOpen {
 };
 
 struct PluginState {
+  HostBinding binding;
   CoreState core;
+  SettingsFile settingsFile;
   DbDialect dialect;
   StartupSettings startup;
   Identity identity;
-  SharedFlags flags;
+  PagesOpened pages;
+  SaveFlags saving;
+  PaletteState palette;
+  StoryFlags story;
   ListedBoxes listed;
   CurrentPage page;
   DbState db;
@@ -188,7 +215,7 @@ PluginState& State();
 void ResetState();
 
 // The bound host. Only valid after a successful binding.
-inline HostServices& Host() { return *State().core.host; }
+inline HostServices& Host() { return *State().binding.host; }
 
 // Swaps in a fresh state for the life of a scope (tests), restoring the previous one after.
 class ScopedState {

@@ -1,8 +1,9 @@
 // The module's entry point, id reservation and start-up.
 #include <string>
 
-#include "platform/control.h"
 #include "plugin/base/binding.h"
+#include "plugin/base/dialog_ids.h"
+#include "plugin/base/entry_guard.h"
 #include "plugin/base/shared_routines.h"
 #include "plugin/base/state.h"
 #include "plugin/core/event_table.h"
@@ -27,7 +28,12 @@ constexpr int32_t kRegistrationB = 200;
 constexpr uint32_t kBackupPeriodMs = 150000;
 constexpr const char* kVersionMarkerText = "3.02.00";
 
-void CALLBACK BackupTimerProc(HWND, UINT, UINT_PTR, DWORD) { PageBackupTimer(); }
+void CALLBACK BackupTimerProc(HWND, UINT, UINT_PTR, DWORD) {
+  GuardEntry("the page backup timer", 0, [] {
+    PageBackupTimer();
+    return 0;
+  });
+}
 
 // The host version marker: "3.02.00" in layoutversion.txt in the folder "PathImport1" names. That
 // value is written for command lines (a quoted folder and a blank), so the quotes are taken off
@@ -42,27 +48,29 @@ void WriteVersionMarker() {
 
 int32_t OnReserveIds(FolioReserveBlock* block) {
   if (block != nullptr && block->ReserveIds != nullptr) {
-    block->ReserveIds(block->host, 24, &State().core.pluginBaseId);
+    block->ReserveIds(block->host, FOLIO_RESERVED_IDS, &State().binding.pluginBaseId);
   }
   return 0;
 }
 
 int32_t OnStartup(FolioStartupBlock* block) {
+  HostBinding& binding = State().binding;
   CoreState& core = State().core;
-  core.startupBlock = block;
+  binding.startupBlock = block;
   int32_t bound = BindHost(block);
   PageAreaHooks().resetFlowFlags = &ResetPageFlowFlags;
   if (bound != kFolioOk) return kFolioActivationFailed;
-  Host().RegisterEventHandler(core.pluginBaseId, &OnLoginDialogEvent, kRegistrationA, kRegistrationB, 0);
+  Host().RegisterEventHandler(binding.pluginBaseId + dialogs::kLoginSlot, &Guarded<&OnLoginDialogEvent>,
+                              kRegistrationA, kRegistrationB, 0);
 
   char systemDirectory[256] = {};
   GetSystemDirectoryA(systemDirectory, sizeof systemDirectory);
-  core.settingsFilePath = std::string(systemDirectory) + "\\LayoutINI\\KqVmrDezu_Flow.ini";
+  State().settingsFile.path = std::string(systemDirectory) + "\\LayoutINI\\KqVmrDezu_Flow.ini";
   settings::ReadStartupSettings();
   WriteVersionMarker();
   settings::SelectDialect(settings::Read(settings::kDatabaseDatabaseName));
 
-  Host().RunPluginDialog(core.pluginBaseId, 0, 0);
+  Host().RunPluginDialog(binding.pluginBaseId + dialogs::kLoginSlot, 0, 0);
   if (State().identity.loggedIn) {
     RegisterEventHandlers(kRegistrationA, kRegistrationB);
     LoadPaperDate();
@@ -73,15 +81,23 @@ int32_t OnStartup(FolioStartupBlock* block) {
   return 0;
 }
 
-}  // namespace folio
+namespace {
 
-extern "C" __attribute__((visibility("default"))) int32_t plugin_activate_cb(FolioActivationBlock* block) {
+int32_t Activate(FolioActivationBlock* block) {
   if (block == nullptr || block->VersionCheck == nullptr) return kFolioActivationFailed;
-  if (block->VersionCheck(block->host, folio::kPluginCode, 0, 11, folio::kPluginVersionCode, 0) == 0) {
+  if (block->VersionCheck(block->host, kPluginCode, 0, 11, kPluginVersionCode, 0) == 0) {
     return kFolioActivationFailed;
   }
   block->SetUp(block->host, 200);
-  block->RegisterStartup(block->host, &folio::OnStartup, folio::kRegistrationA, folio::kRegistrationB, 0);
-  block->RegisterReserve(block->host, &folio::OnReserveIds, folio::kRegistrationA, folio::kRegistrationB, 0);
+  block->RegisterStartup(block->host, &Guarded<&OnStartup, kFolioActivationFailed>, kRegistrationA,
+                         kRegistrationB, 0);
+  block->RegisterReserve(block->host, &Guarded<&OnReserveIds>, kRegistrationA, kRegistrationB, 0);
   return kFolioOk;
+}
+
+}  // namespace
+}  // namespace folio
+
+extern "C" __attribute__((visibility("default"))) int32_t plugin_activate_cb(FolioActivationBlock* block) {
+  return folio::GuardEntry("activation", kFolioActivationFailed, [block] { return folio::Activate(block); });
 }

@@ -5,9 +5,10 @@
 
 #include <string>
 
-#include "platform/control.h"
 #include "plugin/ads/operations.h"
 #include "plugin/base/binding.h"
+#include "plugin/base/dialog_ids.h"
+#include "plugin/base/message_box.h"
 #include "plugin/base/state.h"
 #include "plugin/core/db_lookups.h"
 #include "plugin/core/handlers.h"
@@ -22,32 +23,15 @@ namespace folio {
 
 namespace {
 
-// The plug-in's dialogs and palettes, at the plug-in's base id + N.
-enum PluginDialog : int32_t {
-  kOpenPageDialog = 3,
-  kStoryPalette = 4,
-  kSaveTemplateDialog = 5,
-  kModifyTemplateDialog = 6,
-  kCopyPageDialog = 7,
-  kFlowDummyDialog = 9,
-  kContinueStoryDialog = 10,
-  kCreateAdDummyDialog = 12,
-  kSaveAdDummyDialog = 13,
-  kPagePassDialog = 14,
-  kImportPageDialog = 18,
-  kPageTransferDialog = 19,
-  kCopyCenterPageDialog = 20,
-};
+using namespace dialogs;
 
 constexpr const char* kNoBoxTitle = "No Box is Selected";
 constexpr const char* kInformationTitle = "Information";
 constexpr const char* kCabinetTitle = "FolioSet Ver(2.0)";
 
-void Message(const char* text, const char* title) { MessageBoxA(platform::MainWindow(), text, title, MB_OK); }
-
-void OpenDialog(PluginDialog dialog) {
+void OpenDialog(Slot dialog) {
   int32_t instance = 0;
-  Host().OpenPluginDialog(State().core.pluginBaseId + dialog, 0, &instance);
+  Host().OpenPluginDialog(State().binding.pluginBaseId + dialog, 0, &instance);
 }
 
 bool DocumentOpen() {
@@ -122,8 +106,8 @@ void RunFlowAdDummy() {
   std::string adDummyPath = folder + "\\" + name.substr(0, name.size() - 4) + ".txt";
   LoadPageState();
   RemovePreviousAdBoxes();
-  if (!DocumentOpen() || !State().flags.pageOpen) {
-    Message("Please Open A document First.", "Message");
+  if (!DocumentOpen() || !State().pages.pageOpen) {
+    ShowMessage("Please Open A document First.", "Message");
     return;
   }
   const CurrentPage& page = State().page;
@@ -132,15 +116,15 @@ void RunFlowAdDummy() {
 
 void RunOpenStoryPalette() {
   settings::ReadStartupSettings();
-  if (State().flags.paletteOpen) {
-    Message("Story Palette is Already open. First Close It", "Error");
+  if (State().palette.open) {
+    ShowMessage("Story Palette is Already open. First Close It", "Error");
     return;
   }
   LoadPageState();
   const CurrentPage& page = State().page;
   if (!IsValidPage(page.editionCode, page.pageId) || !IsInPageLocation()) return;
-  if (!State().flags.pageOpen && Host().GetCurrentBox() == 0) {
-    Message("Please Open A Page", "");
+  if (!State().pages.pageOpen && Host().GetCurrentBox() == 0) {
+    ShowMessage("Please Open A Page", "");
     return;
   }
   OpenStoryPalette();
@@ -149,16 +133,16 @@ void RunOpenStoryPalette() {
 void RunContinueStory() {
   BoxHandle box = 0;
   if (!CheckPageOpen() || !CheckBoxSelected(kInformationTitle, &box)) return;
-  Host().RunPluginDialog(State().core.pluginBaseId + kContinueStoryDialog, 0, 0);
+  Host().RunPluginDialog(State().binding.pluginBaseId + kContinueStorySlot, 0, 0);
 }
 
 void RunPagePass() {
-  if (!State().flags.pageOpen) {
-    Message("Please Open a Valid Page.", "Page Pass Open Page");
+  if (!State().pages.pageOpen) {
+    ShowMessage("Please Open a Valid Page.", "Page Pass Open Page");
     return;
   }
   if (!CheckPageLocation() || !CheckPageIdentity()) return;
-  OpenDialog(kPagePassDialog);
+  OpenDialog(kPagePassSlot);
 }
 
 void RunPageRelease(bool centerDesk) {
@@ -190,14 +174,14 @@ void RunScriba() {
 void RunPageTransfer() {
   std::string name, path;
   if (GetDocumentPath(&name, &path) != 0 || path.empty()) {
-    Message("No Document is open. Please open a docment", "Warning");
+    ShowMessage("No Document is open. Please open a docment", "Warning");
     return;
   }
   if (!IsInPageLocation()) {
-    Message("This is not a valid Page.", "Warning");
+    ShowMessage("This is not a valid Page.", "Warning");
     return;
   }
-  OpenDialog(kPageTransferDialog);
+  OpenDialog(kPageTransferSlot);
 }
 
 }  // namespace
@@ -220,14 +204,14 @@ bool CrosserFollowUpFactor(Command command, double* factor) {
 }
 
 bool CheckPageOpen() {
-  if (State().flags.pageOpen) return true;
-  Message("Please Open A Page.", "");
+  if (State().pages.pageOpen) return true;
+  ShowMessage("Please Open A Page.", "");
   return false;
 }
 
 bool CheckDocumentOpen() {
   if (DocumentOpen()) return true;
-  Message("Please Open A document First.", "Message");
+  ShowMessage("Please Open A document First.", "Message");
   return false;
 }
 
@@ -237,7 +221,7 @@ bool CheckPageIdentity() {
   int32_t logicalPage = LogicalPageNumber(page.editionCode, std::to_string(page.pageId));
   std::string text = "This Page is Not The Valid Page " + std::to_string(logicalPage) + " of " +
                      std::to_string(page.editionCode) + " Edition";
-  Message(text.c_str(), "ValidPage");
+  ShowMessage(text.c_str(), "ValidPage");
   return false;
 }
 
@@ -246,25 +230,24 @@ bool CheckPageLocation() { return IsInPageLocation(); }
 bool CheckBoxSelected(const char* title, BoxHandle* box) {
   *box = Host().GetCurrentBox();
   if (*box != 0) return true;
-  Message("Please Select A Box.", title);
+  ShowMessage("Please Select A Box.", title);
   return false;
 }
 
 void OpenStoryPalette() {
-  SharedFlags& flags = State().flags;
+  PaletteState& palette = State().palette;
   int32_t instance = 0;
   // A palette the host could not open is not marked open, or it could never be opened again.
-  if (Host().OpenPluginDialog(State().core.pluginBaseId + kStoryPalette, 0, &instance) == 0) return;
-  flags.paletteDialog = instance;
-  flags.paletteOpen = true;
+  if (Host().OpenPluginDialog(State().binding.pluginBaseId + kStoryPaletteSlot, 0, &instance) == 0) return;
+  palette.dialog = instance;
+  palette.open = true;
 }
 
 void CloseStoryPalette() {
-  SharedFlags& flags = State().flags;
-  if (flags.paletteDialog != 0 && Host().IsDialogOpen(flags.paletteDialog))
-    Host().CloseDialog(flags.paletteDialog, 0);
-  flags.paletteDialog = 0;
-  flags.paletteOpen = false;
+  PaletteState& palette = State().palette;
+  if (palette.dialog != 0 && Host().IsDialogOpen(palette.dialog)) Host().CloseDialog(palette.dialog, 0);
+  palette.dialog = 0;
+  palette.open = false;
 }
 
 void RunCommand(Command command) {
@@ -274,19 +257,19 @@ void RunCommand(Command command) {
   BoxHandle box = 0;
   switch (command) {
     case Command::kOpenPage:
-      return OpenDialog(kOpenPageDialog);
+      return OpenDialog(kOpenPageSlot);
     case Command::kImportPage:
-      return OpenDialog(kImportPageDialog);
+      return OpenDialog(kImportPageSlot);
     case Command::kCreateAdDummy:
-      if (CheckPageOpen() && CheckPageIdentity()) OpenDialog(kCreateAdDummyDialog);
+      if (CheckPageOpen() && CheckPageIdentity()) OpenDialog(kCreateAdDummySlot);
       return;
     case Command::kSaveAdDummy:
-      if (CheckDocumentOpen()) OpenDialog(kSaveAdDummyDialog);
+      if (CheckDocumentOpen()) OpenDialog(kSaveAdDummySlot);
       return;
     case Command::kFlowAdDummy:
       return RunFlowAdDummy();
     case Command::kFlowDummy:
-      if (CheckPageOpen()) OpenDialog(kFlowDummyDialog);
+      if (CheckPageOpen()) OpenDialog(kFlowDummySlot);
       return;
     case Command::kOpenStoryPalette:
       return RunOpenStoryPalette();
@@ -323,7 +306,7 @@ void RunCommand(Command command) {
     case Command::kPagePass:
       return RunPagePass();
     case Command::kCopyPage:
-      return OpenDialog(kCopyPageDialog);
+      return OpenDialog(kCopyPageSlot);
     case Command::kCreateBoxNews:
       if (CheckBoxSelected(kInformationTitle, &box)) CreateBoxNews(box);
       return;
@@ -336,15 +319,15 @@ void RunCommand(Command command) {
       return RunPageRelease(true);
     case Command::kSaveTemplate:
       if (DocumentOpen()) {
-        OpenDialog(kSaveTemplateDialog);
+        OpenDialog(kSaveTemplateSlot);
       } else {
-        Message("No Document is Opened", "Error");
+        ShowMessage("No Document is Opened", "Error");
       }
       return;
     case Command::kModifyTemplate:
-      return OpenDialog(kModifyTemplateDialog);
+      return OpenDialog(kModifyTemplateSlot);
     case Command::kPrintDocument:
-      State().flags.paletteCounter = 0;
+      State().palette.counter = 0;
       if (DocumentOpen()) Host().PrintFrontDocument(1, 0, 0);
       return;
     case Command::kEpaper:
@@ -355,7 +338,7 @@ void RunCommand(Command command) {
     case Command::kPageTransfer:
       return RunPageTransfer();
     case Command::kCopyCenterPage:
-      return OpenDialog(kCopyCenterPageDialog);
+      return OpenDialog(kCopyCenterPageSlot);
     case Command::kTransferPageOnServer:
       if (DocumentOpen()) {
         Host().SaveFrontDocument();
@@ -369,12 +352,8 @@ void RunCommand(Command command) {
 
 int32_t OnMenuCommand(FolioEventRecord* record) {
   if (record == nullptr) return 0;
-  try {
-    Command command;
-    if (CommandForId(static_cast<uint16_t>(record->item & 0xFFFF), &command)) RunCommand(command);
-  } catch (...) {
-    // Nothing may reach the host; the command is simply not completed.
-  }
+  Command command;
+  if (CommandForId(static_cast<uint16_t>(record->item & 0xFFFF), &command)) RunCommand(command);
   return 0;
 }
 

@@ -12,7 +12,7 @@ namespace folio {
 struct EventTableEntry {
   bool dialog;  // id is an offset from PluginBaseId
   int32_t id;   // host event number, or dialog offset
-  FolioEventHandler handler;
+  FolioEventHandler handler;  // the area's handler inside the entry guard
 };
 
 extern const EventTableEntry kEventTable[];

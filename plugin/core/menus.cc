@@ -9,7 +9,6 @@
 
 #include <string>
 
-#include "platform/control.h"
 #include "plugin/base/state.h"
 #include "plugin/core/db_lookups.h"
 #include "plugin/core/handlers.h"
@@ -169,7 +168,9 @@ bool CommandForId(uint16_t id, Command* command) {
 }
 
 void BuildMenus() {
-  HWND window = platform::MainWindow();
+  // The host's main window owns the menu bar and, from now on, every message box.
+  State().binding.mainWindow = Host().GetMainWindow();
+  HWND window = static_cast<HWND>(State().binding.mainWindow);
   HMENU bar = GetMenu(window);
   if (bar == nullptr) {
     bar = CreateMenu();
@@ -185,11 +186,7 @@ void BuildMenus() {
 }
 
 int32_t OnMenuSetup(FolioEventRecord*) {
-  try {
-    BuildMenus();
-  } catch (...) {
-    // Nothing may reach the host; the menus stay as far as they were built.
-  }
+  BuildMenus();
   return 0;
 }
 

@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "platform/control.h"
 #include "plugin/ads/operations.h"
 #include "plugin/base/state.h"
 #include "plugin/core/db_lookups.h"
@@ -56,16 +55,16 @@ void OpenUtilityConnections() {
 // F2 closes the story palette; Ctrl+F2 opens it (closing it first when it was open). A palette whose
 // document left the page location is closed.
 void TogglePalette() {
-  const SharedFlags& flags = State().flags;
-  if (flags.paletteOpen && DocumentOpen() && !IsInPageLocation()) CloseStoryPalette();
+  const PaletteState& palette = State().palette;
+  if (palette.open && DocumentOpen() && !IsInPageLocation()) CloseStoryPalette();
   if (!KeyDown(VK_F2)) return;
-  if (flags.paletteOpen) CloseStoryPalette();
-  if (KeyDown(VK_CONTROL) && !flags.paletteOpen) OpenStoryPalette();
+  if (palette.open) CloseStoryPalette();
+  if (KeyDown(VK_CONTROL) && !palette.open) OpenStoryPalette();
 }
 
 // Ctrl+Down: alternates between the two pages of the "Multiple Page" settings.
 void SwitchPages() {
-  if (OpenClipboard(platform::MainWindow())) {
+  if (OpenClipboard(static_cast<HWND>(State().binding.mainWindow))) {
     EmptyClipboard();
     CloseClipboard();
   }
@@ -83,13 +82,13 @@ void SwitchPages() {
   page.editionCode = static_cast<uint32_t>(settings::ToInteger(edition));
   page.pageId = static_cast<uint32_t>(settings::ToInteger(pageNumber));
   if (SwitchPage(pageNumber, kSwitchPageTitle) == 0) return;
-  State().flags.pageOpen = true;
+  State().pages.pageOpen = true;
   ResetPageFlowFlags();
   page.adDummyPath = settings::Read(settings::kAdDummySettingsReferenceFileLocation) + "\\" +
                      PaperWorkDate() + editionName + "-" +
                      std::to_string(LogicalPageNumber(page.editionCode, pageNumber)) + ".txt";
   // A palette left open from the other page is reopened for this one.
-  if (State().flags.paletteOpen) CloseStoryPalette();
+  if (State().palette.open) CloseStoryPalette();
   OpenStoryPalette();
 }
 
@@ -107,37 +106,35 @@ void StepColourScheme() {
 
 void DeleteKey() {
   if (!FrontIsPluginPage()) return;
-  SharedFlags& flags = State().flags;
-  flags.deleting = true;
+  State().dispatch.deleting = true;
   if (Host().GetToolMode() != 0) return;
   BoxHandle box = Host().GetCurrentBox();
   if (box == 0 || IsStoryPaletteActive() || GetParent(GetForegroundWindow()) != nullptr) return;
-  flags.storyNotDeletable = false;
+  State().story.storyNotDeletable = false;
   CheckStoryRemoval(box);
 }
 
 void KeyDownMessage(const FolioRawMessage& message) {
-  State().flags.savedByPlugin = false;
+  State().saving.savedByPlugin = false;
   const bool shift = KeyDown(VK_SHIFT);
   if (KeyDown(VK_CONTROL) && KeyDown(VK_DOWN) && Host().GetToolMode() == 0) SwitchPages();
   State().dispatch.shiftHeld = shift;
-  if (shift && Host().GetToolMode() == 0 && State().flags.colourSchemeReady) StepColourScheme();
+  if (shift && Host().GetToolMode() == 0 && State().story.colourSchemeReady) StepColourScheme();
   if (message.wParam == VK_DELETE || message.wParam == VK_BACK) DeleteKey();
 }
 
 void HandleRawMessage(const FolioRawMessage& message) {
   DispatchState& d = State().dispatch;
-  SharedFlags& flags = State().flags;
   d.lastMessage = message;
   if (!d.utilityConnectionsOpened) {
     d.utilityConnectionsOpened = true;
     OpenUtilityConnections();
   }
   TogglePalette();
-  if (message.message == WM_KEYDOWN && !flags.saveInProgress) KeyDownMessage(message);
-  if (flags.saveDue) {
+  if (message.message == WM_KEYDOWN && !State().saving.saveInProgress) KeyDownMessage(message);
+  if (d.saveDue) {
     Host().SaveFrontDocument();
-    flags.saveDue = false;
+    d.saveDue = false;
   }
   if (message.message == WM_LBUTTONUP && IsPaletteStoryChosen()) {
     d.shiftHeld = KeyDown(VK_SHIFT);
@@ -148,12 +145,7 @@ void HandleRawMessage(const FolioRawMessage& message) {
 }  // namespace
 
 int32_t OnRawMessage(FolioEventRecord* record) {
-  if (record == nullptr) return 0;
-  try {
-    HandleRawMessage(record->message);
-  } catch (...) {
-    // Nothing may reach the host; the message is simply not acted on.
-  }
+  if (record != nullptr) HandleRawMessage(record->message);
   return 0;
 }
 

@@ -1,5 +1,4 @@
 // Handlers that only set or clear flags, or hand an event on to the area it concerns.
-#include "platform/control.h"
 #include "plugin/ads/operations.h"
 #include "plugin/base/binding.h"
 #include "plugin/base/state.h"
@@ -14,26 +13,26 @@ namespace folio {
 int32_t OnNoAction(FolioEventRecord*) { return 0; }
 
 int32_t OnPaletteCounterReset(FolioEventRecord*) {
-  State().flags.paletteCounter = 0;
+  State().palette.counter = 0;
   return 0;
 }
 
 int32_t OnPaletteRefresh(FolioEventRecord*) {
-  State().flags.savedByPlugin = false;
-  State().flags.paletteRefreshNow = true;
+  State().saving.savedByPlugin = false;
+  State().palette.refreshNow = true;
   return 0;
 }
 
 int32_t OnDeleteVeto(FolioEventRecord* record) {
-  if (State().flags.storyNotDeletable && record != nullptr) record->reply = 1;
+  if (State().story.storyNotDeletable && record != nullptr) record->reply = 1;
   return 0;
 }
 
 int32_t OnSaveAfterDelete(FolioEventRecord*) {
-  SharedFlags& f = State().flags;
-  if (f.storyBoxDeleted) {
-    f.saveDue = true;
-    f.storyBoxDeleted = false;
+  StoryFlags& story = State().story;
+  if (story.storyBoxDeleted) {
+    State().dispatch.saveDue = true;
+    story.storyBoxDeleted = false;
   }
   return 0;
 }
@@ -47,7 +46,7 @@ int32_t OnAdBoxesCheck(FolioEventRecord*) {
 
 int32_t OnFlowFlagsReset(FolioEventRecord*) {
   const CurrentPage& page = State().page;
-  if (State().flags.pageOpen && IsValidPage(page.editionCode, page.pageId) && IsInPageLocation()) {
+  if (State().pages.pageOpen && IsValidPage(page.editionCode, page.pageId) && IsInPageLocation()) {
     ResetPageFlowFlags();
   }
   return 0;

@@ -1,9 +1,8 @@
 // The editions and pages the logged-in employee may compose (layoutcomposingright).
-#include "platform/control.h"
+#include "plugin/base/message_box.h"
 #include "plugin/db/login.h"
 #include "plugin/db/sql_text.h"
 #include "plugin/db/statement.h"
-#include "win32/windows.h"
 
 namespace folio {
 
@@ -17,7 +16,7 @@ Row FetchListRow(db::Statement& s) {
   int16_t rc = s.Fetch(false);
   if (rc == db::kSqlSuccess) return Row::kRow;
   if (rc == db::kSqlNoData) return Row::kEnd;
-  MessageBoxA(platform::MainWindow(), "Error in Extracting Data From Database", "ReraVeroviridazEdada", MB_OK);
+  ShowMessage("Error in Extracting Data From Database", "ReraVeroviridazEdada");
   return Row::kBroken;
 }
 

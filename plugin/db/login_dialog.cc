@@ -1,19 +1,17 @@
 // The login dialog: user name and password, tried as often as the user likes.
 #include <string>
 
-#include "platform/control.h"
+#include "plugin/base/dialog_ids.h"
+#include "plugin/base/message_box.h"
 #include "plugin/base/state.h"
 #include "plugin/db/handlers.h"
 #include "plugin/db/login.h"
-#include "win32/windows.h"
 
 namespace folio {
 
 namespace {
-constexpr int32_t kUserNameItem = 10;
-constexpr int32_t kPasswordItem = 20;
-constexpr int32_t kOkItem = 1;
-constexpr int32_t kCancelItem = 2;
+using namespace dialogs;
+using namespace dialogs::login;
 
 std::string ItemText(int32_t dialog, int32_t item) {
   char buffer[256] = {};
@@ -35,8 +33,7 @@ int32_t OnLoginDialogEvent(FolioEventRecord* record) {
     std::string password = ItemText(record->dialog, kPasswordItem);
     identity.loginName = user;
     if (!CheckLogin(user, password)) {
-      MessageBoxA(platform::MainWindow(), "Either UserID or Password is Not Correct.", "Invalid LogIn",
-                  MB_OK);
+      ShowMessage("Either UserID or Password is Not Correct.", "Invalid LogIn");
       return 0;
     }
     identity.loggedIn = true;

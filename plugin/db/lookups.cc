@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "platform/control.h"
+#include "plugin/base/message_box.h"
 #include "plugin/db/sql_text.h"
 #include "plugin/db/statement.h"
 #include "plugin/settings/settings.h"
@@ -40,8 +40,7 @@ uint32_t LogicalPageNumber(uint32_t editionCode, const std::string& pageId) {
   if (rc == kSqlSuccess || rc == kSqlSuccessWithInfo) return number;
   // A failed lookup was reported already; it still falls back to the page id, not to 0.
   if (rc == kSqlNoData && settings::Read(settings::kDatabaseConnectionReleasexnt) == "N") {
-    MessageBoxA(platform::MainWindow(), "Error in Extracting Page No. Set The Page Number Manually.",
-                "ReraVeroviridazEdada", MB_OK);
+    ShowMessage("Error in Extracting Page No. Set The Page Number Manually.", "ReraVeroviridazEdada");
   }
   return pageIdNumber;
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "plugin/base/message_box.h"
 #include "plugin/db/sql_text.h"
 
 namespace folio::db {
@@ -79,7 +80,7 @@ void DropMainStatements() {
 
 void CloseConnection(DbConnection* connection) {
   if (connection == nullptr || (connection->connection == nullptr && connection->environment == nullptr)) return;
-  if (State().core.host != nullptr) Host().CloseDbConnection(connection->environment, connection->connection);
+  if (State().binding.host != nullptr) Host().CloseDbConnection(connection->environment, connection->connection);
   *connection = DbConnection{};
 }
 
@@ -93,7 +94,7 @@ int ConnectMainDatabase(const std::string& dsn, const std::string& user, const s
     ShowMessage(kConnectFailed, "ERROR");
     return 0;
   };
-  if (State().core.host == nullptr) return fail();
+  if (State().binding.host == nullptr) return fail();
   DbConnection opened;
   if (Host().OpenDbConnection(dsn.c_str(), user.c_str(), password.c_str(), &opened.environment,
                               &opened.connection) == 0 ||
@@ -128,7 +129,7 @@ void LearnLiteralRules() {
 
 bool OpenConnection(DbConnection* out) {
   *out = DbConnection{};
-  if (State().core.host == nullptr) return false;
+  if (State().binding.host == nullptr) return false;
   const StartupSettings& s = State().startup;
   DbConnection c;
   if (Host().OpenDbConnection(s.dsn.c_str(), s.uid.c_str(), s.pwd.c_str(), &c.environment, &c.connection) == 0 ||

@@ -28,9 +28,6 @@ struct Diagnostic {
   std::string message;
 };
 
-// A message box on the host's main window (OK button), for the database code's own messages.
-void ShowMessage(const std::string& text, const std::string& title);
-
 // Opens the main connection with the host's utility service (OpenDbConnection) and allocates its
 // three main statements. A main connection opened before is closed first. On any failure shows
 // "Error in connecting to database." (title "ERROR") and returns 0; 1 on success.

@@ -1,15 +1,13 @@
 #include "plugin/pages/open_page.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <vector>
 
-#include "platform/control.h"
 #include "plugin/base/binding.h"
 #include "plugin/base/box_tags.h"
+#include "plugin/base/message_box.h"
 #include "plugin/base/shared_routines.h"
 #include "plugin/db/lookups.h"
 #include "plugin/db/paper_date.h"
@@ -65,11 +63,8 @@ int FindNoCase(const std::string& text, const std::string& pattern) {
 }
 
 bool FileExists(const std::string& windowsPath) {
-  struct stat st {};
-  return ::stat(platform::MapPath(windowsPath).c_str(), &st) == 0;
+  return GetFileAttributesA(windowsPath.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
-
-void Message(const char* text, const char* title) { MessageBoxA(platform::MainWindow(), text, title, MB_OK); }
 
 // Runs a query on the main connection and fetches one row of text columns. False without a row.
 bool QueryRow(const std::string& text, std::vector<std::pair<std::string*, int>> columns) {
@@ -279,7 +274,7 @@ void PlacePageNumber(const std::string& number) {
   for (BoxHandle box : TextBoxes()) {
     std::string text;
     if (!BoxText(box, &text)) {
-      Message("Insufficient Memory Available, PageNo Can Not Be Set. Please Set it Manually.", "Message");
+      ShowMessage("Insufficient Memory Available, PageNo Can Not Be Set. Please Set it Manually.", "Message");
       continue;
     }
     if (!SameNoCase(text, "pp")) continue;
@@ -297,7 +292,7 @@ void PlacePageDate() {
   for (BoxHandle box : TextBoxes()) {
     std::string text;
     if (!BoxText(box, &text)) {
-      Message("Insufficient Memory Available, Date Can Not Be Set. Please Set it Manually.", "Message");
+      ShowMessage("Insufficient Memory Available, Date Can Not Be Set. Please Set it Manually.", "Message");
       continue;
     }
     int at = FindNoCase(text, "dd/mm/yyyy");
@@ -388,7 +383,7 @@ int32_t OpenPageCommon(const std::string& page, const std::string& pageTitle, bo
   }
   // 3.
   if (row.dummyPath.empty()) {
-    Message("Invalid Page", "Page");
+    ShowMessage("Invalid Page", "Page");
     return 0;
   }
   // 4.
@@ -399,7 +394,7 @@ int32_t OpenPageCommon(const std::string& page, const std::string& pageTitle, bo
   // 5.
   const std::string templateFolder = settings::Read(settings::kTemplateLocationPath);
   if (templateFolder == "?") {
-    Message("Template Location Not Fount in INI File", "Error");
+    ShowMessage("Template Location Not Fount in INI File", "Error");
     return 0;
   }
   const std::string templateFile = templateFolder + "\\" + row.dummyPath + ".lyd";
@@ -427,7 +422,7 @@ int32_t OpenPageCommon(const std::string& page, const std::string& pageTitle, bo
       const std::string pageFile = localFolder() + "\\" + pageFileName;
       bool present = FileExists(pageFile);
       if (!present && !CopyFileA(templateFile.c_str(), pageFile.c_str(), TRUE)) {
-        Message("Template not exist or destination file is in use", "Error");
+        ShowMessage("Template not exist or destination file is in use", "Error");
         return 0;
       }
       RunChange("Insert into pageimporttable(editioncode,pageno,sdate,empcpde,pagename) Values('" +
@@ -515,7 +510,7 @@ int32_t OpenPageCommon(const std::string& page, const std::string& pageTitle, bo
       GetSystemDirectoryA(system, sizeof system);
       std::string file = std::string(system) + "\\LayoutINI\\" + iniName;
       if (FileExists(file)) {
-        state.core.settingsFilePath = file;
+        state.settingsFile.path = file;
         settings::ReadStartupSettings();
       }
     }
@@ -536,7 +531,7 @@ int32_t OpenPageCommon(const std::string& page, const std::string& pageTitle, bo
   current.chosenDate = opened.dateChosen ? opened.chosenWorkDate : std::string();
   current.dateFolder = dateFolder;
   opened.editionName = opened.dialogEditionName;
-  ++state.flags.openPages;
+  ++state.pages.openPages;
 
   // 13. The page record (the ad flow's fields are kept).
   PageTag tag;
@@ -630,7 +625,7 @@ int32_t OpenPreviousPage(const std::string& page, const std::string& typedDate) 
   QueryRow(text,
            {{&pageNo, 5}, {&dummyPath, 500}, {&colour, 5}, {&previousDay, 256}, {&previousDayOfMonth, 5}});
   if (settings::Read(settings::kTemplateLocationPath) == "?") {
-    Message("Template Location Not Fount in INI File", "Error");
+    ShowMessage("Template Location Not Fount in INI File", "Error");
     return 0;
   }
   std::string folder = Cut(previousDay, state.dialect.oracle ? 11 : 10);
@@ -639,7 +634,7 @@ int32_t OpenPreviousPage(const std::string& page, const std::string& typedDate) 
   std::string copy = "c:\\" + name;
   CopyFileA(source.c_str(), copy.c_str(), TRUE);
   if (!FileExists(copy) || Host().OpenDocument(copy.c_str()) != 1) {
-    Message("Error in Opening The Page. TryAgain", "Open Previous Page");
+    ShowMessage("Error in Opening The Page. TryAgain", "Open Previous Page");
     return 0;
   }
   return 1;

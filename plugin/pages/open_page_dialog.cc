@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/control.h"
 #include "plugin/base/binding.h"
+#include "plugin/base/dialog_ids.h"
+#include "plugin/base/message_box.h"
 #include "plugin/base/state.h"
 #include "plugin/db/login.h"
 #include "plugin/db/paper_date.h"
@@ -24,30 +25,13 @@ namespace folio {
 namespace {
 
 // Items of the dialog.
-constexpr int32_t kOkItem = 1;
-constexpr int32_t kCancelItem = 2;
-constexpr int32_t kPageNumberList = 3;  // hidden, parallel to the page titles
-constexpr int32_t kEditionList = 4;
-constexpr int32_t kEditionCodeList = 5;  // hidden, parallel to the editions
-constexpr int32_t kPageTitleList = 6;
-constexpr int32_t kLogicalPageItem = 7;
-constexpr int32_t kPreviousPageCheck = 8;
-constexpr int32_t kPreviousDateItem = 9;
-constexpr int32_t kMultiplePageCheck = 10;
-constexpr int32_t kDayList = 11;
-constexpr int32_t kMonthList = 12;
-constexpr int32_t kYearList = 15;
-constexpr int32_t kBackDateCheck = 16;
-constexpr int32_t kUpdateAdsCheck = 19;
+using namespace dialogs;
+using namespace dialogs::open_page;
 
 constexpr int kFirstYear = 2019;
 constexpr int kLastListedYear = 2026;
 const char* const kMonthNames[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-
-void Message(const std::string& text, const char* title) {
-  MessageBoxA(platform::MainWindow(), text.c_str(), title, MB_OK);
-}
 
 std::string RowText(int32_t dialog, int32_t item, int32_t row, int32_t size = 257) {
   std::string buffer(static_cast<size_t>(size), '\0');
@@ -222,7 +206,7 @@ void OnOk(int32_t dialog, bool doubleClick) {
   // 1.
   int32_t row = Host().ListSelectedRow(dialog, kPageTitleList);
   if (row < 0) {
-    Message("Please Select a Page", "Error");
+    ShowMessage("Please Select a Page", "Error");
     return;
   }
   // 2.
@@ -233,8 +217,8 @@ void OnOk(int32_t dialog, bool doubleClick) {
   if (Host().GetItemCheck(dialog, kPreviousPageCheck)) {
     std::string typed = ItemText(dialog, kPreviousDateItem, 1000);
     if (!IsServerDate(typed)) {
-      Message("The Date Entered is Not Valid Date. Please Enter The Date in MM-DD-YYYY Format",
-              "Previous Page");
+      ShowMessage("The Date Entered is Not Valid Date. Please Enter The Date in MM-DD-YYYY Format",
+                  "Previous Page");
     } else {
       OpenPreviousPage(page, typed);
     }
@@ -248,7 +232,7 @@ void OnOk(int32_t dialog, bool doubleClick) {
   if (opened.backDate && state.paperDate.pageDateOffset <= 0) {
     opened.backDate = false;
     Host().SetItemCheck(dialog, kBackDateCheck, 0);
-    Message("page open for current date please remove check the back page date ", "Back Date Option");
+    ShowMessage("page open for current date please remove check the back page date ", "Back Date Option");
     return;
   }
   if (state.paperDate.pageDateOffset > 0) opened.backDate = false;
@@ -257,8 +241,8 @@ void OnOk(int32_t dialog, bool doubleClick) {
     bool allowed = !doubleClick && (settings::Read(settings::kDatabaseConnectionReleasexnt) != "N" ||
                                     settings::Read(settings::kDatabaseConnectionReleasexnt1) != "N");
     if (!allowed) {
-      Message("This Page Has Already Released for Production. To Open It Contact The Administrator.",
-              "PagePass");
+      ShowMessage("This Page Has Already Released for Production. To Open It Contact The Administrator.",
+                  "PagePass");
       return;
     }
   }
@@ -268,7 +252,7 @@ void OnOk(int32_t dialog, bool doubleClick) {
   // 7. Held by another workstation or user.
   std::string holder = PageHolder(edition, page);
   if (holder != "N") {
-    Message("This Page Already Opened From Machine " + holder, "Page Locked");
+    ShowMessage("This Page Already Opened From Machine " + holder, "Page Locked");
     Host().CloseDialog(dialog, kCancelItem);
     return;
   }
@@ -276,18 +260,18 @@ void OnOk(int32_t dialog, bool doubleClick) {
   // decides, and the one refused is told who holds the page.
   LockResult lock = LockPage(edition, page);
   if (lock == LockResult::kRefused) {
-    Message("This Page Already Opened From Machine " + PageHolder(edition, page), "Page Locked");
+    ShowMessage("This Page Already Opened From Machine " + PageHolder(edition, page), "Page Locked");
     Host().CloseDialog(dialog, kCancelItem);
     return;
   }
   if (lock == LockResult::kError || OpenPage(page, title) == 0) {
     // Nothing was opened: the page goes back at once instead of staying held by nobody's page.
     if (lock == LockResult::kHeld) ReleasePageLock(edition, page);
-    Message("Either Page is already Opened by Another User or Check Your Network.", "Page Locked");
+    ShowMessage("Either Page is already Opened by Another User or Check Your Network.", "Page Locked");
     return;
   }
   // 9.
-  state.flags.pageOpen = true;
+  state.pages.pageOpen = true;
   RunPageHook(PageAreaHooks().resetFlowFlags);
   // 10. The ad dummy reference file.
   const std::string reference = settings::Read(settings::kAdDummySettingsReferenceFileLocation);
@@ -309,7 +293,7 @@ void OnOk(int32_t dialog, bool doubleClick) {
 }  // namespace
 
 int32_t OnOpenPageDialogEvent(FolioEventRecord* record) {
-  if (record == nullptr || State().core.host == nullptr) return 0;
+  if (record == nullptr || State().binding.host == nullptr) return 0;
   const int32_t dialog = record->dialog;
   switch (record->kind) {
     case kDialogOpened:

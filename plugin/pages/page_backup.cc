@@ -1,18 +1,39 @@
 // The page backup timer: every 150 s the open page goes to the server location.
+#include <cstdio>
 #include <string>
 
-#include "platform/control.h"
 #include "plugin/base/binding.h"
+#include "plugin/base/shared_routines.h"
 #include "plugin/base/state.h"
 #include "plugin/pages/handlers.h"
 #include "plugin/pages/page_identity.h"
+#include "plugin/settings/settings.h"
 #include "win32/windows.h"
 
 namespace folio {
 
+namespace {
+// A page that never reaches the server must not go unnoticed: the failed copy is named on the
+// error stream and in "pagebackuplog.txt" in the page log folder.
+void ReportFailedCopy(const std::string& source, const std::string& target) {
+  DWORD error = GetLastError();
+  std::string line = "page backup: " + source + " was not copied to " + target + " (Windows error " +
+                     std::to_string(error) + ")";
+  std::fprintf(stderr, "%s\n", line.c_str());
+  std::fflush(stderr);
+  SYSTEMTIME now{};
+  GetLocalTime(&now);
+  char stamp[64];
+  std::snprintf(stamp, sizeof stamp, "%04u-%02u-%02u %02u:%02u:%02u", now.wYear, now.wMonth, now.wDay,
+                now.wHour, now.wMinute, now.wSecond);
+  AppendLogLine(settings::Read(settings::kCopyPageSettingsLayoutpagelog) + "\\pagebackuplog.txt",
+                std::string(stamp) + "\t" + line);
+}
+}  // namespace
+
 void PageBackupTimer() {
   LoadPageState();
-  const SharedFlags& f = State().flags;
+  const PagesOpened& f = State().pages;
   const CurrentPage& page = State().page;
   if (!(f.pageOpen || f.openPages >= 1)) return;
   if (!IsValidPage(page.editionCode, page.pageId) || !IsInPageLocation()) return;
@@ -28,7 +49,8 @@ void PageBackupTimer() {
   CreateDirectoryA(root.c_str(), nullptr);
   std::string targetFolder = root + "\\" + page.dateFolder;
   CreateDirectoryA(targetFolder.c_str(), nullptr);
-  CopyFileA(source.c_str(), (targetFolder + "\\" + name).c_str(), FALSE);
+  std::string target = targetFolder + "\\" + name;
+  if (!CopyFileA(source.c_str(), target.c_str(), FALSE)) ReportFailedCopy(source, target);
 }
 
 }  // namespace folio

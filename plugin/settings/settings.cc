@@ -1,12 +1,8 @@
 #include "plugin/settings/settings.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
-#include "platform/control.h"
-#include "platform/ini.h"
 #include "plugin/base/state.h"
 #include "win32/windows.h"
 
@@ -20,7 +16,7 @@ std::string ReadFrom(const std::string& file, const SettingKey& key) {
   return std::string(buffer.data());
 }
 
-std::string Read(const SettingKey& key) { return ReadFrom(State().core.settingsFilePath, key); }
+std::string Read(const SettingKey& key) { return ReadFrom(State().settingsFile.path, key); }
 
 double ToNumber(const std::string& text) { return std::atof(text.c_str()); }
 
@@ -32,12 +28,12 @@ int ReadInteger(const SettingKey& key) { return ToInteger(Read(key)); }
 
 int ReadProfileInt(const SettingKey& key) {
   return static_cast<int>(GetPrivateProfileIntA(key.section, key.key, ToInteger(key.defaultValue),
-                                                State().core.settingsFilePath.c_str()));
+                                                State().settingsFile.path.c_str()));
 }
 
 bool Write(const SettingKey& key, const std::string& value) {
-  return WritePrivateProfileStringA(key.section, key.key, value.c_str(),
-                                    State().core.settingsFilePath.c_str()) != 0;
+  return WritePrivateProfileStringA(key.section, key.key, value.c_str(), State().settingsFile.path.c_str()) !=
+         0;
 }
 
 void SelectDialect(const std::string& databaseName) {
@@ -63,27 +59,10 @@ bool EqualsNoCase(const std::string& a, const char* b) {
   return true;
 }
 
-// A settings file that exists but is not INI is shown to the user; the defaults stand in for
-// whatever cannot be read, and the file is left as it is.
-void CheckSettingsFile(const std::string& windowsPath) {
-  std::ifstream in(platform::MapPath(windowsPath), std::ios::binary);
-  if (!in) return;
-  std::stringstream text;
-  text << in.rdbuf();
-  int line = 0;
-  std::string why;
-  if (platform::ValidateIni(text.str(), &line, &why)) return;
-  std::string message = "The settings file " + windowsPath + " is not a valid settings file (line " +
-                        std::to_string(line) + ": " + why +
-                        "). Default values are used where it cannot be read.";
-  MessageBoxA(platform::MainWindow(), message.c_str(), "Settings", MB_OK | MB_ICONWARNING);
-}
-
 }  // namespace
 
 void ReadStartupSettings() {
   StartupSettings& s = State().startup;
-  CheckSettingsFile(State().core.settingsFilePath);
   s.applyHeadlineRules = EqualsNoCase(Read(kHeadlineFlowRuleApplyRules), "Yes");
   s.dsn = Read(kDatabaseConnectionDsn);
   s.uid = Read(kDatabaseConnectionUid);
@@ -103,7 +82,7 @@ void ReadStartupSettings() {
   s.layoutFolderPath = Read(kTemplateLocationLayoutFolderPath);
   s.columnWidth = ReadNumber(kPageSettingsColumnWidth);
   s.gutterWidth = ReadNumber(kPageSettingsGutterWidth);
-  HostServices* host = State().core.host;
+  HostServices* host = State().binding.host;
   std::string baseStyle = Read(kGeneralBaseStyleSheet);
   s.baseStyleFound = false;
   s.baseStyleId = 0;

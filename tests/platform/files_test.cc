@@ -1,7 +1,10 @@
 // CopyFileA, CreateDirectoryA, RemoveDirectoryA, DeleteFileA, MoveFileA, attributes.
 #include <sys/stat.h>
+#include <win32/crt.h>
 #include <win32/windows.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <thread>
 
 #include "workstation.h"
@@ -98,6 +101,33 @@ TEST_F(FilesTest, MoveDoesNotReplace) {
   EXPECT_EQ(Err(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
   ASSERT_TRUE(MoveFileA("c:\\A.txt", "c:\\C.txt"));
   EXPECT_EQ(Get("c/C.txt"), "a");
+}
+
+TEST_F(FilesTest, MoveExReplacesWhenAsked) {
+  Put("c/a.txt", "a");
+  Put("c/b.txt", "b");
+  EXPECT_FALSE(MoveFileExA("c:\\a.txt", "c:\\b.txt", 0));
+  EXPECT_EQ(Err(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+  ASSERT_TRUE(MoveFileExA("c:\\A.txt", "c:\\B.TXT", MOVEFILE_REPLACE_EXISTING));
+  EXPECT_EQ(Get("c/b.txt"), "a");
+  EXPECT_FALSE(Exists("c/a.txt"));
+  std::filesystem::create_directories(root_ + "/c/folder");
+  Put("c/d.txt", "d");
+  EXPECT_FALSE(MoveFileExA("c:\\d.txt", "c:\\folder", MOVEFILE_REPLACE_EXISTING));
+  EXPECT_EQ(Err(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+}
+
+TEST_F(FilesTest, CRuntimeOpensWindowsPaths) {
+  Put("c/Folder/Note.txt", "text");
+  FILE* f = OpenWindowsFile("C:\\FOLDER\\note.TXT", "rb");
+  ASSERT_NE(f, nullptr);
+  char buffer[8] = {};
+  EXPECT_EQ(std::fread(buffer, 1, sizeof buffer, f), 4u);
+  std::fclose(f);
+  EXPECT_STREQ(buffer, "text");
+  EXPECT_EQ(OpenWindowsFile("c:\\missing\\x.txt", "rb"), nullptr);
+  EXPECT_EQ(OpenWindowsFile("c:\\bad|name.txt", "wb"), nullptr);
+  EXPECT_EQ(errno, EINVAL);
 }
 
 TEST_F(FilesTest, LastErrorBelongsToTheThread) {

@@ -68,6 +68,17 @@ TEST_F(PathTest, DrivesCanBeMappedElsewhere) {
   unsetenv("FOLIO_DRIVES");
 }
 
+TEST_F(PathTest, DriveTypes) {
+  std::filesystem::create_directories(root_ + "/c");
+  MapDrive('s', root_ + "/server");
+  EXPECT_EQ(GetDriveTypeA("C:\\"), DRIVE_FIXED);
+  EXPECT_EQ(GetDriveTypeA(nullptr), DRIVE_FIXED);
+  EXPECT_EQ(GetDriveTypeA("s:\\"), DRIVE_REMOTE);  // mapped as a network drive is
+  EXPECT_EQ(GetDriveTypeA("S:"), DRIVE_REMOTE);
+  EXPECT_EQ(GetDriveTypeA("\\\\server\\pages\\"), DRIVE_REMOTE);
+  EXPECT_EQ(GetDriveTypeA("q:\\"), DRIVE_NO_ROOT_DIR);
+}
+
 TEST_F(PathTest, SystemFolders) {
   char buffer[MAX_PATH];
   EXPECT_EQ(GetSystemDirectoryA(buffer, sizeof buffer), 19u);

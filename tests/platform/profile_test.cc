@@ -167,6 +167,42 @@ TEST_F(ProfileTest, WritesKeepTheRestOfTheFile) {
   }
 }
 
+// A value from the database may hold line breaks; written as it stands it would add lines and
+// sections of its own ("Edition1=City\r\n[DATABASE]\r\nDatabase Name=ORACLE").
+TEST_F(ProfileTest, ValuesStayOnTheirLine) {
+  Put("c/w.ini", "[Multiple Page]\r\nEdition1=1\r\n[DATABASE]\r\nDatabase Name=MYSQL\r\n");
+  ASSERT_TRUE(WritePrivateProfileStringA("Multiple Page", "EditionName1",
+                                         "City\r\n[DATABASE]\r\nDatabase Name=ORACLE\n", "c:\\w.ini"));
+  EXPECT_EQ(Get("c/w.ini"),
+            "[Multiple Page]\r\nEdition1=1\r\nEditionName1=City[DATABASE]Database Name=ORACLE\r\n"
+            "[DATABASE]\r\nDatabase Name=MYSQL\r\n");
+  char buffer[64];
+  GetPrivateProfileStringA("DATABASE", "Database Name", "?", buffer, sizeof buffer, "c:\\w.ini");
+  EXPECT_STREQ(buffer, "MYSQL");
+
+  // A name that would break its line is refused and the file left alone.
+  std::string before = Get("c/w.ini");
+  EXPECT_FALSE(WritePrivateProfileStringA("Multiple Page", "Page1\n[X]", "2", "c:\\w.ini"));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+  EXPECT_FALSE(WritePrivateProfileStringA("A]\r\n[B", "k", "2", "c:\\w.ini"));
+  EXPECT_EQ(Get("c/w.ini"), before);
+}
+
+// Lines Windows cannot use are passed over without a word, as Windows does; the error stream names
+// the first of them once per file and run.
+TEST_F(ProfileTest, IgnoredLinesAreSilentAndNamedOnceOnTheErrorStream) {
+  Put("c/ignored.ini", "stray=before any section\n[A]\nno equals sign\nx=1\n");
+  char buffer[64];
+  ::testing::internal::CaptureStderr();
+  for (int i = 0; i < 3; ++i) {
+    GetPrivateProfileStringA("A", "x", "?", buffer, sizeof buffer, "c:\\ignored.ini");
+    EXPECT_STREQ(buffer, "1");
+  }
+  std::string errors = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(errors,
+            "warning: settings file c:\\ignored.ini, line 1: key before any section; the line is ignored\n");
+}
+
 TEST_F(ProfileTest, WriteDoesNotCreateFolders) {
   EXPECT_FALSE(WritePrivateProfileStringA("A", "x", "1", "c:\\missing\\w.ini"));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));

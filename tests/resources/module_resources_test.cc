@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "host/ui/dialog_template.h"
+#include "plugin/base/dialog_ids.h"
 
 // The module's resource document, as the host finds it with dlsym.
 extern "C" const char plugin_resources[];
@@ -100,6 +101,8 @@ TEST(ModuleResources, EveryFileIsEmbeddedAsItStands) {
 }
 
 // The dialogs registered under PluginBaseId + slot, and the resources the plug-in's handlers expect there.
+// Slots and item ids the code uses come from plugin/base/dialog_ids.h: these tables hold the code's
+// numbers against the templates.
 struct SlotCase {
   int32_t slot;
   int32_t resource;
@@ -123,24 +126,28 @@ TEST_P(SlotTable, HoldsTheDialogOfTheSlot) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Registered, SlotTable,
-                         ::testing::Values(SlotCase{0, 30000, "Login", true, false},
-                                           SlotCase{1, 32001, "Page-1", false, false},
-                                           SlotCase{3, 26000, "Page Template", false, false},
-                                           SlotCase{4, 32000, "Story Palette", false, true},
-                                           SlotCase{5, 19000, "Save Dummy", false, false},
-                                           SlotCase{6, 18000, "Modify Page", false, false},
-                                           SlotCase{7, 17000, "Copy Page", false, false},
-                                           SlotCase{8, 31600, "Box News", false, false},
-                                           SlotCase{9, 31000, "News Dummy", false, false},
-                                           SlotCase{10, 31100, "Continue Story", true, false},
-                                           SlotCase{12, 31200, "Ad Dummy", false, false},
-                                           SlotCase{13, 31300, "Save Ad Dummy", false, false},
-                                           SlotCase{14, 31400, "Page Pass", false, false},
-                                           SlotCase{16, 31500, "Duplication Check", true, false},
-                                           SlotCase{17, 15100, "Duplication Check", false, false},
-                                           SlotCase{18, 32002, "Import Page", false, false},
-                                           SlotCase{19, 32028, "Transfer Page", false, false},
-                                           SlotCase{20, 6000, "Center Dialog", false, false}),
+                         ::testing::Values(SlotCase{dialogs::kLoginSlot, dialogs::login::kResource, "Login", true, false},
+                                           SlotCase{dialogs::kStoryPaletteListSlot, 32001, "Page-1", false, false},
+                                           SlotCase{dialogs::kOpenPageSlot, dialogs::open_page::kResource,
+                                                    "Page Template", false, false},
+                                           SlotCase{dialogs::kStoryPaletteSlot, 32000, "Story Palette", false, true},
+                                           SlotCase{dialogs::kSaveTemplateSlot, 19000, "Save Dummy", false, false},
+                                           SlotCase{dialogs::kModifyTemplateSlot, 18000, "Modify Page", false, false},
+                                           SlotCase{dialogs::kCopyPageSlot, 17000, "Copy Page", false, false},
+                                           SlotCase{dialogs::kBoxNewsSlot, 31600, "Box News", false, false},
+                                           SlotCase{dialogs::kFlowDummySlot, 31000, "News Dummy", false, false},
+                                           SlotCase{dialogs::kContinueStorySlot, 31100, "Continue Story", true, false},
+                                           SlotCase{dialogs::kCreateAdDummySlot, 31200, "Ad Dummy", false, false},
+                                           SlotCase{dialogs::kSaveAdDummySlot, 31300, "Save Ad Dummy", false, false},
+                                           SlotCase{dialogs::kPagePassSlot, 31400, "Page Pass", false, false},
+                                           SlotCase{dialogs::kDuplicateCheckSlot, 31500, "Duplication Check", true,
+                                                    false},
+                                           SlotCase{dialogs::kDuplicateCancelSlot, 15100, "Duplication Check", false,
+                                                    false},
+                                           SlotCase{dialogs::kImportPageSlot, 32002, "Import Page", false, false},
+                                           SlotCase{dialogs::kPageTransferSlot, 32028, "Transfer Page", false, false},
+                                           SlotCase{dialogs::kCopyCenterPageSlot, 6000, "Center Dialog", false,
+                                                    false}),
                          [](const ::testing::TestParamInfo<SlotCase>& info) {
                            return "Slot" + std::to_string(info.param.slot);
                          });
@@ -182,28 +189,30 @@ TEST_P(HandlerItems, HaveTheirKindAndText) {
 }
 
 std::vector<ItemCase> HandlerItemCases() {
+  namespace login = dialogs::login;
+  namespace open_page = dialogs::open_page;
   return {
       // Login.
-      {30000, 10, "edit", ""},
-      {30000, 20, "password", ""},
-      {30000, 1, "button", "OK"},
-      {30000, 2, "button", "Cancel"},
+      {login::kResource, login::kUserNameItem, "edit", ""},
+      {login::kResource, login::kPasswordItem, "password", ""},
+      {login::kResource, dialogs::kOkItem, "button", "OK"},
+      {login::kResource, dialogs::kCancelItem, "button", "Cancel"},
       // Page opening.
-      {26000, 4, "list", ""},
-      {26000, 5, "list", "", false},
-      {26000, 6, "list", ""},
-      {26000, 3, "list", "", false},
-      {26000, 7, "static", "#"},
-      {26000, 11, "list", ""},
-      {26000, 12, "list", ""},
-      {26000, 15, "list", ""},
-      {26000, 16, "check", "Back Date Page"},
-      {26000, 19, "check", "Update Add"},
-      {26000, 10, "check", "Multiple Page", false},
-      {26000, 8, "check", "Previous Page"},
-      {26000, 9, "edit", ""},
-      {26000, 1, "button", "OK"},
-      {26000, 2, "button", "Cancel"},
+      {open_page::kResource, open_page::kEditionList, "list", ""},
+      {open_page::kResource, open_page::kEditionCodeList, "list", "", false},
+      {open_page::kResource, open_page::kPageTitleList, "list", ""},
+      {open_page::kResource, open_page::kPageNumberList, "list", "", false},
+      {open_page::kResource, open_page::kLogicalPageItem, "static", "#"},
+      {open_page::kResource, open_page::kDayList, "list", ""},
+      {open_page::kResource, open_page::kMonthList, "list", ""},
+      {open_page::kResource, open_page::kYearList, "list", ""},
+      {open_page::kResource, open_page::kBackDateCheck, "check", "Back Date Page"},
+      {open_page::kResource, open_page::kUpdateAdsCheck, "check", "Update Add"},
+      {open_page::kResource, open_page::kMultiplePageCheck, "check", "Multiple Page", false},
+      {open_page::kResource, open_page::kPreviousPageCheck, "check", "Previous Page"},
+      {open_page::kResource, open_page::kPreviousDateItem, "edit", ""},
+      {open_page::kResource, dialogs::kOkItem, "button", "OK"},
+      {open_page::kResource, dialogs::kCancelItem, "button", "Cancel"},
       // Story palette.
       {32000, 1, "tab", "Tab1"},
       {32000, 2, "static", "Stories   #"},

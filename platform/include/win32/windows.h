@@ -363,6 +363,8 @@ FOLIOWIN_API BOOL WINAPI KillTimer(HWND hwnd, UINT_PTR id);
 // characters copied. section NULL lists the section names, key NULL the key names of the section,
 // each zero-terminated and the list ended by a second zero (cut: size - 2 returned). A file name
 // without a folder ("x.ini") is in the Windows folder, as on Windows; NULL means win.ini there.
+// Lines Windows cannot use (no "=", a key before any section, ...) are passed over silently; the
+// first of them in each file is named once per process on the error stream (ini.h ValidateIni).
 FOLIOWIN_API DWORD WINAPI GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR deflt, LPSTR buffer,
                                                    DWORD size, LPCSTR fileName);
 // The value's leading decimal number (optional sign); a missing key or an empty value gives `deflt`,
@@ -372,6 +374,8 @@ FOLIOWIN_API UINT WINAPI GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT d
 // key after the section's last key; a missing section is added at the end of the file. value NULL
 // deletes the key, key NULL deletes the section. Every other byte of the file stays as it was. The
 // file is created when missing (its folder is not); the new file replaces the old one atomically.
+// Values stay on their line: CR and LF in a value are dropped. A section or key name holding one is
+// refused (FALSE, ERROR_INVALID_PARAMETER), the file untouched.
 FOLIOWIN_API BOOL WINAPI WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value,
                                                     LPCSTR fileName);
 
@@ -388,6 +392,20 @@ FOLIOWIN_API BOOL WINAPI RemoveDirectoryA(LPCSTR path);
 FOLIOWIN_API BOOL WINAPI DeleteFileA(LPCSTR path);
 // Renames a file or folder; an existing target is an error (ERROR_ALREADY_EXISTS).
 FOLIOWIN_API BOOL WINAPI MoveFileA(LPCSTR existingFile, LPCSTR newFile);
+// With MOVEFILE_REPLACE_EXISTING an existing file is replaced in one step (a reader sees the old
+// file or the new one, never neither); a folder is never replaced (ERROR_ACCESS_DENIED). Other
+// flags are accepted and ignored.
+#define MOVEFILE_REPLACE_EXISTING 0x00000001u
+FOLIOWIN_API BOOL WINAPI MoveFileExA(LPCSTR existingFile, LPCSTR newFile, DWORD flags);
+// What kind of drive a root ("s:\", "s:", a UNC path "\\server\share\") is: DRIVE_REMOTE for a
+// network share and for a drive mapped to a folder of its own (control.h MapDrive, FOLIO_DRIVES,
+// as a network drive is mapped), DRIVE_FIXED for a drive whose folder exists under the root,
+// DRIVE_NO_ROOT_DIR otherwise. NULL means drive C:.
+#define DRIVE_UNKNOWN 0u
+#define DRIVE_NO_ROOT_DIR 1u
+#define DRIVE_FIXED 3u
+#define DRIVE_REMOTE 4u
+FOLIOWIN_API UINT WINAPI GetDriveTypeA(LPCSTR rootPath);
 // Folders: FILE_ATTRIBUTE_DIRECTORY. Files: FILE_ATTRIBUTE_ARCHIVE. Either: plus
 // FILE_ATTRIBUTE_READONLY when no write permission bit is set. Missing: INVALID_FILE_ATTRIBUTES.
 FOLIOWIN_API DWORD WINAPI GetFileAttributesA(LPCSTR path);

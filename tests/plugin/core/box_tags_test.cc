@@ -93,9 +93,9 @@ TEST_F(BoxTagTest, NoMemoryForTheBlockLeavesTheBoxUntagged) {
     using HostServicesWrapper::HostServicesWrapper;
     FolioHandle NewHandle(int32_t) override { return nullptr; }
   } noMemory(&host_);
-  State().core.host = &noMemory;
+  State().binding.host = &noMemory;
   EXPECT_FALSE(WriteBoxTag(box, kScopeContent, "BODYTEXT", "S1", 1));
-  State().core.host = &host_;
+  State().binding.host = &host_;
   EXPECT_TRUE(StoredBytes(box, kScopeContent).empty());
 }
 

@@ -73,7 +73,7 @@ class DispatchTest : public CoreTest {
 };
 
 TEST_F(DispatchTest, CommandsRunTheirChecksInOrderWithTheirMessages) {
-  auto pageOpen = [] { State().flags.pageOpen = true; };
+  auto pageOpen = [] { State().pages.pageOpen = true; };
   struct Case {
     const char* name;
     Command command;
@@ -257,7 +257,7 @@ TEST_F(DispatchTest, CommandsRunTheirChecksInOrderWithTheirMessages) {
        {"dialog missing 19"}},
       {"story palette already open",
        Command::kOpenStoryPalette,
-       [&] { State().flags.paletteOpen = true; },
+       [&] { State().palette.open = true; },
        {"Error|Story Palette is Already open. First Close It"},
        {}},
       {"story palette on no page says nothing", Command::kOpenStoryPalette, [&] { NewDocument(); }, {}, {}},
@@ -343,36 +343,36 @@ TEST_F(DispatchTest, ShiftIsRememberedAtEachKeyAndTheSaveDueIsDone) {
   Press({}, 'A');
   EXPECT_FALSE(State().dispatch.shiftHeld);
 
-  State().flags.savedByPlugin = true;
-  State().flags.saveInProgress = true;
+  State().saving.savedByPlugin = true;
+  State().saving.saveInProgress = true;
   Press({VK_SHIFT}, 'A');
   EXPECT_FALSE(State().dispatch.shiftHeld) << "keys are not read while a save is in progress";
-  EXPECT_TRUE(State().flags.savedByPlugin);
-  State().flags.saveInProgress = false;
+  EXPECT_TRUE(State().saving.savedByPlugin);
+  State().saving.saveInProgress = false;
   Press({}, 'A');
-  EXPECT_FALSE(State().flags.savedByPlugin);
+  EXPECT_FALSE(State().saving.savedByPlugin);
 
   SavedDocument(kPagePath);
-  State().flags.saveDue = true;
+  State().dispatch.saveDue = true;
   Raw(WM_MOUSEMOVE, 0);
-  EXPECT_FALSE(State().flags.saveDue);
+  EXPECT_FALSE(State().dispatch.saveDue);
 }
 
 TEST_F(DispatchTest, F2ClosesThePaletteAndCtrlF2OpensIt) {
-  State().flags.paletteOpen = true;
+  State().palette.open = true;
   Press({}, VK_F2);
-  EXPECT_FALSE(State().flags.paletteOpen);
+  EXPECT_FALSE(State().palette.open);
   Press({VK_CONTROL}, VK_F2);
   EXPECT_EQ(HostEvents(), std::vector<std::string>{"dialog missing 4"});
-  EXPECT_FALSE(State().flags.paletteOpen) << "the host could not open it";
+  EXPECT_FALSE(State().palette.open) << "the host could not open it";
 
   // An open palette whose document lies outside the page location closes at the next message.
-  State().flags.paletteOpen = true;
+  State().palette.open = true;
   Raw(WM_MOUSEMOVE, 0);
-  EXPECT_TRUE(State().flags.paletteOpen) << "no document";
+  EXPECT_TRUE(State().palette.open) << "no document";
   SavedDocument("c:\\elsewhere\\x.lyd");
   Raw(WM_MOUSEMOVE, 0);
-  EXPECT_FALSE(State().flags.paletteOpen);
+  EXPECT_FALSE(State().palette.open);
 }
 
 TEST_F(DispatchTest, CtrlDownAlternatesBetweenTheTwoRecordedPages) {
@@ -383,7 +383,7 @@ TEST_F(DispatchTest, CtrlDownAlternatesBetweenTheTwoRecordedPages) {
   EXPECT_EQ(platform::ClipboardText(), "");
   EXPECT_EQ(State().page.editionCode, 12u);
   EXPECT_EQ(State().page.pageId, 3u);
-  EXPECT_FALSE(State().flags.pageOpen) << "the page could not be opened";
+  EXPECT_FALSE(State().pages.pageOpen) << "the page could not be opened";
   Press({VK_CONTROL}, VK_DOWN);
   EXPECT_EQ(State().page.editionCode, 14u);
   EXPECT_EQ(State().page.pageId, 5u);
@@ -403,17 +403,17 @@ TEST_F(DispatchTest, CtrlDownAlternatesBetweenTheTwoRecordedPages) {
 TEST_F(DispatchTest, DeleteOnAPluginPageSetsTheDeletingFlag) {
   NewDocument();
   Box(72, 72, 144, 200);
-  State().flags.storyNotDeletable = true;
+  State().story.storyNotDeletable = true;
   Press({}, VK_DELETE);
-  EXPECT_FALSE(State().flags.deleting) << "not a page of the plug-in";
+  EXPECT_FALSE(State().dispatch.deleting) << "not a page of the plug-in";
   host_.CloseFrontDocument();
 
   PageDocument(kPagePath, "12", "3");
   Current(12, 3);
   Box(72, 72, 144, 200);
   Press({}, VK_BACK);
-  EXPECT_TRUE(State().flags.deleting);
-  EXPECT_FALSE(State().flags.storyNotDeletable);
+  EXPECT_TRUE(State().dispatch.deleting);
+  EXPECT_FALSE(State().story.storyNotDeletable);
 }
 
 }  // namespace

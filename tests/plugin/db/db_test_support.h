@@ -49,7 +49,7 @@ inline bool MakeDatabase(const std::string& name, bool demo, const std::string& 
 class DbTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    State().core.host = &host_;
+    State().binding.host = &host_;
     State().dialect = DbDialect{false, false, true};
     State().startup.serverName = "newsroom";
     State().startup.uid = "folio";

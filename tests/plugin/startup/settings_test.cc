@@ -99,15 +99,18 @@ TEST_F(SettingsTest, StartupReadKeepsTheStartupSet) {
   EXPECT_DOUBLE_EQ(s.crosserBoxWidth, 2.0);
 }
 
-TEST_F(SettingsTest, BrokenSettingsFileIsReportedAndDefaultsStandIn) {
-  std::string broken = "[Database Connection\nDSN=newsroom\n";
+// Lines Windows passes over (a key before any section, no "=", a header without "]") cost the user
+// nothing: no message at any start-up read, and the values read as Windows reads them.
+TEST_F(SettingsTest, LinesWindowsIgnoresAreIgnoredSilently) {
+  std::string broken = "stray=1\n[Database Connection\nDSN=newsroom\nno equals sign\nUID=editor\n";
   WriteSettings(broken);
   settings::ReadStartupSettings();
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].title, "Settings");
-  EXPECT_NE(messages[0].text.find("line 1"), std::string::npos);
+  settings::ReadStartupSettings();
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(State().startup.dsn, "newsroom");
+  EXPECT_EQ(State().startup.uid, "editor");
   // The file is left as it was.
-  std::ifstream in(Path(State().core.settingsFilePath), std::ios::binary);
+  std::ifstream in(Path(State().settingsFile.path), std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
   EXPECT_EQ(text.str(), broken);

@@ -37,10 +37,10 @@ class CoreTest : public ::testing::Test {
     std::filesystem::remove_all(root_);
     std::filesystem::create_directories(root_);
     ResetPlatform();
+    State().binding.host = &host_;
+    State().binding.coreTableBound = true;
+    State().settingsFile.path = kSettingsPath;
     CoreState& core = State().core;
-    core.host = &host_;
-    core.coreTableBound = true;
-    core.settingsFilePath = kSettingsPath;
     for (size_t i = 0; i < core.menuIds.size(); ++i)
       core.menuIds[i] = static_cast<uint16_t>(kFirstMenuId + i);
     WriteSettings("");

@@ -72,7 +72,7 @@ class PluginHostFixture : public ::testing::Test {
 
   // Points the plug-in's settings reads at the workstation's settings file (as start-up does).
   void UseSettingsFile() {
-    State().core.settingsFilePath = "C:\\WINDOWS\\system32\\LayoutINI\\KqVmrDezu_Flow.ini";
+    State().settingsFile.path = "C:\\WINDOWS\\system32\\LayoutINI\\KqVmrDezu_Flow.ini";
   }
 
   std::string Path(const std::string& windowsPath) { return platform::MapPath(windowsPath); }

@@ -1,0 +1,66 @@
+// The plug-in's dialogs and palettes as the code addresses them: the slot N of each (its handler is
+// registered at PluginBaseId + N and the host builds it from the template with that slot), its
+// resource id, and the control ids of the items the code reads or fills. The templates in
+// plugin/resources/dialogs are the other half; tests/resources/dialog_ids_test.cc checks every
+// number here against them, so a template and the code cannot drift apart.
+#ifndef FOLIOSET_PLUGIN_BASE_DIALOG_IDS_H_
+#define FOLIOSET_PLUGIN_BASE_DIALOG_IDS_H_
+
+#include <cstdint>
+
+namespace folio::dialogs {
+
+// Slots (PluginBaseId + N).
+enum Slot : int32_t {
+  kLoginSlot = 0,
+  kStoryPaletteListSlot = 1,
+  kOpenPageSlot = 3,
+  kStoryPaletteSlot = 4,
+  kSaveTemplateSlot = 5,
+  kModifyTemplateSlot = 6,
+  kCopyPageSlot = 7,
+  kBoxNewsSlot = 8,
+  kFlowDummySlot = 9,
+  kContinueStorySlot = 10,
+  kCreateAdDummySlot = 12,
+  kSaveAdDummySlot = 13,
+  kPagePassSlot = 14,
+  kDuplicateCheckSlot = 16,
+  kDuplicateCancelSlot = 17,
+  kImportPageSlot = 18,
+  kPageTransferSlot = 19,
+  kCopyCenterPageSlot = 20,
+};
+
+// Win32's ids of the OK and Cancel buttons, which every dialog uses for its own.
+inline constexpr int32_t kOkItem = 1;
+inline constexpr int32_t kCancelItem = 2;
+
+// The login dialog ("Login").
+namespace login {
+inline constexpr int32_t kResource = 30000;
+inline constexpr int32_t kUserNameItem = 10;
+inline constexpr int32_t kPasswordItem = 20;
+}  // namespace login
+
+// The page dialog ("Page Template").
+namespace open_page {
+inline constexpr int32_t kResource = 26000;
+inline constexpr int32_t kPageNumberList = 3;  // hidden, parallel to the page titles
+inline constexpr int32_t kEditionList = 4;
+inline constexpr int32_t kEditionCodeList = 5;  // hidden, parallel to the editions
+inline constexpr int32_t kPageTitleList = 6;
+inline constexpr int32_t kLogicalPageItem = 7;
+inline constexpr int32_t kPreviousPageCheck = 8;
+inline constexpr int32_t kPreviousDateItem = 9;
+inline constexpr int32_t kMultiplePageCheck = 10;
+inline constexpr int32_t kDayList = 11;
+inline constexpr int32_t kMonthList = 12;
+inline constexpr int32_t kYearList = 15;
+inline constexpr int32_t kBackDateCheck = 16;
+inline constexpr int32_t kUpdateAdsCheck = 19;
+}  // namespace open_page
+
+}  // namespace folio::dialogs
+
+#endif  // FOLIOSET_PLUGIN_BASE_DIALOG_IDS_H_
