@@ -235,6 +235,7 @@ bool ExportPage(const Document& document, int16_t page, int32_t kind, const std:
                 double scale, HostCaches& caches, std::string* error, const text::Rect* region) {
   std::string ignored;
   if (error == nullptr) error = &ignored;
+  if (linuxPath.empty() || linuxPath.back() == '/') return *error = "no file name to write", false;
   if (page < 1 || page > document.pageCount()) return *error = "no page " + std::to_string(page), false;
   if (!(scale > 0.001 && scale < 100)) return *error = "scale out of range", false;
   text::Rect area{0, 0, Fixed::toPoints(document.pageHeight()), Fixed::toPoints(document.pageWidth())};

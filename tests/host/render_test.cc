@@ -88,6 +88,8 @@ TEST(Render, PngHasThePagePixelSizeAtTheScale) {
   std::string missing = TempPath("no/such/folder/x.png");
   EXPECT_FALSE(ExportPage(*doc, 1, kExportPng, missing, 1.0, caches, &error));
   EXPECT_FALSE(ExportPage(*doc, 2, kExportPng, TempPath("p2.png"), 1.0, caches, &error));
+  EXPECT_FALSE(ExportPage(*doc, 1, kExportPng, "", 1.0, caches, &error));  // a name that maps to nowhere
+  EXPECT_EQ(error, "no file name to write");
 }
 
 TEST(Render, EpsBoundingBoxIsThePage) {
