@@ -34,7 +34,12 @@ void BM_LongWordWhole(benchmark::State& state) {
   state.counters["lines"] = static_cast<double>(lines);
   state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_LongWordWhole)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_LongWordWhole)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
 void BM_LongWordInColumnBox(benchmark::State& state) {
   Story story = LongWord(state.range(0));

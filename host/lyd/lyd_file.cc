@@ -1,26 +1,26 @@
 #include "host/lyd/lyd_file.h"
 
-#include "platform/control.h"
-
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
-#include <algorithm>
-#include <cctype>
-#include <climits>
 #include <map>
-#include <set>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <stdexcept>
+
+#include "platform/control.h"
 
 namespace folio::host {
 namespace {
@@ -115,10 +115,9 @@ std::string Narrow(const std::string& utf8) {
 int64_t Int(const json& j, const char* key, int64_t low, int64_t high) {
   const json& v = j.at(key);
   if (!v.is_number_integer()) throw std::runtime_error(std::string(key) + " is not a whole number");
-  bool inRange = v.is_number_unsigned()
-                     ? v.get<uint64_t>() <= static_cast<uint64_t>(high) &&
-                           (low <= 0 || v.get<uint64_t>() >= static_cast<uint64_t>(low))
-                     : v.get<int64_t>() >= low && v.get<int64_t>() <= high;
+  bool inRange = v.is_number_unsigned() ? v.get<uint64_t>() <= static_cast<uint64_t>(high) &&
+                                              (low <= 0 || v.get<uint64_t>() >= static_cast<uint64_t>(low))
+                                        : v.get<int64_t>() >= low && v.get<int64_t>() <= high;
   if (!inRange) throw std::runtime_error(std::string(key) + " is out of range");
   return v.is_number_unsigned() ? static_cast<int64_t>(v.get<uint64_t>()) : v.get<int64_t>();
 }
@@ -191,10 +190,11 @@ FolioBoxRecord RecordFromJson(const json& j) {
 }
 
 json CharsToJson(const text::CharAttrs& a) {
-  return json{{"font", Wide(a.font)},  {"size", a.size},   {"bold", a.bold},
-              {"italic", a.italic},    {"underline", a.underline}, {"colour", a.colour},
-              {"shade", a.shade},      {"horizontalScale", a.horizontalScale},
-              {"tracking", a.tracking}, {"baselineShift", a.baselineShift}};
+  return json{{"font", Wide(a.font)},     {"size", a.size},
+              {"bold", a.bold},           {"italic", a.italic},
+              {"underline", a.underline}, {"colour", a.colour},
+              {"shade", a.shade},         {"horizontalScale", a.horizontalScale},
+              {"tracking", a.tracking},   {"baselineShift", a.baselineShift}};
 }
 
 text::CharAttrs CharsFromJson(const json& j) {
@@ -213,8 +213,11 @@ text::CharAttrs CharsFromJson(const json& j) {
 }
 
 json ParagraphToJson(const text::ParagraphAttrs& p) {
-  return json{{"styleSheet", p.styleSheet}, {"alignment", p.alignment}, {"leading", p.leading},
-              {"spaceBefore", p.spaceBefore}, {"spaceAfter", p.spaceAfter}};
+  return json{{"styleSheet", p.styleSheet},
+              {"alignment", p.alignment},
+              {"leading", p.leading},
+              {"spaceBefore", p.spaceBefore},
+              {"spaceAfter", p.spaceAfter}};
 }
 
 text::ParagraphAttrs ParagraphFromJson(const json& j) {
@@ -238,7 +241,9 @@ json StoryToJson(const text::Story& story) {
   }
   json paragraphs = json::array();
   for (const auto& p : story.paragraphs()) paragraphs.push_back(ParagraphToJson(p));
-  return json{{"chars", Base64(story.chars())}, {"runs", runs}, {"paragraphs", paragraphs},
+  return json{{"chars", Base64(story.chars())},
+              {"runs", runs},
+              {"paragraphs", paragraphs},
               {"insertion", CharsToJson(story.insertionAttrs())}};
 }
 
@@ -267,9 +272,11 @@ void CheckGroups(const Document& document) {
       if (!group->isGroup || std::count(group->members.begin(), group->members.end(), box->handle) != 1)
         throw std::runtime_error("a box names a group that does not hold it");
     }
-    if (!box->isGroup && !box->members.empty()) throw std::runtime_error("a box that is no group has members");
+    if (!box->isGroup && !box->members.empty())
+      throw std::runtime_error("a box that is no group has members");
     for (BoxHandle m : box->members) {
-      if (document.find(m)->group != box->handle) throw std::runtime_error("a group holds a box of another group");
+      if (document.find(m)->group != box->handle)
+        throw std::runtime_error("a group holds a box of another group");
     }
     const Box* up = box.get();
     for (size_t steps = 0; up->group != 0; ++steps) {
@@ -352,7 +359,8 @@ std::unique_ptr<Document> Parse(const json& root) {
   }
   auto handleOf = [&](int32_t storedId) {
     auto it = handles.find(storedId);
-    if (it == handles.end()) throw std::runtime_error("group link to a missing box " + std::to_string(storedId));
+    if (it == handles.end())
+      throw std::runtime_error("group link to a missing box " + std::to_string(storedId));
     return it->second;
   };
   for (auto [box, b] : links) {
@@ -366,7 +374,8 @@ std::unique_ptr<Document> Parse(const json& root) {
     }
   }
   CheckGroups(*document);
-  document->setNextStoredId(std::max(document->nextStoredId(), Int32(root, "nextStoredId", 1, kMaxStoredId + 1)));
+  document->setNextStoredId(
+      std::max(document->nextStoredId(), Int32(root, "nextStoredId", 1, kMaxStoredId + 1)));
   document->setDirty(false);
   return document;
 }
@@ -423,17 +432,21 @@ std::string DocumentToLyd(const Document& document) {
   root["nextStoredId"] = document.nextStoredId();
   json sheets = json::array();
   for (const auto& s : document.styles().all()) {
-    sheets.push_back(json{{"id", s.id}, {"name", Wide(s.name)}, {"chars", CharsToJson(s.chars)},
+    sheets.push_back(json{{"id", s.id},
+                          {"name", Wide(s.name)},
+                          {"chars", CharsToJson(s.chars)},
                           {"paragraph", ParagraphToJson(s.paragraph)}});
   }
   root["styleSheets"] = sheets;
   json colours = json::array();
   for (const auto& c : document.colours().all()) {
-    colours.push_back(json{{"id", c.id}, {"name", Wide(c.name)}, {"red", c.red}, {"green", c.green}, {"blue", c.blue}});
+    colours.push_back(
+        json{{"id", c.id}, {"name", Wide(c.name)}, {"red", c.red}, {"green", c.green}, {"blue", c.blue}});
   }
   root["colours"] = colours;
   json data = json::array();
-  for (const auto& [key, bytes] : document.data()) data.push_back(json{{"key", key}, {"bytes", Base64(Bytes(bytes))}});
+  for (const auto& [key, bytes] : document.data())
+    data.push_back(json{{"key", key}, {"bytes", Base64(Bytes(bytes))}});
   root["data"] = data;
   std::map<BoxHandle, int32_t> storedIds;
   for (const auto& box : document.boxes()) storedIds[box->handle] = box->storedId;
@@ -478,7 +491,8 @@ std::unique_ptr<Document> DocumentFromLyd(const std::string& text, std::string* 
     return Parse(root);
   } catch (const std::exception& e) {
     *error = std::string("damaged document file: ") + e.what();
-    if (std::string(e.what()).rfind("made by a newer", 0) == 0) *error = std::string("document file ") + e.what();
+    if (std::string(e.what()).rfind("made by a newer", 0) == 0)
+      *error = std::string("document file ") + e.what();
     return nullptr;
   }
 }
@@ -510,7 +524,8 @@ bool SaveDocumentFile(const Document& document, const std::string& linuxPath, st
     return false;
   }
   // The rename itself reaches the disk with its folder.
-  std::string folder = linuxPath.find('/') == std::string::npos ? "." : linuxPath.substr(0, linuxPath.rfind('/') + 1);
+  std::string folder =
+      linuxPath.find('/') == std::string::npos ? "." : linuxPath.substr(0, linuxPath.rfind('/') + 1);
   int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
   if (dir >= 0) fsync(dir), close(dir);
   return true;

@@ -5,9 +5,9 @@
 #include <sys/stat.h>
 #include <tiffio.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
-#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -31,7 +31,8 @@ std::shared_ptr<PictureImage> NewImage(int32_t fileWidth, int32_t fileHeight, in
     header->fileWidth = fileWidth, header->fileHeight = fileHeight;
     return header;
   }
-  int32_t w = static_cast<int32_t>(Reduced(fileWidth, factor)), h = static_cast<int32_t>(Reduced(fileHeight, factor));
+  int32_t w = static_cast<int32_t>(Reduced(fileWidth, factor)),
+          h = static_cast<int32_t>(Reduced(fileHeight, factor));
   if (static_cast<int64_t>(w) * h > kMaxDecodedPixels) return nullptr;
   auto image = std::make_shared<PictureImage>();
   image->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
@@ -70,7 +71,8 @@ class Reducer {
   void flush() {
     if (y_ < image_.height) {
       unsigned char* data = cairo_image_surface_get_data(image_.surface);
-      auto* out = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y_) * cairo_image_surface_get_stride(image_.surface));
+      auto* out = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y_) *
+                                                         cairo_image_surface_get_stride(image_.surface));
       for (int32_t x = 0; x < image_.width; ++x) {
         uint64_t columns = std::min<int64_t>(factor_, image_.fileWidth - static_cast<int64_t>(x) * factor_);
         uint64_t n = columns * static_cast<uint64_t>(rows_);
@@ -98,7 +100,8 @@ struct PngError {
 
 std::shared_ptr<PictureImage> LoadPng(FILE* f, int32_t factor, std::string* error) {
   PngError err;
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &err,
+  png_structp png = png_create_read_struct(
+      PNG_LIBPNG_VER_STRING, &err,
       [](png_structp p, png_const_charp msg) {
         auto* e = static_cast<PngError*>(png_get_error_ptr(p));
         e->message = msg;
@@ -121,7 +124,8 @@ std::shared_ptr<PictureImage> LoadPng(FILE* f, int32_t factor, std::string* erro
   png_read_info(png, info);
   png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
   bool interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
-  if (!SideAcceptable(w, h) || (factor > 0 && interlaced && static_cast<int64_t>(w) * h > kMaxDecodedPixels)) {
+  if (!SideAcceptable(w, h) ||
+      (factor > 0 && interlaced && static_cast<int64_t>(w) * h > kMaxDecodedPixels)) {
     png_destroy_read_struct(&png, &info, nullptr);
     *error = !SideAcceptable(w, h) ? "PNG picture too large or empty" : TooLarge("PNG", w, h);
     return nullptr;
@@ -252,7 +256,8 @@ std::shared_ptr<PictureImage> LoadTiff(const std::string& path, int32_t factor, 
   // The whole raster is held while it is read.
   if (!SideAcceptable(w, h) || (factor > 0 && static_cast<int64_t>(w) * h > kMaxDecodedPixels)) {
     TIFFClose(tif);
-    return *error = !SideAcceptable(w, h) ? "TIFF picture too large or empty" : TooLarge("TIFF", w, h), nullptr;
+    return *error = !SideAcceptable(w, h) ? "TIFF picture too large or empty" : TooLarge("TIFF", w, h),
+           nullptr;
   }
   std::vector<uint32_t> raster(factor == 0 ? 0 : static_cast<size_t>(w) * h);
   if (factor > 0 && !TIFFReadRGBAImageOriented(tif, w, h, raster.data(), ORIENTATION_TOPLEFT, 0)) {
@@ -276,7 +281,8 @@ std::shared_ptr<PictureImage> LoadTiff(const std::string& path, int32_t factor, 
   for (uint32_t y = 0; y < h; ++y) {
     for (uint32_t x = 0; x < w; ++x) {
       uint32_t p = raster[static_cast<size_t>(y) * w + x];
-      row[x * 4] = TIFFGetR(p), row[x * 4 + 1] = TIFFGetG(p), row[x * 4 + 2] = TIFFGetB(p), row[x * 4 + 3] = TIFFGetA(p);
+      row[x * 4] = TIFFGetR(p), row[x * 4 + 1] = TIFFGetG(p), row[x * 4 + 2] = TIFFGetB(p),
+              row[x * 4 + 3] = TIFFGetA(p);
     }
     reducer.add(row.data(), 4);
   }
@@ -300,7 +306,8 @@ int32_t ReductionFor(double devicePixels) {
   return factor;
 }
 
-std::shared_ptr<PictureImage> LoadPictureFile(const std::string& path, std::string* error, int32_t reduction) {
+std::shared_ptr<PictureImage> LoadPictureFile(const std::string& path, std::string* error,
+                                              int32_t reduction) {
   std::string ignored;
   if (error == nullptr) error = &ignored;
   FILE* f = std::fopen(path.c_str(), "rb");

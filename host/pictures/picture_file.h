@@ -20,14 +20,14 @@
 
 namespace folio::host::pictures {
 
-constexpr int64_t kMaxSide = 30000;                 // pixels, either side of the file's picture
-constexpr int64_t kMaxDecodedPixels = 40'000'000;   // 160 MB of ARGB32
-constexpr size_t kPictureCacheBytes = 256u << 20;   // decoded pictures kept for drawing
+constexpr int64_t kMaxSide = 30000;                // pixels, either side of the file's picture
+constexpr int64_t kMaxDecodedPixels = 40'000'000;  // 160 MB of ARGB32
+constexpr size_t kPictureCacheBytes = 256u << 20;  // decoded pictures kept for drawing
 
 struct PictureImage {
-  cairo_surface_t* surface = nullptr;  // ARGB32, owned; width x height pixels
-  int32_t width = 0, height = 0;       // pixels decoded
-  int32_t reduction = 1;               // each decoded pixel stands for reduction x reduction of the file's
+  cairo_surface_t* surface = nullptr;     // ARGB32, owned; width x height pixels
+  int32_t width = 0, height = 0;          // pixels decoded
+  int32_t reduction = 1;                  // each decoded pixel stands for reduction x reduction of the file's
   int32_t fileWidth = 0, fileHeight = 0;  // the file's own pixels
   double dpiX = 72, dpiY = 72;            // the file's resolution; 72 when it gives none
   double widthPoints() const { return fileWidth * 72.0 / dpiX; }
@@ -42,7 +42,8 @@ struct PictureImage {
 // Reads a picture file, whatever its name says, by its first bytes, reduced by a factor (1 = every
 // pixel; 0 = its size and resolution only, no pixels). Null with a message in *error for a missing,
 // unknown, damaged or too large file.
-std::shared_ptr<PictureImage> LoadPictureFile(const std::string& path, std::string* error, int32_t reduction = 1);
+std::shared_ptr<PictureImage> LoadPictureFile(const std::string& path, std::string* error,
+                                              int32_t reduction = 1);
 
 // The largest power-of-two reduction at which one decoded pixel is still no smaller than one device
 // pixel, for a picture pixel that covers `devicePixels` device pixels.

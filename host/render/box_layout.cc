@@ -27,14 +27,15 @@ std::vector<text::Rect> RunaroundObstacles(const Document& document, const Box& 
   return out;
 }
 
-std::shared_ptr<const text::TextLayout> LayoutOfBox(HostCaches& caches, const Document& document, const Box& box) {
+std::shared_ptr<const text::TextLayout> LayoutOfBox(HostCaches& caches, const Document& document,
+                                                    const Box& box) {
   return caches.layouts.get(box.handle, box.story, box.record, RunaroundObstacles(document, box),
-                                       document.colours());
+                            document.colours());
 }
 
 double TextHeightOfBox(HostCaches& caches, const Document& document, const Box& box) {
-  return caches.layouts.textHeight(box.handle, box.story, box.record,
-                                              RunaroundObstacles(document, box), document.colours());
+  return caches.layouts.textHeight(box.handle, box.story, box.record, RunaroundObstacles(document, box),
+                                   document.colours());
 }
 
 }  // namespace folio::host

@@ -24,7 +24,8 @@ struct HostCaches {
 std::vector<text::Rect> RunaroundObstacles(const Document& document, const Box& box);
 
 // The box's layout from the cache (laid out again only when something it depends on changed).
-std::shared_ptr<const text::TextLayout> LayoutOfBox(HostCaches& caches, const Document& document, const Box& box);
+std::shared_ptr<const text::TextLayout> LayoutOfBox(HostCaches& caches, const Document& document,
+                                                    const Box& box);
 
 // Height in points (insets included) the box needs for all its text at its present width.
 double TextHeightOfBox(HostCaches& caches, const Document& document, const Box& box);

@@ -266,8 +266,10 @@ TextLayout LayOut(const Story& story, const FolioBoxRecord& record, const std::v
         // The window's end cut this line: lay it out again from its start in a new window, a larger
         // one when this line filled the window alone.
         int32_t lineStart = piece.from + piece.utf.charAt[line->start_index];
-        if (pieceLine == 0) window *= 2;
-        else window = std::max(window, (lineStart - piece.from) / pieceLine * kLinesPerWindow);
+        if (pieceLine == 0)
+          window *= 2;
+        else
+          window = std::max(window, (lineStart - piece.from) / pieceLine * kLinesPerWindow);
         pos = lineStart;
         renew = true;
         continue;

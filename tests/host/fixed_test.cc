@@ -1,9 +1,9 @@
+#include "sdk/fixed.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
-
-#include "sdk/fixed.h"
 
 namespace folio {
 namespace {
@@ -15,9 +15,8 @@ TEST(Fixed, ConversionsClampWhatLiesBeyondTheRange) {
     double points;
     int32_t fixed;
   } cases[] = {
-      {1.5, 0x18000},           {-1.5, -0x18000},        {32767.0, 32767 * 65536},
-      {40000, kMax},            {-40000, kMin},          {1e300, kMax},
-      {-1e300, kMin},           {HUGE_VAL, kMax},        {std::nan(""), 0},
+      {1.5, 0x18000}, {-1.5, -0x18000}, {32767.0, 32767 * 65536}, {40000, kMax},     {-40000, kMin},
+      {1e300, kMax},  {-1e300, kMin},   {HUGE_VAL, kMax},         {std::nan(""), 0},
   };
   for (const auto& c : cases) EXPECT_EQ(Fixed::fromPoints(c.points), c.fixed) << c.points;
   EXPECT_EQ(Fixed::fromInches(1e300), kMax);

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <png.h>
 #include <tiffio.h>
 
@@ -141,7 +140,8 @@ TEST(PictureFile, PictureBombIsDecodedAtItsDrawnSize) {
   // The drawn picture: black above, white below the box's middle.
   cairo_surface_flush(page);
   auto at = [&](int x, int y) {
-    return reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(page) + y * cairo_image_surface_get_stride(page))[x];
+    return reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(page) +
+                                             y * cairo_image_surface_get_stride(page))[x];
   };
   EXPECT_EQ(at(150, 100), 0xFF000000u);
   EXPECT_EQ(at(150, 200), 0xFFFFFFFFu);

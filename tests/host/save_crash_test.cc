@@ -47,7 +47,9 @@ TEST(SaveCrash, KilledSavesLeaveTheOldOrTheNewFile) {
   ASSERT_TRUE(SaveDocumentFile(*a, path, &error)) << error;
   auto started = std::chrono::steady_clock::now();
   ASSERT_TRUE(SaveDocumentFile(*a, path, &error)) << error;
-  auto saveMicros = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started).count();
+  auto saveMicros =
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started)
+          .count();
 
   std::mt19937 random(20261213);
   int sawOld = 0, sawNew = 0;
@@ -65,7 +67,8 @@ TEST(SaveCrash, KilledSavesLeaveTheOldOrTheNewFile) {
     int status = 0;
     waitpid(child, &status, 0);
     std::string now = Read(path);
-    ASSERT_TRUE(now == texts[0] || now == texts[1]) << "run " << run << ": a file of " << now.size() << " bytes";
+    ASSERT_TRUE(now == texts[0] || now == texts[1])
+        << "run " << run << ": a file of " << now.size() << " bytes";
     (now == old ? sawOld : sawNew)++;
   }
   ASSERT_TRUE(SaveDocumentFile(*a, path, &error)) << error;
