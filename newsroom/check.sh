@@ -114,7 +114,8 @@ expect "user of another server" "${login}'demo@otherhost' and Password='demo'" "
 expect "permission of chief" "select permissioncode from userpermissions where employeecode='E002' and permissioncode='Ci'" "Ci"
 expect "permission of demo" "select permissioncode from userpermissions where employeecode='E001' and permissioncode='Ci'" ""
 expect "editions of demo" "select editioncode,description from editions where editioncode in(select distinct(EdorsupCode)from layoutcomposingright where Cperson='E001') order by description" "1|City Edition
-2|Metro Edition"
+2|Metro Edition
+3|Weekend Supplement"
 expect "page count" "select noofpages from editionpages a, pagecodes b where a.pagecode=b.pagecode  and a.editioncode=1 and a.pagecode=(select pagecode from editionpages where editioncode=1 and isdefault='y')" "8"
 expect_error "one default page set per edition" "update editionpages set Isdefault='y' where EditionCode=1 and Pagecode=2" "Duplicate entry"
 

@@ -1,13 +1,14 @@
 -- FolioSet newsroom database: demo data for a small newsroom.
 --
--- Two editions (City, Metro) with a page set of 8 pages each, their page
+-- Two editions (City, Metro) with a page set of 8 pages each and a supplement
+-- numbered on from the main book (at the end of this file), their page
 -- templates, three employees, and one paper day of approved stories with
 -- their story files, pictures and page assignments.  Story and page dates
 -- follow the server clock at load time: the work day is today, or
 -- yesterday before 04:00, and the issue date is the day after it.
 --
 -- Log-ins (server name "newsroom"):
---   demo  / demo   -> E001, group 1, composes both editions
+--   demo  / demo   -> E001, group 1, composes every edition
 --   chief / chief  -> E002, group 3 (template saving), permission Ci
 --   maya  / maya   -> E003, group 1, composes Metro pages 1-4
 
@@ -210,3 +211,25 @@ INSERT INTO photoinfo2 (FILEPATH, caption) VALUES
   ('c:\folioset\photos\festival.jpg', 'Stalls go up on the river bank.');
 INSERT INTO photoinfo (storycode, FILEPATH, toscanner) VALUES
   ('MET-2002', 'c:\folioset\photos\festival.jpg', '0');
+
+-- ------------------------------------------------------------ supplement
+-- A weekend supplement numbered on from the main book: its pages 1-4 (the page keys of the
+-- templates, composing rights and daily dummies) print as pages 33-36 (logicalpageno), the number
+-- its lock and release rows in pagerelease are kept under.
+INSERT INTO editions (EditionCode, Description, edshortname, defaultpagecode, censhname) VALUES
+  (3, 'Weekend Supplement', 'SUP', 3, 'HQ');
+INSERT INTO pagecodes (pagecode, noofpages) VALUES (3, 4);
+INSERT INTO editionpages (EditionCode, Pagecode, Isdefault) VALUES (3, 3, 'y');
+INSERT INTO layoutpagedummy (editioncode, pagecode, pageno, logicalpageno, dummypath, pagetitle,
+       leftmargin, rightmargin, topmargin, bottommargin, pageheight, pagewidth, numcols, gutterwidth,
+       pagereleasetime, colorpage, continuepage, libraryname, ININAME)
+SELECT 3, 3, s.seq, s.seq + 32, CONCAT('Supplement-', LPAD(s.seq, 2, '0')),
+       ELT(s.seq, 'Cover', 'Travel', 'Food', 'Puzzles'),
+       0.5, 0.5, 0.75, 0.5, 21.5, 13.0, 8, 0.141, '20:00', 'y', 'n', 'weekend', 'Supplement.ini'
+  FROM seq_1_to_4 s;
+INSERT INTO layoutdailypagedummy (editioncode, pagecode, pageno, pageday, dummypath, pagename, colorpage)
+SELECT a.editioncode, a.pagecode, a.pageno, d.seq, a.dummypath, NULL, a.colorpage
+  FROM layoutpagedummy a, seq_0_to_6 d WHERE a.editioncode = 3;
+INSERT INTO layoutcomposingright (Cperson, EdorsupCode, Pagecode, PageNo)
+SELECT p.code, 3, 3, s.seq
+  FROM (SELECT 'E001' AS code UNION ALL SELECT 'E002') p, seq_1_to_4 s;

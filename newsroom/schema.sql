@@ -144,8 +144,9 @@ CREATE TABLE IF NOT EXISTS pagerelease (
   pagedate          DATE        NOT NULL,
   PageStartTime     DATETIME    NULL,
   EmployeeCode      VARCHAR(49) NULL,
-  userid            VARCHAR(49) NOT NULL DEFAULT '',
-  status1           VARCHAR(50) NOT NULL DEFAULT '',
+  -- The holder: empty (or NULL, as other newsroom programs leave it) when the page is free.
+  userid            VARCHAR(49) NULL DEFAULT '',
+  status1           VARCHAR(50) NULL DEFAULT '',
   status            VARCHAR(50) NULL,
   ad_flow_status    VARCHAR(5)  NULL,
   pagename          VARCHAR(100) NULL,

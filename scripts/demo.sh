@@ -8,9 +8,14 @@ out="$PWD/out/demo"
 rm -rf "$out/workstation"
 mkdir -p "$out/workstation/c/folioset/templates"
 cp newsroom/templates/*.lyd "$out/workstation/c/folioset/templates/"
+cp tests/sessions/files/harbour.png "$out/workstation/c/folioset/"
 if [ -x newsroom/db.sh ] || [ -f newsroom/db.sh ]; then
   bash newsroom/db.sh start "$out/db" --demo
   eval "$(bash newsroom/db.sh env "$out/db")"
+  # The ad department's plans and pictures for the paper day of the server's clock.
+  read -r workdate issuedate < <($FOLIO_MARIADB -N -e "use newsroom; select if(hour(now())<4, \
+    curdate() - interval 1 day, curdate()), if(hour(now())<4, curdate(), curdate() + interval 1 day)")
+  bash newsroom/ads/install-ads.sh "$out/workstation" "$workdate" "$issuedate" build/newsroom/ads/pictures
 fi
 ./build/layouthost --plugin build/libfolioset.so --root "$out/workstation" --machine DEMO-PC \
   run scripts/demo-session.txt

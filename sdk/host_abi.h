@@ -205,6 +205,9 @@ enum {
   kAttrBaselineShift = 24,  // 1 superscript, -1 subscript, 0 normal
 };
 
+// Markers of a box's last laid-out line (GetLastLineMarker).
+enum { kLinesFit = 0, kLinesOverflow = 1, kLinesSpaceBelow = 2 };
+
 // Page export kinds.
 enum { kExportPng = 1, kExportPdf = 2, kExportEps = 3, kExportBmp8 = 4 };
 

@@ -15,7 +15,7 @@
 
 // The layout of HostServices (its methods, their order and signatures). The host writes it into the
 // start-up block; the plug-in refuses to bind to another. Raise it with every change to the class.
-#define FOLIO_HOST_SERVICES_VERSION 2u
+#define FOLIO_HOST_SERVICES_VERSION 3u
 
 namespace folio {
 
@@ -125,6 +125,16 @@ class HostServices {
   virtual int32_t ParagraphEnd(BoxHandle box, int32_t paragraph) = 0;
   // Height in 16.16 points the text needs at the box's width (fitting).
   virtual int32_t TextHeight(BoxHandle box) = 0;
+  // The marker the last laid-out line carries: kLinesOverflow when text is left over that does not
+  // show, kLinesSpaceBelow when the box has room under its last line (in the last column the text
+  // reaches; a box without text has room), kLinesFit when the text ends at the box's bottom. A box
+  // that is not a text box answers kLinesFit.
+  virtual int32_t GetLastLineMarker(BoxHandle box) = 0;
+  // A character attribute (kAttrSize, kAttrColour, kAttrShade, kAttrHorizontalScale, kAttrTracking,
+  // kAttrBold, kAttrItalic, kAttrUnderline, kAttrBaselineShift) of the character at offset, in the
+  // units SetTextAttribute takes; at the end of the text (or in an empty one) the attributes new text
+  // would take. Returns 1, or 0 for an unknown box or attribute (value untouched).
+  virtual int32_t GetTextAttribute(BoxHandle box, int32_t offset, int32_t attribute, double* value) = 0;
 
   // ---- Style sheets and colours ---------------------------------------------------------------
   virtual int32_t FindStyleSheet(const char* name, int32_t* id) = 0;          // 1 when found
@@ -139,6 +149,9 @@ class HostServices {
   virtual int32_t GetPictureSize(BoxHandle box, int32_t* width, int32_t* height) = 0;
   // 0 = fine, 1 = missing, 2 = modified since import.
   virtual int32_t GetPictureStatus(BoxHandle box) = 0;
+  // The Windows path the box's picture was imported from (empty when it holds none). Returns 1
+  // when the box holds a picture.
+  virtual int32_t GetPicturePath(BoxHandle box, char* out, int32_t outSize) = 0;
 
   // ---- Utility service ------------------------------------------------------------------------
   virtual int32_t ImportTextFile(BoxHandle box, const char* taggedTextPath) = 0;  // 1 on success

@@ -105,6 +105,10 @@ class HostServicesWrapper : public HostServices {
     return target_->ParagraphEnd(box, paragraph);
   }
   int32_t TextHeight(BoxHandle box) override { return target_->TextHeight(box); }
+  int32_t GetLastLineMarker(BoxHandle box) override { return target_->GetLastLineMarker(box); }
+  int32_t GetTextAttribute(BoxHandle box, int32_t offset, int32_t attribute, double* value) override {
+    return target_->GetTextAttribute(box, offset, attribute, value);
+  }
   int32_t FindStyleSheet(const char* name, int32_t* id) override { return target_->FindStyleSheet(name, id); }
   int32_t ApplyStyleSheet(BoxHandle box, int32_t id, int32_t a) override {
     return target_->ApplyStyleSheet(box, id, a);
@@ -120,6 +124,9 @@ class HostServicesWrapper : public HostServices {
     return target_->GetPictureSize(box, width, height);
   }
   int32_t GetPictureStatus(BoxHandle box) override { return target_->GetPictureStatus(box); }
+  int32_t GetPicturePath(BoxHandle box, char* out, int32_t outSize) override {
+    return target_->GetPicturePath(box, out, outSize);
+  }
   int32_t ImportTextFile(BoxHandle box, const char* taggedTextPath) override {
     return target_->ImportTextFile(box, taggedTextPath);
   }

@@ -113,6 +113,8 @@ class LayoutHost : public HostServices {
   int32_t TextOverflows(BoxHandle box) override;
   int32_t ParagraphEnd(BoxHandle box, int32_t paragraph) override;
   int32_t TextHeight(BoxHandle box) override;
+  int32_t GetLastLineMarker(BoxHandle box) override;
+  int32_t GetTextAttribute(BoxHandle box, int32_t offset, int32_t attribute, double* value) override;
 
   int32_t FindStyleSheet(const char* name, int32_t* id) override;
   int32_t ApplyStyleSheet(BoxHandle box, int32_t id, int32_t a) override;
@@ -122,6 +124,7 @@ class LayoutHost : public HostServices {
   int32_t FitPictureToBox(BoxHandle box) override;
   int32_t GetPictureSize(BoxHandle box, int32_t* width, int32_t* height) override;
   int32_t GetPictureStatus(BoxHandle box) override;
+  int32_t GetPicturePath(BoxHandle box, char* out, int32_t outSize) override;
 
   int32_t ImportTextFile(BoxHandle box, const char* taggedTextPath) override;
   int32_t OpenDbConnection(const char* dsn, const char* user, const char* password, void** environment,

@@ -6,6 +6,7 @@
 
 #include "host/pictures/picture_file.h"
 #include "host/services/layout_host.h"
+#include "host/services/text_util.h"
 #include "platform/control.h"
 #include "sdk/fixed.h"
 
@@ -63,6 +64,13 @@ int32_t LayoutHost::GetPictureStatus(BoxHandle handle) {
   int64_t modified = pictures::FileModifiedTime(b->picture.resolvedPath);
   if (modified < 0) return 1;
   return modified != b->picture.modifiedAtImport ? 2 : 0;
+}
+
+int32_t LayoutHost::GetPicturePath(BoxHandle handle, char* out, int32_t outSize) {
+  Box* b = box(handle);
+  bool holds = b != nullptr && !b->picture.empty();
+  CopyOut(holds ? b->picture.path : std::string(), out, outSize);
+  return holds ? 1 : 0;
 }
 
 }  // namespace folio::host

@@ -152,6 +152,55 @@ int32_t LayoutHost::TextHeight(BoxHandle handle) {
   return Fixed::fromPoints(TextHeightOfBox(caches_, *workspace_.front(), *b));
 }
 
+int32_t LayoutHost::GetLastLineMarker(BoxHandle handle) {
+  Box* b = box(handle);
+  if (b == nullptr || workspace_.front() == nullptr || b->isGroup || b->record.content != kContentText)
+    return kLinesFit;
+  auto layout = LayoutOfBox(*workspace_.front(), *b);
+  if (layout->overflow) return kLinesOverflow;
+  // Less than a thousandth of a point is the rounding of the layout, not room.
+  return layout->emptyBottom > 0.001 ? kLinesSpaceBelow : kLinesFit;
+}
+
+int32_t LayoutHost::GetTextAttribute(BoxHandle handle, int32_t offset, int32_t attribute, double* value) {
+  Box* b = box(handle);
+  if (b == nullptr || value == nullptr) return 0;
+  const text::Story& story = b->story;
+  const text::CharAttrs& a =
+      offset >= 0 && offset < story.size() ? story.attrsAt(offset) : story.insertionAttrs();
+  switch (attribute) {
+    case kAttrSize:
+      *value = a.size;
+      return 1;
+    case kAttrHorizontalScale:
+      *value = a.horizontalScale;
+      return 1;
+    case kAttrColour:
+      *value = a.colour;
+      return 1;
+    case kAttrShade:
+      *value = a.shade;
+      return 1;
+    case kAttrBold:
+      *value = a.bold ? 1 : 0;
+      return 1;
+    case kAttrItalic:
+      *value = a.italic ? 1 : 0;
+      return 1;
+    case kAttrUnderline:
+      *value = a.underline ? 1 : 0;
+      return 1;
+    case kAttrTracking:
+      *value = a.tracking;
+      return 1;
+    case kAttrBaselineShift:
+      *value = a.baselineShift;
+      return 1;
+    default:
+      return 0;
+  }
+}
+
 int32_t LayoutHost::FindStyleSheet(const char* name, int32_t* id) {
   Document* document = workspace_.front();
   if (document == nullptr || name == nullptr) return 0;

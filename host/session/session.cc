@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <sstream>
 
@@ -81,10 +82,62 @@ void PrintMenus(Transcript& t, const std::vector<platform::MenuEntry>& entries, 
   }
 }
 
+// A 16.16 length in points, rounded to three decimals, trailing zeros dropped ("5.76", "72").
 std::string Points(int32_t fixed) {
-  std::ostringstream out;
-  out << Fixed::toPoints(fixed);
-  return out.str();
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.3f", Fixed::toPoints(fixed));
+  std::string text = buf;
+  while (text.back() == '0') text.pop_back();
+  if (text.back() == '.') text.pop_back();
+  return text == "-0" ? "0" : text;
+}
+
+std::string ColourName(const Document& d, int32_t id) {
+  const text::Colour* colour = d.colours().byId(id);
+  return colour ? Transcript::quote(colour->name) : std::to_string(id);
+}
+
+// What the layout tools change on a box, beyond its bounds: columns and gutter, frame or line width,
+// colours and shades, insets, runaround.
+std::string Looks(const Document& d, const Box& b) {
+  const FolioBoxRecord& r = b.record;
+  std::string out;
+  if (r.shape == kShapeLine) {
+    return " width " + Points(r.frameWidth) + " colour " + ColourName(d, r.frameColour) + " shade " +
+           std::to_string(r.frameShade);
+  }
+  if (r.content == kContentText) out += " cols " + std::to_string(r.columns) + " gutter " + Points(r.gutter);
+  if (r.frameWidth > 0) {
+    out += " frame " + Points(r.frameWidth) + " " + ColourName(d, r.frameColour) + " " +
+           std::to_string(r.frameShade);
+  }
+  if (r.backgroundColour != 0) {
+    out += " background " + ColourName(d, r.backgroundColour) + " " + std::to_string(r.backgroundShade);
+  }
+  if (r.content == kContentText) {
+    out += " inset " + Points(r.insetTop) + "," + Points(r.insetLeft) + "," + Points(r.insetBottom) + "," +
+           Points(r.insetRight);
+  }
+  if (r.runaround != kRunaroundNone) {
+    out += " runaround " + Points(r.runaroundTop) + "," + Points(r.runaroundLeft) + "," +
+           Points(r.runaroundBottom) + "," + Points(r.runaroundRight);
+  }
+  return out;
+}
+
+// The element name of a box's plug-in record (content first, then the box), or "". An ad box's
+// record (322 bytes) keeps its element name at byte 290, every other record at byte 8.
+std::string Element(const Box& b) {
+  constexpr size_t kAdRecordSize = 322, kAdElementOffset = 290;
+  for (int32_t scope : {kScopeContent, kScopeBox}) {
+    auto it = b.data.find({scope, FOLIO_DATA_KEY});
+    if (it == b.data.end() || it->second.size() < 9) continue;
+    size_t offset = it->second.size() == kAdRecordSize ? kAdElementOffset : 8;
+    std::string field(it->second.data() + offset, std::min<size_t>(32, it->second.size() - offset));
+    field = field.substr(0, field.find('\0'));
+    if (!field.empty()) return field;
+  }
+  return "";
 }
 
 // The printable texts of a plug-in record: every run of two or more printable characters that
@@ -226,10 +279,13 @@ bool Session::execute(const ScriptCommand& c) {
     host_.SelectBox(0);
     return true;
   }
+  if (n == "tag" || n == "group") return doTagOrGroup(c);
   if (n == "idle") {
     long count = 0;
     if (!ParseInt(a[0], &count) || count < 0 || count > 1'000'000) return fail(c, "idle wants a count");
     tickDialogs(static_cast<int>(count));
+    // Going idle, the host lets plug-ins check the boxes of the front document (event 56).
+    if (!failed_) host_.events().dispatchSimple(kEventAdBoxesCheck);
     return true;
   }
   if (n == "advance") {
@@ -261,6 +317,14 @@ bool Session::execute(const ScriptCommand& c) {
     int32_t length = host_.GetTextLength(box);
     host_.SetTextSelection(box, length, length);
     if (!host_.InsertText(box, c.rest.c_str())) return fail(c, "the selected box takes no text");
+    return true;
+  }
+  if (n == "paragraph") {
+    BoxHandle box = host_.GetCurrentBox();
+    if (box == 0) return fail(c, "no box is selected");
+    int32_t length = host_.GetTextLength(box);
+    host_.SetTextSelection(box, length, length);
+    if (!host_.InsertText(box, "\r")) return fail(c, "the selected box takes no text");
     return true;
   }
   if (n == "import-text") {
@@ -509,6 +573,34 @@ bool Session::doSelect(const ScriptCommand& c) {
   return fail(c, "no box is tagged " + c.args[0] + (c.args.size() == 2 ? " " + c.args[1] : ""));
 }
 
+// "tag": the selected box gets the plug-in record a story box carries (5226 bytes on its content,
+// the element name at offset 8 and the story code at 40), as the story flow would tag it.
+// "group": the boxes with these stored ids become one group, selected.
+bool Session::doTagOrGroup(const ScriptCommand& c) {
+  Document* d = host_.workspace().front();
+  if (d == nullptr) return fail(c, "no document is open");
+  if (c.name == "tag") {
+    Box* b = d->find(d->selection());
+    if (b == nullptr) return fail(c, "no box is selected");
+    std::vector<char> record(5226, '\0');
+    std::memcpy(record.data() + 8, c.args[0].data(), std::min<size_t>(c.args[0].size(), 31));
+    if (c.args.size() == 2) std::memcpy(record.data() + 40, c.args[1].data(), std::min<size_t>(c.args[1].size(), 31));
+    b->data[{kScopeContent, FOLIO_DATA_KEY}] = record;
+    d->setDirty(true);
+    return true;
+  }
+  std::vector<BoxHandle> members;
+  for (const std::string& word : c.args) {
+    long id = 0;
+    Box* b = ParseInt(word, &id) ? d->findByStoredId(static_cast<int32_t>(id)) : nullptr;
+    if (b == nullptr) return fail(c, "no box has the id " + word);
+    members.push_back(d->outermost(b->handle));
+  }
+  if (host_.GroupBoxes(members.data(), static_cast<int32_t>(members.size())) == 0)
+    return fail(c, "the boxes could not be grouped");
+  return true;
+}
+
 bool Session::doBox(const ScriptCommand& c) {
   Document* d = host_.workspace().front();
   if (d == nullptr) return fail(c, "no document is open");
@@ -658,6 +750,7 @@ bool Session::doDump(const ScriptCommand& c) {
         }
       }
       if (b->handle == d->selection()) line += " selected";
+      if (!b->isGroup) line += Looks(*d, *b);
       if (r.content == kContentText && !b->isGroup) {
         int32_t lines = host_.GetLineCount(b->handle);
         line += " lines " + std::to_string(lines) + (host_.TextOverflows(b->handle) ? " overflow" : "");
@@ -670,6 +763,7 @@ bool Session::doDump(const ScriptCommand& c) {
         line +=
             " data " + FourCC(scopeKey.second) + "@" + std::to_string(scopeKey.first) + RecordTexts(bytes);
       }
+      if (std::string element = Element(*b); !element.empty()) line += " tag " + Transcript::quote(element);
       t.line(line);
     }
     return true;

@@ -35,6 +35,7 @@ class Session {
   bool doClick(const ScriptCommand& c);
   bool doSelect(const ScriptCommand& c);
   bool doBox(const ScriptCommand& c);
+  bool doTagOrGroup(const ScriptCommand& c);
   bool doExpect(const ScriptCommand& c);
   bool doDump(const ScriptCommand& c);
   bool doExport(const ScriptCommand& c);

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Makes the demo editions' page templates (City-01.lyd ... Metro-08.lyd) with the layout host:
+# Makes the demo editions' page templates (City-01.lyd ... Metro-08.lyd, Supplement-01.lyd ...
+# Supplement-04.lyd) with the layout host:
 # a broadsheet page of 13 x 21.5 inches with the page-number placeholder "pp" and the date
 # placeholder "dd/mm/yyyy" in the folio line, and a masthead on the front pages.
 #   make-templates.sh BUILD_DIR   (writes into this folder)
@@ -12,8 +13,10 @@ mkdir -p "$work/c/templates"
 printf '<z54f"Times"B>The Daily Folio' > "$work/c/masthead.txt"
 script="$work/make.session"
 : > "$script"
-for edition in City Metro; do
-  for page in 1 2 3 4 5 6 7 8; do
+for edition in City Metro Supplement; do
+  pages="1 2 3 4 5 6 7 8"
+  [ "$edition" = Supplement ] && pages="1 2 3 4"
+  for page in $pages; do
     name=$(printf '%s-%02d' "$edition" "$page")
     {
       echo "new 936 1548"

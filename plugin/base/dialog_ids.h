@@ -61,6 +61,25 @@ inline constexpr int32_t kBackDateCheck = 16;
 inline constexpr int32_t kUpdateAdsCheck = 19;
 }  // namespace open_page
 
+// The Ad Dummy dialog ("Ad Dummy"): a booked ad's placeholder.
+namespace ad_dummy {
+inline constexpr int32_t kResource = 31200;
+inline constexpr int32_t kHeightItem = 3;  // millimetres
+inline constexpr int32_t kWidthItem = 4;   // columns, or millimetres with kMillimetresCheck
+inline constexpr int32_t kMillimetresCheck = 5;
+inline constexpr int32_t kClientItem = 6;
+inline constexpr int32_t kTopRuleCheck = 7;
+inline constexpr int32_t kLeftRuleCheck = 8;
+inline constexpr int32_t kCornerAdCheck = 9;  // hidden
+}  // namespace ad_dummy
+
+// The Save Ad Dummy dialog ("Save Ad Dummy").
+namespace save_ad_dummy {
+inline constexpr int32_t kResource = 31300;
+inline constexpr int32_t kEditionList = 3;
+inline constexpr int32_t kPageList = 4;
+}  // namespace save_ad_dummy
+
 }  // namespace folio::dialogs
 
 #endif  // FOLIOSET_PLUGIN_BASE_DIALOG_IDS_H_

@@ -3,8 +3,11 @@
 #include <cstdio>
 
 #include "plugin/base/message_box.h"
+#include "plugin/base/state.h"
 
 namespace folio {
+
+void CountEntry() noexcept { ++State().binding.entries; }
 
 void ReportFault(const std::string& entry, const char* what) noexcept {
   // The error stream first: it needs nothing that could fail again.

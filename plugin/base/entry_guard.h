@@ -21,9 +21,14 @@ namespace folio {
 // Never throws.
 void ReportFault(const std::string& entry, const char* what) noexcept;
 
+// Counts an entry from the host (State().binding.entries): each is one command of the user, for
+// whatever is kept per command (the database is opened again at most once in one).
+void CountEntry() noexcept;
+
 // Runs body(); when it throws, reports the fault under the entry's name and returns failureValue.
 template <typename Body>
 int32_t GuardEntry(const char* entry, int32_t failureValue, Body&& body) noexcept {
+  CountEntry();
   try {
     return body();
   } catch (const std::exception& e) {

@@ -17,6 +17,10 @@ void ShowWarning(const std::string& text, const std::string& title) {
   Show(text, title, MB_OK | MB_ICONWARNING);
 }
 
+void ShowInformation(const std::string& text, const std::string& title) {
+  Show(text, title, MB_OK | MB_ICONINFORMATION);
+}
+
 bool AskYesNo(const std::string& text, const std::string& title) {
   return Show(text, title, MB_YESNO | MB_ICONQUESTION) == IDYES;
 }

@@ -11,6 +11,8 @@ namespace folio {
 void ShowMessage(const std::string& text, const std::string& title);
 // The same with the warning icon.
 void ShowWarning(const std::string& text, const std::string& title);
+// The same with the information icon.
+void ShowInformation(const std::string& text, const std::string& title);
 // Asks a question with the Yes and No buttons and the question icon; true when the answer is Yes.
 bool AskYesNo(const std::string& text, const std::string& title);
 

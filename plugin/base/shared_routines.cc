@@ -14,20 +14,43 @@ namespace {
 constexpr size_t kReplaceAllLimit = 10000;
 }
 
-bool WriteTextFile(const std::string& path, const std::string& text, const char* mode) {
-  bool append = mode != nullptr && mode[0] == 'a';
-  std::string written = append ? path : path + ".folio-new";
-  FILE* f = OpenWindowsFile(written.c_str(), append ? "ab" : "wb");
-  if (f == nullptr) {
-    ShowMessage("Error in opening file", "Message");
-    return false;
-  }
+namespace {
+
+// Writes the text to a file beside the target and renames it over the target, so that a failure
+// at any point leaves the old file as it was. `opened` tells whether the file beside could be made.
+bool ReplaceWhole(const std::string& path, const std::string& text, bool* opened) {
+  std::string written = path + ".folio-new";
+  FILE* f = OpenWindowsFile(written.c_str(), "wb");
+  *opened = f != nullptr;
+  if (f == nullptr) return false;
   bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
   ok = std::fclose(f) == 0 && ok;
-  if (!append) {
-    if (ok) ok = MoveFileExA(written.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
-    if (!ok) DeleteFileA(written.c_str());
+  if (ok) ok = MoveFileExA(written.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+  if (!ok) DeleteFileA(written.c_str());
+  return ok;
+}
+
+}  // namespace
+
+bool ReplaceFileWhole(const std::string& path, const std::string& text) {
+  bool opened = false;
+  return ReplaceWhole(path, text, &opened);
+}
+
+bool WriteTextFile(const std::string& path, const std::string& text, const char* mode) {
+  bool append = mode != nullptr && mode[0] == 'a';
+  bool opened = true, ok = false;
+  if (append) {
+    FILE* f = OpenWindowsFile(path.c_str(), "ab");
+    opened = f != nullptr;
+    if (f != nullptr) {
+      ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+      ok = std::fclose(f) == 0 && ok;
+    }
+  } else {
+    ok = ReplaceWhole(path, text, &opened);
   }
+  if (!opened) ShowMessage("Error in opening file", "Message");
   return ok;
 }
 

@@ -24,6 +24,7 @@ struct HostBinding {
   bool utilityBound = false;
   int32_t pluginBaseId = 0;    // the first of the FOLIO_RESERVED_IDS ids the host reserved
   void* mainWindow = nullptr;  // owner of every message box; null until menu building
+  uint64_t entries = 0;        // entries from the host so far (the entry guard counts them)
 };
 
 // The top layer's own (core/): the menu command ids and the backup timer.
@@ -37,13 +38,8 @@ struct SettingsFile {
   std::string path;  // system directory + "\LayoutINI\KqVmrDezu_Flow.ini"
 };
 
-// Which SQL dialect statements are written in. At most one flag is set; none when the settings
-// name no known database.
-struct DbDialect {
-  bool oracle = false;
-  bool sqlServer = false;
-  bool mySql = false;
-};
+// Which SQL dialect statements are written in; none when the settings name no known database.
+enum class DbDialect : uint8_t { kNone, kOracle, kSqlServer, kMySql };
 
 // The values the start-up read keeps in memory.
 struct StartupSettings {
@@ -121,6 +117,13 @@ struct DbState {
   bool backslashIsText = false;
   // When set, every ODBC call is written here (one line each) as it returns.
   std::function<void(const std::string&)> trace;
+  // A broken main connection is opened again once per command (each entry from the host, or a
+  // db::CommandScope); when that fails the command is told once and its further statements fail
+  // without more messages.
+  int32_t commandDepth = 0;
+  uint64_t commandEntry = 0;  // the host entry the current command began in
+  bool reconnectTried = false;
+  bool unreachable = false;
 };
 
 // The paper day as the database server's clock gives it (db/paper_date.h names the fields).
@@ -159,12 +162,7 @@ struct CurrentPage {
 // What the raw-message handler (core/) keeps between events.
 struct DispatchState {
   FolioRawMessage lastMessage{};
-  bool utilityConnectionsOpened = false;  // on the first raw message
-  struct Connection {
-    void* environment = nullptr;
-    void* connection = nullptr;
-  };
-  std::array<Connection, 3> utilityConnections{};
+  bool utilityConnectionsOpened = false;  // on the first raw message (db/ holds the connections)
   bool shiftHeld = false;    // Shift was down at the last key or click
   int32_t pageSwitches = 0;  // Ctrl+Down presses that switched pages
   bool saveDue = false;      // a story box was deleted: save the front document at the next message
@@ -181,15 +179,41 @@ struct PageOpen {
   int32_t minutesToRelease = 0;
   std::string adDummyReference;            // the ad dummy reference file of the page
   std::vector<std::string> continuePages;  // the edition's continue pages
+  std::string libraryFile;                 // the page's library (page switch)
   // The page dialog.
   std::string dialogEditionCode;  // the edition chosen in the dialog
   std::string dialogEditionName;
-  bool dateChosen = false;      // a day was picked: open for that date
-  std::string chosenWorkDate;   // yyyy-mm-dd
-  std::string chosenIssueDate;  // yyyy-mm-dd
+  uint32_t dialogLogicalPage = 0;  // of the page chosen in the dialog; 0: not looked up
+  bool dateChosen = false;         // the day, month or year was picked: open for that date
   bool backDate = false;
   bool autoImport = false;
   bool updateAds = false;
+};
+
+// What the ad flow leaves behind for the rule tools: where the last ad box stands against the
+// page margins (recomputed for each ad box).
+struct AdMarginFlags {
+  bool nearTop = false;
+  bool nearLeft = false;
+  bool nearRight = false;
+  bool nearBottom = false;
+};
+
+// The layout tools' process-wide values (tools/): the column count of the last column change, the
+// fitting modes callers switch on around a fit, the colour-scheme ring and the last fitted picture.
+struct LayoutTools {
+  double currentColumns = 0;  // set by the last column change
+  bool crosserMode = false;   // fitting a crosser: 3.7 points come off the fitted height
+  bool headlineMode = false;  // fitting a headline: its height comes from the headline table
+  bool captionMode = false;   // fitting a picture caption: 3 or 5 points go on
+  bool flowing = false;       // a story is being flowed: the crosser position step fits nothing
+  bool shoulderText = false;  // the subhead carries a shoulder text
+  // Nine colour ids each, in the order of ColourSlot (tools/colour_schemes.h); the ring runs in
+  // vector order and wraps.
+  std::vector<std::array<int32_t, 9>> colourSchemes;
+  size_t currentScheme = 0;
+  int32_t lastPictureHeight = 0;  // 16.16 points
+  int32_t lastPictureWidth = 0;
 };
 
 struct PluginState {
@@ -209,6 +233,8 @@ struct PluginState {
   PaperDate paperDate;
   DispatchState dispatch;
   PageOpen opened;
+  AdMarginFlags adMargins;
+  LayoutTools tools;
 };
 
 PluginState& State();

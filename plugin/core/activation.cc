@@ -1,6 +1,7 @@
 // The module's entry point, id reservation and start-up.
 #include <string>
 
+#include "plugin/ads/operations.h"
 #include "plugin/base/binding.h"
 #include "plugin/base/dialog_ids.h"
 #include "plugin/base/entry_guard.h"
@@ -14,6 +15,7 @@
 #include "plugin/pages/page_hooks.h"
 #include "plugin/settings/settings.h"
 #include "plugin/stories/operations.h"
+#include "plugin/tools/operations.h"
 #include "win32/windows.h"
 
 namespace folio {
@@ -58,7 +60,13 @@ int32_t OnStartup(FolioStartupBlock* block) {
   CoreState& core = State().core;
   binding.startupBlock = block;
   int32_t bound = BindHost(block);
-  PageAreaHooks().resetFlowFlags = &ResetPageFlowFlags;
+  // After every open of a page: the flow flags go back, and the colour-scheme ring is built from
+  // the settings of that page.
+  PageAreaHooks().resetFlowFlags = [] {
+    ResetPageFlowFlags();
+    LoadColourSchemes();
+  };
+  PageAreaHooks().flowAds = &FlowAdsOfOpenedPage;
   if (bound != kFolioOk) return kFolioActivationFailed;
   Host().RegisterEventHandler(binding.pluginBaseId + dialogs::kLoginSlot, &Guarded<&OnLoginDialogEvent>,
                               kRegistrationA, kRegistrationB, 0);

@@ -17,6 +17,7 @@
 #include "plugin/settings/settings.h"
 #include "plugin/stories/operations.h"
 #include "plugin/tools/operations.h"
+#include "plugin/tools/rules.h"
 #include "win32/windows.h"
 
 namespace folio {
@@ -79,10 +80,8 @@ void RunColumnChange(const ColumnChange& change) {
 void RunRule(int32_t (*createLine)(BoxHandle, double, double, bool)) {
   BoxHandle box = 0;
   if (!CheckBoxSelected(kNoBoxTitle, &box)) return;
-  double distance = settings::ReadNumber(settings::kStoryRuleRuleDistance);
-  double width = settings::ReadNumber(settings::kStoryRuleRuleWidth);
-  bool extended = strcasecmp(settings::Read(settings::kStoryRuleAdrule).c_str(), "yes") == 0;
-  createLine(box, width, distance, extended);
+  tools::RuleSettings rule = tools::ReadRuleSettings();
+  createLine(box, rule.width, rule.distance, rule.extended);
 }
 
 void RunCabinet(int32_t withHead) {

@@ -12,6 +12,7 @@
 #include "plugin/base/state.h"
 #include "plugin/core/db_lookups.h"
 #include "plugin/core/handlers.h"
+#include "plugin/db/rights.h"
 #include "plugin/settings/settings.h"
 #include "win32/windows.h"
 
@@ -128,12 +129,11 @@ void BuildGroups(HMENU bar, Layout layout) {
 
   HMENU storyUtilities = AppendPopup(groups, "st&Ory Utilities");
   AppendItems(storyUtilities, kStoryUtilityItems);
-  LoadPermission();
-  if (strcasecmp(State().identity.permissionCode.c_str(), "Ci") == 0) {
+  if (MayReleaseForCentreDesk()) {
     AppendItem(storyUtilities, {"&Center Desk Page Release", Command::kCenterDeskPageRelease});
   }
 
-  if (State().identity.groupCode == "3") AppendItems(AppendPopup(bar, "&Save Template"), kSaveTemplateItems);
+  if (MaySaveTemplates()) AppendItems(AppendPopup(bar, "&Save Template"), kSaveTemplateItems);
 
   HMENU print = AppendPopup(groups, "P&rint");
   AppendItem(print, {"P&rint Document", Command::kPrintDocument});

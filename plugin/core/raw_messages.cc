@@ -9,6 +9,7 @@
 #include "plugin/core/db_lookups.h"
 #include "plugin/core/dispatch.h"
 #include "plugin/core/handlers.h"
+#include "plugin/db/statement.h"
 #include "plugin/pages/operations.h"
 #include "plugin/pages/page_identity.h"
 #include "plugin/settings/settings.h"
@@ -28,9 +29,6 @@ enum ColourSchemeMode : int32_t {
   kSchemeBoxNewsFrame = 4,  // Left
 };
 
-// The second argument the page switch opens its page with.
-constexpr const char* kSwitchPageTitle = "Temp";
-
 bool KeyDown(int virtualKey) { return GetKeyState(virtualKey) < 0; }
 
 bool DocumentOpen() {
@@ -43,13 +41,6 @@ bool DocumentOpen() {
 bool FrontIsPluginPage() {
   const CurrentPage& page = State().page;
   return DocumentOpen() && IsValidPage(page.editionCode, page.pageId) && IsInPageLocation();
-}
-
-void OpenUtilityConnections() {
-  const StartupSettings& s = State().startup;
-  for (DispatchState::Connection& c : State().dispatch.utilityConnections) {
-    Host().OpenDbConnection(s.dsn.c_str(), s.uid.c_str(), s.pwd.c_str(), &c.environment, &c.connection);
-  }
 }
 
 // F2 closes the story palette; Ctrl+F2 opens it (closing it first when it was open). A palette whose
@@ -78,15 +69,8 @@ void SwitchPages() {
       settings::Read(first ? settings::kMultiplePagePage1 : settings::kMultiplePagePage2);
   std::string editionName =
       settings::Read(first ? settings::kMultiplePageEditionName1 : settings::kMultiplePageEditionName2);
-  CurrentPage& page = State().page;
-  page.editionCode = static_cast<uint32_t>(settings::ToInteger(edition));
-  page.pageId = static_cast<uint32_t>(settings::ToInteger(pageNumber));
-  if (SwitchPage(pageNumber, kSwitchPageTitle) == 0) return;
-  State().pages.pageOpen = true;
-  ResetPageFlowFlags();
-  page.adDummyPath = settings::Read(settings::kAdDummySettingsReferenceFileLocation) + "\\" +
-                     PaperWorkDate() + editionName + "-" +
-                     std::to_string(LogicalPageNumber(page.editionCode, pageNumber)) + ".txt";
+  // The switch checks the rights, takes the page, and after the open runs what every open runs.
+  if (SwitchPage(edition, pageNumber, editionName) == 0) return;
   // A palette left open from the other page is reopened for this one.
   if (State().palette.open) CloseStoryPalette();
   OpenStoryPalette();
@@ -128,7 +112,7 @@ void HandleRawMessage(const FolioRawMessage& message) {
   d.lastMessage = message;
   if (!d.utilityConnectionsOpened) {
     d.utilityConnectionsOpened = true;
-    OpenUtilityConnections();
+    db::OpenUtilityConnections();
   }
   TogglePalette();
   if (message.message == WM_KEYDOWN && !State().saving.saveInProgress) KeyDownMessage(message);

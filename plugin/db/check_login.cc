@@ -1,11 +1,17 @@
 // The login check and the stored permission.
+#include <strings.h>
+
 #include "plugin/db/login.h"
+#include "plugin/db/rights.h"
 #include "plugin/db/sql_text.h"
 #include "plugin/db/statement.h"
 
 namespace folio {
 
 namespace {
+constexpr const char* kCentreDeskPermission = "Ci";
+constexpr const char* kTemplateGroup = "3";
+
 std::string CutTo(std::string text, size_t length) {
   if (text.size() > length) text.resize(length);
   return text;
@@ -21,9 +27,9 @@ std::string LoginText(const DbDialect& dialect, const std::string& userCode, con
 }
 
 std::string PermissionText(const DbDialect& dialect, const std::string& employeeCode) {
-  if (!dialect.mySql) return std::string();
-  return "select permissioncode from userpermissions where employeecode='" + db::SqlLiteralFor(dialect, employeeCode) +
-         "' and permissioncode='Ci'";
+  if (dialect != DbDialect::kMySql) return std::string();
+  return "select permissioncode from userpermissions where employeecode='" +
+         db::SqlLiteralFor(dialect, employeeCode) + "' and permissioncode='" + kCentreDeskPermission + "'";
 }
 
 bool CheckLogin(const std::string& userName, const std::string& password) {
@@ -55,7 +61,7 @@ void LoadPermission() {
   Identity& identity = State().identity;
   const DbDialect& dialect = State().dialect;
   // With no dialect selected no statement is chosen and the code stays as it was.
-  if (!dialect.oracle && !dialect.sqlServer && !dialect.mySql) return;
+  if (dialect == DbDialect::kNone) return;
   std::string text = PermissionText(dialect, identity.employeeCode);
   if (text.empty()) {
     identity.permissionCode.clear();
@@ -68,5 +74,11 @@ void LoadPermission() {
   s.Fetch();
   identity.permissionCode = code;
 }
+
+bool MayReleaseForCentreDesk() {
+  return strcasecmp(State().identity.permissionCode.c_str(), kCentreDeskPermission) == 0;
+}
+
+bool MaySaveTemplates() { return State().identity.groupCode == kTemplateGroup; }
 
 }  // namespace folio

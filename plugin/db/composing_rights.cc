@@ -74,7 +74,8 @@ bool ReadEmployeeEditionsByCode(std::vector<EditionRow>* rows) {
     db::Statement name(db::MainConnection(), "C2");
     name.Execute(EditionDescriptionText(code));
     name.BindText(1, &row.description, 50);
-    if (name.Fetch() != db::kSqlSuccess && State().db.lastReturnCode != db::kSqlSuccessWithInfo) break;
+    // A code without a name ends the list; a name that cannot be read is told, as a broken row is.
+    if (FetchListRow(name) != Row::kRow) break;
     rows->push_back(row);
     any = true;
   }

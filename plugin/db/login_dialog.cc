@@ -37,6 +37,7 @@ int32_t OnLoginDialogEvent(FolioEventRecord* record) {
       return 0;
     }
     identity.loggedIn = true;
+    LoadPermission();  // once per login; the menus ask db/rights.h
     Host().CloseDialog(record->dialog, kOkItem);
   } else if (record->item == kCancelItem) {
     identity.loggedIn = false;

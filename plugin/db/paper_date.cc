@@ -33,7 +33,8 @@ constexpr DialectTexts kPaperDateFromBoundary = {
     "datepart(dw,getdate()+1),convert(varchar(3),getdate()),convert(varchar(8),getdate(),108),"
     "datepart(yyyy,getdate())",
     "select to_char(sysdate,'dd-mon-yyyy'), to_char(sysdate, 'dd-mon-yyyy'), to_char(sysdate, 'dd'), "
-    "to_char(sysdate, 'dd'), to_char(sysdate+1, 'dd-mon-yyyy'), to_char(sysdate+1, 'dd'), to_char(sysdate+1, 'mm'), "
+    "to_char(sysdate, 'dd'), to_char(sysdate+1, 'dd-mon-yyyy'), to_char(sysdate+1, 'dd'), to_char(sysdate+1, "
+    "'mm'), "
     "to_char(sysdate+1,'yyyy') , to_char(sysdate+1,'d'),to_char(sysdate,'mon') from dual",
     "select now(), now(), DATE_FORMAT(now(),'%d'),DATE_FORMAT(now(),'%d'), date_add(now(),interval 1 day), "
     "DATE_FORMAT(date_add(now(),interval 1 day),'%d'), DATE_FORMAT(date_add(now(),interval 1 day),'%m'), "
@@ -48,10 +49,12 @@ constexpr DialectTexts kPaperDateBeforeBoundary = {
     "datepart(dw,getdate()),convert(varchar(3),getdate()),convert(varchar(8),getdate(),108),"
     "datepart(yyyy,getdate()-1)",
     "select to_char(sysdate-1,'dd-mon-yyyy'), to_char(sysdate, 'dd-mon-yyyy'), to_char(sysdate-1, 'dd'), "
-    "to_char(sysdate, 'dd'), to_char(sysdate, 'dd-mon-yyyy'), to_char(sysdate, 'dd'), to_char(sysdate, 'mm'), "
+    "to_char(sysdate, 'dd'), to_char(sysdate, 'dd-mon-yyyy'), to_char(sysdate, 'dd'), to_char(sysdate, "
+    "'mm'), "
     "to_char(sysdate, 'yyyy'), to_char(sysdate,'d'),to_char(sysdate,'mon') from dual",
     "select date_sub(now(),interval 1 day), now(), DATE_FORMAT(date_sub(now(),interval 1 day),'%d'),"
-    "DATE_FORMAT(now(),'%d'), now(), DATE_FORMAT(now(),'%d'), DATE_FORMAT(now(),'%m'), DATE_FORMAT(now(),'%Y'), "
+    "DATE_FORMAT(now(),'%d'), now(), DATE_FORMAT(now(),'%d'), DATE_FORMAT(now(),'%m'), "
+    "DATE_FORMAT(now(),'%Y'), "
     "DATE_FORMAT(now(),'%w'),DATE_FORMAT(date_sub(now(),interval 1 day),'%b'),DATE_FORMAT(now(),'%H:%i:%s'),"
     "DATE_FORMAT(date_sub(now(),interval 1 day),'%Y')",
 };
@@ -69,15 +72,19 @@ constexpr const char* kPaperDateEveningMySql =
 constexpr DialectTexts kPaperDateFor = {
     "select Convert(datetime,'{D}')-1,Convert(datetime,'{D}'),datepart(dd,Convert(datetime,'{D}')-1),"
     "datepart(dd,Convert(datetime,'{D}')),Convert(datetime,'{D}'),datepart(dd,Convert(datetime,'{D}')),"
-    "datepart(mm,Convert(datetime,'{D}')),datepart(yyyy,Convert(datetime,'{D}')),datepart(dw,Convert(datetime,'{D}'))",
-    "select to_char(to_date('{D}','yyyy-mm-dd')-1,'dd-mon-yyyy'), to_char(to_date('{D}','yyyy-mm-dd'),'dd-mon-yyyy'), "
+    "datepart(mm,Convert(datetime,'{D}')),datepart(yyyy,Convert(datetime,'{D}')),datepart(dw,Convert("
+    "datetime,'{D}'))",
+    "select to_char(to_date('{D}','yyyy-mm-dd')-1,'dd-mon-yyyy'), "
+    "to_char(to_date('{D}','yyyy-mm-dd'),'dd-mon-yyyy'), "
     "to_char(to_date('{D}','yyyy-mm-dd')-1,'dd'), to_char(to_date('{D}','yyyy-mm-dd'),'dd'), "
     "to_char(to_date('{D}','yyyy-mm-dd'),'dd-mon-yyyy'), to_char(to_date('{D}','yyyy-mm-dd'),'dd'), "
     "to_char(to_date('{D}','yyyy-mm-dd'),'mm'), to_char(to_date('{D}','yyyy-mm-dd'),'yyyy'), "
     "to_char(to_date('{D}','yyyy-mm-dd'),'d') from dual",
     "select cast(date_sub('{D}' ,interval {SHIFT} day) as datetime),cast('{D}' as datetime),"
-    "DATE_FORMAT(cast(date_sub('{D}' ,interval {SHIFT} day) as datetime),'%d'),DATE_FORMAT(cast('{D}' as datetime),'%d'),"
-    "cast('{D}' as datetime),DATE_FORMAT(cast('{D}' as datetime),'%d'),DATE_FORMAT(cast('{D}' as datetime),'%m'),"
+    "DATE_FORMAT(cast(date_sub('{D}' ,interval {SHIFT} day) as datetime),'%d'),DATE_FORMAT(cast('{D}' as "
+    "datetime),'%d'),"
+    "cast('{D}' as datetime),DATE_FORMAT(cast('{D}' as datetime),'%d'),DATE_FORMAT(cast('{D}' as "
+    "datetime),'%m'),"
     "DATE_FORMAT(cast('{D}' as datetime),'%Y'),DATE_FORMAT(cast('{D}' as datetime),'%w')",
 };
 
@@ -104,13 +111,15 @@ constexpr DialectTexts kDaysFromIssueDate = {
     "select datediff('{I}','{P}')",
 };
 
-// NOTE: isdate is SQL Server's own function; the newsroom database provides it under MariaDB too.
-// Oracle has none, and the check answers false without asking.
-constexpr DialectTexts kIsServerDate = {"Select isdate('{T}')", nullptr, "Select isdate('{T}')"};
+// NOTE: isdate is SQL Server's own function; the newsroom database provides it under MariaDB, and
+// an Oracle newsroom must provide it too: the one form runs in every dialect (with none selected as
+// well), and a server without the function answers false through the failed statement.
+constexpr const char* kIsServerDate = "Select isdate('{T}')";
 
 constexpr DialectTexts kPaperDayWindow = {
     " and {X}>='{W} 04:00:00'and {X}<'{I} 04:00:00'",
-    " and {X}>=to_date('{W} 04:00:00','dd-mon-yyyy hh24:mi:ss') and {X}<to_date('{I} 04:00:00','dd-mon-yyyy hh24:mi:ss')",
+    " and {X}>=to_date('{W} 04:00:00','dd-mon-yyyy hh24:mi:ss') and {X}<to_date('{I} 04:00:00','dd-mon-yyyy "
+    "hh24:mi:ss')",
     " and {X}>='{W} 04:00:00'and {X}<'{I} 04:00:00'",
 };
 
@@ -123,7 +132,7 @@ std::array<std::string*, 12> Fields(PaperDate& d) {
 }
 
 // The length a date field is cut at: "05-dec-2026" or "2026-12-05".
-size_t DateLength(const DbDialect& dialect) { return dialect.oracle ? 11 : 10; }
+size_t DateLength(const DbDialect& dialect) { return dialect == DbDialect::kOracle ? 11 : 10; }
 
 std::string Cut(std::string text, size_t length) {
   if (text.size() > length) text.resize(length);
@@ -141,10 +150,11 @@ int ReadServerHour() {
   return HourFromText(hour);
 }
 
-// Runs a date statement and fills the first `columns` fields, then cuts fields 1, 2 and 5.
-void FillFields(const std::string& text, int columns) {
-  if (text.empty()) return;
-  PaperDate fetched = State().paperDate;
+// Runs a date statement and fills the first `columns` fields of a copy of `from`, then cuts fields
+// 1, 2 and 5.
+PaperDate FillFields(const PaperDate& from, const std::string& text, int columns) {
+  if (text.empty()) return from;
+  PaperDate fetched = from;
   auto targets = Fields(fetched);
   db::Statement s(db::MainConnection(), "C22");
   s.Execute(text);
@@ -154,7 +164,7 @@ void FillFields(const std::string& text, int columns) {
   fetched.workDate = Cut(fetched.workDate, length);
   fetched.today = Cut(fetched.today, length);
   fetched.issueDate = Cut(fetched.issueDate, length);
-  State().paperDate = fetched;
+  return fetched;
 }
 
 std::string SingleDate(const std::string& text) {
@@ -185,13 +195,14 @@ std::string HourQueryText(const DbDialect& dialect) { return std::string(Pick(kH
 int HourFromText(const std::string& text) { return std::atoi(text.c_str()); }
 
 std::string PaperDateText(const DbDialect& dialect, int hour, bool evening) {
-  if (dialect.mySql && evening) return kPaperDateEveningMySql;
-  return std::string(Pick(hour >= kDayBoundaryHour ? kPaperDateFromBoundary : kPaperDateBeforeBoundary, dialect));
+  if (dialect == DbDialect::kMySql && evening) return kPaperDateEveningMySql;
+  return std::string(
+      Pick(hour >= kDayBoundaryHour ? kPaperDateFromBoundary : kPaperDateBeforeBoundary, dialect));
 }
 
 std::string PaperDateForText(const DbDialect& dialect, bool evening, const std::string& issueDate) {
-  return Fill(Pick(kPaperDateFor, dialect),
-              {{"D", SqlLiteralFor(dialect, issueDate)}, {"SHIFT", dialect.mySql && evening ? "0" : "1"}});
+  return Fill(Pick(kPaperDateFor, dialect), {{"D", SqlLiteralFor(dialect, issueDate)},
+                                             {"SHIFT", dialect == DbDialect::kMySql && evening ? "0" : "1"}});
 }
 
 std::string WorkDateNowText(const DbDialect& dialect, int hour) {
@@ -204,7 +215,7 @@ std::string NextWorkDateNowText(const DbDialect& dialect, int hour) {
 
 std::string ServerDateTimeText(const DbDialect& dialect) {
   DbDialect chosen = dialect;
-  if (!chosen.oracle && !chosen.sqlServer) chosen = DbDialect{false, false, true};
+  if (chosen != DbDialect::kOracle && chosen != DbDialect::kSqlServer) chosen = DbDialect::kMySql;
   return std::string(Pick(kServerDateTime, chosen));
 }
 
@@ -215,12 +226,12 @@ std::string DaysFromIssueDateText(const DbDialect& dialect, const PaperDate& dat
 }
 
 std::string IsServerDateText(const DbDialect& dialect, const std::string& text) {
-  return Fill(Pick(kIsServerDate, dialect), {{"T", SqlLiteralFor(dialect, text)}});
+  return Fill(kIsServerDate, {{"T", SqlLiteralFor(dialect, text)}});
 }
 
 std::string PaperDayWindowFor(const DbDialect& dialect, const PaperDate& date, const std::string& column) {
   // The window has two forms only: Oracle's, and the plain one every other server takes.
-  DbDialect chosen = dialect.oracle ? dialect : DbDialect{false, false, true};
+  DbDialect chosen = dialect == DbDialect::kOracle ? dialect : DbDialect::kMySql;
   return Fill(Pick(kPaperDayWindow, chosen), {{"X", column},
                                               {"W", SqlLiteralFor(dialect, date.workDate)},
                                               {"I", SqlLiteralFor(dialect, date.issueDate)}});
@@ -228,29 +239,39 @@ std::string PaperDayWindowFor(const DbDialect& dialect, const PaperDate& date, c
 
 // ---- Operations -----------------------------------------------------------------------------------
 
-void LoadPaperDate() {
+PaperDate PaperDateNow() {
   const DbDialect& dialect = State().dialect;
-  if (!dialect.oracle && !dialect.sqlServer && !dialect.mySql) return;
+  if (dialect == DbDialect::kNone) return State().paperDate;
   int hour = ReadServerHour();
-  FillFields(PaperDateText(dialect, hour, IsEveningPaper(State().startup.pubType)), dialect.oracle ? 10 : 12);
+  State().paperDate =
+      FillFields(State().paperDate, PaperDateText(dialect, hour, IsEveningPaper(State().startup.pubType)),
+                 dialect == DbDialect::kOracle ? 10 : 12);
+  return State().paperDate;
 }
 
-void LoadPaperDateFor(const std::string& issueDate) {
+PaperDate PaperDateFor(const std::string& issueDate) {
   const DbDialect& dialect = State().dialect;
-  FillFields(PaperDateForText(dialect, IsEveningPaper(State().startup.pubType), issueDate), 9);
+  return FillFields(State().paperDate,
+                    PaperDateForText(dialect, IsEveningPaper(State().startup.pubType), issueDate), 9);
 }
+
+void LoadPaperDate() { PaperDateNow(); }
+
+void LoadPaperDateFor(const std::string& issueDate) { State().paperDate = PaperDateFor(issueDate); }
 
 std::string WorkDateNow() {
   const DbDialect& dialect = State().dialect;
-  if (!dialect.oracle && !dialect.sqlServer && !dialect.mySql) return std::string();
+  if (dialect == DbDialect::kNone) return std::string();
   return Cut(SingleDate(WorkDateNowText(dialect, ReadServerHour())), DateLength(dialect));
 }
 
 std::string NextWorkDateNow() {
   const DbDialect& dialect = State().dialect;
   // Like ServerDateTime, every value other than Oracle and SQL Server counts as MySQL here.
-  DbDialect chosen = (dialect.oracle || dialect.sqlServer) ? dialect : DbDialect{false, false, true};
-  std::string text = NextWorkDateNowText(chosen, chosen.oracle ? ReadServerHour() : kDayBoundaryHour);
+  DbDialect chosen =
+      (dialect == DbDialect::kOracle || dialect == DbDialect::kSqlServer) ? dialect : DbDialect::kMySql;
+  std::string text =
+      NextWorkDateNowText(chosen, chosen == DbDialect::kOracle ? ReadServerHour() : kDayBoundaryHour);
   return Cut(SingleDate(text), DateLength(chosen));
 }
 

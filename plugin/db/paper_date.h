@@ -34,6 +34,12 @@ inline constexpr int kDayBoundaryHour = 4;
 void LoadPaperDate();
 // Fields 1-9 for a chosen issue date (yyyy-mm-dd): the work day is the day before it.
 void LoadPaperDateFor(const std::string& issueDate);
+// The same as values, for an operation that keeps its own day (a page of a chosen date must not
+// move to today when someone reloads the shared record). PaperDateNow also stores what it read in
+// the shared record, as LoadPaperDate does; PaperDateFor leaves the shared record alone and takes
+// fields 10-12 from it.
+PaperDate PaperDateNow();
+PaperDate PaperDateFor(const std::string& issueDate);
 // The work day now (field-1 form; Oracle shifts at 04:00, SQL Server and MySQL give the calendar
 // date), and the day after it (field-5 form).
 std::string WorkDateNow();
@@ -43,7 +49,8 @@ std::string ServerDateTime();
 // Sets State().paperDate.pageDateOffset: the days from the page date (the open page's chosen date)
 // to the issue date; positive for a page date before the issue date.
 void DaysFromIssueDate(const std::string& pageDate);
-// True when the database takes the text as a date (its own connection; the isdate function).
+// True when the database takes the text as a date (its own connection; the isdate function, which
+// the newsroom database provides under every dialect).
 bool IsServerDate(const std::string& text);
 // The clause that keeps a date-time column inside the current work day:
 // " and X>='<workDate> 04:00:00'and X<'<issueDate> 04:00:00'" (Oracle with to_date).

@@ -7,7 +7,8 @@ namespace folio::db {
 std::string SqlLiteralFor(const DbDialect& dialect, std::string_view value) {
   // MariaDB reads a backslash inside a literal as an escape ('\'' ends nothing), so it is doubled
   // there as well; the other two servers take a backslash as an ordinary character.
-  const bool doubleBackslash = !(dialect.oracle || dialect.sqlServer) && !State().db.backslashIsText;
+  const bool doubleBackslash =
+      (dialect != DbDialect::kOracle && dialect != DbDialect::kSqlServer) && !State().db.backslashIsText;
   std::string out;
   out.reserve(value.size() + 8);
   for (char c : value) {
@@ -43,7 +44,20 @@ std::string SqlNumber(std::string_view text) {
 }
 
 std::string_view Pick(const DialectTexts& texts, const DbDialect& dialect) {
-  const char* text = dialect.oracle ? texts.oracle : dialect.sqlServer ? texts.sqlServer : dialect.mySql ? texts.mySql : "";
+  const char* text = nullptr;
+  switch (dialect) {
+    case DbDialect::kOracle:
+      text = texts.oracle;
+      break;
+    case DbDialect::kSqlServer:
+      text = texts.sqlServer;
+      break;
+    case DbDialect::kMySql:
+      text = texts.mySql;
+      break;
+    case DbDialect::kNone:
+      break;
+  }
   return text != nullptr ? text : "";
 }
 

@@ -1,13 +1,12 @@
 #include "plugin/db/statement.h"
 
-#include "plugin/db/odbc.h"
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "plugin/base/message_box.h"
+#include "plugin/db/odbc.h"
 #include "plugin/db/sql_text.h"
 
 namespace folio::db {
@@ -119,7 +118,7 @@ int ConnectMainDatabase(const std::string& dsn, const std::string& user, const s
 void LearnLiteralRules() {
   DbState& db = State().db;
   db.backslashIsText = false;
-  if (!State().dialect.mySql || db.main.connection == nullptr) return;
+  if (State().dialect != DbDialect::kMySql || db.main.connection == nullptr) return;
   std::string mode;
   Statement s(db.main.connection, "C0");
   if (s.Execute("select @@SESSION.sql_mode") == kSqlError) return;
@@ -127,13 +126,84 @@ void LearnLiteralRules() {
   if (s.Fetch() == kSqlSuccess) db.backslashIsText = mode.find("NO_BACKSLASH_ESCAPES") != std::string::npos;
 }
 
+namespace {
+
+void StartCommand(DbState& db) {
+  db.commandEntry = State().binding.entries;
+  db.reconnectTried = false;
+  db.unreachable = false;
+}
+
+// A command begins with each entry from the host. Code run outside every entry and every command
+// scope (tests, tools) counts each statement as a command of its own.
+void StartImplicitCommand() {
+  DbState& db = State().db;
+  const uint64_t entry = State().binding.entries;
+  if (entry != db.commandEntry || (db.commandDepth == 0 && entry == 0)) StartCommand(db);
+}
+
+// Tells the user once per command that the database cannot be reached.
+void ReportUnreachable() {
+  DbState& db = State().db;
+  if (db.unreachable) return;
+  db.unreachable = true;
+  ShowMessage(kConnectFailed, "ERROR");
+}
+
+// A diagnostic that says the connection itself is gone (the server stopped or restarted), as
+// opposed to a statement the server refused.
+bool ConnectionLost(const Diagnostic& d) {
+  if (d.state.rfind("08", 0) == 0 || d.nativeCode == 2006 || d.nativeCode == 2013) return true;
+  // MariaDB's driver reports a write to a closed server as HY000 with the system's words.
+  for (const char* words : {"Broken pipe", "gone away", "Lost connection", "Connection not open"}) {
+    if (d.message.find(words) != std::string::npos) return true;
+  }
+  return false;
+}
+
+// Opens the main connection again, once per command. The main statements of the old connection
+// are gone with it (only the login uses them).
+bool ReconnectMain() {
+  DbState& db = State().db;
+  db.reconnectTried = true;
+  if (State().binding.host == nullptr) return false;
+  DropMainStatements();
+  CloseConnection(&db.main);
+  const StartupSettings& s = State().startup;
+  DbConnection opened;
+  if (Host().OpenDbConnection(s.dsn.c_str(), s.uid.c_str(), s.pwd.c_str(), &opened.environment,
+                              &opened.connection) == 0 ||
+      opened.connection == nullptr) {
+    return false;
+  }
+  db.main = opened;
+  LearnLiteralRules();
+  return true;
+}
+
+}  // namespace
+
+CommandScope::CommandScope() {
+  DbState& db = State().db;
+  if (db.commandDepth++ == 0) StartCommand(db);
+}
+
+CommandScope::~CommandScope() { --State().db.commandDepth; }
+
+bool DatabaseUnreachable() { return State().db.unreachable; }
+
 bool OpenConnection(DbConnection* out) {
   *out = DbConnection{};
   if (State().binding.host == nullptr) return false;
+  StartImplicitCommand();
+  const bool loggedIn = State().identity.loggedIn;
+  // Known to be down in this command: no second wait for the driver's time-out.
+  if (loggedIn && State().db.unreachable) return false;
   const StartupSettings& s = State().startup;
   DbConnection c;
   if (Host().OpenDbConnection(s.dsn.c_str(), s.uid.c_str(), s.pwd.c_str(), &c.environment, &c.connection) == 0 ||
       c.connection == nullptr) {
+    if (loggedIn) ReportUnreachable();
     return false;
   }
   *out = c;
@@ -172,21 +242,49 @@ void BackupStatement(const std::string& statementText) {
 // ---- Statement ------------------------------------------------------------------------------------
 
 Statement::Statement(void* connection, const std::string& cursorName) : cursorName_(cursorName) {
+  DbState& db = State().db;
+  if (connection == nullptr && State().identity.loggedIn) {
+    // The main connection was lost earlier (and could not be opened again then): try once more.
+    StartImplicitCommand();
+    if (!db.unreachable && !db.reconnectTried && ReconnectMain()) {
+      connection = db.main.connection;
+    } else {
+      ReportUnreachable();
+      allocationFailure_ = {};  // told already
+      return;
+    }
+  }
+  if (Reallocate(connection) || connection == nullptr || connection != db.main.connection ||
+      !ConnectionLost(allocationFailure_)) {
+    return;
+  }
+  // The main connection is known to the driver as gone: open it again once in this command.
+  StartImplicitCommand();
+  if (!db.unreachable && !db.reconnectTried && ReconnectMain() && Reallocate(db.main.connection)) return;
+  ReportUnreachable();
+  allocationFailure_ = {};  // told already
+}
+
+bool Statement::Reallocate(void* connection) {
+  connection_ = connection;
   if (connection == nullptr) {
     allocationFailure_ = {"08003", 0, "Not connected to the database."};
-    return;
+    return false;
   }
   SQLHSTMT h = SQL_NULL_HSTMT;
-  SQLRETURN rc = FOLIO_ODBC_DETAIL(cursorName, SQLAllocHandle, SQL_HANDLE_DBC, connection, SQL_HANDLE_STMT, connection, &h);
+  SQLRETURN rc = FOLIO_ODBC_DETAIL(cursorName_, SQLAllocHandle, SQL_HANDLE_DBC, connection, SQL_HANDLE_STMT,
+                                   connection, &h);
   if (!SQL_SUCCEEDED(rc)) {
     allocationFailure_ = ReadDiagnostic(SQL_HANDLE_DBC, connection, kDiagnosticMessageLength);
-    if (allocationFailure_.state.empty()) allocationFailure_ = {"HY000", 0, "The statement could not be allocated."};
-    return;
+    if (allocationFailure_.state.empty())
+      allocationFailure_ = {"HY000", 0, "The statement could not be allocated."};
+    return false;
   }
   handle_ = h;
-  std::string name = cursorName;
-  FOLIO_ODBC_DETAIL(name, SQLSetCursorName, SQL_HANDLE_STMT, handle_, handle_, reinterpret_cast<SQLCHAR*>(name.data()),
-                    SQL_NTS);
+  std::string name = cursorName_;
+  FOLIO_ODBC_DETAIL(name, SQLSetCursorName, SQL_HANDLE_STMT, handle_, handle_,
+                    reinterpret_cast<SQLCHAR*>(name.data()), SQL_NTS);
+  return true;
 }
 
 Statement Statement::Adopt(void* statementHandle, const std::string& cursorName) {
@@ -205,6 +303,7 @@ Statement Statement::Adopt(void* statementHandle, const std::string& cursorName)
 
 Statement::Statement(Statement&& other) noexcept
     : handle_(other.handle_),
+      connection_(other.connection_),
       cursorName_(std::move(other.cursorName_)),
       allocationFailure_(std::move(other.allocationFailure_)) {
   other.handle_ = nullptr;
@@ -219,19 +318,45 @@ Statement::~Statement() {
 
 void Statement::FailUnallocated() {
   State().db.lastReturnCode = kSqlError;
-  ShowDiagnostic(allocationFailure_);
+  if (!allocationFailure_.state.empty()) ShowDiagnostic(allocationFailure_);
+}
+
+int16_t Statement::ExecuteOnce(std::string& run) {
+  return FOLIO_ODBC_DETAIL(cursorName_ + " " + run, SQLExecDirect, SQL_HANDLE_STMT, handle_, handle_,
+                           reinterpret_cast<SQLCHAR*>(run.data()), SQL_NTS);
 }
 
 int16_t Statement::Execute(const std::string& text) {
-  if (handle_ == nullptr) {
+  int16_t rc = ExecuteUnreported(text);
+  if (handle_ != nullptr) ReportStatementError(rc, handle_);
+  return rc;
+}
+
+int16_t Statement::ExecuteUnreported(const std::string& text) {
+  DbState& db = State().db;
+  const bool onMain = connection_ != nullptr && connection_ == db.main.connection;
+  if (onMain) StartImplicitCommand();
+  if (handle_ == nullptr || (onMain && db.unreachable)) {
     FailUnallocated();
     return kSqlError;
   }
   std::string run(text.c_str());  // cut at the first NUL
-  SQLRETURN rc = FOLIO_ODBC_DETAIL(cursorName_ + " " + run, SQLExecDirect, SQL_HANDLE_STMT, handle_, handle_,
-                                   reinterpret_cast<SQLCHAR*>(run.data()), SQL_NTS);
-  State().db.lastReturnCode = rc;
-  ReportStatementError(rc, handle_);
+  int16_t rc = ExecuteOnce(run);
+  if (rc == kSqlError && onMain &&
+      ConnectionLost(ReadDiagnostic(SQL_HANDLE_STMT, handle_, kDiagnosticMessageLength))) {
+    // The server went away (a restart): open the main connection again and run the statement on
+    // it; when that fails the user hears it once for the command, not the driver's messages.
+    FOLIO_ODBC_DETAIL(cursorName_, SQLFreeHandle, SQL_HANDLE_STMT, handle_, SQL_HANDLE_STMT, handle_);
+    handle_ = nullptr;
+    if (!db.reconnectTried && ReconnectMain() && Reallocate(db.main.connection)) {
+      rc = ExecuteOnce(run);
+    } else {
+      ReportUnreachable();
+      db.lastReturnCode = kSqlError;
+      return kSqlError;
+    }
+  }
+  db.lastReturnCode = rc;
   return rc;
 }
 
@@ -349,6 +474,48 @@ void Statement::CloseCursor() {
   FOLIO_ODBC_DETAIL(cursorName_, SQLCloseCursor, SQL_HANDLE_STMT, handle_, handle_);
   FOLIO_ODBC_DETAIL(cursorName_, SQLFreeStmt, SQL_HANDLE_STMT, handle_, handle_, SQL_UNBIND);
   bindings_.clear();
+}
+
+// ---- Row helpers ----------------------------------------------------------------------------------
+
+namespace {
+bool Fetched(int16_t rc) { return rc == kSqlSuccess || rc == kSqlSuccessWithInfo; }
+}  // namespace
+
+bool FetchOne(void* connection, const std::string& cursor, const std::string& text,
+              std::initializer_list<TextColumn> columns) {
+  if (text.empty()) return false;
+  Statement s(connection, cursor);
+  if (!Fetched(s.Execute(text))) return false;
+  int column = 1;
+  for (const TextColumn& c : columns) s.BindText(column++, c.target, c.size);
+  return Fetched(s.Fetch());
+}
+
+int16_t ForEachRow(void* connection, const std::string& cursor, const std::string& text,
+                   std::initializer_list<TextColumn> columns, const std::function<void()>& onRow) {
+  Statement s(connection, cursor);
+  int16_t rc = s.Execute(text);
+  if (!Fetched(rc)) return rc;
+  int column = 1;
+  for (const TextColumn& c : columns) s.BindText(column++, c.target, c.size);
+  for (;;) {
+    rc = s.Fetch(false);
+    if (rc != kSqlSuccess) return rc;
+    onRow();
+  }
+}
+
+ChangeResult RunChange(void* connection, const std::string& cursor, const std::string& text, bool audited) {
+  Statement s(connection, cursor);
+  int16_t rc = s.ExecuteUnreported(text);
+  if (audited) BackupStatement(text);
+  if (rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO || rc == SQL_NO_DATA) return ChangeResult::kDone;
+  if (!s.ok()) return ChangeResult::kError;  // told already
+  Diagnostic d = ReadDiagnostic(SQL_HANDLE_STMT, s.handle(), kDiagnosticMessageLength);
+  if (d.state == "23000" || d.state == "45000") return ChangeResult::kRefused;
+  ReportStatementError(static_cast<int16_t>(rc), s.handle());
+  return ChangeResult::kError;
 }
 
 }  // namespace folio::db

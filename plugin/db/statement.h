@@ -9,6 +9,8 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <initializer_list>
 #include <string>
 
 #include "plugin/base/state.h"
@@ -41,12 +43,30 @@ void* MainConnection();
 void DropMainStatements();
 
 // A connection of an operation's own, with the settings' DSN, user and password (the start-up
-// read). No message: the operation that opens it says what failed. True when open.
+// read). True when open. Once the user has logged in, a database that cannot be reached is told
+// once per command ("Error in connecting to database."); before that the operation says what failed.
 bool OpenConnection(DbConnection* out);
 // Closes a connection opened by OpenConnection (or the utility connections) and clears it.
 void CloseConnection(DbConnection* connection);
-// Opens the three utility connections when they are not open yet. True when all three are open.
+// Opens the three utility connections (the first raw message does this) when they are not open yet.
+// True when all three are open.
 bool OpenUtilityConnections();
+
+// One command of the user: each entry from the host (a menu command, a dialog event, a key, a
+// timer; the entry guard counts them) is one, and so is a CommandScope. In a command the main
+// connection is opened again at most once when found broken, and a database that stays unreachable
+// is told once ("Error in connecting to database.", title "ERROR"); the command's further statements
+// then fail at once without more messages. Scopes nest; the outermost one is the command.
+// Statements run outside every entry and scope count as a command each.
+class CommandScope {
+ public:
+  CommandScope();
+  ~CommandScope();
+  CommandScope(const CommandScope&) = delete;
+  CommandScope& operator=(const CommandScope&) = delete;
+};
+// True when the database was found unreachable in the current command (and the user was told).
+bool DatabaseUnreachable();
 
 // Shows a failed statement to the user: for rc -1 only, the first diagnostic record of the handle
 // as two messages, the state titled "SQLState" and then the text (up to 500 characters) titled
@@ -56,6 +76,29 @@ void ReportStatementError(int16_t rc, void* statementHandle);
 // Copies the text of a changing statement into "backuptable" on the main connection. The audit row
 // is written whether or not the change itself succeeded.
 void BackupStatement(const std::string& statementText);
+
+// What a changing statement came to. kRefused: the database refused it by a unique key (SQLSTATE
+// 23000) or a trigger (45000), an answer rather than a fault, so it is not reported.
+enum class ChangeResult { kDone, kRefused, kError };
+
+// A text column of a row: where the value goes and its buffer size (terminating zero included).
+struct TextColumn {
+  std::string* target;
+  int size;
+};
+
+// The row helpers every area's statements go through (cursor names as the statement's owner gives
+// them). A failed statement is reported as ReportStatementError says.
+//   Runs a query and fetches its first row. True when a row came.
+bool FetchOne(void* connection, const std::string& cursor, const std::string& text,
+              std::initializer_list<TextColumn> columns);
+//   Runs a query and calls onRow after each row is fetched into the columns. Answers the result that
+//   ended the list: 100 (no more rows), or the error or warning that broke it (not reported: the
+//   caller says what a broken list means), or the failed execution's result.
+int16_t ForEachRow(void* connection, const std::string& cursor, const std::string& text,
+                   std::initializer_list<TextColumn> columns, const std::function<void()>& onRow);
+//   Runs a changing statement; audited: copied to the audit table (BackupStatement) as well.
+ChangeResult RunChange(void* connection, const std::string& cursor, const std::string& text, bool audited);
 
 class Statement {
  public:
@@ -76,6 +119,9 @@ class Statement {
   // SQLExecDirect, then ReportStatementError. The text is cut at its first NUL. Returns the result,
   // also kept as State().db.lastReturnCode.
   int16_t Execute(const std::string& text);
+  // The same without the report (the connection is still opened again when found broken); for
+  // callers that read the diagnostic themselves.
+  int16_t ExecuteUnreported(const std::string& text);
   // Execute, then BackupStatement with the same text.
   int16_t ExecuteAudited(const std::string& text);
 
@@ -108,8 +154,11 @@ class Statement {
   void BindNumber(int column, T* target);
   void Copy(const Binding& b);
   void FailUnallocated();
+  int16_t ExecuteOnce(std::string& run);
+  bool Reallocate(void* connection);
 
   void* handle_ = nullptr;
+  void* connection_ = nullptr;
   std::string cursorName_;
   Diagnostic allocationFailure_;  // why there is no handle
   std::deque<Binding> bindings_;  // stable addresses: ODBC writes into the buffers

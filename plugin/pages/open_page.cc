@@ -1,3 +1,5 @@
+// The open sequence: page row, paths, first copy of the day, folders, the page file brought up to
+// date, the host's open, placeholders, page record, log, continue pages, preview row.
 #include "plugin/pages/open_page.h"
 
 #include <algorithm>
@@ -6,15 +8,16 @@
 #include <vector>
 
 #include "plugin/base/binding.h"
-#include "plugin/base/box_tags.h"
 #include "plugin/base/message_box.h"
 #include "plugin/base/shared_routines.h"
-#include "plugin/db/lookups.h"
 #include "plugin/db/paper_date.h"
-#include "plugin/db/sql_text.h"
 #include "plugin/db/statement.h"
 #include "plugin/pages/page_identity.h"
 #include "plugin/pages/page_lock.h"
+#include "plugin/pages/page_paths.h"
+#include "plugin/pages/page_placeholders.h"
+#include "plugin/pages/page_row.h"
+#include "plugin/pages/page_statements.h"
 #include "plugin/pages/page_tag.h"
 #include "plugin/settings/settings.h"
 #include "win32/windows.h"
@@ -23,31 +26,9 @@ namespace folio {
 
 namespace {
 
-constexpr const char* kOpenTraceFile = "C:\\folioset\\layoutentry.txt";
-constexpr const char* kSwitchTraceFile = "C:\\folioset\\foliosetR2\\layoutentry.txt";
 constexpr const char* kOpenImageFolder = "c:\\Folioset\\Pageimages";
 constexpr const char* kSwitchImageFolder = "c:\\Pageimages";
-constexpr const char* kNoImportedName = "kel";
 constexpr DWORD kFolderPauseMs = 500;
-
-bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-int DaysInMonth(int month, int year) {
-  static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (month == 2 && IsLeapYear(year)) return 29;
-  return kDays[month - 1];
-}
-
-std::string IsoDate(int year, int month, int day) {
-  char text[40];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d", year, month, day);
-  return text;
-}
-
-std::string Cut(std::string text, size_t length) {
-  if (text.size() > length) text.resize(length);
-  return text;
-}
 
 bool SameNoCase(const std::string& a, const std::string& b) {
   return a.size() == b.size() &&
@@ -55,52 +36,9 @@ bool SameNoCase(const std::string& a, const std::string& b) {
                     [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
 }
 
-int FindNoCase(const std::string& text, const std::string& pattern) {
-  std::string lower = text, lowerPattern = pattern;
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  for (char& c : lowerPattern) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return FindText(lower, lowerPattern);
-}
-
 bool FileExists(const std::string& windowsPath) {
   return GetFileAttributesA(windowsPath.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
-
-// Runs a query on the main connection and fetches one row of text columns. False without a row.
-bool QueryRow(const std::string& text, std::vector<std::pair<std::string*, int>> columns) {
-  db::Statement statement(db::MainConnection(), "C1");
-  int16_t rc = statement.Execute(text);
-  if (rc != db::kSqlSuccess && rc != db::kSqlSuccessWithInfo) return false;
-  int column = 1;
-  for (const auto& [target, size] : columns) statement.BindText(column++, target, size);
-  rc = statement.Fetch();
-  return rc == db::kSqlSuccess || rc == db::kSqlSuccessWithInfo;
-}
-
-void RunChange(const std::string& text) {
-  db::Statement statement(db::MainConnection(), "C1");
-  statement.Execute(text);
-}
-
-// The page statement's row (buffer sizes with the terminating zero).
-struct PageRow {
-  std::string dummyPath, height, width, gutter, columns, left, right, top, bottom;
-  std::string releaseTime, colourPage, continuePage, library, pageNo, dailyName, shortName, importedName;
-};
-
-bool ReadPageRow(const std::string& text, bool withEdition, PageRow* row) {
-  *row = PageRow();
-  std::vector<std::pair<std::string*, int>> columns = {
-      {&row->dummyPath, 500}, {&row->height, 50},      {&row->width, 50},     {&row->gutter, 50},
-      {&row->columns, 50},    {&row->left, 50},        {&row->right, 50},     {&row->top, 50},
-      {&row->bottom, 50},     {&row->releaseTime, 50}, {&row->colourPage, 5}, {&row->continuePage, 5},
-      {&row->library, 100},   {&row->pageNo, 10},      {&row->dailyName, 50}};
-  if (withEdition) columns.push_back({&row->shortName, 10});
-  columns.push_back({&row->importedName, 200});
-  return QueryRow(text, columns);
-}
-
-bool HasImportedName(const std::string& name) { return !name.empty() && name != kNoImportedName; }
 
 // Minutes from now to the page's release time ("hh:mm"); a release hour before the day boundary
 // belongs to the night after the current hour.
@@ -112,528 +50,316 @@ int MinutesToRelease(const std::string& releaseTime, const std::string& timeOfDa
   return (releaseHour - hour) * 60 + (releaseMinute - minute);
 }
 
-int32_t OpenPageCommon(const std::string& page, const std::string& pageTitle, bool isSwitch);
+// The page's own settings file and its library (page switch only). A settings file is read only
+// when it exists (a missing one would turn every setting, the database's among them, into its
+// default); a name from the database that would leave its folder is ignored.
+void ReadPageSettingsAndLibrary(const PageRef& ref, const PageRow& row, const EditionInfo& edition) {
+  PluginState& state = State();
+  std::string iniName;
+  db::FetchOne(db::MainConnection(), "C1",
+               page_sql::SettingsFileName(state.dialect, ref.EditionText(), ref.PageText()),
+               {{&iniName, 256}});
+  if (IsSafeName(iniName)) {
+    char system[MAX_PATH] = {};
+    GetSystemDirectoryA(system, sizeof system);
+    std::string file = std::string(system) + "\\LayoutINI\\" + iniName;
+    if (FileExists(file)) {
+      state.settingsFile.path = file;
+      settings::ReadStartupSettings();
+    }
+  }
+  state.opened.libraryFile = LibraryFile(settings::Read(settings::kTemplateLocationLibraryPath),
+                                         edition.centre, edition.shortName, row.library);
+}
 
-}  // namespace
+// One open of one page: each step a method, in the order they run. Every step reads the page's
+// own PageRef (its day is never reloaded) and what the steps before it found.
+class PageOpening {
+ public:
+  PageOpening(const PageRef& ref, const std::string& now, bool isSwitch)
+      : ref_(ref), now_(now), isSwitch_(isSwitch), dialect_(State().dialect) {}
 
-// ---- Pure parts ------------------------------------------------------------------------------------
+  int32_t Run() {
+    ReadRows();                                 // 2
+    if (!CheckRow() || !MakePaths()) return 0;  // 3-6
+    if (!FirstOpenOfTheDay()) return 0;         // 7
+    MakeFolders();                              // 8
+    BringPageFileUpToDate();                    // 9
+    // 10. The host opens the page file (the caller gives the page back when it is not in front).
+    if (Host().OpenDocument(paths_.pageFile.c_str()) != 1) return 0;
+    if (isSwitch_) {  // 11.
+      ReadEditionRowOnce();
+      ReadPageSettingsAndLibrary(ref_, row_, edition_);
+    }
+    PlaceNumberAndDate();  // 12
+    KeepPageState();
+    WriteRecord();            // 13
+    LogOpen();                // 14
+    ReadContinuePages();      // 15
+    RecordPagePreview(ref_);  // 16 (the lock was taken before the open)
+    return 1;
+  }
 
-bool ChosenDate(int day, int month, int year, bool evening, ChosenDates* out) {
-  if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(month, year) || year < 1) return false;
-  out->workDate = IsoDate(year, month, day);
-  if (evening) {
-    out->issueDate = out->workDate;
+ private:
+  // 2. The page row; the switch takes the short name from the edition row.
+  void ReadRows() {
+    ReadPageRow(ref_, isSwitch_, &row_);
+    if (isSwitch_) {
+      ReadEditionRowOnce();
+      row_.shortName = edition_.shortName;
+    }
+  }
+
+  void ReadEditionRowOnce() {
+    if (!editionRead_) ReadEditionRow(ref_, &edition_);
+    editionRead_ = true;
+  }
+
+  // 3-5. A page without a template is no page; the flags and release time; the template folder.
+  bool CheckRow() {
+    if (row_.dummyPath.empty()) {
+      ShowMessage("Invalid Page", "Page");
+      return false;
+    }
+    PageOpen& opened = State().opened;
+    opened.colourPage = SameNoCase(row_.colourPage, "y");
+    opened.continuePage = SameNoCase(row_.continuePage, "y");
+    opened.releaseTime = row_.releaseTime;
+    opened.minutesToRelease = MinutesToRelease(row_.releaseTime, ref_.date.timeOfDay);
+    templateFolder_ = settings::Read(settings::kTemplateLocationPath);
+    if (templateFolder_ == "?") {
+      ShowMessage("Template Location Not Fount in INI File", "Error");
+      return false;
+    }
     return true;
   }
-  int nextDay = day + 1, nextMonth = month, nextYear = year;
-  if (nextDay > DaysInMonth(month, year)) {
-    nextDay = 1;
-    if (++nextMonth > 12) {
-      nextMonth = 1;
-      ++nextYear;
+
+  // 6. The page's paths; names from the database stay in their folders.
+  bool MakePaths() {
+    const StartupSettings& startup = State().startup;
+    PagePathInputs in;
+    in.pageRoot = startup.pageLocation;
+    in.serverRoot = startup.pageLocationServer;
+    in.templateFolder = templateFolder_;
+    in.dummyPath = row_.dummyPath;
+    in.shortName = row_.shortName;
+    in.importedName = row_.importedName;
+    in.page = ref_.PageText();
+    in.date = ref_.date;
+    in.dateFolder = ref_.DateFolder();
+    in.ownFolder = isSwitch_ && settings::Read(settings::kDatabaseConnectionDatefolderinpath) == "Y";
+    ownFolder_ = in.ownFolder;
+    std::string badName;
+    if (!MakePagePaths(in, &paths_, &badName)) {
+      ShowMessage(UnsafeNameMessage(badName), "Page");
+      return false;
     }
+    return true;
   }
-  out->issueDate = IsoDate(nextYear, nextMonth, nextDay);
-  return true;
-}
 
-int PageDayNumber(const DbDialect& dialect, const std::string& issueWeekday) {
-  int weekday = settings::ToInteger(issueWeekday);
-  return dialect.mySql ? weekday : weekday - 1;
-}
-
-std::string PageFileName(const PaperDate& date, const std::string& shortName, const std::string& page,
-                         const std::string& importedName) {
-  if (HasImportedName(importedName)) return importedName;
-  std::string number = page;
-  if (settings::ToInteger(page) < 10 && page.size() < 2) number = "0" + page;
-  return date.issueDay + date.issueMonth + date.issueYear + "-" + shortName + "-" + number + ".lyd";
-}
-
-std::string SafetyCopyName(const std::string& pageFileName, const std::string& timeOfDay) {
-  std::string base = pageFileName;
-  if (base.size() > 4 && SameNoCase(base.substr(base.size() - 4), ".lyd")) base.resize(base.size() - 4);
-  return base + "-100" + ReplaceAll(timeOfDay, ":", "-") + ".lyd";
-}
-
-std::string PageStatementText(const DbDialect& dialect, const std::string& edition, const std::string& page,
-                              const std::string& workDate, int pageDay, bool withEdition) {
-  // The SQL Server and MySQL texts differ in the null function only; Oracle has the same 17 columns
-  // with its own.
-  const char* nullFunction = dialect.sqlServer ? "isnull(" : dialect.oracle ? "nvl(" : "ifnull(";
-  if (!dialect.sqlServer && !dialect.oracle && !dialect.mySql) return std::string();
-  const std::string e = db::SqlNumber(edition), p = db::SqlNumber(page);
-  std::string text =
-      "select c.dummypath, a.pageheight, a.pagewidth, a.gutterwidth, a.numcols, a.leftmargin, a.rightmargin, "
-      "a.topmargin, a.bottommargin,a.pagereleasetime,a.colorpage,a.continuepage, a.libraryname,a.pageno,"
-      "c.pagename,";
-  if (withEdition) text += "d.edshortname,";
-  text += std::string(nullFunction) +
-          "(select pagename from pageimporttable where pageimporttable.editioncode=a.editioncode and "
-          "pageimporttable.pageno=c.pageno and sdate='" +
-          db::SqlLiteralFor(dialect, workDate) +
-          "'),'kel') from layoutpagedummy a, editionpages b,layoutdailypagedummy c";
-  if (withEdition) text += ",editions d";
-  text += " where a.editioncode=" + e +
-          " and b.editioncode=a.editioncode and a.editioncode=c.editioncode and b.editioncode=c.editioncode";
-  if (withEdition) {
-    text +=
-        " and a.editioncode=d.editioncode and b.editioncode=d.editioncode and c.editioncode=d.editioncode";
-  }
-  text +=
-      " and b.isdefault='y' and a.pagecode=b.pagecode and a.pagecode=c.pagecode and b.pagecode=c.pagecode "
-      "and a.pageno=" +
-      p + " and c.pageno=" + p + " and c.pageday=" + std::to_string(pageDay);
-  return text;
-}
-
-LongDate MakeLongDate(const DbDialect& dialect, const PaperDate& date) {
-  static const settings::SettingKey* const kDays[] = {
-      &settings::kDaySunday,   &settings::kDayMonday, &settings::kDayTuesday, &settings::kDayWednesday,
-      &settings::kDayThursday, &settings::kDayFriday, &settings::kDaySaturday};
-  static const settings::SettingKey* const kMonths[] = {
-      &settings::kMonthJanuary, &settings::kMonthFebruary, &settings::kMonthMarch,
-      &settings::kMonthApril,   &settings::kMonthMay,      &settings::kMonthJune,
-      &settings::kMonthJuly,    &settings::kMonthAugust,   &settings::kMonthSeptember,
-      &settings::kMonthOctober, &settings::kMonthNovember, &settings::kMonthDecember};
-  LongDate d;
-  int weekday = PageDayNumber(dialect, date.issueWeekday);
-  if (weekday >= 0 && weekday < 7) d.weekday = settings::Read(*kDays[weekday]);
-  // The digit table keeps digits; anything else is dropped.
-  auto digits = [](const std::string& text) {
-    std::string out;
-    for (char c : text) {
-      if (c >= '0' && c <= '9') out += c;
+  // 7. The first open of the day (the switch's only with "AUTOIMPORT"): the page file from its
+  // template, and the rows that record it.
+  bool FirstOpenOfTheDay() {
+    if (isSwitch_ && !State().opened.autoImport) return true;
+    const std::string edition = ref_.EditionText(), page = ref_.PageText();
+    const PaperDate& date = ref_.date;
+    std::string imported;
+    if (db::FetchOne(db::MainConnection(), "C1",
+                     page_sql::ImportedName(dialect_, edition, page, date.workDate), {{&imported, 200}}) &&
+        !imported.empty()) {
+      return true;
     }
-    return out;
-  };
-  d.day = digits(date.issueDay);
-  if (d.day.size() > 1 && d.day[0] == '0') d.day.erase(0, 1);
-  int month = settings::ToInteger(date.issueMonth);
-  if (month >= 1 && month <= 12) d.month = settings::Read(*kMonths[month - 1]) + " ";
-  d.comma = ", ";
-  d.year = digits(date.issueYear);
-  return d;
-}
-
-// ---- Placeholders ------------------------------------------------------------------------------------
-
-namespace {
-
-std::vector<BoxHandle> TextBoxes() {
-  std::vector<BoxHandle> boxes;
-  for (BoxHandle box = Host().FirstBox(0, 0); box != 0; box = Host().NextBox(box, 0)) {
-    FolioBoxRecord* record = Host().GetBoxRecord(0, box, 0);
-    if (record == nullptr) continue;
-    bool text = record->content == kContentText;
-    Host().ReleaseBoxRecord(record, 0);
-    if (text) boxes.push_back(box);
+    Sleep(kFolderPauseMs);
+    CreateDirectoryA(paths_.dateFolder.c_str(), nullptr);
+    if (ownFolder_) CreateDirectoryA(paths_.pageFolder.c_str(), nullptr);
+    if (!FileExists(paths_.pageFile) &&
+        !CopyFileA(paths_.templateFile.c_str(), paths_.pageFile.c_str(), TRUE)) {
+      ShowMessage("Template not exist or destination file is in use", "Error");
+      return false;
+    }
+    // Import rows are not copied to the audit table.
+    db::RunChange(db::MainConnection(), "C1",
+                  page_sql::InsertImport(dialect_, edition, page, date.workDate,
+                                         State().identity.employeeCode, paths_.pageFileName),
+                  false);
+    ReadEditionRowOnce();
+    if (isSwitch_) {
+      db::RunChange(db::MainConnection(), "C1",
+                    page_sql::InsertPpiDetails(dialect_, edition, edition_.shortName, edition_.centre,
+                                               date.issueDate, page, edition_.pageCode),
+                    false);
+    }
+    db::RunChange(db::MainConnection(), "C1",
+                  page_sql::NameDailyPage(dialect_, edition, page, paths_.pageFileName), false);
+    // The page row read again would name the file just recorded: it is that name.
+    row_.importedName = paths_.pageFileName;
+    return true;
   }
-  return boxes;
-}
 
-// The box's whole text; false when it cannot be read.
-bool BoxText(BoxHandle box, std::string* text) {
-  int32_t length = Host().GetTextLength(box);
-  if (length < 0) return false;
-  std::string buffer(static_cast<size_t>(length) + 1, '\0');
-  Host().GetText(box, 0, length, buffer.data(), length + 1);
-  buffer.resize(static_cast<size_t>(length));
-  *text = buffer;
-  return true;
-}
+  // 8. The further folders.
+  void MakeFolders() {
+    const std::string cfo = settings::Read(settings::kTemplateLocationCfopath);
+    CreateDirectoryA(cfo.c_str(), nullptr);
+    CreateDirectoryA((cfo + "\\" + ref_.DateFolder()).c_str(), nullptr);
+    Sleep(kFolderPauseMs);
+    const std::string images = isSwitch_ ? kSwitchImageFolder : kOpenImageFolder;
+    CreateDirectoryA(images.c_str(), nullptr);
+    CreateDirectoryA((images + "\\" + ref_.DateFolder()).c_str(), nullptr);
+    Sleep(kFolderPauseMs);
+    CreateDirectoryA(paths_.dateFolder.c_str(), nullptr);
+    CreateDirectoryA(paths_.filesFolder.c_str(), nullptr);
+  }
 
-// Replaces [start, start + length) of a box's text by runs, each in its own font and size (empty
-// font or size 0: as inserted).
-struct Run {
-  std::string text;
-  std::string font;
-  double size;
+  // 9. The safety copy, then the page file brought up to date (and the lock row stamped).
+  void BringPageFileUpToDate() {
+    if (!isSwitch_ || settings::Read(settings::kDatabaseConnectionCheckinout) == "N") {
+      CopyFileA(paths_.pageFile.c_str(),
+                (paths_.pageFolder + "\\" + SafetyCopyName(paths_.pageFileName, ref_.date.timeOfDay)).c_str(),
+                FALSE);
+    }
+    if (!isSwitch_) {
+      if (HasImportedName(row_.importedName)) {
+        CopyFileA(paths_.serverFile.c_str(), paths_.pageFile.c_str(), FALSE);
+      } else {
+        CopyFileA(paths_.templateFile.c_str(), paths_.pageFile.c_str(), TRUE);
+      }
+      StampPageLock(ref_);
+    } else if (PageStatus(ref_) == "N") {
+      StampPageLock(ref_);
+    } else if (HasImportedName(row_.importedName)) {
+      CopyFileA(paths_.serverFile.c_str(), paths_.pageFile.c_str(), FALSE);
+    } else {
+      CopyFileA(paths_.templateFile.c_str(), paths_.pageFile.c_str(), TRUE);
+    }
+    // A page imported on another workstation whose file is neither here nor on the server yet
+    // starts from its template rather than failing to open.
+    if (!FileExists(paths_.pageFile)) CopyFileA(paths_.templateFile.c_str(), paths_.pageFile.c_str(), TRUE);
+  }
+
+  // 12. Number and date.
+  void PlaceNumberAndDate() {
+    State().opened.logicalPageNo = ref_.LogicalText();
+    PlacePageDate(ref_.date);
+    PlacePageNumber(ref_.LogicalText());
+  }
+
+  // The page state of this open.
+  void KeepPageState() {
+    CurrentPage& current = State().page;
+    current.editionCode = ref_.edition;
+    current.pageId = ref_.page;
+    current.pageFileName = paths_.pageFileName;
+    current.issueDate = ref_.IssueDate();
+    current.chosenDate = ref_.chosenDate;
+    current.dateFolder = ref_.DateFolder();
+    State().opened.editionName = ref_.editionName;
+    ++State().pages.openPages;
+  }
+
+  // 13. The page record (the ad flow's fields are kept).
+  void WriteRecord() {
+    PageTag tag;
+    ReadPageTag(&tag);
+    tag.editionCode = ref_.EditionText();
+    tag.pageFileName = paths_.pageFileName;
+    tag.pageNo = ref_.PageText();
+    tag.openedAt = now_;
+    tag.issueDate = ref_.IssueDate();
+    tag.chosenDate = ref_.chosenDate;
+    tag.dateFolder = ref_.DateFolder();
+    tag.flags = 0;
+    WritePageTag(tag);
+  }
+
+  // 14. The open log.
+  void LogOpen() {
+    const std::string folder =
+        settings::Read(settings::kCopyPageSettingsLayoutpagelog) + "\\" + ref_.DateFolder();
+    CreateDirectoryA(folder.c_str(), nullptr);
+    WriteTextFile(folder + "\\pageopenlog.txt",
+                  State().identity.loginName + "\t" + ref_.editionName + "\t" + ref_.PageText() + "\t" +
+                      paths_.pageFileName + "\t" + WorkstationDate() + "\t" + WorkstationTime() + "\n",
+                  "a");
+  }
+
+  // 15. The edition's continue pages.
+  void ReadContinuePages() {
+    std::vector<std::string>& pages = State().opened.continuePages;
+    pages.clear();
+    std::string number;
+    db::ForEachRow(db::MainConnection(), "C1", page_sql::ContinuePages(dialect_, ref_.EditionText()),
+                   {{&number, 11}}, [&] { pages.push_back(number); });
+  }
+
+  const PageRef& ref_;
+  const std::string now_;
+  const bool isSwitch_;
+  const DbDialect dialect_;
+  PageRow row_;
+  EditionInfo edition_;
+  bool editionRead_ = false;
+  std::string templateFolder_;
+  bool ownFolder_ = false;
+  PagePaths paths_;
 };
-void ReplaceWithRuns(BoxHandle box, int32_t start, int32_t length, const std::vector<Run>& runs) {
-  std::string whole;
-  for (const Run& r : runs) whole += r.text;
-  Host().SetTextSelection(box, start, start + length);
-  Host().InsertText(box, whole.c_str());
-  int32_t at = start;
-  for (const Run& r : runs) {
-    int32_t end = at + static_cast<int32_t>(r.text.size());
-    if (end > at) {
-      Host().SetTextSelection(box, at, end);
-      if (!r.font.empty()) Host().SetTextFont(box, r.font.c_str());
-      if (r.size > 0) Host().SetTextAttribute(box, kAttrSize, r.size);
-    }
-    at = end;
-  }
-  Host().SetTextSelection(box, at, at);
-}
 
 }  // namespace
 
-void PlacePageNumber(const std::string& number) {
-  for (BoxHandle box : TextBoxes()) {
-    std::string text;
-    if (!BoxText(box, &text)) {
-      ShowMessage("Insufficient Memory Available, PageNo Can Not Be Set. Please Set it Manually.", "Message");
-      continue;
-    }
-    if (!SameNoCase(text, "pp")) continue;
-    ReplaceWithRuns(box, 0, static_cast<int32_t>(text.size()), {{number, "", 0}});
-    WriteBoxTag(box, kScopeContent, element::kPageNumberBox, "", 0);
-  }
-}
+int32_t OpenPage(const PageRef& ref, const std::string& now) { return PageOpening(ref, now, false).Run(); }
 
-void PlacePageDate() {
-  LongDate date = MakeLongDate(State().dialect, State().paperDate);
-  const std::string font = settings::Read(settings::kDateFontFontName);
-  const std::string font1 = settings::Read(settings::kDateFontFontName1);
-  const double size = settings::ToNumber(settings::Read(settings::kDateFontFontSize));
-  const double size1 = settings::ToNumber(settings::Read(settings::kDateFontFontSize1));
-  for (BoxHandle box : TextBoxes()) {
-    std::string text;
-    if (!BoxText(box, &text)) {
-      ShowMessage("Insufficient Memory Available, Date Can Not Be Set. Please Set it Manually.", "Message");
-      continue;
-    }
-    int at = FindNoCase(text, "dd/mm/yyyy");
-    if (at >= 0) {
-      ReplaceWithRuns(box, at, 10,
-                      {{date.weekday, font1, 0},
-                       {date.day, font, size},
-                       {date.month, font, size},
-                       {date.comma, font1, size1},
-                       {date.year, font, size}});
-      if (!BoxText(box, &text)) continue;
-    }
-    at = FindNoCase(text, "mm/yyyy");
-    if (at >= 0) {
-      ReplaceWithRuns(box, at, 7,
-                      {{date.month, font, size}, {date.comma, font1, size1}, {date.year, font, size}});
-    }
-  }
+int32_t OpenSwitchedPage(const PageRef& ref, const std::string& now) {
+  State().opened.autoImport = settings::Read(settings::kDatabaseConnectionAutoimport) == "Y";
+  return PageOpening(ref, now, true).Run();
 }
 
 // ---- Preview row ------------------------------------------------------------------------------------
 
-void RecordPagePreview(uint32_t edition, const std::string& page) {
-  LoadPaperDate();
-  LoadPageState();
+void RecordPagePreview(const PageRef& ref) {
   std::string name, path;
   GetDocumentPath(&name, &path);
   std::string base = name.size() > 4 ? name.substr(0, name.size() - 4) : std::string();
   std::string previewPath =
       settings::Read(settings::kTemplateLocationServerPageImageFilePath1) + "\\" + base + ".bmp";
-  uint32_t logical = db::LogicalPageNumber(edition, page);
-  const std::string e = std::to_string(edition), l = std::to_string(logical);
-  const std::string workDate = db::SqlLiteral(State().paperDate.workDate);
+  const DbDialect d = State().dialect;
   DbConnection connection;
   if (!db::OpenConnection(&connection)) return;
-  bool found = false;
-  {
-    db::Statement find(connection.connection, "TC1");
-    if (find.Execute("Select EditionCode From pagepreview Where EditionCode=" + e + " and PageNo=" + l +
-                     " and previewdate = '" + workDate + "'") >= 0) {
-      std::string code;
-      find.BindText(1, &code, 11);
-      int16_t rc = find.Fetch();
-      found = rc == db::kSqlSuccess || rc == db::kSqlSuccessWithInfo;
-    }
-  }
-  if (!found) {
+  std::string code;
+  if (!db::FetchOne(connection.connection, "TC1",
+                    page_sql::FindPreview(d, ref.EditionText(), ref.LogicalText(), ref.WorkDate()),
+                    {{&code, 11}})) {
     // Preview rows are not copied to the audit table.
-    db::Statement insert(connection.connection, "TC1");
-    insert.Execute("Insert into pagepreview(Editioncode,PageNo,previewimagepath,previewdate) Values(" + e +
-                   "," + l + ",'" + db::SqlLiteral(previewPath) + "','" + workDate + "')");
+    db::RunChange(
+        connection.connection, "TC1",
+        page_sql::InsertPreview(d, ref.EditionText(), ref.LogicalText(), previewPath, ref.WorkDate()), false);
   }
   db::CloseConnection(&connection);
 }
 
-// ---- Opening ---------------------------------------------------------------------------------------
+// ---- The previous issue's page ------------------------------------------------------------------------
 
-namespace {
-
-int32_t OpenPageCommon(const std::string& page, const std::string& pageTitle, bool isSwitch) {
+int32_t OpenPreviousPage(const PageRef& ref, const std::string& typedDate) {
   PluginState& state = State();
-  PageOpen& opened = state.opened;
-  const DbDialect& dialect = state.dialect;
-  const std::string edition = opened.dialogEditionCode;
-  const uint32_t editionCode = static_cast<uint32_t>(settings::ToInteger(edition));
-  (void)pageTitle;
-
-  // 1. The paper date: for the chosen date, or now.
-  if (opened.dateChosen && !opened.chosenIssueDate.empty()) {
-    LoadPaperDateFor(opened.chosenIssueDate);
-  } else {
-    LoadPaperDate();
-  }
-  const PaperDate& date = state.paperDate;
-  const std::string dateFolder = opened.dateChosen ? opened.chosenWorkDate : date.workDate;
-  const int pageDay = PageDayNumber(dialect, date.issueWeekday);
-
-  // 2. The page statement.
-  std::string text = PageStatementText(dialect, edition, page, date.workDate, pageDay, !isSwitch);
-  WriteTextFile(isSwitch ? kSwitchTraceFile : kOpenTraceFile, text, "w");
-  PageRow row;
-  ReadPageRow(text, !isSwitch, &row);
-  if (isSwitch) {
-    std::string censhname, pageCode;
-    QueryRow("select edshortname,defaultpagecode,censhname from editions where editioncode='" +
-                 db::SqlLiteral(edition) + "'",
-             {{&row.shortName, 10}, {&pageCode, 50}, {&censhname, 50}});
-  }
-  // 3.
-  if (row.dummyPath.empty()) {
-    ShowMessage("Invalid Page", "Page");
-    return 0;
-  }
-  // 4.
-  opened.colourPage = SameNoCase(row.colourPage, "y");
-  opened.continuePage = SameNoCase(row.continuePage, "y");
-  opened.releaseTime = row.releaseTime;
-  opened.minutesToRelease = MinutesToRelease(row.releaseTime, date.timeOfDay);
-  // 5.
-  const std::string templateFolder = settings::Read(settings::kTemplateLocationPath);
-  if (templateFolder == "?") {
-    ShowMessage("Template Location Not Fount in INI File", "Error");
-    return 0;
-  }
-  const std::string templateFile = templateFolder + "\\" + row.dummyPath + ".lyd";
-  // 6.
-  std::string pageFileName = PageFileName(date, row.shortName, page, row.importedName);
-  const std::string& pageRoot = state.startup.pageLocation;  // ends in "\"
-  const bool inOwnFolder = isSwitch && settings::Read(settings::kDatabaseConnectionDatefolderinpath) == "Y";
-  auto localFolder = [&]() {
-    std::string folder = pageRoot + dateFolder;
-    if (inOwnFolder) folder += "\\" + pageFileName.substr(0, pageFileName.size() - 4);
-    return folder;
-  };
-  // 7. The first open of the day.
-  if (!isSwitch || opened.autoImport) {
-    std::string imported;
-    bool hasName = QueryRow("select pagename from pageimporttable where Editioncode='" +
-                                db::SqlLiteral(edition) + "'and PageNo='" + db::SqlLiteral(page) +
-                                "' and sdate = '" + db::SqlLiteral(date.workDate) + "'",
-                            {{&imported, 200}}) &&
-                   !imported.empty();
-    if (!hasName) {
-      Sleep(kFolderPauseMs);
-      CreateDirectoryA((pageRoot + dateFolder).c_str(), nullptr);
-      if (inOwnFolder) CreateDirectoryA(localFolder().c_str(), nullptr);
-      const std::string pageFile = localFolder() + "\\" + pageFileName;
-      bool present = FileExists(pageFile);
-      if (!present && !CopyFileA(templateFile.c_str(), pageFile.c_str(), TRUE)) {
-        ShowMessage("Template not exist or destination file is in use", "Error");
-        return 0;
-      }
-      RunChange("Insert into pageimporttable(editioncode,pageno,sdate,empcpde,pagename) Values('" +
-                db::SqlLiteral(edition) + "','" + db::SqlLiteral(page) + "','" +
-                db::SqlLiteral(date.workDate) + "','" + db::SqlLiteral(state.identity.employeeCode) + "','" +
-                db::SqlLiteral(pageFileName) + "')");
-      std::string shortName, pageCode, centre;
-      QueryRow("select edshortname,defaultpagecode,censhname from editions where editioncode='" +
-                   db::SqlLiteral(edition) + "'",
-               {{&shortName, 10}, {&pageCode, 50}, {&centre, 50}});
-      if (isSwitch) {
-        RunChange(
-            "Insert into ppi_details(editioncode,edshortname,centername,pagedate,flag,pageno,pagecode) "
-            "Values('" +
-            db::SqlLiteral(edition) + "','" + db::SqlLiteral(shortName) + "','" + db::SqlLiteral(centre) +
-            "','" + db::SqlLiteral(date.issueDate) + "','Y','" + db::SqlLiteral(page) + "','" +
-            db::SqlLiteral(pageCode) + "')");
-      }
-      RunChange("Update layoutdailypagedummy set pagename='" + db::SqlLiteral(pageFileName) +
-                "' where editioncode='" + db::SqlLiteral(edition) + "' and pageno='" + db::SqlLiteral(page) +
-                "'");
-      std::string keepShortName = row.shortName;
-      ReadPageRow(text, !isSwitch, &row);
-      if (isSwitch) row.shortName = keepShortName;
-    }
-  }
-  // 8. The further folders.
-  const std::string cfo = settings::Read(settings::kTemplateLocationCfopath);
-  CreateDirectoryA(cfo.c_str(), nullptr);
-  CreateDirectoryA((cfo + "\\" + dateFolder).c_str(), nullptr);
-  Sleep(kFolderPauseMs);
-  const std::string images = isSwitch ? kSwitchImageFolder : kOpenImageFolder;
-  CreateDirectoryA(images.c_str(), nullptr);
-  CreateDirectoryA((images + "\\" + dateFolder).c_str(), nullptr);
-  Sleep(kFolderPauseMs);
-  CreateDirectoryA((pageRoot + dateFolder).c_str(), nullptr);
-  const std::string pageFile = localFolder() + "\\" + pageFileName;
-  CreateDirectoryA(pageFile.substr(0, pageFile.size() - 4).c_str(), nullptr);
-
-  // 9. The safety copy, then the page file brought up to date.
-  if (!isSwitch || settings::Read(settings::kDatabaseConnectionCheckinout) == "N") {
-    CopyFileA(pageFile.c_str(), (localFolder() + "\\" + SafetyCopyName(pageFileName, date.timeOfDay)).c_str(),
-              FALSE);
-  }
-  const std::string serverFile = state.startup.pageLocationServer + dateFolder + "\\" + pageFileName;
-  if (!isSwitch) {
-    if (HasImportedName(row.importedName)) {
-      CopyFileA(serverFile.c_str(), pageFile.c_str(), FALSE);
-    } else {
-      CopyFileA(templateFile.c_str(), pageFile.c_str(), TRUE);
-    }
-    StampPageLock(editionCode, page);
-  } else if (PageStatus(editionCode, page) == "N") {
-    StampPageLock(editionCode, page);
-  } else if (HasImportedName(row.importedName)) {
-    CopyFileA(serverFile.c_str(), pageFile.c_str(), FALSE);
-  } else {
-    CopyFileA(templateFile.c_str(), pageFile.c_str(), TRUE);
-  }
-
-  // A page imported on another workstation whose file is neither here nor on the server yet starts
-  // from its template rather than failing to open.
-  if (!FileExists(pageFile)) CopyFileA(templateFile.c_str(), pageFile.c_str(), TRUE);
-
-  // 10. The host opens the page file.
-  if (Host().OpenDocument(pageFile.c_str()) != 1) {
-    if (!IsValidPage(editionCode, static_cast<uint32_t>(settings::ToInteger(page)))) {
-      ReleasePageLock(editionCode, page);
-    }
-    return 0;
-  }
-
-  // 11. The page's own settings file (only when it exists: a missing one would turn every setting,
-  // the database's among them, into its default) and its library.
-  if (isSwitch) {
-    std::string iniName;
-    QueryRow(
-        "select ININAME from layoutpagedummy a, editionpages b where a.editioncode=" +
-            db::SqlNumber(edition) +
-            " and b.editioncode=a.editioncode and b.isdefault='y' and a.pagecode=b.pagecode and a.pageno=" +
-            db::SqlNumber(page),
-        {{&iniName, 256}});
-    if (!iniName.empty()) {
-      char system[MAX_PATH] = {};
-      GetSystemDirectoryA(system, sizeof system);
-      std::string file = std::string(system) + "\\LayoutINI\\" + iniName;
-      if (FileExists(file)) {
-        state.settingsFile.path = file;
-        settings::ReadStartupSettings();
-      }
-    }
-  }
-
-  // 12. Number and date.
-  const uint32_t logical = db::LogicalPageNumber(editionCode, page);
-  opened.logicalPageNo = std::to_string(logical);
-  PlacePageDate();
-  PlacePageNumber(opened.logicalPageNo);
-
-  // The page state of this open.
-  CurrentPage& current = state.page;
-  current.editionCode = editionCode;
-  current.pageId = static_cast<uint32_t>(settings::ToInteger(page));
-  current.pageFileName = pageFileName;
-  current.issueDate = date.issueDate;
-  current.chosenDate = opened.dateChosen ? opened.chosenWorkDate : std::string();
-  current.dateFolder = dateFolder;
-  opened.editionName = opened.dialogEditionName;
-  ++state.pages.openPages;
-
-  // 13. The page record (the ad flow's fields are kept).
-  PageTag tag;
-  ReadPageTag(&tag);
-  tag.editionCode = edition;
-  tag.pageFileName = pageFileName;
-  tag.pageNo = page;
-  tag.openedAt = ServerDateTime();
-  tag.issueDate = date.issueDate;
-  tag.chosenDate = current.chosenDate;
-  tag.dateFolder = dateFolder;
-  tag.flags = 0;
-  WritePageTag(tag);
-
-  // 14. The open log.
-  const std::string logFolder = settings::Read(settings::kCopyPageSettingsLayoutpagelog) + "\\" + dateFolder;
-  CreateDirectoryA(logFolder.c_str(), nullptr);
-  WriteTextFile(logFolder + "\\pageopenlog.txt",
-                state.identity.loginName + "\t" + opened.editionName + "\t" + page + "\t" + pageFileName +
-                    "\t" + WorkstationDate() + "\t" + WorkstationTime() + "\n",
-                "a");
-
-  // 15. The edition's continue pages.
-  opened.continuePages.clear();
-  {
-    db::Statement statement(db::MainConnection(), "C1");
-    if (statement.Execute(
-            "select a.pageno from layoutpagedummy a,editionpages b where a.editioncode=b.editioncode and "
-            "a.pagecode=b.pagecode and a.editioncode=" +
-            db::SqlNumber(edition) + " and b.isdefault='y' and continuepage='y'") >= 0) {
-      std::string number;
-      statement.BindText(1, &number, 11);
-      while (true) {
-        int16_t rc = statement.Fetch();
-        if (rc != db::kSqlSuccess && rc != db::kSqlSuccessWithInfo) break;
-        opened.continuePages.push_back(number);
-      }
-    }
-  }
-
-  // 16. The lock (already taken by the page dialog; the page switch takes it here) and the preview.
-  LockPage(editionCode, page);
-  RecordPagePreview(editionCode, page);
-  return 1;
-}
-
-}  // namespace
-
-int32_t OpenPage(const std::string& page, const std::string& pageTitle) {
-  return OpenPageCommon(page, pageTitle, false);
-}
-
-int32_t SwitchPage(const std::string& page, const std::string& pageTitle) {
-  // The page switch names the page by the current edition code (set from the "Multiple Page"
-  // settings); its name comes from the editions table.
-  PageOpen& opened = State().opened;
-  opened.dialogEditionCode = std::to_string(State().page.editionCode);
-  opened.dialogEditionName.clear();
-  QueryRow("Select Description from editions where EditionCode=" + opened.dialogEditionCode,
-           {{&opened.dialogEditionName, 256}});
-  State().opened.autoImport = settings::Read(settings::kDatabaseConnectionAutoimport) == "Y";
-  return OpenPageCommon(page, pageTitle, true);
-}
-
-int32_t OpenPreviousPage(const std::string& page, const std::string& typedDate) {
-  PluginState& state = State();
-  const std::string& edition = state.opened.dialogEditionCode;
   std::string pageNo, dummyPath, colour, previousDay, previousDayOfMonth;
-  // The typed date is MM-DD-YYYY.
-  const std::string d = db::SqlLiteral(typedDate);
-  std::string text;
-  if (state.dialect.sqlServer) {
-    text = "select PageNo,DummyPath,ColorPage,Convert(datetime,'" + d +
-           "')-1,datepart(dd,Convert(datetime,'" + d +
-           "')-1) from layoutdailypagedummy where editioncode=" + db::SqlNumber(edition) +
-           " and pageno=" + db::SqlNumber(page);
-  } else if (state.dialect.oracle) {
-    text = "select PageNo,DummyPath,ColorPage,to_char(to_date('" + d +
-           "','mm-dd-yyyy')-1,'dd-mon-yyyy'),to_char(to_date('" + d +
-           "','mm-dd-yyyy')-1,'dd') from layoutdailypagedummy where editioncode=" + db::SqlNumber(edition) +
-           " and pageno=" + db::SqlNumber(page);
-  } else {
-    text = "select PageNo,DummyPath,ColorPage,date_sub(str_to_date('" + d +
-           "','%m-%d-%Y'),interval 1 day),"
-           "DATE_FORMAT(date_sub(str_to_date('" +
-           d +
-           "','%m-%d-%Y'),interval 1 day),'%d') from layoutdailypagedummy "
-           "where editioncode=" +
-           db::SqlNumber(edition) + " and pageno=" + db::SqlNumber(page);
-  }
-  QueryRow(text,
-           {{&pageNo, 5}, {&dummyPath, 500}, {&colour, 5}, {&previousDay, 256}, {&previousDayOfMonth, 5}});
+  db::FetchOne(
+      db::MainConnection(), "C1",
+      page_sql::PreviousPageRow(state.dialect, ref.EditionText(), ref.PageText(), typedDate),
+      {{&pageNo, 5}, {&dummyPath, 500}, {&colour, 5}, {&previousDay, 256}, {&previousDayOfMonth, 5}});
   if (settings::Read(settings::kTemplateLocationPath) == "?") {
     ShowMessage("Template Location Not Fount in INI File", "Error");
     return 0;
   }
-  std::string folder = Cut(previousDay, state.dialect.oracle ? 11 : 10);
-  std::string name = state.opened.dialogEditionName + "-pg" + page + "-0.lyd";
-  std::string source = state.startup.pageLocation + folder + "\\" + name;
-  std::string copy = "c:\\" + name;
-  CopyFileA(source.c_str(), copy.c_str(), TRUE);
-  if (!FileExists(copy) || Host().OpenDocument(copy.c_str()) != 1) {
+  if (previousDay.size() > (state.dialect == DbDialect::kOracle ? 11u : 10u)) {
+    previousDay.resize(state.dialect == DbDialect::kOracle ? 11 : 10);
+  }
+  // The previous page is that day's file; its copy carries the day in its name and is made afresh,
+  // so that a copy of another day is never opened for this one.
+  const std::string source =
+      PreviousPageFile(state.startup.pageLocation, previousDay, ref.editionName, ref.PageText());
+  const std::string copy =
+      source.empty() ? std::string()
+                     : "c:\\" + previousDay + "-" + ref.editionName + "-pg" + ref.PageText() + "-0.lyd";
+  if (source.empty() || !FileExists(source) || !CopyFileA(source.c_str(), copy.c_str(), FALSE) ||
+      Host().OpenDocument(copy.c_str()) != 1) {
     ShowMessage("Error in Opening The Page. TryAgain", "Open Previous Page");
     return 0;
   }

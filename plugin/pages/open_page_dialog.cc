@@ -10,13 +10,16 @@
 #include "plugin/base/message_box.h"
 #include "plugin/base/state.h"
 #include "plugin/db/login.h"
+#include "plugin/db/lookups.h"
 #include "plugin/db/paper_date.h"
-#include "plugin/db/sql_text.h"
 #include "plugin/db/statement.h"
 #include "plugin/pages/handlers.h"
 #include "plugin/pages/open_page.h"
 #include "plugin/pages/page_hooks.h"
+#include "plugin/pages/page_identity.h"
 #include "plugin/pages/page_lock.h"
+#include "plugin/pages/page_paths.h"
+#include "plugin/pages/page_statements.h"
 #include "plugin/settings/settings.h"
 #include "win32/windows.h"
 
@@ -43,21 +46,6 @@ std::string ItemText(int32_t dialog, int32_t item, int32_t size) {
   std::string buffer(static_cast<size_t>(size) + 1, '\0');
   Host().GetItemText(dialog, item, buffer.data(), size + 1);
   return buffer.c_str();
-}
-
-// Runs a query on the main connection and collects the rows' text columns.
-std::vector<std::vector<std::string>> Rows(const std::string& text, int columns, int size) {
-  std::vector<std::vector<std::string>> rows;
-  db::Statement statement(db::MainConnection(), "C1");
-  if (statement.Execute(text) < 0) return rows;
-  std::vector<std::string> row(static_cast<size_t>(columns));
-  for (int c = 0; c < columns; ++c) statement.BindText(c + 1, &row[static_cast<size_t>(c)], size);
-  while (true) {
-    int16_t rc = statement.Fetch();
-    if (rc != db::kSqlSuccess && rc != db::kSqlSuccessWithInfo) break;
-    rows.push_back(row);
-  }
-  return rows;
 }
 
 // The editions the user may compose, names in the visible list and codes in the hidden one beside it.
@@ -116,8 +104,31 @@ void OnStart(int32_t dialog) {
   FillEditions(dialog);
   opened.backDate = false;
   opened.dateChosen = false;
+  opened.dialogLogicalPage = 0;
   opened.autoImport = settings::Read(settings::kDatabaseConnectionAutoimport) == "Y";
   FillDates(dialog);
+}
+
+// The date of the three lists: the chosen (or kept) day with the chosen month and year. False for
+// a day the month does not have, or when a list has no selection.
+bool ListedDate(int32_t dialog, ChosenDates* dates, std::string* shown) {
+  int32_t day = Host().ListSelectedRow(dialog, kDayList);
+  int32_t month = Host().ListSelectedRow(dialog, kMonthList);
+  std::string yearText = RowText(dialog, kYearList, Host().ListSelectedRow(dialog, kYearList));
+  if (shown != nullptr) {
+    *shown = (day >= 0 ? RowText(dialog, kDayList, day) : std::string("?")) + " " +
+             (month >= 0 && month < 12 ? kMonthNames[month] : "?") + " " + yearText;
+  }
+  if (day < 0 || month < 0) return false;
+  bool evening = IsEveningPaper(settings::Read(settings::kDatabaseConnectionPubtype));
+  return ChosenDate(day + 1, month + 1, settings::ToInteger(yearText), evening, dates);
+}
+
+// The issue date the page list is read for: the chosen date's, or the paper date's.
+std::string ListIssueDate(int32_t dialog) {
+  ChosenDates dates;
+  if (State().opened.dateChosen && ListedDate(dialog, &dates, nullptr)) return dates.issueDate;
+  return State().paperDate.issueDate;
 }
 
 void OnEditionChosen(int32_t dialog, int32_t row) {
@@ -125,79 +136,66 @@ void OnEditionChosen(int32_t dialog, int32_t row) {
   PageOpen& opened = State().opened;
   opened.dialogEditionName = RowText(dialog, kEditionList, row);
   opened.dialogEditionCode = RowText(dialog, kEditionCodeList, row);
-  const std::string code = db::SqlNumber(opened.dialogEditionCode);
-  const std::string user = db::SqlLiteral(State().identity.employeeCode);
+  opened.dialogLogicalPage = 0;
+  const bool releasedOnly = settings::Read(settings::kDatabaseConnectionReleasexnt) == "Y" &&
+                            Host().GetItemCheck(dialog, kUpdateAdsCheck);
   std::string text =
-      "select a.pageno, c.pagetitle from layoutcomposingright  a, editionpages b, layoutpagedummy c";
-  if (opened.autoImport) text += ", ppi_details d";
-  text +=
-      " where a.edorsupcode=b.editioncode and b.isdefault='y' and c.editioncode=b.editioncode and "
-      "c.pagecode=b.pagecode and c.pageno=a.pageno and a.edorsupcode=" +
-      code + " and a.cperson='" + user + "'";
-  if (opened.autoImport) {
-    text += " and d.editioncode=b.editioncode and d.pageno=a.pageno and d.flag='Y' and d.pagedate>= '" +
-            db::SqlLiteral(State().paperDate.issueDate) + "'";
-  }
-  if (settings::Read(settings::kDatabaseConnectionReleasexnt) == "Y" &&
-      Host().GetItemCheck(dialog, kUpdateAdsCheck)) {
-    text +=
-        " and (select count(*) from pagerelease e  where e.EduOrSupCode=b.editioncode and e.pageno=a.pageno"
-        " and e.rdate is not null  and e.pagedate='" +
-        db::SqlLiteral(State().paperDate.workDate) + "') > 0";
-  }
-  text += " order by LogicalPageNo";
+      page_sql::DialogPages(State().dialect, opened.dialogEditionCode, State().identity.employeeCode,
+                            opened.autoImport, releasedOnly, ListIssueDate(dialog));
   Host().ListClear(dialog, kPageTitleList);
   Host().ListClear(dialog, kPageNumberList);
-  for (const auto& r : Rows(text, 2, 257)) {
-    Host().ListAddRow(dialog, kPageNumberList, r[0].c_str());
-    Host().ListAddRow(dialog, kPageTitleList, r[1].c_str());
-  }
+  std::string number, title;
+  db::ForEachRow(db::MainConnection(), "C1", text, {{&number, 257}, {&title, 257}}, [&] {
+    Host().ListAddRow(dialog, kPageNumberList, number.c_str());
+    Host().ListAddRow(dialog, kPageTitleList, title.c_str());
+  });
   Host().SetItemText(dialog, kLogicalPageItem, "");
 }
 
 void OnPageChosen(int32_t dialog, int32_t row) {
   if (row < 0) return;
-  const PageOpen& opened = State().opened;
-  std::string page = RowText(dialog, kPageNumberList, row);
-  const std::string code = db::SqlNumber(opened.dialogEditionCode);
-  auto logical = Rows("select logicalpageno from layoutpagedummy  where editioncode=" + code +
-                          " and pageno=" + db::SqlNumber(page) +
-                          " and pagecode=(select pagecode from editionpages where editioncode=" + code +
-                          " and isdefault='y')",
-                      1, 11);
-  Host().SetItemText(dialog, kLogicalPageItem, logical.empty() ? "" : logical[0][0].c_str());
-}
-
-// The date of the three lists, once a day was picked.
-void OnDateChosen(int32_t dialog) {
   PageOpen& opened = State().opened;
-  int32_t day = Host().ListSelectedRow(dialog, kDayList);
-  if (day < 0) {
-    opened.dateChosen = false;
-    return;
-  }
-  int32_t month = Host().ListSelectedRow(dialog, kMonthList);
-  int year = settings::ToInteger(RowText(dialog, kYearList, Host().ListSelectedRow(dialog, kYearList)));
-  ChosenDates dates;
-  bool evening = IsEveningPaper(settings::Read(settings::kDatabaseConnectionPubtype));
-  if (!ChosenDate(day + 1, month + 1, year, evening, &dates)) {
-    opened.dateChosen = false;
-    return;
-  }
-  opened.chosenWorkDate = dates.workDate;
-  opened.chosenIssueDate = dates.issueDate;
-  opened.dateChosen = true;
+  std::string page = RowText(dialog, kPageNumberList, row);
+  std::string logical;
+  uint32_t edition = static_cast<uint32_t>(settings::ToInteger(opened.dialogEditionCode));
+  db::FetchOne(db::MainConnection(), "C1", db::LogicalPageNumberText(edition, page), {{&logical, 11}});
+  opened.dialogLogicalPage = static_cast<uint32_t>(settings::ToInteger(logical));
+  Host().SetItemText(dialog, kLogicalPageItem, logical.c_str());
 }
 
-void RecordMultiplePage(int32_t dialog, const std::string& page) {
-  const PageOpen& opened = State().opened;
+void RecordMultiplePage(int32_t dialog, const PageRef& ref) {
   bool second = Host().GetItemCheck(dialog, kMultiplePageCheck) != 0;
   settings::Write(settings::kMultiplePageMultiplePage, second ? "Y" : "N");
   settings::Write(second ? settings::kMultiplePageEdition2 : settings::kMultiplePageEdition1,
-                  opened.dialogEditionCode);
-  settings::Write(second ? settings::kMultiplePagePage2 : settings::kMultiplePagePage1, page);
+                  ref.EditionText());
+  settings::Write(second ? settings::kMultiplePagePage2 : settings::kMultiplePagePage1, ref.PageText());
   settings::Write(second ? settings::kMultiplePageEditionName2 : settings::kMultiplePageEditionName1,
-                  opened.dialogEditionName);
+                  ref.editionName);
+}
+
+// The page of the dialog's choices, built once: edition, page, its logical number, and the paper
+// date of the chosen date (or of now), loaded once. False after a message when the chosen date does
+// not exist.
+bool BuildPageRef(int32_t dialog, const std::string& page, PageRef* ref) {
+  const PageOpen& opened = State().opened;
+  ref->edition = static_cast<uint32_t>(settings::ToInteger(opened.dialogEditionCode));
+  ref->editionName = opened.dialogEditionName;
+  ref->page = static_cast<uint32_t>(settings::ToInteger(page));
+  if (opened.dateChosen) {
+    ChosenDates dates;
+    std::string shown;
+    if (!ListedDate(dialog, &dates, &shown)) {
+      ShowMessage("There is no " + shown + ". Please choose a day the month has.", "Invalid Date");
+      return false;
+    }
+    ref->date = PaperDateFor(dates.issueDate);
+    ref->chosenDate = dates.workDate;
+  } else {
+    ref->date = PaperDateNow();
+  }
+  ref->logicalPage = opened.dialogLogicalPage != 0 ? opened.dialogLogicalPage
+                                                   : db::LogicalPageNumber(ref->edition, ref->PageText());
+  return true;
 }
 
 void OnOk(int32_t dialog, bool doubleClick) {
@@ -211,7 +209,6 @@ void OnOk(int32_t dialog, bool doubleClick) {
   }
   // 2.
   const std::string page = RowText(dialog, kPageNumberList, row);
-  const uint32_t edition = static_cast<uint32_t>(settings::ToInteger(opened.dialogEditionCode));
   opened.updateAds = Host().GetItemCheck(dialog, kUpdateAdsCheck) != 0;
   // 3. The previous issue's page.
   if (Host().GetItemCheck(dialog, kPreviousPageCheck)) {
@@ -220,14 +217,21 @@ void OnOk(int32_t dialog, bool doubleClick) {
       ShowMessage("The Date Entered is Not Valid Date. Please Enter The Date in MM-DD-YYYY Format",
                   "Previous Page");
     } else {
-      OpenPreviousPage(page, typed);
+      PageRef previous;
+      previous.edition = static_cast<uint32_t>(settings::ToInteger(opened.dialogEditionCode));
+      previous.editionName = opened.dialogEditionName;
+      previous.page = static_cast<uint32_t>(settings::ToInteger(page));
+      OpenPreviousPage(previous, typed);
     }
     Host().CloseDialog(dialog, kOkItem);
     return;
   }
+  // The page, with its day, built once for everything below.
+  PageRef ref;
+  if (!BuildPageRef(dialog, page, &ref)) return;
+  if (db::DatabaseUnreachable()) return;
   // 4. The back date.
-  if (!opened.dateChosen) LoadPaperDate();
-  DaysFromIssueDate(opened.dateChosen ? opened.chosenIssueDate : state.paperDate.issueDate);
+  DaysFromIssueDate(ref.IssueDate());
   opened.backDate = Host().GetItemCheck(dialog, kBackDateCheck) != 0;
   if (opened.backDate && state.paperDate.pageDateOffset <= 0) {
     opened.backDate = false;
@@ -237,7 +241,7 @@ void OnOk(int32_t dialog, bool doubleClick) {
   }
   if (state.paperDate.pageDateOffset > 0) opened.backDate = false;
   // 5. Released for production.
-  if (IsPageReleased(edition, page)) {
+  if (IsPageReleased(ref)) {
     bool allowed = !doubleClick && (settings::Read(settings::kDatabaseConnectionReleasexnt) != "N" ||
                                     settings::Read(settings::kDatabaseConnectionReleasexnt1) != "N");
     if (!allowed) {
@@ -247,26 +251,19 @@ void OnOk(int32_t dialog, bool doubleClick) {
     }
   }
   // 6.
-  const std::string adFlowStatus = AdFlowStatus(edition, page);
-  const std::string title = RowText(dialog, kPageTitleList, row, 257);
-  // 7. Held by another workstation or user.
-  std::string holder = PageHolder(edition, page);
-  if (holder != "N") {
-    ShowMessage("This Page Already Opened From Machine " + holder, "Page Locked");
-    Host().CloseDialog(dialog, kCancelItem);
-    return;
-  }
-  // 8. Take the page, then open it. Two workstations may both pass the holder check: the lock
-  // decides, and the one refused is told who holds the page.
-  LockResult lock = LockPage(edition, page);
+  const std::string adFlowStatus = AdFlowStatus(ref);
+  // 7-8. Held by another workstation or user: refused; else taken, then opened.
+  const std::string now = ServerDateTime();
+  LockResult lock = TakePageOrRefuse(ref, now);
   if (lock == LockResult::kRefused) {
-    ShowMessage("This Page Already Opened From Machine " + PageHolder(edition, page), "Page Locked");
     Host().CloseDialog(dialog, kCancelItem);
     return;
   }
-  if (lock == LockResult::kError || OpenPage(page, title) == 0) {
+  if (db::DatabaseUnreachable()) return;
+  if (lock == LockResult::kError || OpenPage(ref, now) == 0) {
     // Nothing was opened: the page goes back at once instead of staying held by nobody's page.
-    if (lock == LockResult::kHeld) ReleasePageLock(edition, page);
+    if (lock == LockResult::kHeld && !IsValidPage(ref.edition, ref.page)) ReleasePageLock(ref);
+    if (db::DatabaseUnreachable()) return;
     ShowMessage("Either Page is already Opened by Another User or Check Your Network.", "Page Locked");
     return;
   }
@@ -281,12 +278,16 @@ void OnOk(int32_t dialog, bool doubleClick) {
     opened.adDummyReference =
         reference + "\\" + (name.size() > 5 ? name.substr(0, name.size() - 4) : std::string()) + ".txt";
   } else {
-    opened.adDummyReference = reference + "\\" + state.paperDate.workDate + opened.editionName + "-" +
-                              opened.logicalPageNo + ".txt";
+    opened.adDummyReference =
+        AdDummyReferenceFile(reference, ref.WorkDate(), ref.editionName, ref.LogicalText());
   }
-  (void)adFlowStatus;
+  // The page's ads: "Update Add" asks for them; a page picked by double-click gets them at once
+  // unless they were flowed today.
+  if (opened.updateAds || (doubleClick && adFlowStatus != "Y")) {
+    if (PageAreaHooks().flowAds) PageAreaHooks().flowAds(opened.adDummyReference);
+  }
   // 11.
-  RecordMultiplePage(dialog, page);
+  RecordMultiplePage(dialog, ref);
   Host().CloseDialog(dialog, kOkItem);
 }
 
@@ -302,9 +303,10 @@ int32_t OnOpenPageDialogEvent(FolioEventRecord* record) {
     case kDialogItemHit:
       if (record->item == kEditionList) OnEditionChosen(dialog, record->row);
       if (record->item == kPageTitleList) OnPageChosen(dialog, record->row);
-      if (record->item == kDayList) OnDateChosen(dialog);
-      if ((record->item == kMonthList || record->item == kYearList) && State().opened.dateChosen)
-        OnDateChosen(dialog);
+      // A day, a month or a year picked: the page of that date (the day kept when only the month or
+      // year changes), checked when the page is opened.
+      if (record->item == kDayList || record->item == kMonthList || record->item == kYearList)
+        State().opened.dateChosen = true;
       if (record->item == kOkItem) OnOk(dialog, false);
       if (record->item == kCancelItem) Host().CloseDialog(dialog, kCancelItem);
       break;

@@ -8,8 +8,11 @@
 
 namespace folio {
 
-// The page switch's open: non-zero when the page was opened and stamped.
-int32_t SwitchPage(const std::string& pageNumber, const std::string& pageTitle);
+// The page switch: opens the page (edition code, physical page number, edition name as the "Multiple
+// Page" settings record them) when the user may compose it and it can be taken, as the page dialog
+// does, and runs the areas' hooks of an open. Non-zero when the page was opened and stamped; 0 after
+// a message.
+int32_t SwitchPage(const std::string& edition, const std::string& page, const std::string& editionName);
 // Releases the page for production.
 int32_t ReleasePage(uint32_t editionCode, uint32_t pageId);
 // The center desk's release, with the document's path on the server.

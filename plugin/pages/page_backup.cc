@@ -7,6 +7,7 @@
 #include "plugin/base/state.h"
 #include "plugin/pages/handlers.h"
 #include "plugin/pages/page_identity.h"
+#include "plugin/pages/page_paths.h"
 #include "plugin/settings/settings.h"
 #include "win32/windows.h"
 
@@ -43,13 +44,12 @@ void PageBackupTimer() {
   // Both locations end in "\". The server location itself may not exist yet on a fresh server
   // drive: it is made first, then the dated folder inside it (an existing folder is no error).
   const StartupSettings& s = State().startup;
-  std::string source = s.pageLocation + page.dateFolder + "\\" + name;
+  std::string source = PageFileIn(s.pageLocation, page.dateFolder, name);
   std::string root = s.pageLocationServer;
   if (!root.empty() && root.back() == '\\') root.pop_back();
   CreateDirectoryA(root.c_str(), nullptr);
-  std::string targetFolder = root + "\\" + page.dateFolder;
-  CreateDirectoryA(targetFolder.c_str(), nullptr);
-  std::string target = targetFolder + "\\" + name;
+  CreateDirectoryA((root + "\\" + page.dateFolder).c_str(), nullptr);
+  std::string target = PageFileIn(s.pageLocationServer, page.dateFolder, name);
   if (!CopyFileA(source.c_str(), target.c_str(), FALSE)) ReportFailedCopy(source, target);
 }
 

@@ -5,12 +5,16 @@
 #define FOLIOSET_PLUGIN_PAGES_PAGE_HOOKS_H_
 
 #include <functional>
+#include <string>
 
 namespace folio {
 
 struct PageHooks {
   // Sets the page's stories' flow flags back ("N", then "Y"): after every open of a page.
   std::function<void()> resetFlowFlags;
+  // Flows the ads of the ad dummy file at this path onto the page just opened (the previous flow's
+  // ad boxes go first).
+  std::function<void(const std::string& adDummyPath)> flowAds;
 };
 
 PageHooks& PageAreaHooks();

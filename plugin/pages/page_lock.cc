@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <string_view>
 
+#include "plugin/base/message_box.h"
 #include "plugin/base/shared_routines.h"
 #include "plugin/db/paper_date.h"
 #include "plugin/db/sql_text.h"
 #include "plugin/db/statement.h"
-#include "plugin/pages/lock_write.h"
 #include "plugin/settings/settings.h"
 #include "win32/windows.h"
 
@@ -18,7 +18,7 @@ namespace {
 
 using db::DialectTexts;
 
-// Slots: {E} edition, {P} physical page number, {D} page date, {U} user, {M} machine, {NOW} the
+// Slots: {E} edition, {P} logical page number, {D} page date, {U} user, {M} machine, {NOW} the
 // server's time, {PATH} the page file on the server. Oracle keeps the holder's workstation in
 // "status", the other two in "status1"; Oracle's server time comes as dd-mon-yyyy hh24:mi:ss.
 
@@ -55,8 +55,9 @@ constexpr DialectTexts kFindRow = {
     "Select EduOrSupCode From pagerelease Where EduOrSupCode={E} and PageNo={P} and pagedate = '{D}'",
     "Select EduOrSupCode From pagerelease Where EduOrSupCode={E} and PageNo={P} and pagedate = '{D}'"};
 
-// Taking an existing row matches only a free row or one this workstation and user hold, so it can
-// never take a held page from its holder. (Writing the release time here, as an older SQL Server
+// Taking an existing row matches only a free row (holder empty, or NULL as other newsroom programs
+// may leave it) or one this workstation and user hold, so it can never take a held page from its
+// holder. (Writing the release time here, as an older SQL Server
 // form did, would make every reopened page look released.)
 constexpr DialectTexts kTake = {
     "Update pagerelease Set userid='{U}',status1='{M}' Where EduOrSupCode={E} and PageNo={P} and pagedate = "
@@ -64,10 +65,10 @@ constexpr DialectTexts kTake = {
     " and (userid='' or userid is null or (userid='{U}' and status1='{M}'))",
     "Update pagerelease Set userid='{U}',status='{M}' Where EduOrSupCode={E} and PageNo={P} and pagedate = "
     "'{D}'"
-    " and (userid is null or (userid='{U}' and status='{M}'))",
+    " and (userid='' or userid is null or (userid='{U}' and status='{M}'))",
     "Update pagerelease Set userid='{U}',status1='{M}' Where EduOrSupCode={E} and PageNo={P} and pagedate = "
     "'{D}'"
-    " and (userid='' or (userid='{U}' and status1='{M}'))"};
+    " and (userid='' or userid is null or (userid='{U}' and status1='{M}'))"};
 
 // Oracle's server time is read as dd-mon-yyyy hh24:mi:ss, so it is converted back in that form.
 constexpr DialectTexts kInsert = {
@@ -186,26 +187,24 @@ namespace {
 // The trace file of the lock statements; it has no other use.
 constexpr const char* kLockTraceFile = "C:\\folioset\\foliosetR2\\page_edcode.txt";
 constexpr size_t kMachineLength = 16;
+constexpr const char* kLockedTitle = "Page Locked";
+constexpr const char* kHeldFrom = "This Page Already Opened From Machine ";
 
 void Trace(const std::string& text) { WriteTextFile(kLockTraceFile, text, "w"); }
 
-LockWriteResult TracedWrite(void* connection, const std::string& text) {
+db::ChangeResult TracedWrite(void* connection, const std::string& text) {
   Trace(text);
-  return RunLockWrite(connection, text);
+  return db::RunChange(connection, "TC1", text, true);
 }
 
-// The operations on the page in front (give back, release) use the issue date its record names;
-// the others the date of the open in progress.
-LockValues ValuesFor(uint32_t edition, const std::string& page, bool withTime, bool pageInFront = false) {
+LockValues ValuesFor(const PageRef& ref, const std::string& now = std::string()) {
   LockValues v;
-  v.edition = std::to_string(edition);
-  v.page = page;
-  const CurrentPage& current = State().page;
-  bool samePage = current.editionCode == edition && std::to_string(current.pageId) == db::SqlNumber(page);
-  v.pageDate = pageInFront && samePage && !current.issueDate.empty() ? current.issueDate : LockPageDate();
+  v.edition = ref.EditionText();
+  v.page = ref.LogicalText();
+  v.pageDate = ref.IssueDate();
   v.user = State().identity.employeeCode;
   v.machine = MachineName();
-  if (withTime) v.now = ServerDateTime();
+  v.now = now;
   return v;
 }
 
@@ -226,18 +225,11 @@ class OwnConnection {
   bool open_ = false;
 };
 
-// Runs a query and fetches one row of text columns (each cut at its buffer). False without a row.
-bool FetchRow(const std::string& text, std::initializer_list<std::pair<std::string*, int>> columns,
-              const char* cursor = "TC1") {
+// Runs a query on a connection of its own and fetches one row. False without a row.
+bool FetchRow(const std::string& text, std::initializer_list<db::TextColumn> columns) {
+  if (text.empty()) return false;
   OwnConnection connection;
-  if (!connection.open() || text.empty()) return false;
-  db::Statement statement(connection.handle(), cursor);
-  int16_t rc = statement.Execute(text);
-  if (rc != db::kSqlSuccess && rc != db::kSqlSuccessWithInfo) return false;
-  int column = 1;
-  for (const auto& [target, size] : columns) statement.BindText(column++, target, size);
-  rc = statement.Fetch();
-  return rc == db::kSqlSuccess || rc == db::kSqlSuccessWithInfo;
+  return connection.open() && db::FetchOne(connection.handle(), "TC1", text, columns);
 }
 
 }  // namespace
@@ -267,46 +259,36 @@ std::string WorkstationTime() {
   return text;
 }
 
-std::string LockPageDate() {
-  const PageOpen& opened = State().opened;
-  if (opened.dateChosen && !opened.chosenIssueDate.empty()) return opened.chosenIssueDate;
-  return State().paperDate.issueDate;
-}
-
-std::string PageHolder(uint32_t edition, const std::string& page) {
-  LockValues v = ValuesFor(edition, page, false);
-  std::string text = lock_sql::PageHolder(State().dialect, v);
+std::string PageHolder(const PageRef& ref) {
+  LockValues v = ValuesFor(ref);
   std::string machine, name, user;
-  if (!FetchRow(text, {{&machine, 181}, {&name, 181}, {&user, 181}})) return "N";
+  if (!FetchRow(lock_sql::PageHolder(State().dialect, v), {{&machine, 181}, {&name, 181}, {&user, 181}}))
+    return "N";
   if (machine == v.machine && user == v.user) return "N";
   return machine + " By user " + name;
 }
 
-std::string PageStatus(uint32_t edition, const std::string& page) {
-  LockValues v = ValuesFor(edition, page, false);
+std::string PageStatus(const PageRef& ref) {
+  LockValues v = ValuesFor(ref);
   std::string machine, userName;
   if (!FetchRow(lock_sql::PageStatus(State().dialect, v), {{&machine, 81}, {&userName, 81}})) return "Y";
   return machine == v.machine && userName == v.user ? "N" : "Y";
 }
 
-std::string AdFlowStatus(uint32_t edition, const std::string& page) {
-  LockValues v = ValuesFor(edition, page, false);
+std::string AdFlowStatus(const PageRef& ref) {
   std::string status;
-  if (!FetchRow(lock_sql::AdFlowStatus(State().dialect, v), {{&status, 81}})) return "N";
+  if (!FetchRow(lock_sql::AdFlowStatus(State().dialect, ValuesFor(ref)), {{&status, 81}})) return "N";
   return status;
 }
 
-bool IsPageReleased(uint32_t edition, const std::string& page) {
-  LoadPaperDate();
-  LockValues v = ValuesFor(edition, page, false);
+bool IsPageReleased(const PageRef& ref) {
   std::string code;
-  return FetchRow(lock_sql::IsPageReleased(State().dialect, v), {{&code, 11}});
+  return FetchRow(lock_sql::IsPageReleased(State().dialect, ValuesFor(ref)), {{&code, 11}});
 }
 
-LockResult LockPage(uint32_t edition, const std::string& page) {
-  LoadPaperDate();
-  LockValues v = ValuesFor(edition, page, true);
-  const DbDialect& d = State().dialect;
+LockResult LockPage(const PageRef& ref, const std::string& now) {
+  LockValues v = ValuesFor(ref, now);
+  const DbDialect d = State().dialect;
   OwnConnection connection;
   if (!connection.open()) return LockResult::kError;
   std::string code;
@@ -320,68 +302,83 @@ LockResult LockPage(uint32_t edition, const std::string& page) {
     int16_t rc = find.Fetch();
     rowExists = rc == db::kSqlSuccess || rc == db::kSqlSuccessWithInfo;
   }
-  LockWriteResult written = LockWriteResult::kDone;
+  db::ChangeResult written = db::ChangeResult::kDone;
   if (!rowExists) {
     written = TracedWrite(connection.handle(), lock_sql::Insert(d, v));
     // Another workstation made the row first: take it like an existing one (which only succeeds
     // when it is free).
-    if (written == LockWriteResult::kHeldElsewhere) rowExists = true;
+    if (written == db::ChangeResult::kRefused) rowExists = true;
   }
   if (rowExists) written = TracedWrite(connection.handle(), lock_sql::Take(d, v));
-  if (written == LockWriteResult::kError) return LockResult::kError;
+  if (written == db::ChangeResult::kError) return LockResult::kError;
   // Whatever the writes said, the row decides.
-  db::Statement read(connection.handle(), "TC1");
-  if (read.Execute(lock_sql::Holder(d, v)) < 0) return LockResult::kError;
   std::string machine, user;
-  read.BindText(1, &machine, 51);
-  read.BindText(2, &user, 51);
-  int16_t rc = read.Fetch();
-  if (rc != db::kSqlSuccess && rc != db::kSqlSuccessWithInfo) return LockResult::kError;
+  if (!db::FetchOne(connection.handle(), "TC1", lock_sql::Holder(d, v), {{&machine, 51}, {&user, 51}})) {
+    return LockResult::kError;
+  }
   return machine == v.machine && user == v.user ? LockResult::kHeld : LockResult::kRefused;
 }
 
-void StampPageLock(uint32_t edition, const std::string& page) {
-  LockValues v = ValuesFor(edition, page, true);
+LockResult TakePageOrRefuse(const PageRef& ref, const std::string& now) {
+  std::string holder = PageHolder(ref);
+  if (holder == "N") {
+    LockResult lock = LockPage(ref, now);
+    if (lock != LockResult::kRefused) return lock;
+    // Both passed the holder check and the other workstation won the row: name it now. A holder
+    // without an employee row is named by its user code.
+    holder = PageHolder(ref);
+    if (holder == "N") {
+      std::string machine, user;
+      if (FetchRow(lock_sql::Holder(State().dialect, ValuesFor(ref)), {{&machine, 51}, {&user, 51}}) &&
+          !machine.empty()) {
+        holder = machine + " By user " + user;
+      }
+    }
+    if (holder == "N") {
+      ShowMessage("This Page Is Being Opened From Another Machine. Please Try Again.", kLockedTitle);
+      return LockResult::kRefused;
+    }
+  }
+  ShowMessage(kHeldFrom + holder, kLockedTitle);
+  return LockResult::kRefused;
+}
+
+void StampPageLock(const PageRef& ref) {
   OwnConnection connection;
   if (!connection.open()) return;
-  TracedWrite(connection.handle(), lock_sql::Stamp(State().dialect, v));
+  TracedWrite(connection.handle(), lock_sql::Stamp(State().dialect, ValuesFor(ref)));
 }
 
-bool ReleasePageLock(uint32_t edition, const std::string& page) {
-  LoadPaperDate();
-  LockValues v = ValuesFor(edition, page, true, true);
-  const DbDialect& d = State().dialect;
-  std::string machine, user;
-  if (!FetchRow(lock_sql::Holder(d, v), {{&machine, 51}, {&user, 51}})) return false;
-  if (machine != v.machine || user != v.user) return false;
-  std::string text = lock_sql::GiveBack(d, v);
-  std::string folder =
-      settings::Read(settings::kCopyPageSettingsLayoutpagelog) + "\\" + State().page.dateFolder;
-  CreateDirectoryA(folder.c_str(), nullptr);
-  WriteTextFile(folder + "\\pagecloselog.txt",
-                State().identity.loginName + "\t" + State().opened.editionName + "\t" + page + "\t" +
-                    WorkstationDate() + "\t" + WorkstationTime() + "\n",
-                "a");
+bool ReleasePageLock(const PageRef& ref) {
+  LockValues v = ValuesFor(ref);
+  const DbDialect d = State().dialect;
   OwnConnection connection;
   if (!connection.open()) return false;
-  return TracedWrite(connection.handle(), text) == LockWriteResult::kDone;
+  std::string machine, user;
+  if (!db::FetchOne(connection.handle(), "TC1", lock_sql::Holder(d, v), {{&machine, 51}, {&user, 51}}))
+    return false;
+  if (machine != v.machine || user != v.user) return false;
+  std::string folder = settings::Read(settings::kCopyPageSettingsLayoutpagelog) + "\\" + ref.DateFolder();
+  CreateDirectoryA(folder.c_str(), nullptr);
+  WriteTextFile(folder + "\\pagecloselog.txt",
+                State().identity.loginName + "\t" + ref.editionName + "\t" + ref.PageText() + "\t" +
+                    WorkstationDate() + "\t" + WorkstationTime() + "\n",
+                "a");
+  return TracedWrite(connection.handle(), lock_sql::GiveBack(d, v)) == db::ChangeResult::kDone;
 }
 
-bool ReleaseForProduction(uint32_t edition, const std::string& page, const std::string& serverPath) {
-  LockValues v = ValuesFor(edition, page, true, true);
+bool ReleaseForProduction(const PageRef& ref, const std::string& serverPath) {
+  LockValues v = ValuesFor(ref, ServerDateTime());
   OwnConnection connection;
   if (!connection.open()) return false;
   std::string text = lock_sql::ReleaseForProduction(State().dialect, v, serverPath);
   Trace(text);
-  db::Statement statement(connection.handle(), "TC1");
   // The release mark is not copied to the audit table.
-  int16_t rc = statement.Execute(text);
-  return rc == db::kSqlSuccess || rc == db::kSqlSuccessWithInfo;
+  return db::RunChange(connection.handle(), "TC1", text, false) == db::ChangeResult::kDone;
 }
 
-void StampNewsDummyFlowTime(uint32_t edition, const std::string& page) {
-  LoadPaperDate();
-  LockValues v = ValuesFor(edition, page, true, true);
+void StampNewsDummyFlowTime(const PageRef& ref) {
+  LockValues v = ValuesFor(ref, ServerDateTime());
   std::string code;
   if (FetchRow(lock_sql::FindNewsDummyFlow(State().dialect, v), {{&code, 11}})) return;
   OwnConnection connection;

@@ -3,16 +3,28 @@
 
 #include "plugin/pages/operations.h"
 #include "plugin/pages/page_lock.h"
+#include "plugin/pages/page_ref.h"
 
 namespace folio {
 
+namespace {
+bool FrontPage(uint32_t editionCode, uint32_t pageId, PageRef* ref) {
+  if (!PageInFront(ref)) return false;
+  return ref->edition == editionCode && ref->page == pageId;
+}
+}  // namespace
+
 int32_t ReleasePage(uint32_t editionCode, uint32_t pageId) {
-  return ReleaseForProduction(editionCode, std::to_string(pageId)) ? 1 : 0;
+  PageRef ref;
+  if (!FrontPage(editionCode, pageId, &ref)) return 0;
+  return ReleaseForProduction(ref) ? 1 : 0;
 }
 
 // The center desk's release also records where the page file lies on the server.
 int32_t CenterDeskReleasePage(uint32_t editionCode, uint32_t pageId, const std::string& serverPath) {
-  return ReleaseForProduction(editionCode, std::to_string(pageId), serverPath) ? 1 : 0;
+  PageRef ref;
+  if (!FrontPage(editionCode, pageId, &ref)) return 0;
+  return ReleaseForProduction(ref, serverPath) ? 1 : 0;
 }
 
 }  // namespace folio

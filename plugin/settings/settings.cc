@@ -38,13 +38,13 @@ bool Write(const SettingKey& key, const std::string& value) {
 
 void SelectDialect(const std::string& databaseName) {
   DbDialect& d = State().dialect;
-  d = DbDialect{};
+  d = DbDialect::kNone;
   if (databaseName == "ORACLE")
-    d.oracle = true;
+    d = DbDialect::kOracle;
   else if (databaseName == "SQL")
-    d.sqlServer = true;
+    d = DbDialect::kSqlServer;
   else if (databaseName == "MYSQL")
-    d.mySql = true;
+    d = DbDialect::kMySql;
 }
 
 namespace {

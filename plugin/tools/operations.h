@@ -4,6 +4,7 @@
 #define FOLIOSET_PLUGIN_TOOLS_OPERATIONS_H_
 
 #include <cstdint>
+#include <string>
 
 #include "sdk/host_services.h"
 
@@ -29,6 +30,23 @@ int32_t CreateBoxNews(BoxHandle box);
 // Steps the selected group to its next colour scheme (mode 0 crosser, 1 subhead, 3 box-news body,
 // 4 box-news frame).
 int32_t ApplyColourScheme(int32_t mode);
+// Builds the colour-scheme ring from the settings' colour option lists (when a page is opened).
+int32_t LoadColourSchemes();
+
+// Crossers and subheads, as the story flow builds them.
+// Background, style sheet, bullets and height of a crosser's text box.
+int32_t FormatCrosser(BoxHandle box);
+// Places the slug (and its head) of the selected crosser group at the body's right end.
+int32_t SetCrosserPosition();
+// Re-widths the slug (and its head) of the selected crosser group to a number of column widths.
+int32_t SetSlugWidth(BoxHandle box, double columns);
+// Background, height and style sheet (by the story's column count) of a subhead box; empties the
+// shoulder text.
+int32_t FormatSubhead(BoxHandle box, double storyColumns, std::string* shoulderText);
+// Moves the shoulder head and the subhead of the selected story group below the first headline.
+int32_t ShoulderDown();
+// Moves the story body of the selected group up under the first headline.
+int32_t CloseUpUnderHeadline();
 
 }  // namespace folio
 

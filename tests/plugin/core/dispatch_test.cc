@@ -375,29 +375,37 @@ TEST_F(DispatchTest, F2ClosesThePaletteAndCtrlF2OpensIt) {
   EXPECT_FALSE(State().palette.open);
 }
 
+// Without a database the user's rights cannot be read, so each switch is refused, naming the page
+// it was for; a refused switch leaves the current page as it was.
 TEST_F(DispatchTest, CtrlDownAlternatesBetweenTheTwoRecordedPages) {
   WriteSettings(std::string(kPageLocationIni) +
-                "[Multiple Page]\nMultiplePage=y\nEdition1=12\nPage1=3\nEdition2=14\nPage2=5\n");
+                "[Multiple Page]\nMultiplePage=y\nEdition1=12\nPage1=3\nEditionName1=City\nEdition2=14\nPage2=5\n"
+                "EditionName2=Metro\n");
   platform::SetClipboardText("copied");
+  auto refusedFor = [&](const std::string& page) {
+    bool found = !messages_.empty() && messages_.back().find("You May Not Compose Page " + page) != std::string::npos;
+    messages_.clear();
+    return found;
+  };
   Press({VK_CONTROL}, VK_DOWN);
   EXPECT_EQ(platform::ClipboardText(), "");
-  EXPECT_EQ(State().page.editionCode, 12u);
-  EXPECT_EQ(State().page.pageId, 3u);
+  EXPECT_TRUE(refusedFor("3 of City."));
+  EXPECT_EQ(State().page.editionCode, 0u);
   EXPECT_FALSE(State().pages.pageOpen) << "the page could not be opened";
   Press({VK_CONTROL}, VK_DOWN);
-  EXPECT_EQ(State().page.editionCode, 14u);
-  EXPECT_EQ(State().page.pageId, 5u);
+  EXPECT_TRUE(refusedFor("5 of Metro."));
   Press({VK_CONTROL}, VK_DOWN);
-  EXPECT_EQ(State().page.editionCode, 12u);
+  EXPECT_TRUE(refusedFor("3 of City."));
 
   // Not while the front document is the current page, nor in another tool mode.
   PageDocument(kPagePath, "12", "3");
+  Current(12, 3);
   Press({VK_CONTROL}, VK_DOWN);
-  EXPECT_EQ(State().page.editionCode, 12u);
+  EXPECT_TRUE(messages_.empty());
   host_.CloseFrontDocument();
   host_.SetToolMode(1);
   Press({VK_CONTROL}, VK_DOWN);
-  EXPECT_EQ(State().page.editionCode, 12u);
+  EXPECT_TRUE(messages_.empty());
 }
 
 TEST_F(DispatchTest, DeleteOnAPluginPageSetsTheDeletingFlag) {

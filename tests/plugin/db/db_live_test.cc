@@ -9,6 +9,7 @@
 #include "plugin/db/login.h"
 #include "plugin/db/lookups.h"
 #include "plugin/db/paper_date.h"
+#include "plugin/db/rights.h"
 #include "plugin/db/sql_text.h"
 #include "plugin/db/statement.h"
 #include "tests/plugin/db/db_test_support.h"
@@ -31,12 +32,14 @@ constexpr Clock kClocks[] = {
     {"t_db_0101_0100", "2027-01-01 01:00:00"},
 };
 constexpr const char* kDemo = "t_db_demo";
+constexpr const char* kBroken = "t_db_broken";  // the demo with its editions table gone
 
 class Databases : public ::testing::Environment {
  public:
   void SetUp() override {
     for (const Clock& c : kClocks) ASSERT_TRUE(testing::MakeDatabase(c.dsn, false, c.clock)) << c.dsn;
     ASSERT_TRUE(testing::MakeDatabase(kDemo, true, "2026-12-05 10:00:00"));
+    ASSERT_TRUE(testing::MakeDatabase(kBroken, true, "2026-12-05 10:00:00"));
   }
 };
 const auto* const kDatabases = ::testing::AddGlobalTestEnvironment(new Databases);
@@ -117,7 +120,8 @@ TEST_F(PaperDateTest, WindowKeepsFourToFour) {
   LoadPaperDate();  // work day 4 December
   const std::string rows =
       "select group_concat(t order by t separator ',') from (select '2026-12-04 03:59:59' t union all select "
-      "'2026-12-04 04:00:00' union all select '2026-12-05 03:59:59' union all select '2026-12-05 04:00:00') x "
+      "'2026-12-04 04:00:00' union all select '2026-12-05 03:59:59' union all select '2026-12-05 04:00:00') "
+      "x "
       "where 1=1";
   EXPECT_EQ(Value(rows + PaperDayWindow("t")), "2026-12-04 04:00:00,2026-12-05 03:59:59");
 }
@@ -272,14 +276,16 @@ TEST_F(RightsTest, PermissionAndComposingRightsOfEachEmployee) {
     const char* editions;        // code:name, sorted by name
     const char* pagesOfEdition;  // the employee's pages of the first edition's default page set
   } cases[] = {
-      {"demo", "", "1:City Edition,2:Metro Edition,", "1,2,3,4,5,6,7,8,"},
-      {"chief", "Ci", "1:City Edition,2:Metro Edition,", "1,2,3,4,5,6,7,8,"},
+      {"demo", "", "1:City Edition,2:Metro Edition,3:Weekend Supplement,", "1,2,3,4,5,6,7,8,"},
+      {"chief", "Ci", "1:City Edition,2:Metro Edition,3:Weekend Supplement,", "1,2,3,4,5,6,7,8,"},
       {"maya", "", "2:Metro Edition,", "1,2,3,4,"},
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(CheckLogin(c.user, c.user)) << c.user;
     LoadPermission();
     EXPECT_EQ(State().identity.permissionCode, c.permission) << c.user;
+    EXPECT_EQ(MayReleaseForCentreDesk(), std::string(c.user) == "chief") << c.user;
+    EXPECT_EQ(MaySaveTemplates(), std::string(c.user) == "chief") << c.user;
 
     std::vector<EditionRow> sorted, byCode;
     EXPECT_TRUE(ReadEmployeeEditions(&sorted));
@@ -303,10 +309,10 @@ TEST_F(RightsTest, PermissionAndComposingRightsOfEachEmployee) {
 
   // Under Oracle and SQL Server nobody has the stored permission, and nothing is asked.
   ASSERT_TRUE(CheckLogin("chief", "chief"));
-  State().dialect = DbDialect{true, false, false};
+  State().dialect = DbDialect::kOracle;
   LoadPermission();
   EXPECT_EQ(State().identity.permissionCode, "");
-  State().dialect = DbDialect{false, false, true};
+  State().dialect = DbDialect::kMySql;
 
   // An employee without rights: empty lists, answered false.
   State().identity.employeeCode = "nobody' or '1'='1";
@@ -316,6 +322,22 @@ TEST_F(RightsTest, PermissionAndComposingRightsOfEachEmployee) {
   std::vector<uint32_t> none;
   EXPECT_FALSE(ReadEmployeePages(1, 1, &none));
   EXPECT_EQ(Messages(), "");
+}
+
+// The code-first edition list reads each name on its own: a name that cannot be read is told, as
+// the sorted list tells a broken row, and the list ends there.
+TEST_F(RightsTest, CodeFirstEditionListTellsAFailedNameRead) {
+  State().startup.dsn = kBroken;
+  ASSERT_TRUE(CheckLogin("demo", "demo"));
+  ASSERT_TRUE(Run("rename table editions to editions_gone"));
+  messages_.clear();
+  std::vector<EditionRow> rows;
+  EXPECT_FALSE(ReadEmployeeEditionsByCode(&rows));
+  EXPECT_TRUE(rows.empty());
+  EXPECT_NE(Messages().find("[ReraVeroviridazEdada] Error in Extracting Data From Database\n"),
+            std::string::npos)
+      << Messages();
+  Run("rename table editions_gone to editions");
 }
 
 TEST_F(RightsTest, LogicalPageNumberAndPageCount) {

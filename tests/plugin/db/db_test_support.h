@@ -50,7 +50,7 @@ class DbTest : public ::testing::Test {
  protected:
   void SetUp() override {
     State().binding.host = &host_;
-    State().dialect = DbDialect{false, false, true};
+    State().dialect = DbDialect::kMySql;
     State().startup.serverName = "newsroom";
     State().startup.uid = "folio";
     State().startup.pwd = "folio";

@@ -13,13 +13,13 @@
 namespace folio {
 namespace {
 
-constexpr DbDialect kOracle{true, false, false};
-constexpr DbDialect kSqlServer{false, true, false};
-constexpr DbDialect kMySql{false, false, true};
-constexpr DbDialect kNone{};
+constexpr DbDialect kOracle = DbDialect::kOracle;
+constexpr DbDialect kSqlServer = DbDialect::kSqlServer;
+constexpr DbDialect kMySql = DbDialect::kMySql;
+constexpr DbDialect kNone = DbDialect::kNone;
 
 const char* Name(const DbDialect& d) {
-  return d.oracle ? "Oracle" : d.sqlServer ? "SQL Server" : d.mySql ? "MySQL" : "none";
+  return d == kOracle ? "Oracle" : d == kSqlServer ? "SQL Server" : d == kMySql ? "MySQL" : "none";
 }
 
 TEST(SqlLiteral, QuotesAndBackslashesPerDialect) {
@@ -230,7 +230,9 @@ TEST(PaperDateText, DayDifferenceAndDateCheck) {
 
   EXPECT_EQ(IsServerDateText(kSqlServer, "12-05-2026"), "Select isdate('12-05-2026')");
   EXPECT_EQ(IsServerDateText(kMySql, "12-05-2026\\'"), "Select isdate('12-05-2026\\\\''')");
-  EXPECT_EQ(IsServerDateText(kOracle, "12-05-2026"), "");
+  // One form in every dialect: the check always asks the server.
+  EXPECT_EQ(IsServerDateText(kOracle, "12-05-2026"), "Select isdate('12-05-2026')");
+  EXPECT_EQ(IsServerDateText(kNone, "12-05-2026"), "Select isdate('12-05-2026')");
 }
 
 TEST(PaperDateText, WindowOfTheWorkDay) {

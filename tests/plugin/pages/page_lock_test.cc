@@ -9,10 +9,10 @@ namespace folio {
 namespace {
 
 DbDialect Dialect(char which) {
-  DbDialect d;
-  d.sqlServer = which == 'S';
-  d.oracle = which == 'O';
-  d.mySql = which == 'M';
+  DbDialect d = which == 'S'   ? DbDialect::kSqlServer
+                : which == 'O' ? DbDialect::kOracle
+                : which == 'M' ? DbDialect::kMySql
+                               : DbDialect::kNone;
   return d;
 }
 
@@ -58,13 +58,14 @@ TEST(LockStatementTest, EveryDialect) {
        "Select EduOrSupCode From pagerelease Where EduOrSupCode=1 and PageNo=3 and pagedate = '2026-12-06' "
        "and "
        "RDate>PageStartTime"},
-      // The take matches only a free row or one this workstation and user hold.
+      // The take matches only a free row (empty, or NULL as other programs leave it) or one this
+      // workstation and user hold, in every dialect.
       {"take", lock_sql::Take, 'M',
        "Update pagerelease Set userid='E001',status1='WS-A' Where EduOrSupCode=1 and PageNo=3 and pagedate = "
-       "'2026-12-06' and (userid='' or (userid='E001' and status1='WS-A'))"},
+       "'2026-12-06' and (userid='' or userid is null or (userid='E001' and status1='WS-A'))"},
       {"take", lock_sql::Take, 'O',
        "Update pagerelease Set userid='E001',status='WS-A' Where EduOrSupCode=1 and PageNo=3 and pagedate = "
-       "'2026-12-06' and (userid is null or (userid='E001' and status='WS-A'))"},
+       "'2026-12-06' and (userid='' or userid is null or (userid='E001' and status='WS-A'))"},
       // Under SQL Server the take writes the holder, not the release time.
       {"take", lock_sql::Take, 'S',
        "Update pagerelease Set userid='E001',status1='WS-A' Where EduOrSupCode=1 and PageNo=3 and pagedate = "
@@ -133,7 +134,7 @@ TEST(LockStatementTest, ValuesCannotAddToTheStatement) {
   std::string text = lock_sql::Take(Dialect('S'), v);
   EXPECT_NE(text.find("status1='A'' or ''1''=''1'"), std::string::npos) << text;
   EXPECT_NE(text.find("PageNo=3 and"), std::string::npos) << text;
-  EXPECT_EQ(lock_sql::Take(DbDialect{}, v), "");
+  EXPECT_EQ(lock_sql::Take(DbDialect::kNone, v), "");
 }
 
 }  // namespace

@@ -12,33 +12,48 @@ db="${NEWSROOM_DB_SCRIPT:-$src/newsroom/db.sh}"
 eval "$("$db" env "$NEWSROOM_DB_DIR")"
 sql() { $FOLIO_MARIADB -N -e "use t_pages_two; $1"; }
 
-workstation() {  # NAME: a fresh root with the demo templates and settings on DSN t_pages_two
-  local root="$work/$1"
+workstation() {  # NAME [SETTINGS...]: a fresh root with the demo templates and settings on DSN t_pages_two
+  local root="$work/$1"; shift
   mkdir -p "$root/c/WINDOWS/system32/LayoutINI" "$root/c/folioset/templates"
-  sed 's/^DSN=newsroom/DSN=t_pages_two/' "$src/tests/sessions/db_page_open.ini" \
+  { sed 's/^DSN=newsroom/DSN=t_pages_two/' "$src/tests/sessions/db_page_open.ini"; printf '%s\n' "$@"; } \
     > "$root/c/WINDOWS/system32/LayoutINI/KqVmrDezu_Flow.ini"
   cp "$src/newsroom/templates/"*.lyd "$root/c/folioset/templates/"
 }
-run() {  # MACHINE SCRIPT: runs layouthost, prints and keeps the transcript
-  FOLIO_DRIVES="s=$work/server" "$build/layouthost" --plugin "$build/libfolioset.so" --root "$work/$1" \
-    --machine "$1" run "$2" > "$work/$1.out" 2>&1 || { cat "$work/$1.out"; echo "FAIL: layouthost $1"; exit 1; }
+run() {  # MACHINE SCRIPT: runs layouthost, prints and keeps the transcript (and the ODBC trace)
+  rm -f "$work/$1.odbc"
+  FOLIO_ODBC_TRACE="$work/$1.odbc" FOLIO_DRIVES="s=$work/server" "$build/layouthost" --plugin "$build/libfolioset.so" \
+    --root "$work/$1" --machine "$1" run "$2" > "$work/$1.out" 2>&1 || { cat "$work/$1.out"; echo "FAIL: layouthost $1"; exit 1; }
   cat "$work/$1.out"
 }
+log_in() {  # USER
+  printf 'dialog 30000\nset 10 %s\nset 20 %s\npress 1\n' "$1" "$1"
+}
+holder() {  # EDITION PAGENO: the lock row's holder of the issue 2026-12-06
+  sql "select concat(ifnull(userid,'NULL'),'/',ifnull(status1,'NULL')) from pagerelease where EduOrSupCode=$1 and PageNo=$2 and pagedate='2026-12-06'"
+}
 fail() { echo "FAIL: $*"; exit 1; }
-open_first_page() {  # USER: the session lines that log in and open the City edition's first page
+open_page() {  # USER EDITION-ROW PAGE-ROW: the session lines that log in and open a page
+  log_in "$1"
   cat <<S
-dialog 30000
-set 10 $1
-set 20 $1
-press 1
 menu "Open &Page"
 dialog 26000
-pick 4 0
-pick 6 0
+pick 4 $2
+pick 6 $3
 press 1
 S
 }
-workstation A; workstation B
+open_first_page() { open_page "$1" 0 0; }  # the City edition's first page
+# S (chief) and M (maya) record two pages for the page switch: the City edition's first page and the
+# supplement's.
+switch_pages='[Multiple Page]
+MultiplePage=Y
+Edition1=1
+Page1=1
+EditionName1=City Edition
+Edition2=3
+Page2=1
+EditionName2=Weekend Supplement'
+workstation A; workstation B; workstation S "$switch_pages"; workstation M "$switch_pages"
 
 # A opens the first page of the City edition: page file in its dated folder, page record, filled
 # placeholders, the held row, the open log; after 150 s the backup timer copies it to the server.
@@ -63,6 +78,16 @@ grep -q "$(printf 'demo\tCity Edition\t1\t06122026-CTY-01.lyd\t')" "$work/A/c/fo
   || fail "open log line"
 [ "$(sql "select count(*) from pagepreview where Editioncode=1 and PageNo=1 and previewdate='2026-12-05'")" = 1 ] \
   || fail "preview row"
+# From OK on (after the page pick's logical number), every statement of the open runs once: the
+# paper date is loaded once, the lock taken once.
+after_pick=$(grep -n '^SQLExecDirect C1 select logicalpageno' "$work/A.odbc" | tail -1 | cut -d: -f1)
+open_statements=$(tail -n +"$((after_pick + 1))" "$work/A.odbc" | grep '^SQLExecDirect' | sed 's/ -> -\?[0-9]*$//')
+[ -n "$open_statements" ] || fail "no statements traced"
+twice=$(sort <<< "$open_statements" | uniq -d)
+[ -z "$twice" ] || fail "statements run more than once in one open: $twice"
+[ "$(grep -c "DATE_FORMAT(now(),'%H')" <<< "$open_statements")" = 1 ] || fail "paper date loaded more than once"
+[ "$(grep -c '^SQLExecDirect TC1 Insert into pagerelease' <<< "$open_statements")" = 1 ] || fail "lock not taken once"
+echo "open statements: $(wc -l <<< "$open_statements"), each once"
 
 # B (chief) is refused the page A holds, and opens nothing.
 { open_first_page chief; cat <<'S'
@@ -74,12 +99,122 @@ run B "$work/b.txt"
 grep -q '^no document$' "$work/B.out" || fail "B opened a document"
 
 # The lock cannot be stolen even when the holder check is passed: page 2 is held by a workstation
-# whose user has no employee row (the holder query finds nobody), and B's take is refused.
+# whose user has no employee row (the holder query finds nobody), and B's take is refused, naming
+# the holder it found after all.
 sql "insert into pagerelease(EduOrSupCode,PageNo,pagedate,PageStartTime,EmployeeCode,userid,status1,ad_flow_status) values(1,2,'2026-12-06','2026-12-05 09:00:00','X9','X9','OTHER','Y')"
-sed 's/^pick 6 0$/pick 6 1/; s/^expect message .*/expect message "Page Locked" "This Page Already Opened From Machine N"/' "$work/b.txt" > "$work/b2.txt"
+sed 's/^pick 6 0$/pick 6 1/; s/^expect message .*/expect message "Page Locked" "This Page Already Opened From Machine OTHER By user X9"/' "$work/b.txt" > "$work/b2.txt"
 run B "$work/b2.txt"
-[ "$(sql "select userid,status1 from pagerelease where EduOrSupCode=1 and PageNo=2")" = "$(printf 'X9\tOTHER')" ] \
-  || fail "page 2 changed hands"
+[ "$(holder 1 2)" = "X9/OTHER" ] || fail "page 2 changed hands"
+
+# A row another newsroom program left with a NULL holder is free: B takes page 3.
+sql "insert into pagerelease(EduOrSupCode,PageNo,pagedate,PageStartTime,EmployeeCode,userid,status1,ad_flow_status) values(1,3,'2026-12-06','2026-12-05 09:00:00','X9',NULL,NULL,'Y')"
+{ open_page chief 0 2; echo 'expect no-message'; echo 'expect file c:\Layoutpages\2026-12-05\06122026-CTY-03.lyd'; } > "$work/b-null.txt"
+run B "$work/b-null.txt"
+[ "$(holder 1 3)" = "E002/B" ] || fail "page 3 with a NULL holder was not taken: $(holder 1 3)"
+
+# The supplement prints its pages 1-4 as 33-36: A opens its first page; the lock row is kept under
+# the printed number, the page carries it, and B is refused by Open Page and by the page switch
+# (Ctrl+Down) alike, as on the City edition's first page.
+{ open_page demo 2 0; cat <<'S'
+expect no-message
+expect file c:\Layoutpages\2026-12-05\06122026-SUP-01.lyd
+dump boxes
+expect transcript "text \"33\" data LYSL@1 8:\"PAGENUMBOX\""
+S
+} > "$work/a-sup.txt"
+run A "$work/a-sup.txt"
+[ "$(holder 3 33)" = "E001/A" ] || fail "the supplement's lock row: $(sql 'select EduOrSupCode,PageNo,userid,status1 from pagerelease where EduOrSupCode=3')"
+{ open_page chief 2 0; echo 'expect message "Page Locked" "This Page Already Opened From Machine A By user Dana  Demo"'; } > "$work/b-sup.txt"
+run B "$work/b-sup.txt"
+{ log_in chief; cat <<'S'
+key Ctrl+Down
+expect message "Page Locked" "This Page Already Opened From Machine A By user Dana  Demo"
+key Ctrl+Down
+expect message "Page Locked" "This Page Already Opened From Machine A By user Dana  Demo"
+dump boxes
+S
+} > "$work/s-switch.txt"
+run S "$work/s-switch.txt"
+[ "$(grep -c 'This Page Already Opened From Machine A' "$work/S.out")" = 2 ] || fail "the switch was not refused twice"
+grep -q '^no document$' "$work/S.out" || fail "S switched to a page A holds"
+[ "$(holder 1 1)" = "E001/A" ] && [ "$(holder 3 33)" = "E001/A" ] || fail "the switch took a page A holds"
+# A switch to a free page (the Metro edition's fifth page) takes it and opens it, each statement once.
+workstation W '[Multiple Page]' 'MultiplePage=Y' 'Edition1=2' 'Page1=5' 'EditionName1=Metro Edition'
+{ log_in demo; printf 'key Ctrl+Down\nexpect no-message\n'; } > "$work/w.txt"
+run W "$work/w.txt"
+grep -q 'document open "c:\\Layoutpages\\2026-12-05\\06122026-MET-05.lyd"' "$work/W.out" || fail "the switch did not open the page"
+[ "$(holder 2 5)" = "E001/W" ] || fail "the switch did not take the page: $(holder 2 5)"
+# (from the switch's first statement, the rights check, on)
+switch_start=$(grep -n "^SQLExecDirect C1 Select Pagecode from editionpages" "$work/W.odbc" | head -1 | cut -d: -f1)
+twice=$(tail -n +"$switch_start" "$work/W.odbc" | grep '^SQLExecDirect' | sed 's/ -> -\?[0-9]*$//' | sort | uniq -d)
+[ -z "$twice" ] || fail "statements run more than once in one switch: $twice"
+
+# Maya composes Metro pages only: the switch does not reach the City edition for her.
+{ log_in maya; echo 'key Ctrl+Down'; echo 'expect message "Page Switch" "You May Not Compose Page 1 of City Edition."'; } \
+  > "$work/m-switch.txt"
+run M "$work/m-switch.txt"
+[ -z "$(sql "select 1 from pagerelease where userid='E003'")" ] || fail "maya took a page"
+
+# A hostile import row names the workstation's settings file as the page: refused, nothing is copied
+# over it, nothing is opened, and the page taken for the open is given back.
+sql "insert into pageimporttable(editioncode,pageno,sdate,empcpde,pagename) values(1,6,'2026-12-05','X9','..\\..\\WINDOWS\\system32\\LayoutINI\\KqVmrDezu_Flow.ini')"
+ini="$work/A/c/WINDOWS/system32/LayoutINI/KqVmrDezu_Flow.ini"
+before=$(md5sum < "$ini")
+{ open_page demo 0 5; cat <<'S'
+expect message "Page" "The name \"..\\..\\WINDOWS\\system32\\LayoutINI\\KqVmrDezu_Flow.ini\" read from the database is not a file name. The page is not opened."
+dump boxes
+S
+} > "$work/a-hostile.txt"
+run A "$work/a-hostile.txt"
+[ "$(md5sum < "$ini")" = "$before" ] || fail "the settings file was written over"
+grep -q '^no document$' "$work/A.out" || fail "a document was opened"
+[ "$(holder 1 6)" = "/" ] || fail "the hostile page was left held: $(holder 1 6)"
+
+# "Previous Page": the previous issue's page is opened from its dated file, copied afresh under a
+# name with its day; a stale copy of another day is never opened in its place.
+workstation P
+cp "$work/P/c/folioset/templates/City-02.lyd" "$work/P/c/City Edition-pg1-0.lyd"
+previous_page() {
+  log_in demo
+  printf 'menu "Open &Page"\ndialog 26000\npick 4 0\npick 6 0\ncheck 8 1\nset 9 12-06-2026\npress 1\n'
+}
+{ previous_page; echo 'expect message "Open Previous Page" "Error in Opening The Page. TryAgain"'; echo 'dump boxes'; } > "$work/p1.txt"
+run P "$work/p1.txt"
+grep -q '^no document$' "$work/P.out" || fail "a stale previous page was opened"
+mkdir -p "$work/P/c/Layoutpages/2026-12-05"
+cp "$work/P/c/folioset/templates/City-01.lyd" "$work/P/c/Layoutpages/2026-12-05/City Edition-pg1-0.lyd"
+{ previous_page; echo 'expect no-message'; } > "$work/p2.txt"
+run P "$work/p2.txt"
+grep -q 'document open "c:\\2026-12-05-City Edition-pg1-0.lyd"' "$work/P.out" || fail "the previous page was not opened"
+
+# A chosen month without a day opens that month's page (the day kept); 31 February is refused.
+{ log_in demo; cat <<'S'
+menu "Open &Page"
+dialog 26000
+pick 4 0
+pick 6 3
+pick 12 10
+press 1
+expect no-message
+expect file c:\Layoutpages\2026-11-05\06112026-CTY-04.lyd
+menu "Open &Page"
+dialog 26000
+pick 4 0
+pick 6 4
+pick 11 30
+pick 12 1
+press 1
+expect message "Invalid Date" "There is no 31 Feb 2026. Please choose a day the month has."
+expect dialog 26000
+S
+} > "$work/a-dates.txt"
+run A "$work/a-dates.txt"
+[ "$(sql "select concat(userid,'/',status1) from pagerelease where EduOrSupCode=1 and PageNo=4 and pagedate='2026-11-06'")" = "E001/A" ] \
+  || fail "the November page's lock row"
+# The open keeps its own day to the end: the preview row is the November page's, not today's.
+[ "$(sql "select count(*) from pagepreview where Editioncode=1 and PageNo=4 and previewdate='2026-11-05'")" = 1 ] \
+  || fail "the November page's preview row: $(sql 'select * from pagepreview where PageNo=4')"
+[ -z "$(sql "select 1 from pagerelease where EduOrSupCode=1 and PageNo=5")" ] || fail "31 February locked a page"
 
 # A releases page 1 for production; once released (later than its start) B is refused with the
 # release message.
@@ -94,4 +229,21 @@ run A "$work/a2.txt"
 sql "update pagerelease set PageStartTime=Rdate - interval 1 hour where EduOrSupCode=1 and PageNo=1"
 sed 's/^expect message .*/expect message "PagePass" "This Page Has Already Released for Production. To Open It Contact The Administrator."/' "$work/b.txt" > "$work/b3.txt"
 run B "$work/b3.txt"
+
+# The same on the supplement: the release marks the row of the printed number, and B is refused.
+{ open_page demo 2 0; echo 'expect no-message'; echo 'menu "&Page Release"'; } > "$work/a-sup2.txt"
+run A "$work/a-sup2.txt"
+[ "$(sql "select release_page from pagerelease where EduOrSupCode=3 and PageNo=33")" = Y ] || fail "supplement not released"
+sql "update pagerelease set PageStartTime=Rdate - interval 1 hour where EduOrSupCode=3 and PageNo=33"
+sed 's/^expect message .*/expect message "PagePass" "This Page Has Already Released for Production. To Open It Contact The Administrator."/' "$work/b-sup.txt" > "$work/b-sup3.txt"
+run B "$work/b-sup3.txt"
+
+# With "RELEASEXNT" = "Y" and "Update Add" ticked the page list holds the pages released for the
+# issue: the City edition's first page.
+workstation R
+sed -i 's/^RELEASEXNT=N$/RELEASEXNT=Y/' "$work/R/c/WINDOWS/system32/LayoutINI/KqVmrDezu_Flow.ini"
+{ log_in chief; printf 'menu "Open &Page"\ndialog 26000\ncheck 19 1\npick 4 0\ndump dialog\n'; } > "$work/r.txt"
+run R "$work/r.txt"
+grep -q 'Front Page' "$work/R.out" || fail "the released page is not listed"
+! grep -q '"City"' "$work/R.out" || fail "an unreleased page is listed"
 echo "two workstations: ok"

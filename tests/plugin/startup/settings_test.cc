@@ -1,8 +1,9 @@
 // The settings file: defaults, cuts, number conversion, the start-up read and the dialect.
+#include "plugin/settings/settings.h"
+
 #include <set>
 #include <tuple>
 
-#include "plugin/settings/settings.h"
 #include "tests/plugin/support/plugin_host_fixture.h"
 
 namespace folio::testing {
@@ -63,20 +64,18 @@ TEST_F(SettingsTest, CheckInOutMovesThePageLocationToTheServerOnlyForCapitalY) {
 TEST_F(SettingsTest, DialectIsChosenCaseSensitively) {
   struct Case {
     const char* name;
-    bool oracle, sqlServer, mySql;
+    DbDialect dialect;
   };
   const Case cases[] = {
-      {"ORACLE", true, false, false}, {"SQL", false, true, false},  {"MYSQL", false, false, true},
-      {"oracle", false, false, false}, {"MySql", false, false, false}, {"", false, false, false},
-      {"SQL Server", false, false, false},
+      {"ORACLE", DbDialect::kOracle},   {"SQL", DbDialect::kSqlServer}, {"MYSQL", DbDialect::kMySql},
+      {"oracle", DbDialect::kNone},     {"MySql", DbDialect::kNone},    {"", DbDialect::kNone},
+      {"SQL Server", DbDialect::kNone},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     WriteSettings(std::string("[DATABASE]\nDatabase Name=") + c.name + "\n");
     settings::ReadStartupSettings();
-    EXPECT_EQ(State().dialect.oracle, c.oracle);
-    EXPECT_EQ(State().dialect.sqlServer, c.sqlServer);
-    EXPECT_EQ(State().dialect.mySql, c.mySql);
+    EXPECT_EQ(State().dialect, c.dialect);
   }
 }
 

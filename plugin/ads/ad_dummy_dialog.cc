@@ -1,0 +1,69 @@
+// The Ad Dummy dialog (resource 31200): the size, client and rules of a booked ad's placeholder.
+#include <string>
+
+#include "plugin/ads/ad_dummy_file.h"
+#include "plugin/ads/ad_placeholder.h"
+#include "plugin/ads/handlers.h"
+#include "plugin/ads/operations.h"
+#include "plugin/base/dialog_ids.h"
+#include "plugin/base/message_box.h"
+#include "plugin/base/state.h"
+#include "plugin/db/statement.h"
+#include "plugin/settings/settings.h"
+
+namespace folio {
+
+namespace {
+
+using dialogs::kCancelItem;
+using dialogs::kOkItem;
+using namespace dialogs::ad_dummy;
+
+std::string ItemText(int32_t dialog, int32_t item, int32_t size) {
+  std::string buffer(static_cast<size_t>(size) + 1, '\0');
+  Host().GetItemText(dialog, item, buffer.data(), size + 1);
+  return buffer.c_str();
+}
+
+bool IsSize(const std::string& text) {
+  return ad_dummy::IsDecimalNumber(text) && settings::ToNumber(text) > 0;
+}
+
+void OnOk(int32_t dialog) {
+  bool millimetres = Host().GetItemCheck(dialog, kMillimetresCheck) != 0;
+  bool topRule = Host().GetItemCheck(dialog, kTopRuleCheck) != 0;
+  bool leftRule = Host().GetItemCheck(dialog, kLeftRuleCheck) != 0;
+  bool cornerAd = Host().GetItemCheck(dialog, kCornerAdCheck) != 0;
+  std::string heightText = ItemText(dialog, kHeightItem, 1000);
+  std::string widthText = ItemText(dialog, kWidthItem, 1000);
+  // A size that is no number above 0 would make a box of no size: it counts as not entered.
+  if (!IsSize(heightText)) {
+    ShowMessage("Please Enter The Dummy Height", "Message");
+    return;
+  }
+  if (!IsSize(widthText)) {
+    ShowMessage("PLease Enter a Valid Picture width", "Picture Height");
+    return;
+  }
+  double height = settings::ToNumber(heightText);
+  double width = settings::ToNumber(widthText);
+  if (!millimetres) {
+    width = ad_placeholder::ColumnsWidth(width, settings::ReadNumber(settings::kPageSettingsColumnWidth),
+                                         settings::ReadNumber(settings::kPageSettingsGutterWidth));
+  }
+  CreateAdPlaceholder(height, width, millimetres, ItemText(dialog, kClientItem, 1000), topRule, leftRule,
+                      cornerAd);
+  Host().CloseDialog(dialog, kOkItem);
+}
+
+}  // namespace
+
+int32_t OnCreateAdDummyDialogEvent(FolioEventRecord* record) {
+  if (record == nullptr || State().binding.host == nullptr) return 0;
+  if (record->kind != kDialogItemHit) return 0;
+  if (record->item == kOkItem) OnOk(record->dialog);
+  if (record->item == kCancelItem) Host().CloseDialog(record->dialog, kCancelItem);
+  return 0;
+}
+
+}  // namespace folio

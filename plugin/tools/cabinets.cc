@@ -1,0 +1,133 @@
+// Cabinet pictures: a picture framed with a caption box under it and, with a head, a head box above
+// it and a rule on top; the picture flow fills the caption later.
+#include "plugin/base/message_box.h"
+#include "plugin/base/state.h"
+#include "plugin/settings/settings.h"
+#include "plugin/tools/operations.h"
+#include "plugin/tools/tool_frame.h"
+#include "sdk/fixed.h"
+
+namespace folio {
+
+using namespace tools;
+
+namespace {
+
+constexpr const char* kPageTitle = "FitBoxtoimage";
+constexpr int32_t kCaptionDepth = 25 * Fixed::kPoint;
+constexpr int32_t kTextBoxGutter = 3 * Fixed::kPoint;
+constexpr int32_t kOuterFrameWidth = Fixed::kPoint / 2;
+
+// A new one-column text box record (gutter 3 points) with the given bounds.
+Record TextBoxRecord(int32_t top, int32_t left, int32_t bottom, int32_t right) {
+  Record r = Record::New(kShapeRectangle, kContentText);
+  if (!r) return r;
+  r->top = top, r->left = left, r->bottom = bottom, r->right = right;
+  r->columns = 1;
+  r->gutter = kTextBoxGutter;
+  return r;
+}
+
+}  // namespace
+
+int32_t CreateCabinet(int32_t withHead) {
+  ToolModeScope mode;
+  BoxHandle picture = Host().GetCurrentBox();
+  if (picture == 0) return 0;
+  Record pic = Record::Of(picture);
+  if (!pic || pic->shape == kShapeLine || pic->content != kContentPicture) {
+    ShowMessage("Selected Box is not Picture Box", "Message");
+    return 0;
+  }
+  if (!OnFirstPage(picture, kPageTitle)) return 0;
+  const int32_t d = Fixed::fromInches(SettingNumber(settings::kCabinetBoxCabinetDistance));
+  const int32_t runaround = Fixed::fromPoints(SettingInteger(settings::kCabinetBoxBottomRunaround));
+  const int32_t frameWidth = Fixed::fromPoints(SettingNumber(settings::kCabinetBoxCabinetWidth));
+  const int32_t colour =
+      KnownColour(ColourSetting(settings::kCabinetBoxCabinetColor, settings::kCabinetBoxCabinetColorBW));
+
+  // 1. The picture: framed without a head; with one, narrowed by 2d and unframed.
+  if (withHead) {
+    pic->right -= 2 * d;
+    pic->frameWidth = 0;
+  } else {
+    pic->frameWidth = frameWidth;
+    if (colour != 0) pic->frameColour = colour;
+  }
+  pic->runaround = kRunaroundItem;
+  pic->runaroundBottom = runaround;
+  pic.ApplyTo(picture);
+
+  // 2. The head box above the picture.
+  std::vector<BoxHandle> made;
+  BoxHandle head = 0;
+  int32_t headTop = 0;
+  if (withHead) {
+    headTop = pic->top - Fixed::fromInches(SettingNumber(settings::kCabinetBoxCabinetHeadHeight));
+    Record h = TextBoxRecord(headTop, pic->left, pic->top, pic->right);
+    head = h ? Host().CreateBox(h.get(), 0, 0, 1) : 0;
+    if (head != 0) {
+      WriteBoxTag(head, kScopeBox, element::kCabinetPictureHead, "", 0);
+      ApplyStyleSheetByName(head, settings::Read(settings::kCabinetBoxCabinetHeadStyleSheet));
+      made.push_back(head);
+    }
+  }
+
+  // 3. The caption frame around the picture (and head), with the caption's room below.
+  Record c = TextBoxRecord(withHead ? headTop - d : pic->top, pic->left - d, pic->bottom + kCaptionDepth + d,
+                           pic->right + d);
+  if (!c) return 0;
+  c->lineStyle = 0;
+  c->frameShade = 100;
+  c->frameWidth = withHead ? frameWidth : 0;
+  c->insetTop = c->insetLeft = c->insetBottom = c->insetRight = d;
+  c->runaround = kRunaroundItem;
+  c->runaroundLeft = c->runaroundRight = c->runaroundBottom = runaround;
+  if (colour != 0) c->frameColour = colour;
+  BoxHandle caption = Host().CreateBox(c.get(), 0, 0, 1);
+  if (caption == 0) return 0;
+  WriteBoxTag(caption, kScopeBox, element::kCabinetPictureCaption, "", 0);
+  WriteBoxTag(picture, kScopeBox, element::kCabinetPicture, "", 0);
+  ApplyStyleSheetByName(caption, settings::Read(settings::kCabinetBoxCaptionStylesheet));
+  made.push_back(caption);
+
+  // 4. One group: a new one, or the picture's own.
+  if (Host().IsGroupMember(picture)) {
+    Host().SelectBox(picture);
+    for (BoxHandle b : made) Host().AddToGroup(b, 0);
+  } else {
+    std::vector<BoxHandle> members = {picture};
+    members.insert(members.end(), made.begin(), made.end());
+    Host().GroupBoxes(members.data(), static_cast<int32_t>(members.size()));
+  }
+
+  // 5. The outer frame at "CABINET PHOTO" distance around it all, in the same group.
+  BoxHandle group = Host().GetCurrentBox();
+  Record g = Record::Of(group);
+  Record frame = Record::New(kShapeRectangle, kContentNone);
+  if (g && frame) {
+    const int32_t outer = Fixed::fromInches(SettingNumber(settings::kCabinetPhotoCabinetDistance));
+    frame->top = g->top - outer, frame->left = g->left - outer;
+    frame->bottom = g->bottom + outer, frame->right = g->right + outer;
+    frame->frameWidth = kOuterFrameWidth;
+    frame->frameShade = 100;
+    BoxHandle outerFrame = Host().CreateBox(frame.get(), 0, 0, 1);
+    Host().SelectBox(group);
+    if (outerFrame != 0) {
+      if (Host().IsBoxGrouped(group) || Host().IsGroupMember(group)) {
+        Host().AddToGroup(outerFrame, 0);
+      } else {
+        BoxHandle pair[] = {group, outerFrame};
+        Host().GroupBoxes(pair, 2);
+      }
+    }
+  }
+
+  // 6. The rule on top of a cabinet with a head.
+  if (withHead) {
+    CreateTopLine(Host().GetCurrentBox(), SettingNumber(settings::kCabinetBoxRuleWidth), 0, false);
+  }
+  return 1;
+}
+
+}  // namespace folio
