@@ -156,7 +156,7 @@ int32_t LayoutHost::GetLastLineMarker(BoxHandle handle) {
   Box* b = box(handle);
   if (b == nullptr || workspace_.front() == nullptr || b->isGroup || b->record.content != kContentText)
     return kLinesFit;
-  auto layout = LayoutOfBox(*workspace_.front(), *b);
+  auto layout = LayoutOfBox(caches_, *workspace_.front(), *b);
   if (layout->overflow) return kLinesOverflow;
   // Less than a thousandth of a point is the rounding of the layout, not room.
   return layout->emptyBottom > 0.001 ? kLinesSpaceBelow : kLinesFit;
