@@ -23,6 +23,13 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 bash scripts/setup.sh >/dev/null  # the ordinary packages (and build/, which the database fixture uses)
 
+# Every report stops the program that made it, tools the build runs included. Leaks inside
+# fontconfig's own caches (it keeps them for the process) are the only ones let pass; see
+# scripts/lsan.supp.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1:detect_stack_use_after_return=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
+
 build=build-fuzz
 mkdir -p "$build"
 start=$SECONDS
@@ -34,11 +41,6 @@ if ! { CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDeb
 fi
 echo "sanitize: built in $((SECONDS - start)) s"
 
-# Every report stops the test that made it. Leaks inside fontconfig's own caches (it keeps them for
-# the process) are the only ones let pass; see scripts/lsan.supp.
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1:detect_stack_use_after_return=1"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 start=$SECONDS
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)" --timeout 600
 echo "sanitize: suite and corpus replays in $((SECONDS - start)) s"
