@@ -73,8 +73,14 @@ Box* Document::findByStoredId(int32_t storedId) {
 bool Document::removeBox(BoxHandle handle) {
   Box* box = find(handle);
   if (box == nullptr) return false;
-  std::vector<BoxHandle> members = box->members;
-  for (BoxHandle m : members) removeBox(m);
+  // The members go first, detached, so that the last of them does not take this group away with it
+  // (an emptied group is removed) while it is still being removed here.
+  std::vector<BoxHandle> members = std::move(box->members);
+  box->members.clear();
+  for (BoxHandle m : members) {
+    if (Box* member = find(m)) member->group = 0;
+    removeBox(m);
+  }
   if (box->group != 0) {
     if (Box* parent = find(box->group)) {
       auto& v = parent->members;
