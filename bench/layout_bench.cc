@@ -3,6 +3,9 @@
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
+#include <cstdio>
+#include <string>
+
 #include "host/render/render.h"
 #include "host/render/box_layout.h"
 #include "host/text/tagged_import.h"
@@ -74,6 +77,21 @@ void BM_RelayOneBoxAfterEdit(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RelayOneBoxAfterEdit)->Unit(benchmark::kMicrosecond);
+
+// The two page images of a page save (8-bit bitmaps at 0.1 and 1.5), written to files; the text laid
+// out already, as after editing.
+void BM_PageImages(benchmark::State& state) {
+  auto doc = Broadsheet();
+  for (const auto& box : doc->boxes()) LayoutOfBox(*doc, *box);
+  std::string small = "/tmp/folio_bench_page10.bmp", large = "/tmp/folio_bench_page100.bmp";
+  for (auto _ : state) {
+    render::ExportPage(*doc, 1, kExportBmp8, small, 0.1, nullptr);
+    render::ExportPage(*doc, 1, kExportBmp8, large, 1.5, nullptr);
+  }
+  std::remove(small.c_str());
+  std::remove(large.c_str());
+}
+BENCHMARK(BM_PageImages)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace folio::host

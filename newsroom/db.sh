@@ -96,8 +96,10 @@ collation-server=latin1_swedish_ci
 # paths) are data, not escapes; strict mode reports bad values instead of
 # storing zeros.
 sql_mode=STRICT_TRANS_TABLES,NO_BACKSLASH_ESCAPES,ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION
-innodb_buffer_pool_size=32M
-innodb_log_file_size=16M
+# Small by default (tests share the machine); a server holding whole days of pages, as the
+# benchmarks do, is given more with FOLIO_DB_BUFFER_POOL and FOLIO_DB_LOG_FILE.
+innodb_buffer_pool_size=${FOLIO_DB_BUFFER_POOL:-32M}
+innodb_log_file_size=${FOLIO_DB_LOG_FILE:-16M}
 max_connections=200
 
 [client]
@@ -263,8 +265,17 @@ cmd_start() {
     [ -d "$DATADIR/mysql" ] || init_datadir
     alive || start_server
     ensure_user
-    if ! db_exists "$MAIN_DB"; then
-      create_db "$MAIN_DB" "$DEMO_WANTED" "$CLOCK"
+    # The main database is made again (with the demo data when it had them) when the schema,
+    # functions or demo data changed since it was loaded, so that a kept data folder never runs
+    # tests against yesterday's tables. A plain restart keeps it as it is.
+    local current_sum loaded_sum loaded_demo demo
+    current_sum="$(cat "$SCHEMA" "$FUNCTIONS" "$DEMO" | md5sum | cut -d' ' -f1)"
+    read -r loaded_sum loaded_demo < "$DIR/.main.loaded" 2>/dev/null || true
+    demo="$DEMO_WANTED"
+    [ "${loaded_demo:-0}" = 1 ] && demo=1
+    if ! db_exists "$MAIN_DB" || [ "${loaded_sum:-}" != "$current_sum" ]; then
+      create_db "$MAIN_DB" "$demo" "$CLOCK"
+      echo "$current_sum $demo" > "$DIR/.main.loaded"
     fi
     write_odbcinst
   ) 8>"$DIR/.start.lock"

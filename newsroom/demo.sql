@@ -144,7 +144,7 @@ CALL folio_demo_story('CTY-1001', 1, 'Harbour bridge', 'JD0001', 3,
          'after a refit that took two years and cost the city 48 million. Engineers replaced ',
          'the deck, the cables and the lifting gear of the 1911 crossing. "It is good for ',
          'another hundred years," the city engineer said. Buses return to the bridge a week later.',
-         CHAR(10), 'Cyclists get a separate lane on the east side.'),
+         CHAR(13), 'Cyclists get a separate lane on the east side.'),
   @workday + INTERVAL 10 HOUR);
 
 CALL folio_demo_story('CTY-1002', 2, 'Council budget', 'MK0007', 2,
@@ -211,6 +211,228 @@ INSERT INTO photoinfo2 (FILEPATH, caption) VALUES
   ('c:\folioset\photos\festival.jpg', 'Stalls go up on the river bank.');
 INSERT INTO photoinfo (storycode, FILEPATH, toscanner) VALUES
   ('MET-2002', 'c:\folioset\photos\festival.jpg', '0');
+
+-- ------------------------------------------------------- the day's paper
+-- Stories in the full story format for the demo pages: one to three
+-- headlines, a slug with its crosser head, a byline and a dateline as the
+-- first two short paragraphs, columns on the pages' 8-column grid (1.3766
+-- inch columns, 0.141 inch gutters).  '|' in a body ends a paragraph (a CR
+-- in the story file); matter sequences as in the story format.
+DROP PROCEDURE IF EXISTS folio_demo_story_full;
+DELIMITER //
+CREATE PROCEDURE folio_demo_story_full(
+  IN code VARCHAR(60), IN ncols INT, IN author VARCHAR(20),
+  IN head1 VARCHAR(500), IN head2 VARCHAR(500), IN head3 VARCHAR(500),
+  IN slug VARCHAR(1000), IN slughead VARCHAR(200), IN body TEXT, IN approved DATETIME, IN withinfo INT)
+BEGIN
+  DECLARE nl CHAR(1) DEFAULT CHAR(10);
+  DECLARE matter TEXT DEFAULT REPLACE(body, '|', CHAR(13));
+  DECLARE words INT DEFAULT CHAR_LENGTH(body) - CHAR_LENGTH(REPLACE(body, ' ', '')) + 1;
+  DECLARE nlines INT DEFAULT CEIL(CHAR_LENGTH(body) * 1.2 / 24 / ncols);
+  DECLARE nheads INT DEFAULT 1 + (head2 IS NOT NULL) + (head3 IS NOT NULL);
+  DECLARE f LONGTEXT;
+  SET f = CONCAT(
+    '%StoryInfo', nl, '\Storyhead{', code, '}', nl, '\Version{1}', nl, '\Storytitle{}', nl,
+    '\Source{Staff}', nl, '\Author{', author, '}', nl, '\StoryCode{', code, '}', nl,
+    '\Categories{news}', nl, '\Priority{High}', nl,
+    '%Storyformat', nl, '\ColumnTemplate{Normal}', nl, '\ColumnWidth{1.3766"}', nl,
+    '\Gutter{0.141"}', nl, '\Columns{', ncols, '}', nl, '\ColumnGrid{0.0}', nl,
+    '\BoxThickness{0.0}', nl, '\Textinset{0.0}', nl, '\Headlines{', nheads, '}', nl,
+    '\Slugs{', IF(slug IS NULL, 0, 1), '}', nl, '\LinesPerColumn{', nlines, '}', nl,
+    '\Words{', words, '}', nl, '\Chars{', CHAR_LENGTH(body), '}', nl,
+    '%Headline1', nl, '\Template{Head}', nl, '\ScriptFont{Times New Roman}', nl, '\ScriptSize{30.0}', nl,
+    '\RomanFont{Arial}', nl, '\RomanSize{24.0}', nl, '\Hscale{1}', nl, '\Leading{32.0}', nl,
+    '\Allignment{left}', nl, '\FirstLineIndent{0.0"}', nl, '\Frame Thickness{0.0"}', nl,
+    '\StartColumn{1}', nl, '\NColumn{', ncols, '}', nl, '\Lines{1}', nl,
+    '\Matter{\S\B', head1, '}EndOfMatter', nl,
+    IF(head2 IS NULL, '', CONCAT('%Headline2', nl, '\ScriptFont{Times New Roman}', nl, '\ScriptSize{14.0}', nl,
+       '\Hscale{1}', nl, '\Leading{16.0}', nl, '\NColumn{', ncols, '}', nl,
+       '\Matter{\S\I', head2, '}EndOfMatter', nl)),
+    IF(head3 IS NULL, '', CONCAT('%Headline3', nl, '\ScriptFont{Times New Roman}', nl, '\ScriptSize{11.0}', nl,
+       '\Hscale{0.9}', nl, '\Leading{13.0}', nl, '\NColumn{', ncols, '}', nl,
+       '\Matter{\S', head3, '}EndOfMatter', nl)),
+    IF(slug IS NULL, '', CONCAT('%Slug1', nl, '\ScriptFont{Times New Roman}', nl, '\ScriptSize{10.0}', nl,
+       '\Leading{12.0}', nl, '\NColumn{1}', nl, '\Matter{\S', slug, '}EndOfMatter', nl)),
+    IF(slughead IS NULL, '', CONCAT('%Slug1Head', nl, '\Matter{\R\B', slughead, '}EndOfMatter', nl)),
+    '%Bodytext', nl, '\Template{Body}', nl, '\ScriptFont{Times New Roman}', nl, '\ScriptSize{9.5}', nl,
+    '\RomanFont{Arial}', nl, '\RomanSize{8.5}', nl, '\Hscale{1}', nl, '\Leading{11.0}', nl,
+    '\Allignment{justified}', nl, '\FirstLineIndent{0.1"}', nl, '\Frame Thickness{0.0"}', nl,
+    '\StartColumn{1}', nl, '\NColumn{', ncols, '}', nl, '\Lines{', nlines, '}', nl,
+    '\Matter{\S', matter, '}EndOfMatter', nl);
+  IF withinfo THEN
+    INSERT INTO storyinfo (storycode, version, cols, depth, styfile, status, storydate, tdate, source,
+                           author, owner, priority, languagecode, assigned, deskcode, slug)
+    VALUES (code, 1, ncols, nlines, f, 'Approved', approved - INTERVAL 2 HOUR, approved, 'Staff', author,
+            author, 'High', 'EN', 'E002', 'CITY', IFNULL(slug, ''));
+  END IF;
+  INSERT INTO storyinfo2 (storycode, version, styfile) VALUES (code, 1, f);
+  INSERT INTO approvedstory (storycode, version, filename, TDate, author, assignedby, deskcode)
+  VALUES (code, 1, CONCAT('c:\folioset\stories\', code, '.sty'), approved, author, 'E002', 'CITY');
+END//
+DELIMITER ;
+
+CALL folio_demo_story_full('CTY-1004', 5, 'AB0011',
+  'Port expansion cleared as container trade doubles',
+  'Harbour board wins approval for two new berths and a rail link to the freight yard',
+  NULL,
+  'Construction begins in spring; the first ships are due to berth in 2029.',
+  'PORT PLAN',
+  CONCAT('By Anna Berg|PORTSIDE|The harbour board won approval yesterday for the largest expansion of the ',
+    'port in half a century, after container traffic through the city doubled in five years. The state planning ',
+    'commission voted 7 to 2 for two deep-water berths on the east quay, a 2.4-kilometre rail spur to the freight ',
+    'yard at Millbrook and the dredging of the outer channel to 16 metres.|',
+    '"This is the day the port stops turning ships away," said the board''s chairman, Tomas Ekdahl. Last year ',
+    '31 vessels were sent to other harbours because no berth was free, costing the city an estimated 40 million ',
+    'in lost fees and handling work.|',
+    'The plan will cost 610 million, two thirds of it borrowed against future berth charges. The rest comes from ',
+    'the state''s infrastructure fund and from the shipping lines, which have signed fifteen-year agreements to ',
+    'use the new quay.|',
+    'Residents of the Eastbank district, who opposed the scheme at every hearing, said they would consider an ',
+    'appeal. Their association fears heavier lorry traffic on Harbour Road and noise from night working. The ',
+    'commission attached 24 conditions to its approval, among them a ban on piling between 10 pm and 6 am and ',
+    'a noise wall along the rail spur.|',
+    'Work on the rail link begins in March. The dredging follows in the autumn, when the herring spawn is over, ',
+    'and the first berth is due to open in the spring of 2029. The board expects 1,200 jobs during ',
+    'construction and 350 permanent posts once both berths are working.'),
+  @workday + INTERVAL 9 HOUR, 1);
+
+CALL folio_demo_story_full('CTY-1005', 2, 'LN0003',
+  'Rovers clinch title with late winner',
+  'Okafor header in 89th minute settles derby',
+  NULL, NULL, NULL,
+  CONCAT('By Lars Nyberg|RIVERSIDE PARK|Portside Rovers are champions for the first time in eleven years ',
+    'after Samuel Okafor rose above two defenders to head home a corner in the 89th minute of a tense derby ',
+    'against Harbour Athletic.|',
+    'A crowd of 18,400, the largest of the season, had watched the home side waste chance after chance. ',
+    'Athletic''s goalkeeper, Per Lindqvist, saved twice from Okafor and once from the captain, Mikael Strand, ',
+    'before the winner finally came.|',
+    '"We made it hard for ourselves," the Rovers coach, Elena Marsh, said. "But this group never stops. They ',
+    'deserve every bit of tonight."|',
+    'Rovers finish the season with 71 points, six clear of Athletic, with two matches left to play.'),
+  @workday + INTERVAL 20 HOUR, 1);
+
+CALL folio_demo_story_full('CTY-1006', 1, 'KH0009',
+  'Market hall reopens',
+  NULL, NULL, NULL, NULL,
+  CONCAT('By Kim Holm|The old market hall on Fish Street reopens on Saturday after a year of repairs to its ',
+    'iron roof. Forty stalls have signed up, twelve of them new, and the city has cut the rent for the first ',
+    'six months. Opening hours are 7 am to 2 pm, Tuesday to Saturday.'),
+  @workday + INTERVAL 11 HOUR, 1);
+
+CALL folio_demo_story_full('CTY-1007', 1, 'KH0009',
+  'Library extends hours',
+  NULL, NULL, NULL, NULL,
+  CONCAT('The central library will stay open until 9 pm on weekdays from next month, the culture committee ',
+    'decided. The change costs 180,000 a year and is paid for by closing the reading room on Sunday mornings, ',
+    'when fewer than twenty people use it.'),
+  @workday + INTERVAL 13 HOUR, 1);
+
+CALL folio_demo_story_full('CTY-1008', 2, 'AB0011',
+  'Water rates to rise by 4.5 per cent',
+  'Utility blames cost of new treatment works',
+  NULL, NULL, NULL,
+  CONCAT('By Anna Berg|Households will pay 4.5 per cent more for water from January, the city utility said, ',
+    'the third rise in three years. A typical family of four will pay about 38 more a year.|',
+    'The utility said the increase covers the loan for the new treatment works at Stonebridge, which removes ',
+    'nitrate to below 10 mg/l, well inside the limit of 50 mg/l. Chemists write the reaction as ',
+    'NO\*3\*\= -\= to N\*2\*, the kind of detail the utility''s annual report now explains on page 12.|',
+    'Consumer groups said the rise was steep but expected. Pensioners on the lowest tariff are exempt.'),
+  @workday + INTERVAL 14 HOUR, 1);
+
+CALL folio_demo_story_full('CTY-1009', 1, 'WX0002',
+  'Weather: cold and bright',
+  NULL, NULL, NULL, NULL,
+  CONCAT('Tomorrow: sunny spells, 2\=o\=C to 7\=o\=C, light north wind. Sunrise 07:48, sunset 16:02. Tides: high ',
+    'water 05:12 and 17:40. Path names on the forecast map are written C:\\maps\\coast, and temperatures below ',
+    '\<0 are shown in blue.'),
+  @workday + INTERVAL 18 HOUR, 1);
+
+CALL folio_demo_story_full('CTY-1010', 3, 'MK0007',
+  'Hospital wing opens a year early',
+  'Eighty beds for children and mothers',
+  'Staff move in over the weekend; the old ward closes in March',
+  'Built for 92 million, under budget.',
+  'HEALTH',
+  CONCAT('By Maria Kovacs|ST ANNE''S|The new east wing of St Anne''s Hospital opened yesterday, a year ahead ',
+    'of schedule and 6 million under budget, with 80 beds for children, mothers and newborn babies.|',
+    'The wing replaces the 1960s maternity block, whose wards the health inspectorate criticised two years ',
+    'ago for cramped rooms and poor ventilation. Every room in the new building has daylight and a bed for a ',
+    'parent.|',
+    '"Families told us what they needed and the architects listened," the hospital director, Dr Ruth Adler, ',
+    'said at the opening. Staff move in over the weekend and the first patients arrive on Monday.'),
+  @workday + INTERVAL 12 HOUR, 1);
+
+CALL folio_demo_story_full('CTY-1011', 2, 'LN0003',
+  'Marathon closes city centre roads on Sunday',
+  NULL, NULL, NULL, NULL,
+  CONCAT('By Lars Nyberg|Roads in the city centre will close from 6 am to 3 pm on Sunday for the city ',
+    'marathon, which expects 9,000 runners. Buses on lines 4, 7 and 12 take diversions, and the metro runs ',
+    'extra trains from 7 am.'),
+  @workday + INTERVAL 15 HOUR, 1);
+
+-- A story the editorial system approved without its storyinfo row: the flow
+-- lays it out in 2 columns.
+CALL folio_demo_story_full('CTY-1012', 2, 'KH0009',
+  'Ferry timetable changes next week',
+  NULL, NULL, NULL, NULL,
+  'The island ferry moves to its winter timetable on Monday, with the last boat leaving at 21:30.',
+  @workday + INTERVAL 16 HOUR, 0);
+
+CALL folio_demo_story_full('MET-2003', 3, 'RS0004',
+  'Tram line extension reaches the airport',
+  'Services every ten minutes from the summer',
+  NULL, NULL, NULL,
+  CONCAT('By Rita Santos|AIRPORT|The tram extension to the airport was completed yesterday when the last ',
+    'section of track was welded in place at the terminal stop. Test runs start next month and passenger ',
+    'services in June, every ten minutes from 5 am to midnight.'),
+  @workday + INTERVAL 10 HOUR, 1);
+
+CALL folio_demo_story_full('MET-2004', 2, 'RS0004',
+  'Suburbs vote on new recycling scheme',
+  NULL, NULL, NULL, NULL,
+  'Three suburbs vote next week on collecting food waste separately from April.',
+  @workday + INTERVAL 11 HOUR, 1);
+
+DROP PROCEDURE folio_demo_story_full;
+
+-- A story whose file is damaged: no sections, a tag without its brace, a
+-- value far longer than any field, binary bytes, and a matter without its end.
+INSERT INTO storyinfo (storycode, version, cols, depth, status, tdate) VALUES
+  ('CTY-1013', 1, 2, 10, 'Approved', @workday + INTERVAL 17 HOUR);
+INSERT INTO storyinfo2 (storycode, version, styfile) VALUES
+  ('CTY-1013', 1, CONCAT('%Storyformat\Columns{2\ColumnWidth{', REPEAT('9', 10000), '"}', CHAR(10),
+                         '%Headline1', CHAR(10), '\Matter{', UNHEX('00FF0D0A1B'), 'Damaged file without an end'));
+INSERT INTO approvedstory (storycode, version, filename, TDate, author, assignedby, deskcode) VALUES
+  ('CTY-1013', 1, 'c:\folioset\stories\CTY-1013.sty', @workday + INTERVAL 17 HOUR, 'KH0009', 'E002', 'CITY');
+
+INSERT INTO storypageassignmentdetails
+       (storycode, versioncode, edsupcode, edorsup, pagecode, pageno, zone, flow, noofcols, depthofstory, priority)
+VALUES ('CTY-1004', 1, 1, 'E', 1, 1, 'A', 'N', 5, 20, 'High'),
+       ('CTY-1005', 1, 1, 'E', 1, 1, 'A', 'N', 2, 20, 'High'),
+       ('CTY-1006', 1, 1, 'E', 1, 1, 'A', 'N', 1, 10, 'Low'),
+       ('CTY-1007', 1, 1, 'E', 1, 2, 'A', 'N', 1, 10, 'Low'),
+       ('CTY-1008', 1, 1, 'E', 1, 2, 'A', 'N', 2, 20, 'High'),
+       ('CTY-1009', 1, 1, 'E', 1, 8, 'A', 'N', 1, 10, 'Low'),
+       ('CTY-1010', 1, 1, 'E', 1, 3, 'A', 'N', 3, 20, 'High'),
+       ('CTY-1011', 1, 1, 'E', 1, 2, 'A', 'N', 2, 10, 'Low'),
+       ('CTY-1012', 1, 1, 'E', 1, 2, 'A', 'N', 2, 10, 'Low'),
+       ('CTY-1013', 1, 1, 'E', 1, 2, 'A', 'N', 2, 10, 'Low'),
+       ('MET-2003', 1, 2, 'E', 1, 1, 'A', 'N', 3, 20, 'High'),
+       ('MET-2004', 1, 2, 'E', 1, 2, 'A', 'N', 2, 10, 'Low');
+
+-- Pictures of the day in TIFF, JPEG and PNG (drawn by build/demo_photos into
+-- c:\folioset\photos\processed), with captions placed at every position.
+INSERT INTO storypictures (storycode, path, processimagepath, image_height, image_width, col, position, scan) VALUES
+  ('CTY-1002', 'c:\folioset\photos\chamber.tif', 'c:\folioset\photos\processed\chamber.tif', 2.5, 3.7, 2, 'BOTTOM', '1'),
+  ('CTY-1005', 'c:\folioset\photos\stadium.png', 'c:\folioset\photos\processed\stadium.png', 2.36, 3.7, 2, 'BOTTOM', '1'),
+  ('CTY-1006', 'c:\folioset\photos\market.jpg', 'c:\folioset\photos\processed\market.jpg', 1.53, 1.79, 1, 'TOP', '1'),
+  ('CTY-1010', 'c:\folioset\photos\stadium.png', 'c:\folioset\photos\processed\stadium.png', 2.36, 3.7, 2, 'LEFT', '1'),
+  ('CTY-1011', 'c:\folioset\photos\market.jpg', 'c:\folioset\photos\processed\market.jpg', 1.53, 1.79, 1, 'CAPTION', '1'),
+  ('CTY-1008', 'c:\folioset\photos\missing.jpg', 'c:\folioset\photos\processed\missing.jpg', 2.0, 2.0, 1, 'RIGHT', '1');
+INSERT INTO photoinfo2 (FILEPATH, caption) VALUES
+  ('c:\folioset\photos\chamber.tif', 'Councillors vote on the budget in the city hall chamber last night.'),
+  ('c:\folioset\photos\stadium.png', 'Riverside Park before the derby: a record crowd of 18,400 saw Rovers win.'),
+  ('c:\folioset\photos\market.jpg', 'Stallholders under the new roof.');
 
 -- ------------------------------------------------------------ supplement
 -- A weekend supplement numbered on from the main book: its pages 1-4 (the page keys of the

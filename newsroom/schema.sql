@@ -331,7 +331,9 @@ CREATE TABLE IF NOT EXISTS duplicacycheck (
   editioncode INT      NOT NULL,
   pageno      INT      NOT NULL,
   BoxUniqueID BIGINT   NOT NULL,
-  Matter      LONGTEXT NULL,
+  -- Compared byte for byte: story text is 8-bit glyph codes, and a case- or accent-blind
+  -- collation would call different glyphs the same.
+  Matter      LONGTEXT CHARACTER SET latin1 COLLATE latin1_bin NULL,
   matter1     TEXT     NULL,
   matter2     TEXT     NULL,
   matter3     TEXT     NULL,
@@ -340,6 +342,21 @@ CREATE TABLE IF NOT EXISTS duplicacycheck (
   KEY duplicacycheck_page (editioncode, pageno),
   KEY duplicacycheck_box (BoxUniqueID, pageno, editioncode),
   KEY duplicacycheck_date (storydate)
+) ENGINE=InnoDB DEFAULT CHARSET=latin1;
+
+-- The index of the stored matter that the duplicate check searches instead of scanning every row:
+-- the 8 bytes of Matter that start at every position divisible by 4 (fewer at the end, padded with
+-- zero bytes), as one number with the first byte highest and its top bit flipped (a signed number
+-- in the order of the bytes), so that a shorter prefix is a range.
+-- Written with its row in one transaction; deleting a row deletes its grams.
+CREATE TABLE IF NOT EXISTS duplicacygram (
+  editioncode INT                NOT NULL,
+  gram        BIGINT             NOT NULL,
+  checkid     BIGINT             NOT NULL,
+  pos         INT                NOT NULL,
+  PRIMARY KEY (editioncode, gram, checkid, pos),
+  KEY duplicacygram_row (checkid),
+  CONSTRAINT duplicacygram_row FOREIGN KEY (checkid) REFERENCES duplicacycheck (id) ON DELETE CASCADE
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1;
 
 -- -------------------------------------------- centres and page transfer

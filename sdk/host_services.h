@@ -140,6 +140,13 @@ class HostServices {
   virtual int32_t FindStyleSheet(const char* name, int32_t* id) = 0;          // 1 when found
   virtual int32_t ApplyStyleSheet(BoxHandle box, int32_t id, int32_t a) = 0;  // to the selected paragraphs
   virtual int32_t FindColour(int32_t a, const char* name, int32_t b) = 0;     // colour id, 0 when unknown
+  // The name of the style sheet of the paragraph holding the character at offset, cut at outSize.
+  // Returns 1, or 0 when the paragraph has none (or the host cannot tell).
+  virtual int32_t GetStyleSheetName(BoxHandle, int32_t offset, char* out, int32_t outSize) {
+    (void)offset;
+    if (out != nullptr && outSize > 0) *out = '\0';
+    return 0;
+  }
 
   // ---- Pictures -------------------------------------------------------------------------------
   // Imports a picture file (PNG, JPEG, TIFF) into a picture box. Returns 1, 0 when it can't be read.

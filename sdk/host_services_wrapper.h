@@ -127,6 +127,9 @@ class HostServicesWrapper : public HostServices {
   int32_t GetPicturePath(BoxHandle box, char* out, int32_t outSize) override {
     return target_->GetPicturePath(box, out, outSize);
   }
+  int32_t GetStyleSheetName(BoxHandle box, int32_t offset, char* out, int32_t outSize) override {
+    return target_->GetStyleSheetName(box, offset, out, outSize);
+  }
   int32_t ImportTextFile(BoxHandle box, const char* taggedTextPath) override {
     return target_->ImportTextFile(box, taggedTextPath);
   }

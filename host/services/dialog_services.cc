@@ -28,6 +28,27 @@ int32_t LayoutHost::RegisterEventHandler(int32_t id, FolioEventHandler handler, 
   return 1;
 }
 
+void LayoutHost::openTabPages(DialogInstance& dialog) {
+  const int32_t parent = dialog.instance;
+  std::vector<int32_t> resources;
+  for (const auto& item : dialog.tpl->items) {
+    if (item.type == "tab") resources.insert(resources.end(), item.pages.begin(), item.pages.end());
+  }
+  // A page is built when its dialog is: it has no window of its own, its handler (when it has a
+  // slot) hears that it is shown, and it closes with the dialog.
+  for (int32_t resource : resources) {
+    const DialogTemplate* tpl = dialogs_.templateOfResource(resource);
+    if (tpl == nullptr || !tpl->slot) continue;
+    DialogInstance* page = dialogs_.create(dialogs_.baseId() + *tpl->slot, tpl, false);
+    page->parent = parent;
+    int32_t instance = page->instance;
+    transcript_.line("dialog page " + std::to_string(tpl->resource) + " " + Transcript::quote(tpl->title));
+    sendDialogEvent(*page, kDialogOpened, 0, -1);
+    DialogInstance* owner = dialogs_.find(parent);
+    if (owner == nullptr || !owner->open || !dialogs_.find(instance)->open) return;
+  }
+}
+
 int32_t LayoutHost::OpenPluginDialog(int32_t id, int32_t, int32_t* instance) {
   const DialogTemplate* tpl = dialogs_.templateFor(id);
   if (tpl == nullptr) {
@@ -36,8 +57,10 @@ int32_t LayoutHost::OpenPluginDialog(int32_t id, int32_t, int32_t* instance) {
   }
   DialogInstance* dialog = dialogs_.create(id, tpl, false);
   if (instance != nullptr) *instance = dialog->instance;
+  int32_t opened = dialog->instance;
   transcript_.line("dialog open " + std::to_string(tpl->resource) + " " + Transcript::quote(tpl->title));
   sendDialogEvent(*dialog, kDialogOpened, 0, -1);
+  if (DialogInstance* d = dialogs_.find(opened); d != nullptr && d->open) openTabPages(*d);
   return 1;
 }
 
@@ -51,6 +74,7 @@ int32_t LayoutHost::RunPluginDialog(int32_t id, int32_t, int32_t) {
   int32_t instance = dialog->instance;
   transcript_.line("dialog open " + std::to_string(tpl->resource) + " " + Transcript::quote(tpl->title));
   sendDialogEvent(*dialog, kDialogOpened, 0, -1);
+  if (dialogs_.find(instance)->open) openTabPages(*dialogs_.find(instance));
   if (dialogs_.find(instance)->open && modalLoop_) modalLoop_(instance);
   dialog = dialogs_.find(instance);
   if (dialog->open) {
@@ -65,6 +89,7 @@ int32_t LayoutHost::RunPluginDialog(int32_t id, int32_t, int32_t) {
 int32_t LayoutHost::CloseDialog(int32_t instance, int32_t result) {
   DialogInstance* dialog = dialogs_.find(instance);
   if (dialog == nullptr || !dialog->open) return 0;
+  for (DialogInstance* page : dialogs_.pagesOf(instance)) dialogs_.markClosed(page->instance, result);
   dialogs_.markClosed(instance, result);
   transcript_.line("dialog close " + std::to_string(dialog->tpl->resource));
   return 1;

@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "host/lyd/lyd_file.h"
+#include "host/render/render.h"
 #include "host/services/layout_host.h"
 #include "host/services/text_util.h"
 #include "platform/control.h"
@@ -155,7 +156,22 @@ int32_t LayoutHost::CloseFrontDocument() {
 int32_t LayoutHost::PrintFrontDocument(int32_t, int32_t, int32_t) {
   Document* document = workspace_.front();
   if (document == nullptr) return 0;
-  transcript_.line("print " + Transcript::quote(document->name()));
+  // The workstation's printer is a folder: each page goes there as a PDF, named after the document.
+  const std::string folder = "c:\\folioset\\print";
+  CreateDirectoryA("c:\\folioset", nullptr);
+  CreateDirectoryA(folder.c_str(), nullptr);
+  std::string base = document->name();
+  if (base.size() > 4 && (base.substr(base.size() - 4) == ".lyd" || base.substr(base.size() - 4) == ".LYD"))
+    base.resize(base.size() - 4);
+  for (int16_t page = 1; page <= document->pageCount(); ++page) {
+    std::string path = folder + "\\" + base + (page == 1 ? "" : "-" + std::to_string(page)) + ".pdf";
+    std::string error;
+    if (!render::ExportPage(*document, page, kExportPdf, platform::MapPath(path), 1.0, caches_, &error)) {
+      transcript_.line("print " + Transcript::quote(document->name()) + " failed: " + error);
+      return 0;
+    }
+    transcript_.line("print " + Transcript::quote(document->name()) + " -> " + Transcript::quote(path));
+  }
   return 1;
 }
 

@@ -39,6 +39,8 @@ class LayoutHost : public HostServices {
   bool deleteSelectionByUser();
   // Sends a dialog event to the handler registered for the dialog. Returns false without one.
   bool sendDialogEvent(DialogInstance& dialog, int32_t kind, int32_t item, int32_t row);
+  // Builds the tab pages of a dialog just opened and tells their handlers.
+  void openTabPages(DialogInstance& dialog);
   // The user pressed a key or clicked (event 101, before the input itself is delivered).
   void userInput();
   // Brings an open document to the front (event 46 when it was not in front already).
@@ -117,6 +119,7 @@ class LayoutHost : public HostServices {
   int32_t GetTextAttribute(BoxHandle box, int32_t offset, int32_t attribute, double* value) override;
 
   int32_t FindStyleSheet(const char* name, int32_t* id) override;
+  int32_t GetStyleSheetName(BoxHandle box, int32_t offset, char* out, int32_t outSize) override;
   int32_t ApplyStyleSheet(BoxHandle box, int32_t id, int32_t a) override;
   int32_t FindColour(int32_t a, const char* name, int32_t b) override;
 

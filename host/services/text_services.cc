@@ -210,6 +210,18 @@ int32_t LayoutHost::FindStyleSheet(const char* name, int32_t* id) {
   return 1;
 }
 
+int32_t LayoutHost::GetStyleSheetName(BoxHandle handle, int32_t offset, char* out, int32_t outSize) {
+  Box* b = box(handle);
+  Document* document = workspace_.front();
+  CopyText("", out, outSize);
+  if (b == nullptr || document == nullptr) return 0;
+  offset = std::clamp(offset, 0, b->story.size());
+  const text::StyleSheet* sheet = document->styles().byId(b->story.paragraph(b->story.paragraphOf(offset)).styleSheet);
+  if (sheet == nullptr) return 0;
+  CopyText(sheet->name, out, outSize);
+  return 1;
+}
+
 int32_t LayoutHost::ApplyStyleSheet(BoxHandle handle, int32_t id, int32_t) {
   Box* b = box(handle);
   Document* document = workspace_.front();

@@ -15,12 +15,14 @@ const std::map<std::string, std::pair<int, int>>& Commands() {
       {"key", {1, 1}},         {"click", {2, 2}},         {"select", {1, 2}},        {"idle", {1, 1}},
       {"advance", {1, 1}},     {"open", {1, 1}},          {"new", {2, 3}},           {"box", {5, 5}},
       {"type", {0, -1}},       {"import-text", {1, 1}},   {"import-picture", {1, 1}}, {"save", {0, 1}},
-      {"close", {0, 0}},       {"export", {2, 4}},        {"expect", {1, -1}},       {"dump", {1, 1}},
+      {"close", {0, 0}},       {"export", {2, 4}},        {"expect", {1, -1}},       {"dump", {1, 3}},
       {"deselect", {0, 0}},    {"echo", {0, -1}},         {"front", {1, 1}},
       {"revert", {0, 0}},
       {"paragraph", {0, 0}},
       {"tag", {1, 2}},
       {"group", {2, -1}},
+      {"select-group", {1, 2}},
+      {"resize", {2, 3}},
   };
   return commands;
 }

@@ -165,6 +165,17 @@ std::string RecordTexts(const std::vector<char>& bytes) {
   return out;
 }
 
+// A story's characters with the style bits of each (bold, italic, underline), two bytes a character.
+std::string StyledText(const text::Story& story) {
+  std::string out;
+  for (int32_t i = 0; i < story.size(); ++i) {
+    const text::CharAttrs& a = story.attrsAt(i);
+    out += story.chars()[static_cast<size_t>(i)];
+    out += static_cast<char>((a.bold ? 1 : 0) | (a.italic ? 2 : 0) | (a.underline ? 4 : 0));
+  }
+  return out;
+}
+
 std::string FourCC(uint32_t key) {
   std::string s;
   for (int shift = 24; shift >= 0; shift -= 8) s += static_cast<char>((key >> shift) & 0xff);
@@ -275,6 +286,8 @@ bool Session::execute(const ScriptCommand& c) {
   if (n == "key") return doKey(c);
   if (n == "click") return doClick(c);
   if (n == "select") return doSelect(c);
+  if (n == "select-group") return doSelect(c, true);
+  if (n == "resize") return doResize(c);
   if (n == "deselect") {
     host_.SelectBox(0);
     return true;
@@ -419,6 +432,11 @@ bool Session::doDialogItem(const ScriptCommand& c) {
   long item = 0;
   if (!ParseInt(c.args[0], &item)) return fail(c, "an item id is a number");
   DialogItemState* state = dialog->item(static_cast<int32_t>(item));
+  // An item of a tab page is reached through the dialog that shows the page.
+  for (DialogInstance* page : host_.dialogs().pagesOf(dialog->instance)) {
+    if (state != nullptr) break;
+    if ((state = page->item(static_cast<int32_t>(item))) != nullptr) dialog = page;
+  }
   if (state == nullptr) {
     return fail(c, "dialog " + std::to_string(dialog->tpl->resource) + " has no item " + c.args[0]);
   }
@@ -438,12 +456,14 @@ bool Session::doDialogItem(const ScriptCommand& c) {
     host_.sendDialogEvent(*dialog, kDialogItemHit, static_cast<int32_t>(item), -1);
     return true;
   }
-  // pick / dpick: a row by number or by its text (the whole row, or its first column).
+  // pick / dpick: a row by number or by its text.
   long row = -1;
   if (!ParseInt(c.args[1], &row)) {
     for (size_t r = 0; r < state->rows.size(); ++r) {
       const std::string& text = state->rows[r];
-      if (text == c.args[1] || text.substr(0, text.find('\t')) == c.args[1]) {
+      // The whole row, its first column, or its last (a story palette row's headline).
+      if (text == c.args[1] || text.substr(0, text.find('\t')) == c.args[1] ||
+          (text.find('\t') != std::string::npos && text.substr(text.rfind('\t') + 1) == c.args[1])) {
         row = static_cast<long>(r);
         break;
       }
@@ -546,9 +566,9 @@ bool Session::doClick(const ScriptCommand& c) {
   return true;
 }
 
-bool Session::doSelect(const ScriptCommand& c) {
+Box* Session::findTagged(const ScriptCommand& c, size_t first) {
   Document* d = host_.workspace().front();
-  if (d == nullptr) return fail(c, "no document is open");
+  if (d == nullptr) return nullptr;
   auto lower = [](std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char ch) { return std::tolower(ch); });
     return s;
@@ -560,17 +580,48 @@ bool Session::doSelect(const ScriptCommand& c) {
     std::string s(bytes.data() + offset, end - offset);
     return s.substr(0, s.find('\0'));
   };
+  const std::string& element = c.args[first];
+  const size_t codeAt = first + 1;
   for (const auto& b : d->boxes()) {
     for (int32_t scope : {kScopeContent, kScopeBox}) {
       auto it = b->data.find({scope, FOLIO_DATA_KEY});
       if (it == b->data.end()) continue;
-      if (lower(field(it->second, 8, 32)) != lower(c.args[0])) continue;
-      if (c.args.size() == 2 && lower(field(it->second, 40, 32)) != lower(c.args[1])) continue;
-      d->select(b->handle);
-      return true;
+      if (lower(field(it->second, 8, 32)) != lower(element)) continue;
+      if (c.args.size() > codeAt && lower(field(it->second, 40, 32)) != lower(c.args[codeAt])) continue;
+      return b.get();
     }
   }
-  return fail(c, "no box is tagged " + c.args[0] + (c.args.size() == 2 ? " " + c.args[1] : ""));
+  return nullptr;
+}
+
+bool Session::doSelect(const ScriptCommand& c, bool wholeGroup) {
+  Document* d = host_.workspace().front();
+  if (d == nullptr) return fail(c, "no document is open");
+  Box* b = findTagged(c, 0);
+  if (b == nullptr)
+    return fail(c, "no box is tagged " + c.args[0] + (c.args.size() == 2 ? " " + c.args[1] : ""));
+  BoxHandle chosen = b->handle;
+  // The item tool's click on a grouped box takes the outermost group holding it.
+  while (wholeGroup && d->find(chosen) != nullptr && d->find(chosen)->group != 0)
+    chosen = d->find(chosen)->group;
+  d->select(chosen);
+  return true;
+}
+
+bool Session::doResize(const ScriptCommand& c) {
+  Document* d = host_.workspace().front();
+  if (d == nullptr) return fail(c, "no document is open");
+  double height = 0;
+  if (!ParseDouble(c.args.back(), &height) || height <= 0) return fail(c, "resize wants a height in points");
+  ScriptCommand tagged = c;
+  tagged.args.pop_back();
+  Box* b = findTagged(tagged, 0);
+  if (b == nullptr || b->isGroup) return fail(c, "no box is tagged " + tagged.args[0]);
+  // The bottom handle dragged: the top stays, the group's bounds follow.
+  b->record.bottom = b->record.top + Fixed::fromPoints(height);
+  if (b->group != 0) d->updateGroupBounds(b->group);
+  d->setDirty(true);
+  return true;
 }
 
 // "tag": the selected box gets the plug-in record a story box carries (5226 bytes on its content,
@@ -584,7 +635,8 @@ bool Session::doTagOrGroup(const ScriptCommand& c) {
     if (b == nullptr) return fail(c, "no box is selected");
     std::vector<char> record(5226, '\0');
     std::memcpy(record.data() + 8, c.args[0].data(), std::min<size_t>(c.args[0].size(), 31));
-    if (c.args.size() == 2) std::memcpy(record.data() + 40, c.args[1].data(), std::min<size_t>(c.args[1].size(), 31));
+    if (c.args.size() == 2)
+      std::memcpy(record.data() + 40, c.args[1].data(), std::min<size_t>(c.args[1].size(), 31));
     b->data[{kScopeContent, FOLIO_DATA_KEY}] = record;
     d->setDirty(true);
     return true;
@@ -707,6 +759,29 @@ bool Session::doExpect(const ScriptCommand& c) {
       return fail(c, "menu " + Transcript::quote(a[1]) + (found.empty() ? " missing" : " present"));
     return true;
   }
+  if (a[0] == "text" || a[0] == "no-text") {
+    if (a.size() < 3 || a.size() > 4) return fail(c, "expect text ELEMENT [STORYCODE] \"TEXT\"");
+    ScriptCommand tagged = c;
+    tagged.args.pop_back();
+    Box* b = findTagged(tagged, 1);
+    if (b == nullptr) return fail(c, "no box is tagged " + a[1]);
+    bool holds = b->story.chars().find(a.back()) != std::string::npos;
+    if (holds == (a[0] == "text")) return true;
+    return fail(
+        c, "the text of " + a[1] + (holds ? " holds " : " does not hold ") + Transcript::quote(a.back()));
+  }
+  if (a[0] == "same-text") {
+    if (a.size() < 2 || a.size() > 3) return fail(c, "expect same-text ELEMENT [STORYCODE]");
+    Box* b = findTagged(c, 1);
+    if (b == nullptr) return fail(c, "no box is tagged " + a[1]);
+    auto kept = dumpedTexts_.find(b->handle);
+    if (kept == dumpedTexts_.end()) return fail(c, "the text of " + a[1] + " was not dumped before");
+    const std::string now = StyledText(b->story);
+    if (now == kept->second) return true;
+    size_t at = 0;
+    while (at < now.size() && at < kept->second.size() && now[at] == kept->second[at]) ++at;
+    return fail(c, "the text of " + a[1] + " differs from its dump from character " + std::to_string(at / 2));
+  }
   return fail(c, "unknown expectation " + a[0]);
 }
 
@@ -716,6 +791,15 @@ bool Session::doDump(const ScriptCommand& c) {
     std::vector<platform::MenuEntry> bar = platform::MenuBar();
     if (bar.empty()) t.line("menu bar empty");
     PrintMenus(t, bar, 0);
+    return true;
+  }
+  if (c.args[0] == "text") {
+    if (c.args.size() < 2) return fail(c, "dump text ELEMENT [STORYCODE]");
+    Box* b = findTagged(c, 1);
+    if (b == nullptr) return fail(c, "no box is tagged " + c.args[1]);
+    dumpedTexts_[b->handle] = StyledText(b->story);
+    t.line("text " + std::to_string(b->storedId) + " length " + std::to_string(b->story.size()) + " " +
+           Transcript::quote(b->story.chars()));
     return true;
   }
   if (c.args[0] == "boxes") {
@@ -774,17 +858,22 @@ bool Session::doDump(const ScriptCommand& c) {
       t.line("no dialog");
       return true;
     }
-    t.line("dialog " + std::to_string(dialog->tpl->resource) + " " + Transcript::quote(dialog->tpl->title));
-    for (const auto& itemTemplate : dialog->tpl->items) {
-      const DialogItemState* s = dialog->item(itemTemplate.id);
-      std::string line = "  item " + std::to_string(itemTemplate.id) + " " + itemTemplate.type + " " +
-                         Transcript::quote(s->text);
-      if (!s->enabled) line += " disabled";
-      if (s->checked) line += " checked";
-      t.line(line);
-      for (size_t r = 0; r < s->rows.size(); ++r) {
-        t.line("    row " + std::to_string(r) + (static_cast<int32_t>(r) == s->selected ? "*" : "") + " " +
-               Transcript::quote(s->rows[r]));
+    std::vector<DialogInstance*> shown = {dialog};
+    for (DialogInstance* page : host_.dialogs().pagesOf(dialog->instance)) shown.push_back(page);
+    for (DialogInstance* d : shown) {
+      t.line(std::string(d == dialog ? "dialog " : "page ") + std::to_string(d->tpl->resource) + " " +
+             Transcript::quote(d->tpl->title));
+      for (const auto& itemTemplate : d->tpl->items) {
+        const DialogItemState* s = d->item(itemTemplate.id);
+        std::string line = "  item " + std::to_string(itemTemplate.id) + " " + itemTemplate.type + " " +
+                           Transcript::quote(s->text);
+        if (!s->enabled) line += " disabled";
+        if (s->checked) line += " checked";
+        t.line(line);
+        for (size_t r = 0; r < s->rows.size(); ++r) {
+          t.line("    row " + std::to_string(r) + (static_cast<int32_t>(r) == s->selected ? "*" : "") + " " +
+                 Transcript::quote(s->rows[r]));
+        }
       }
     }
     return true;

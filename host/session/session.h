@@ -3,6 +3,7 @@
 #define FOLIOSET_HOST_SESSION_SESSION_H_
 
 #include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,11 @@ class Session {
   bool doDialogItem(const ScriptCommand& c);
   bool doKey(const ScriptCommand& c);
   bool doClick(const ScriptCommand& c);
-  bool doSelect(const ScriptCommand& c);
+  // The first box whose plug-in record names the element (and the story code, when given) of the
+  // command's arguments from `first` on.
+  Box* findTagged(const ScriptCommand& c, size_t first);
+  bool doSelect(const ScriptCommand& c, bool wholeGroup = false);
+  bool doResize(const ScriptCommand& c);
   bool doBox(const ScriptCommand& c);
   bool doTagOrGroup(const ScriptCommand& c);
   bool doExpect(const ScriptCommand& c);
@@ -54,6 +59,8 @@ class Session {
     std::string title, text;
   };
   std::vector<Shown> messages_;  // shown since the last `expect message`
+  // Each box's text and styles at its last `dump text`.
+  std::map<BoxHandle, std::string> dumpedTexts_;
 };
 
 }  // namespace folio::host

@@ -14,6 +14,13 @@ const DialogTemplate* Dialogs::templateFor(int32_t registeredId) const {
   return nullptr;
 }
 
+const DialogTemplate* Dialogs::templateOfResource(int32_t resource) const {
+  for (const auto& t : templates_) {
+    if (t.resource == resource) return &t;
+  }
+  return nullptr;
+}
+
 DialogInstance* Dialogs::create(int32_t registeredId, const DialogTemplate* tpl, bool modal) {
   auto dialog = std::make_unique<DialogInstance>();
   dialog->instance = nextInstance_++;
@@ -42,9 +49,17 @@ DialogInstance* Dialogs::find(int32_t instance) {
 
 DialogInstance* Dialogs::top() {
   for (auto it = instances_.rbegin(); it != instances_.rend(); ++it) {
-    if ((*it)->open) return it->get();
+    if ((*it)->open && (*it)->parent == 0) return it->get();
   }
   return nullptr;
+}
+
+std::vector<DialogInstance*> Dialogs::pagesOf(int32_t instance) {
+  std::vector<DialogInstance*> out;
+  for (auto& d : instances_) {
+    if (d->open && d->parent == instance) out.push_back(d.get());
+  }
+  return out;
 }
 
 std::vector<DialogInstance*> Dialogs::openDialogs() {

@@ -27,6 +27,7 @@ struct DialogItemState {
 struct DialogInstance {
   int32_t instance = 0;       // handle given to the plug-in
   int32_t registeredId = 0;   // PluginBaseId + slot: the id its handler is registered under
+  int32_t parent = 0;         // a tab page: the instance of the dialog it is shown in
   const DialogTemplate* tpl = nullptr;
   bool modal = false;
   bool open = true;
@@ -45,10 +46,14 @@ class Dialogs {
   int32_t baseId() const { return baseId_; }
   // The template registered under PluginBaseId + slot, or null.
   const DialogTemplate* templateFor(int32_t registeredId) const;
+  const DialogTemplate* templateOfResource(int32_t resource) const;
   DialogInstance* create(int32_t registeredId, const DialogTemplate* tpl, bool modal);
   DialogInstance* find(int32_t instance);
-  // The dialog a user would be typing into: the most recently opened one still open.
+  // The dialog a user would be typing into: the most recently opened one still open (a tab page
+  // counts as part of the dialog it is shown in).
   DialogInstance* top();
+  // The open tab pages shown in a dialog.
+  std::vector<DialogInstance*> pagesOf(int32_t instance);
   std::vector<DialogInstance*> openDialogs();
   void markClosed(int32_t instance, int32_t result);
 

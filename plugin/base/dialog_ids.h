@@ -61,6 +61,46 @@ inline constexpr int32_t kBackDateCheck = 16;
 inline constexpr int32_t kUpdateAdsCheck = 19;
 }  // namespace open_page
 
+// The story palette ("Story Palette").
+namespace story_palette {
+inline constexpr int32_t kResource = 32000;
+inline constexpr int32_t kCountItem = 2;
+inline constexpr int32_t kRefreshButton = 5;
+inline constexpr int32_t kSearchCheck = 6;
+inline constexpr int32_t kStoryList = 11;
+inline constexpr int32_t kTransferButton = 98;
+inline constexpr int32_t kTransferPageItem = 99;
+}  // namespace story_palette
+
+// Continue Story ("Continue Story").
+namespace continue_story {
+inline constexpr int32_t kResource = 31100;
+inline constexpr int32_t kPageList = 1;  // hidden: the page numbers beside the logical ones
+inline constexpr int32_t kColumnsList = 2;
+inline constexpr int32_t kOkButton = 3;
+inline constexpr int32_t kCancelButton = 4;
+inline constexpr int32_t kLogicalPageList = 5;
+}  // namespace continue_story
+
+// The News Dummy dialog of "&Flow Dummy".
+namespace news_dummy {
+inline constexpr int32_t kResource = 31000;
+inline constexpr int32_t kColumnsCombo = 10;
+inline constexpr int32_t kOneLineRadio = 11;
+inline constexpr int32_t kTwoLinesRadio = 12;
+inline constexpr int32_t kHeadlineCheck = 13;
+inline constexpr int32_t kStoryCheck = 14;
+inline constexpr int32_t kSubHeadCheck = 15;
+inline constexpr int32_t kIntroBoxCheck = 16;
+inline constexpr int32_t kSecondHeadlineCheck = 17;
+inline constexpr int32_t kSecondLineCheck = 18;
+inline constexpr int32_t kBodySecondLineCheck = 19;
+inline constexpr int32_t kStoryPictureCheck = 20;
+inline constexpr int32_t kCaptionPictureCheck = 21;
+inline constexpr int32_t kAdPictureCheck = 22;
+inline constexpr int32_t kPictureHeightItem = 23;
+inline constexpr int32_t kPictureWidthItem = 24;
+}  // namespace news_dummy
 // The Ad Dummy dialog ("Ad Dummy"): a booked ad's placeholder.
 namespace ad_dummy {
 inline constexpr int32_t kResource = 31200;

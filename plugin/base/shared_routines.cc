@@ -142,4 +142,23 @@ std::string UnquotePath(const std::string& text) {
   return s;
 }
 
+bool CreateFolders(const std::string& folder) {
+  // Each "\" after the first component ends a folder that must exist before the next is made; an
+  // existing one is no error. A network path starts below its share (\\server\share), which is
+  // never made.
+  size_t first = 1;
+  if (folder.rfind("\\\\", 0) == 0) {
+    size_t share = folder.find('\\', 2);
+    first = share == std::string::npos ? std::string::npos : folder.find('\\', share + 1);
+  }
+  for (size_t at = first == std::string::npos ? first : folder.find('\\', first); at != std::string::npos;
+       at = folder.find('\\', at + 1)) {
+    if (folder[at - 1] != ':' && folder[at - 1] != '\\')
+      CreateDirectoryA(folder.substr(0, at).c_str(), nullptr);
+  }
+  CreateDirectoryA(folder.c_str(), nullptr);
+  DWORD attributes = GetFileAttributesA(folder.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
 }  // namespace folio

@@ -47,6 +47,9 @@ void ClearListedBoxes();
 // Removes surrounding blanks and one pair of enclosing double quotes ("c:\folder\" -> c:\folder\).
 std::string UnquotePath(const std::string& text);
 
+// Makes a folder (Windows path) and every missing folder above it. True when it exists afterwards.
+bool CreateFolders(const std::string& folder);
+
 }  // namespace folio
 
 #endif  // FOLIOSET_PLUGIN_BASE_SHARED_ROUTINES_H_

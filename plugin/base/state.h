@@ -190,6 +190,45 @@ struct PageOpen {
   bool updateAds = false;
 };
 
+// Saving pages on the server (pages/): saves and page-image ticks since the images were made.
+struct PageSaveState {
+  int32_t saveCounter = 0;
+};
+
+// The duplicate check between its dialogs (dupcheck/).
+struct DupCheckState {
+  bool duplicatesFound = false;  // cleared before each search
+  bool passed = false;           // "Pass" of the check's dialog; "Cancel" clears it
+  std::vector<int32_t> hitBoxIds;  // per row of the hit list, the box the piece was found in
+};
+
+// The stories area: the palette's list, the chosen story and what one flow leaves for the next step.
+struct StoryListEntry {
+  std::string code;  // up to 25 characters
+  int32_t version = 0;
+  std::string path;   // the working story file the row was fetched into
+  std::string label;  // the row's text as the palette shows it
+  std::string flag;   // the row's flow flag as listed
+};
+struct StoriesState {
+  std::vector<StoryListEntry> list;  // one entry per palette row, reset at each rebuild
+  int32_t selected = -1;             // palette row chosen for the next click, -1 when none
+  bool flowPending = false;          // set by a flow that has run, cleared by the next pick
+  std::string currentCode;           // the story being flown
+  int32_t currentVersion = 0;
+  int32_t bodyColumns = 2;                 // cols of the story being flown
+  std::vector<BoxHandle> flowedBoxes;      // boxes made by the last flow, body first
+  bool keepLineBreaks = false;             // Create News flows the dummy's line breaks
+  int32_t flownPage = 0;                   // page of the last row found flown or placed
+  bool continuationRefused = false;        // a continuation part could not be deleted
+  std::string searchText;                  // the palette's search text
+  bool refreshRows = false;                // a flow changed a row: the palette shows it at its next tick
+  bool dummyPending = false;               // Create News wrote a dummy: the next click flows it
+  int32_t dummyColumns = 0;
+  double dummyPictureHeight = 0, dummyPictureWidth = 0;  // inches
+  int32_t dummyPictures = 0;
+};
+
 // What the ad flow leaves behind for the rule tools: where the last ad box stands against the
 // page margins (recomputed for each ad box).
 struct AdMarginFlags {
@@ -233,8 +272,11 @@ struct PluginState {
   PaperDate paperDate;
   DispatchState dispatch;
   PageOpen opened;
+  StoriesState stories;
   AdMarginFlags adMargins;
   LayoutTools tools;
+  DupCheckState dupcheck;
+  PageSaveState pageSaving;
 };
 
 PluginState& State();

@@ -7,14 +7,17 @@
 #include "plugin/base/entry_guard.h"
 #include "plugin/base/shared_routines.h"
 #include "plugin/base/state.h"
+#include "plugin/core/dispatch.h"
 #include "plugin/core/event_table.h"
 #include "plugin/core/handlers.h"
 #include "plugin/db/handlers.h"
 #include "plugin/db/paper_date.h"
+#include "plugin/dupcheck/operations.h"
 #include "plugin/pages/handlers.h"
 #include "plugin/pages/page_hooks.h"
 #include "plugin/settings/settings.h"
 #include "plugin/stories/operations.h"
+#include "plugin/tools/line_account.h"
 #include "plugin/tools/operations.h"
 #include "win32/windows.h"
 
@@ -66,7 +69,14 @@ int32_t OnStartup(FolioStartupBlock* block) {
     ResetPageFlowFlags();
     LoadColourSchemes();
   };
+  PageAreaHooks().showStoryPalette = [] {
+    if (State().palette.open) CloseStoryPalette();
+    OpenStoryPalette();
+  };
   PageAreaHooks().flowAds = &FlowAdsOfOpenedPage;
+  PageAreaHooks().checkDuplicates = &StoreAndCheckPage;
+  PageAreaHooks().removeCheckedText = &RemovePageText;
+  PageAreaHooks().exportLineAccount = [] { ExportLineAccount(); };
   if (bound != kFolioOk) return kFolioActivationFailed;
   Host().RegisterEventHandler(binding.pluginBaseId + dialogs::kLoginSlot, &Guarded<&OnLoginDialogEvent>,
                               kRegistrationA, kRegistrationB, 0);

@@ -286,9 +286,10 @@ void OnOk(int32_t dialog, bool doubleClick) {
   if (opened.updateAds || (doubleClick && adFlowStatus != "Y")) {
     if (PageAreaHooks().flowAds) PageAreaHooks().flowAds(opened.adDummyReference);
   }
-  // 11.
+  // 11. The palette opens once the dialog has gone.
   RecordMultiplePage(dialog, ref);
   Host().CloseDialog(dialog, kOkItem);
+  RunPageHook(PageAreaHooks().showStoryPalette);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #ifndef FOLIOSET_PLUGIN_PAGES_PAGE_HOOKS_H_
 #define FOLIOSET_PLUGIN_PAGES_PAGE_HOOKS_H_
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -12,6 +13,14 @@ namespace folio {
 struct PageHooks {
   // Sets the page's stories' flow flags back ("N", then "Y"): after every open of a page.
   std::function<void()> resetFlowFlags;
+  // The page pass's duplicate check: stores the page's texts and asks; true when passed.
+  std::function<bool()> checkDuplicates;
+  // Deletes the duplicate-check rows of a page of the current edition.
+  std::function<void(uint32_t)> removeCheckedText;
+  // Writes the page's line account file.
+  std::function<void()> exportLineAccount;
+  // Shows the story palette for the page just opened (reopened when it was open).
+  std::function<void()> showStoryPalette;
   // Flows the ads of the ad dummy file at this path onto the page just opened (the previous flow's
   // ad boxes go first).
   std::function<void(const std::string& adDummyPath)> flowAds;

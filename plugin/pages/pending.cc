@@ -10,12 +10,6 @@ int32_t OnCopyCenterPageDialogEvent(FolioEventRecord*) { return 0; }
 int32_t OnSaveTemplateDialogEvent(FolioEventRecord*) { return 0; }
 int32_t OnModifyTemplateDialogEvent(FolioEventRecord*) { return 0; }
 int32_t OnCopyPageDialogEvent(FolioEventRecord*) { return 0; }
-int32_t OnPagePassDialogEvent(FolioEventRecord*) { return 0; }
 int32_t OnImportPageDialogEvent(FolioEventRecord*) { return 0; }
-int32_t OnSaveOnServerNotice(FolioEventRecord*) { return 0; }
-int32_t OnPreviewAfterSave(FolioEventRecord*) { return 0; }
-int32_t OnSaveAsCopy(FolioEventRecord*) { return 0; }
-int32_t SavePageWithEps() { return 0; }
-int32_t SavePageAndClose() { return 0; }
 
 }  // namespace folio

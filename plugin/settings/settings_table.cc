@@ -96,6 +96,7 @@ const SettingKey kDayTuesday = {"DAY", "Tuesday", "Tuesday", 49};
 const SettingKey kDayWednesday = {"DAY", "Wednesday", "Wednesday", 49};
 const SettingKey kDuplicacyCheckMaximumLength = {"Duplicacy Check", "Maximum Length", "50", 0};
 const SettingKey kDuplicacyCheckMinimunLength = {"Duplicacy Check", "Minimun Length", "10", 0};
+const SettingKey kDuplicacyCheckLiteralSearch = {"Duplicacy Check", "Literal Search", "N", 4};
 const SettingKey kExeQueryPathImport = {"ExeQuery", "PathImport", "\"c:\\Folioset\\layoutcopypage.exe\" ", 255};
 const SettingKey kExeQueryPathImportV2 = {"ExeQuery", "PathImport", "\"c:\\Folioset\\prjlayoutimportpage.exe\" ", 255};
 const SettingKey kExeQueryPathImportV3 = {"ExeQuery", "PathImport", "\"c:\\folioset\\foliosetR2\\prjlayoutimportpage.exe\" ", 255};
@@ -274,6 +275,7 @@ const SettingKey* const kAllSettings[] = {
     &kDayWednesday,
     &kDuplicacyCheckMaximumLength,
     &kDuplicacyCheckMinimunLength,
+    &kDuplicacyCheckLiteralSearch,
     &kExeQueryPathImport,
     &kExeQueryPathImportV2,
     &kExeQueryPathImportV3,

@@ -109,6 +109,8 @@ extern const SettingKey kDayTuesday;
 extern const SettingKey kDayWednesday;
 extern const SettingKey kDuplicacyCheckMaximumLength;
 extern const SettingKey kDuplicacyCheckMinimunLength;
+// "Y": search with one statement per piece instead of the index of stored matter.
+extern const SettingKey kDuplicacyCheckLiteralSearch;
 extern const SettingKey kExeQueryPathImport;
 extern const SettingKey kExeQueryPathImportV2;
 extern const SettingKey kExeQueryPathImportV3;

@@ -5,16 +5,8 @@
 
 namespace folio {
 
-int32_t OnStoryPaletteListEvent(FolioEventRecord*) { return 0; }
 int32_t OnStoryPaletteListItems(FolioEventRecord*) { return 0; }
-int32_t OnStoryPaletteEvent(FolioEventRecord*) { return 0; }
-int32_t OnFlowDummyDialogEvent(FolioEventRecord*) { return 0; }
-int32_t OnContinueStoryDialogEvent(FolioEventRecord*) { return 0; }
-void ResetPageFlowFlags() {}
 int32_t CheckStoryRemoval(BoxHandle) { return 0; }
 bool IsStoryPaletteActive() { return false; }
-bool IsPaletteStoryChosen() { return false; }
-int32_t StartStoryFlowAtClick(int32_t, int32_t) { return 0; }
-int32_t DiscontinueStory() { return 0; }
 
 }  // namespace folio

@@ -191,6 +191,8 @@ TEST_P(HandlerItems, HaveTheirKindAndText) {
 std::vector<ItemCase> HandlerItemCases() {
   namespace login = dialogs::login;
   namespace open_page = dialogs::open_page;
+  namespace palette = dialogs::story_palette;
+  namespace cont = dialogs::continue_story;
   return {
       // Login.
       {login::kResource, login::kUserNameItem, "edit", ""},
@@ -215,26 +217,26 @@ std::vector<ItemCase> HandlerItemCases() {
       {open_page::kResource, dialogs::kCancelItem, "button", "Cancel"},
       // Story palette.
       {32000, 1, "tab", "Tab1"},
-      {32000, 2, "static", "Stories   #"},
+      {palette::kResource, palette::kCountItem, "static", "Stories   #"},
       {32000, 3, "static", "Release Time", false},
       {32000, 4001, "static", "Time Left"},
-      {32000, 5, "button", "&Refresh"},
-      {32000, 6, "check", "Search"},
+      {palette::kResource, palette::kRefreshButton, "button", "&Refresh"},
+      {palette::kResource, palette::kSearchCheck, "check", "Search"},
       {32000, 16, "check", "Other Stories", false},
       {32000, 1115, "tab", "Tab2", false},
       {32000, 1130, "button", "Master Head", false},
       {32000, 1131, "button", "To Scanner", false},
       {32000, 12, "edit", "", false},
-      {32000, 99, "edit", ""},
-      {32000, 98, "button", "Transfer"},
-      {32000, 11, "list", ""},
+      {palette::kResource, palette::kTransferPageItem, "edit", ""},
+      {palette::kResource, palette::kTransferButton, "button", "Transfer"},
+      {palette::kResource, palette::kStoryList, "list", ""},
       {32001, 11, "list", ""},
       // Continue Story.
-      {31100, 1, "list", "", false},
-      {31100, 5, "list", ""},
-      {31100, 2, "list", ""},
-      {31100, 3, "button", "OK"},
-      {31100, 4, "button", "Cancel"},
+      {cont::kResource, cont::kPageList, "list", "", false},
+      {cont::kResource, cont::kLogicalPageList, "list", ""},
+      {cont::kResource, cont::kColumnsList, "list", ""},
+      {cont::kResource, cont::kOkButton, "button", "OK"},
+      {cont::kResource, cont::kCancelButton, "button", "Cancel"},
       // Ad Dummy and Save Ad Dummy.
       {31200, 4, "edit", ""},
       {31200, 5, "check", "mm"},

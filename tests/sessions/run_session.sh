@@ -2,6 +2,9 @@
 # Runs one session scenario: a fresh workstation root, the scenario's settings (NAME.ini, when
 # present, replaces the workstation's settings file), layouthost with the plug-in, and a comparison
 # of the transcript with NAME.expected (when present). Extra layouthost options may follow.
+# A scenario whose settings name a data source starting with "t_" changes the newsroom's data: it
+# gets that database of its own, made afresh from the demo newsroom on a pinned clock (the work
+# day 2026-12-05).
 #   run_session.sh BUILD_DIR SCENARIO_DIR NAME [layouthost options...]
 set -euo pipefail
 build=$1; dir=$2; name=$3; shift 3
@@ -17,6 +20,10 @@ cp "$(dirname "$0")/../../newsroom/templates/"*.lyd "$root/c/folioset/templates/
 # Scenario files (pictures, tagged text, templates) are reachable as c:\scenario\...
 mkdir -p "$root/c/scenario"
 if [ -d "$dir/files" ]; then cp -r "$dir/files/." "$root/c/scenario/"; fi
+dsn=$(sed -n 's/^DSN=\(t_[A-Za-z0-9_]*\).*/\1/p' "$dir/$name.ini" 2>/dev/null | head -n1 || true)
+if [ -n "$dsn" ]; then
+  "$NEWSROOM_DB_SCRIPT" newdb "$NEWSROOM_DB_DIR" "$dsn" --demo --clock '2026-12-05 10:00:00' >/dev/null
+fi
 status=0
 "$build/layouthost" --plugin "$build/libfolioset.so" --root "$root" "$@" run "$dir/$name.session" \
   > "$root/transcript.txt" 2>&1 || status=$?

@@ -59,7 +59,8 @@ workstation A; workstation B; workstation S "$switch_pages"; workstation M "$swi
 # placeholders, the held row, the open log; after 150 s the backup timer copies it to the server.
 { open_first_page demo; cat <<'S'
 expect no-message
-expect dialog none
+# The open ends by showing the page's story palette.
+expect dialog 32000
 expect file c:\Layoutpages\2026-12-05\06122026-CTY-01.lyd
 expect file c:\folioset\logs\2026-12-05\pageopenlog.txt
 dump boxes

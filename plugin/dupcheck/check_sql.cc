@@ -1,0 +1,123 @@
+#include "plugin/dupcheck/check_sql.h"
+
+#include "plugin/db/sql_text.h"
+
+namespace folio::dupcheck::sql {
+
+namespace {
+
+using db::DialectTexts;
+
+constexpr DialectTexts kDeletePage = {"delete from duplicacycheck where editioncode='{E}' and pageno='{P}'",
+                                      "delete from duplicacycheck where editioncode='{E}' and pageno='{P}'",
+                                      "delete from duplicacycheck where editioncode='{E}' and pageno='{P}'"};
+
+// The current time is each server's own expression; the rest is the same text.
+constexpr DialectTexts kInsertRow = {
+    "insert into duplicacycheck(editioncode, pageno, BoxUniqueID,Matter,storydate) values ({E} , {P} , {B} , "
+    "'{T}', getdate())",
+    "insert into duplicacycheck(editioncode, pageno, BoxUniqueID,Matter,storydate) values ({E} , {P} , {B} , "
+    "'{T}', sysdate)",
+    "insert into duplicacycheck(editioncode, pageno, BoxUniqueID,Matter,storydate) values ({E} , {P} , {B} , "
+    "'{T}', now())"};
+
+constexpr DialectTexts kLastRowId = {"select scope_identity()", "select duplicacycheck_seq.currval from dual",
+                                     "select last_insert_id()"};
+
+// Oracle's purge compares with midnight at the start of the work day.
+constexpr DialectTexts kPurge = {"delete from duplicacycheck where storydate <'{W} 04:00:00'",
+                                 "delete from duplicacycheck where storydate <to_date('{W}','dd-mm-yyyy')",
+                                 "delete from duplicacycheck where storydate <'{W} 04:00:00'"};
+
+constexpr const char* kSearchHead =
+    "Select description,pageno,BoxUniqueID from duplicacycheck a,editions b where "
+    "a.editioncode=b.editioncode and ";
+constexpr const char* kSearchTail =
+    " and not (a.pageno={P} and a.BoxUniqueID={B}) and a.EditionCode={E}"
+    " order by a.pageno,a.BoxUniqueID";
+
+constexpr DialectTexts kFind = {
+    "charindex('{T}',matter)<>0",
+    "(instr(matter,'{T}')<>0 or instr(matter1,'{T}')<>0 or instr(matter2,'{T}')<>0"
+    " or instr(matter3,'{T}')<>0)",
+    "instr(matter,'{T}')<>0"};
+constexpr DialectTexts kFindRemainder = {"charindex('{T}',matter)<>0",
+                                         "(instr(matter,'{T}')<>0 or instr(matter1,'{T}')<>0)",
+                                         "instr(matter,'{T}')<>0"};
+
+constexpr DialectTexts kCancelPage = {"Delete From duplicacycheck Where EditionCode={E} and PageNo={P}",
+                                      "Delete From duplicacycheck Where EditionCode={E} and PageNo={P}",
+                                      "Delete From duplicacycheck Where EditionCode={E} and PageNo={P}"};
+
+constexpr DialectTexts kStoredMatter = {
+    "select Matter from duplicacycheck where BoxUniqueID={B} and PageNo={P} and EditionCode={E}",
+    "select Matter from duplicacycheck where BoxUniqueID={B} and PageNo={P} and EditionCode={E}",
+    "select Matter from duplicacycheck where BoxUniqueID={B} and PageNo={P} and EditionCode={E}"};
+
+std::string Build(const DialectTexts& texts, const DbDialect& d, const std::string& edition,
+                  const std::string& page, const std::string& boxId = "", const std::string& text = "",
+                  const std::string& workDate = "") {
+  std::string_view chosen = db::Pick(texts, d);
+  if (chosen.empty()) return std::string();
+  return db::Fill(chosen, {{"E", db::SqlNumber(edition)},
+                           {"P", db::SqlNumber(page)},
+                           {"B", db::SqlNumber(boxId)},
+                           {"T", db::SqlLiteralFor(d, text)},
+                           {"W", db::SqlLiteralFor(d, workDate)}});
+}
+
+}  // namespace
+
+std::string DeletePage(const DbDialect& d, const std::string& edition, const std::string& page) {
+  return Build(kDeletePage, d, edition, page);
+}
+
+std::string InsertRow(const DbDialect& d, const std::string& edition, const std::string& page,
+                      const std::string& boxId, const std::string& matter) {
+  return Build(kInsertRow, d, edition, page, boxId, matter);
+}
+
+std::string LastRowId(const DbDialect& d) { return std::string(db::Pick(kLastRowId, d)); }
+
+std::string Purge(const DbDialect& d, const std::string& workDate) {
+  return Build(kPurge, d, "", "", "", "", workDate);
+}
+
+std::string SearchPiece(const DbDialect& d, const std::string& edition, const std::string& page,
+                        const std::string& boxId, const std::string& piece, bool remainder) {
+  std::string_view find = db::Pick(remainder ? kFindRemainder : kFind, d);
+  if (find.empty()) return std::string();
+  // The piece is filled in last so that nothing in it is read as a slot.
+  std::string text =
+      db::Fill(std::string(kSearchHead) + "{FIND}" + kSearchTail,
+               {{"P", db::SqlNumber(page)}, {"B", db::SqlNumber(boxId)}, {"E", db::SqlNumber(edition)}});
+  return db::Fill(text, {{"FIND", db::Fill(find, {{"T", db::SqlLiteralFor(d, piece)}})}});
+}
+
+std::string CancelPage(const DbDialect& d, const std::string& edition, const std::string& page) {
+  return Build(kCancelPage, d, edition, page);
+}
+
+std::string StoredMatter(const DbDialect& d, const std::string& edition, const std::string& page,
+                         const std::string& boxId) {
+  return Build(kStoredMatter, d, edition, page, boxId);
+}
+
+std::string EditionRows(const std::string& edition) {
+  return "select id,pageno,BoxUniqueID from duplicacycheck where editioncode=" + db::SqlNumber(edition);
+}
+
+std::string EditionName(const std::string& edition) {
+  return "select description from editions where editioncode=" + db::SqlNumber(edition);
+}
+
+std::string GramsIn(const std::string& edition, const std::string& ranges) {
+  return "select gram,checkid,pos from duplicacygram where editioncode=" + db::SqlNumber(edition) + " and (" +
+         ranges + ")";
+}
+
+std::string MatterOfRows(const std::string& ids) {
+  return "select id,Matter from duplicacycheck where id in (" + ids + ")";
+}
+
+}  // namespace folio::dupcheck::sql

@@ -1,0 +1,58 @@
+// Storing a page's box texts for the duplicate check and searching the stored texts, on plain
+// data (the host walk is in page_matter.cc). Both ways of searching give the same hits.
+#ifndef FOLIOSET_PLUGIN_DUPCHECK_MATTER_H_
+#define FOLIOSET_PLUGIN_DUPCHECK_MATTER_H_
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "plugin/dupcheck/pieces.h"
+
+namespace folio::dupcheck {
+
+// A text box of the page: the host's unique id and its text up to the end of its last laid-out line.
+struct BoxText {
+  int32_t boxId = 0;
+  std::string text;
+  size_t length = 0;  // of the box's whole text, overflow included
+};
+
+// Deletes the page's rows and stores the text of every box longer than 69 characters with its
+// grams, on a connection of its own, all in one transaction: afterwards the page's rows are either
+// all new or all as they were. False (with the statement's error shown) when they are as they were.
+bool StorePageRows(uint32_t edition, uint32_t page, const std::vector<BoxText>& boxes);
+
+// Deletes the rows of work days before workDate (yyyy-mm-dd; Oracle dd-mm-yyyy) on the connection.
+void PurgeOldRows(void* connection, const std::string& workDate);
+
+struct SearchRequest {
+  uint32_t edition = 0;
+  uint32_t page = 0;
+  std::vector<BoxText> boxes;  // in the host's order
+  int minLength = 10;
+  int maxLength = 50;
+};
+
+// One piece found in another box of the edition: the first such box by page number and box id.
+struct Hit {
+  size_t box = 0;  // index into SearchRequest::boxes
+  int piece = 0;
+  std::string shown;    // the piece trimmed for the list
+  std::string edition;  // description, up to 50 characters
+  std::string pageNo;   // up to 5 characters
+  int32_t boxId = 0;
+  bool operator==(const Hit&) const = default;
+};
+
+// One piece by its own statement: true with *hit filled when another box holds it.
+bool FindPieceLiteral(void* connection, const SearchRequest& request, size_t box, const Piece& piece,
+                      Hit* hit);
+// One statement per piece, each reading every row of the edition.
+std::vector<Hit> SearchLiteral(void* connection, const SearchRequest& request);
+// The index of stored matter (gram_index.h): a few statements for the whole page.
+std::vector<Hit> SearchIndexed(void* connection, const SearchRequest& request);
+
+}  // namespace folio::dupcheck
+
+#endif  // FOLIOSET_PLUGIN_DUPCHECK_MATTER_H_

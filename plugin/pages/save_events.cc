@@ -1,0 +1,27 @@
+// The host's document events around saving: after the host's own save the page goes on to the
+// server (44), a save-as copy goes there too (55), and a save on the server drive counts towards
+// the page images (47).
+#include "plugin/pages/handlers.h"
+#include "plugin/pages/server_save.h"
+
+namespace folio {
+
+int32_t OnPreviewAfterSave(FolioEventRecord* record) {
+  if (record == nullptr) return 0;
+  AfterHostSave(1);  // the host sends this only after a save that succeeded
+  return 0;
+}
+
+int32_t OnSaveAsCopy(FolioEventRecord* record) {
+  if (record == nullptr) return 0;
+  SavePageToServer();
+  return 0;
+}
+
+int32_t OnSaveOnServerNotice(FolioEventRecord* record) {
+  if (record == nullptr) return 0;
+  PageImageTick();
+  return 0;
+}
+
+}  // namespace folio

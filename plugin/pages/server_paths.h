@@ -1,0 +1,35 @@
+// Where a page's files go when it is saved on the server: the page file in the local and server
+// page locations, the page images, the e-paper EPS. Pure text; nothing here touches the disk.
+#ifndef FOLIOSET_PLUGIN_PAGES_SERVER_PATHS_H_
+#define FOLIOSET_PLUGIN_PAGES_SERVER_PATHS_H_
+
+#include <string>
+
+namespace folio {
+
+// The host's auto-save and temporary files: ".ASV", ".TMP", ".asv" or ".tmp" after the first
+// character of the name. They are never copied to the server.
+bool IsHostWorkFile(const std::string& name);
+// The page file's name without ".lyd" or ".LYD".
+std::string PageBaseName(const std::string& name);
+// The name without its last n characters (all of it when shorter).
+std::string CutEnd(const std::string& name, size_t n);
+
+struct PageFilePaths {
+  std::string local;         // L-root + F + "\" [+ B + "\"] + N
+  std::string server;        // S-root + F + "\" [+ B + "\"] + N
+  std::string serverFolder;  // S-root + F: made when missing (the B subfolder is not)
+};
+// Roots end in "\" (the settings read adds it). With ownFolder ("DATEFOLDERINPATH" = "Y") each
+// page has its folder B inside the date folder.
+PageFilePaths BuildPageFilePaths(const std::string& localRoot, const std::string& serverRoot,
+                                 const std::string& dateFolder, const std::string& name, bool ownFolder);
+
+// The e-paper EPS: "Epaperpath" + "\in\" + the name with its last three characters as "EPS".
+std::string EpaperEpsPath(const std::string& epaperFolder, const std::string& name);
+// The page images: folder + "\" + the name less its last four characters + "10.bmp" / "100.bmp".
+std::string PageImagePath(const std::string& folder, const std::string& name, bool large);
+
+}  // namespace folio
+
+#endif  // FOLIOSET_PLUGIN_PAGES_SERVER_PATHS_H_

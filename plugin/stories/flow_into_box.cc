@@ -1,0 +1,86 @@
+// The whole story flown into the selected body box, one element after another.
+#include <strings.h>
+
+#include "plugin/base/box_tags.h"
+#include "plugin/base/message_box.h"
+#include "plugin/base/state.h"
+#include "plugin/pages/page_identity.h"
+#include "plugin/settings/settings.h"
+#include "plugin/stories/assignment.h"
+#include "plugin/stories/element_text.h"
+#include "plugin/stories/story_flow.h"
+#include "plugin/stories/tagged_text.h"
+#include "plugin/tools/operations.h"
+#include "win32/windows.h"
+
+namespace folio {
+
+namespace {
+
+void Error(const char* text) { ShowMessage(text, "Error"); }
+
+bool Placed(const std::string& flag) {
+  return strcasecmp(flag.c_str(), "Y") == 0 || strcasecmp(flag.c_str(), "D") == 0 ||
+         strcasecmp(flag.c_str(), "T") == 0;
+}
+
+// Releases the story the box holds: its continuation part first (unless its body stands on another
+// page or the box is the selected matter box), then 'Y' -> 'D' -> 'N'. False when refused.
+bool ReleaseOldStory(BoxHandle box, const BoxTag& old) {
+  if (!StoryOnOtherPage(old.storyCode, old.version, box) && !IsMatterBoxSelected()) {
+    if (!DeleteContinuationStory(old.storyCode, std::to_string(State().page.editionCode))) return false;
+  }
+  const CurrentPage& page = State().page;
+  if (!old.storyCode.empty() && IsValidPage(page.editionCode, page.pageId) && IsInPageLocation())
+    ReleaseStoryFromPage(old.storyCode, old.version);
+  return true;
+}
+
+}  // namespace
+
+int32_t FlowStoryIntoBox(const std::string& code, int32_t version, const std::string& path) {
+  BoxHandle box = Host().GetCurrentBox();
+  if (box == 0) return 0;
+  BoxTag tag;
+  bool tagged = ReadAnyBoxTag(box, &tag);
+  if (tagged && SameName(tag.element, element::kCabinetPicture)) return CreateCabinet(0);
+  FolioBoxRecord* r = Host().GetBoxRecord(0, box, 0);
+  bool isText = r != nullptr && r->content == kContentText;
+  if (r != nullptr) Host().ReleaseBoxRecord(r, 0);
+  if (!isText) {
+    Error("Selected Box is not a Text Box.");
+    return 0;
+  }
+  if (!tagged || !SameName(tag.element, element::kBodyText)) {
+    Error("Selected Box is not a matter box");
+    return 0;
+  }
+  if (!tag.storyCode.empty()) {
+    if (!AskYesNo(
+            "Selected Box Already Contains a Story. Do You Want To Flow New Story in to it and Unlock The "
+            "Old Story?",
+            "FolioSet Ver(2.0)"))
+      return 0;
+    if (!ReleaseOldStory(box, tag)) return 0;
+    Host().SetTextSelection(box, 0, Host().GetTextLength(box));
+    Host().InsertText(box, "");
+    ApplyStyleSheetToBox(box, settings::Read(settings::kStorySettingsStoryStyleSheet));
+  }
+  std::string text;
+  if (!LoadStoryFile(path, &text) || text.empty()) return 0;
+  ElementStyle style;
+  story_text::ReadStyle(text, "%Bodytext", &style);
+  if (Placed(ReadStoryFlag(code, version).flag)) return 0;
+  WriteBoxTag(box, kScopeContent, element::kBodyText, code, version);
+  for (const char* section : {"%Headline1", "%Headline2", "%Slug1"}) {
+    ElementStyle es;
+    story_text::ReadStyle(text, section, &es);
+    if (ConvertMatterOf(text, es, section)) ImportElementText(box, kTaggedTextFile);
+    if (WriteWorkingFile(kEnterFile, "\n", "Error in Opening TTG File")) ImportElementText(box, kEnterFile);
+  }
+  if (ConvertMatterOf(text, style, "%Bodytext")) ImportElementText(box, kTaggedTextFile);
+  MarkStoryFlown(code, version, false);
+  return 1;
+}
+
+}  // namespace folio

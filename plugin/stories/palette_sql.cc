@@ -1,0 +1,107 @@
+#include "plugin/stories/palette_sql.h"
+
+#include "plugin/db/sql_text.h"
+
+namespace folio::palette_sql {
+
+namespace {
+
+using db::DialectTexts;
+
+// Slots: {E} edition, {P} page, {L} and {U} the lower and upper day of the window, {C} a story
+// code, {T} the page a story is transferred to. The day boundary is appended to checkedday's date
+// by each dialect's own concatenation; Oracle lists the version from approvedstory, MySQL orders by
+// the flag.
+constexpr DialectTexts kStoryList = {
+    "select c.filename,b.StoryCode,b.VersionCode,b.flow from approvedstory c,storypageassignmentdetails b "
+    "where "
+    "b.PageNo={P} and c.TDate >=checkedday({E},'{L}',1)+ ' 04:00:00' and c.TDate<checkedday({E},'{U}',2)+ ' "
+    "04:00:00' and c.storycode=b.storycode and b.edsupcode={E} and b.versioncode=c.version order by c.TDate "
+    "desc",
+    "select c.filename,b.StoryCode,c.Version,b.flow from approvedstory c,storypageassignmentdetails b where "
+    "b.PageNo={P} and c.TDate >=to_date(checkedday({E},'{L}',1)||' 04:00:00','dd-mon-yyyy hh24:mi:ss') and "
+    "c.TDate<to_date(checkedday({E},'{U}',2)||' 04:00:00','dd-mon-yyyy hh24:mi:ss') and "
+    "c.storycode=b.storycode "
+    "and b.edsupcode={E} and c.Version=b.versioncode order by c.TDate desc",
+    "select c.filename,b.StoryCode,b.VersionCode,b.flow from approvedstory c,storypageassignmentdetails b "
+    "where "
+    "b.PageNo={P} and c.TDate >=concat(checkedday({E},'{L}',1),' 04:00:00') and "
+    "c.TDate<concat(checkedday({E},'{U}',2),' 04:00:00') and c.storycode=b.storycode and b.edsupcode={E} and "
+    "b.versioncode=c.version order by b.flow"};
+
+constexpr DialectTexts kPageOneList = {
+    "select distinct c.filename,b.StoryCode,c.Version,b.flow from approvedstory c,storypageassignmentdetails "
+    "b "
+    "where b.PageNo=1 and c.TDate >='{L} 04:00:00' and c.TDate<'{U} 04:00:00'  and c.storycode=b.storycode "
+    "and "
+    "b.edsupcode={E} and c.Version=b.versioncode",
+    "select distinct c.filename,b.StoryCode,c.Version,b.flow from approvedstory c,storypageassignmentdetails "
+    "b "
+    "where b.PageNo =1 and c.TDate >=to_date('{L} 04:00:00','dd-mon-yyyy hh24:mi:ss') and "
+    "c.TDate<to_date('{U} "
+    "04:00:00','dd-mon-yyyy hh24:mi:ss') and c.storycode=b.storycode and b.edsupcode={E} and "
+    "c.Version=b.versioncode",
+    "select distinct c.filename,b.StoryCode,c.Version,b.flow from approvedstory c,storypageassignmentdetails "
+    "b "
+    "where b.PageNo=1 and c.TDate >='{L} 04:00:00' and c.TDate<'{U} 04:00:00'  and c.storycode=b.storycode "
+    "and "
+    "b.edsupcode={E} and c.Version=b.versioncode"};
+
+constexpr const char* kFirstPicture = "select processimagepath,scan from storypictures where storycode='{C}'";
+constexpr const char* kTransfer = "select Transfer_page({E},{P},{T},'{C}')";
+
+}  // namespace
+
+std::string StoryList(const DbDialect& d, const std::string& edition, const std::string& page,
+                      const std::string& lowerDate, const std::string& upperDate) {
+  std::string_view text = db::Pick(kStoryList, d);
+  if (text.empty()) return std::string();
+  return db::Fill(text, {{"E", db::SqlNumber(edition)},
+                         {"P", db::SqlNumber(page)},
+                         {"L", db::SqlLiteralFor(d, lowerDate)},
+                         {"U", db::SqlLiteralFor(d, upperDate)}});
+}
+
+std::string PageOneList(const DbDialect& d, const std::string& edition, const std::string& lowerDate,
+                        const std::string& upperDate) {
+  std::string_view text = db::Pick(kPageOneList, d);
+  if (text.empty()) return std::string();
+  return db::Fill(text, {{"E", db::SqlNumber(edition)},
+                         {"L", db::SqlLiteralFor(d, lowerDate)},
+                         {"U", db::SqlLiteralFor(d, upperDate)}});
+}
+
+std::string FirstPicture(const DbDialect& d, const std::string& code) {
+  return db::Fill(kFirstPicture, {{"C", db::SqlLiteralFor(d, code)}});
+}
+
+std::string Transfer(const DbDialect& d, const std::string& edition, const std::string& page,
+                     const std::string& toPage, const std::string& code) {
+  return db::Fill(kTransfer, {{"E", db::SqlNumber(edition)},
+                              {"P", db::SqlNumber(page)},
+                              {"T", db::SqlNumber(toPage)},
+                              {"C", db::SqlLiteralFor(d, code)}});
+}
+
+std::string InList(const DbDialect& d, const std::vector<std::string>& codes) {
+  std::string out;
+  for (const std::string& c : codes) out += (out.empty() ? "'" : ",'") + db::SqlLiteralFor(d, c) + "'";
+  return out;
+}
+
+std::string FirstPictures(const std::string& codes) {
+  return "select storycode,processimagepath,scan from storypictures where storycode in (" + codes +
+         ") order by id";
+}
+
+std::string StoryFiles(const std::string& codes) {
+  return "select storycode,version,styfile from storyinfo2 where storycode in (" + codes + ")";
+}
+
+std::string PlacedRows(const std::string& codes, const std::string& edition) {
+  return "select storycode,VersionCode,FLOW,pageno from storypageassignmentdetails where storycode in (" +
+         codes + ") and Edsupcode=" + db::SqlNumber(edition) +
+         " and (flow='Y' or flow='D' or flow='T') order by id";
+}
+
+}  // namespace folio::palette_sql

@@ -1,0 +1,31 @@
+// The story palette's statements: the page's stories of the paper day, the first picture of a
+// story, the page-1 list and the transfer.
+#ifndef FOLIOSET_PLUGIN_STORIES_PALETTE_SQL_H_
+#define FOLIOSET_PLUGIN_STORIES_PALETTE_SQL_H_
+
+#include <string>
+#include <vector>
+
+#include "plugin/base/state.h"
+
+namespace folio::palette_sql {
+
+// Dates are yyyy-mm-dd (dd-mon-yyyy under Oracle): the day window's first and last day.
+std::string StoryList(const DbDialect& d, const std::string& edition, const std::string& page,
+                      const std::string& lowerDate, const std::string& upperDate);
+std::string PageOneList(const DbDialect& d, const std::string& edition, const std::string& lowerDate,
+                        const std::string& upperDate);
+std::string FirstPicture(const DbDialect& d, const std::string& code);
+std::string Transfer(const DbDialect& d, const std::string& edition, const std::string& page,
+                     const std::string& toPage, const std::string& code);
+
+// The same look-ups for all listed stories at once: `codes` is the inside of an IN list, each code a
+// literal (InList). Rows come in the order of their ids (the order the one-story queries give).
+std::string InList(const DbDialect& d, const std::vector<std::string>& codes);
+std::string FirstPictures(const std::string& codes);
+std::string StoryFiles(const std::string& codes);
+std::string PlacedRows(const std::string& codes, const std::string& edition);
+
+}  // namespace folio::palette_sql
+
+#endif  // FOLIOSET_PLUGIN_STORIES_PALETTE_SQL_H_

@@ -1,0 +1,223 @@
+// Building the rows of the story palette.
+//
+// Each row needs the story's first picture, its story file (for the headline and the size text),
+// its placed row for its version in the edition and whether it is flown under any version. Asked
+// one story at a time that is four statements a row; here each is asked once for all the listed
+// stories (in IN lists of up to kCodesPerStatement codes), with the same first rows the one-story
+// queries give. The working story file is left holding the last listed story, as fetching each in
+// turn would leave it.
+#include <strings.h>
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "plugin/base/dialog_ids.h"
+#include "plugin/base/message_box.h"
+#include "plugin/base/shared_routines.h"
+#include "plugin/base/state.h"
+#include "plugin/db/lookups.h"
+#include "plugin/db/statement.h"
+#include "plugin/settings/settings.h"
+#include "plugin/stories/palette_sql.h"
+#include "plugin/stories/story_file.h"
+#include "plugin/stories/story_palette.h"
+
+namespace folio {
+
+namespace {
+
+constexpr size_t kHeadlineBuffer = 150;
+constexpr size_t kCodesPerStatement = 500;
+
+struct ListedRow {
+  std::string code;
+  int32_t version = 0;
+  std::string flag;
+};
+
+// Story codes compare as the database compares them (without regard to case).
+std::string Key(std::string code) {
+  std::transform(code.begin(), code.end(), code.begin(), [](unsigned char c) { return std::tolower(c); });
+  return code;
+}
+
+struct Lookups {
+  std::map<std::string, std::string> pictureScan;                // code -> scan of its first picture
+  std::map<std::pair<std::string, int32_t>, std::string> files;  // (code, version) -> story file
+  std::map<std::pair<std::string, int32_t>, std::pair<std::string, int32_t>> placed;  // first placed row
+  std::map<std::string, int32_t> flownPage;  // code -> page of its first 'Y' row
+};
+
+bool Fetched(int16_t rc) { return rc == db::kSqlSuccess || rc == db::kSqlSuccessWithInfo; }
+
+void LookUp(const std::vector<std::string>& codes, uint32_t edition, Lookups* out) {
+  const std::string list = palette_sql::InList(State().dialect, codes);
+  {
+    db::Statement s(db::MainConnection(), "C2");
+    if (s.Execute(palette_sql::FirstPictures(list)) != db::kSqlError) {
+      std::string code, path, scan;
+      s.BindText(1, &code, 61);
+      s.BindText(2, &path, 500);
+      s.BindText(3, &scan, 6);
+      while (Fetched(s.Fetch())) out->pictureScan.emplace(Key(code), scan);
+    }
+  }
+  {
+    db::Statement s(db::MainConnection(), "C2");
+    if (s.Execute(palette_sql::StoryFiles(list)) != db::kSqlError) {
+      std::string code;
+      int32_t version = 0;
+      s.BindText(1, &code, 61);
+      s.Bind(2, &version);
+      while (Fetched(s.Fetch())) {
+        std::string text;
+        s.GetLongText(3, &text);
+        out->files.emplace(std::make_pair(Key(code), version), std::move(text));
+      }
+    }
+  }
+  {
+    db::Statement s(db::MainConnection(), "C2");
+    if (s.Execute(palette_sql::PlacedRows(list, std::to_string(edition))) != db::kSqlError) {
+      std::string code, flag;
+      int32_t version = 0, page = 0;
+      s.BindText(1, &code, 61);
+      s.Bind(2, &version);
+      s.BindText(3, &flag, 51);
+      s.Bind(4, &page);
+      while (Fetched(s.Fetch())) {
+        out->placed.emplace(std::make_pair(Key(code), version), std::make_pair(flag, page));
+        if (strcasecmp(flag.c_str(), "Y") == 0) out->flownPage.emplace(Key(code), page);
+      }
+    }
+  }
+}
+
+// Logical page numbers, looked up once per page for the whole list.
+class PageTexts {
+ public:
+  explicit PageTexts(uint32_t edition) : edition_(edition) {}
+  const std::string& operator()(int32_t page) {
+    static const std::string kNone;
+    if (page <= 0) return kNone;
+    auto it = texts_.find(page);
+    if (it == texts_.end())
+      it = texts_.emplace(page, std::to_string(db::LogicalPageNumber(edition_, std::to_string(page)))).first;
+    return it->second;
+  }
+
+ private:
+  uint32_t edition_;
+  std::map<int32_t, std::string> texts_;
+};
+
+}  // namespace
+
+void BuildStoryList(int32_t dialog, uint32_t edition, uint32_t page, bool pageOne) {
+  using namespace settings;
+  namespace item = dialogs::story_palette;
+  const bool showUnscanned = Read(kDatabaseConnectionShowimageunscaned) != "0";
+  const bool showSize = Read(kDatabaseConnectionShowsize) == "1";
+  StoriesState& stories = State().stories;
+  Host().ListClear(dialog, item::kStoryList);
+  stories.list.clear();
+  stories.selected = -1;
+
+  const PaperDate& date = State().paperDate;
+  const std::string lower = date.workDate, upper = date.issueDate;
+  std::string text = pageOne
+                         ? palette_sql::PageOneList(State().dialect, std::to_string(edition), lower, upper)
+                         : palette_sql::StoryList(State().dialect, std::to_string(edition),
+                                                  std::to_string(page), lower, upper);
+  if (text.empty()) return;
+  if (pageOne) {
+    WriteTextFile("c:\\folioset\\foliosetR2\\mysql.txt", text, "w");
+  } else {
+    WriteTextFile("c:\\folioset\\foliosetR2\\PaperDate.txt", upper, "w");
+    WriteTextFile("c:\\folioset\\foliosetR2\\AdjustedPaperDate.txt", upper, "w");
+    WriteTextFile("c:\\folioset\\foliosetR2\\showstysql.txt", text, "w");
+  }
+
+  std::vector<ListedRow> rows;
+  {
+    db::Statement s(db::MainConnection(), "C1");
+    if (s.Execute(text) != db::kSqlError) {
+      std::string file;
+      ListedRow row;
+      s.BindText(1, &file, 500);
+      s.BindText(2, &row.code, 26);
+      s.Bind(3, &row.version);
+      s.BindText(4, &row.flag, 5);
+      while (true) {
+        int16_t rc = s.Fetch(false);
+        if (rc == db::kSqlNoData) break;
+        if (!Fetched(rc)) {
+          ShowMessage("Error in Extracting Data From Database", "ReraVeroviridazEdada");
+          break;
+        }
+        rows.push_back(row);
+      }
+    }
+  }
+
+  Lookups found;
+  for (size_t i = 0; i < rows.size(); i += kCodesPerStatement) {
+    std::vector<std::string> codes;
+    for (size_t j = i; j < rows.size() && j < i + kCodesPerStatement; ++j) codes.push_back(rows[j].code);
+    LookUp(codes, edition, &found);
+  }
+
+  PageTexts PageText(edition);
+  const std::string* lastFile = nullptr;
+  static const std::string kNoFile;
+  for (const ListedRow& row : rows) {
+    const std::string key = Key(row.code);
+    std::string pictureIcon;
+    if (!pageOne) {
+      auto picture = found.pictureScan.find(key);
+      bool unscanned = picture != found.pictureScan.end() && picture->second == "2";
+      if (unscanned && !showUnscanned) continue;
+      if (picture != found.pictureScan.end()) pictureIcon = unscanned ? kIconUnscanned : kIconPicture;
+    }
+    auto file = found.files.find({key, row.version});
+    const std::string& storyText = file == found.files.end() ? kNoFile : file->second;
+    lastFile = &storyText;
+    std::string headline = story_text::HeadlineText(storyText, kHeadlineBuffer);
+
+    StoryListEntry entry;
+    entry.code = row.code;
+    entry.version = row.version;
+    entry.path = pageOne ? "c:\\folioset\\Test.sty" : kWorkingStoryFile;
+    entry.flag = "N";
+    std::string icon, pageColumn;
+    auto placed = found.placed.find({key, row.version});
+    auto flown = found.flownPage.find(key);
+    if (placed != found.placed.end()) {
+      entry.flag = placed->second.first;
+      icon = strcasecmp(entry.flag.c_str(), "Y") == 0 ? kIconFlown : pageOne ? kIconHeld : kIconOpen;
+      pageColumn = PageText(placed->second.second);
+    } else if (flown != found.flownPage.end()) {
+      icon = kIconElsewhere;
+      pageColumn = PageText(flown->second);
+      stories.flownPage = flown->second;
+    } else {
+      icon = kIconOpen;
+    }
+    std::string line = icon + "\t" + pageColumn;
+    if (showSize && !pageOne) line += "\t" + story_text::SizeText(storyText);
+    if (!pageOne) line += "\t" + pictureIcon;
+    line += "\t" + headline;
+    entry.label = headline;
+    Host().ListAddRow(dialog, item::kStoryList, line.c_str());
+    stories.list.push_back(entry);
+  }
+  if (lastFile != nullptr) WriteTextFile(kWorkingStoryFile, ToDiskLineEnds(*lastFile), "w");
+  Host().SetItemText(dialog, item::kCountItem,
+                     ("Stories   # " + std::to_string(stories.list.size())).c_str());
+}
+
+}  // namespace folio

@@ -1,0 +1,145 @@
+// The duplicate check against a private MariaDB database: the index finds exactly what the literal
+// statements find, the page's rows are stored whole or not at all, texts come back byte for byte,
+// and the purge takes the index with the rows.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "plugin/db/statement.h"
+#include "plugin/dupcheck/check_sql.h"
+#include "plugin/dupcheck/matter.h"
+#include "tests/plugin/db/db_test_support.h"
+#include "tests/plugin/dupcheck/generated_matter.h"
+
+namespace folio::dupcheck {
+
+void PrintTo(const Hit& h, std::ostream* os) {
+  *os << "{box " << h.box << " piece " << h.piece << " \"" << h.shown << "\" " << h.edition << " p"
+      << h.pageNo << " b" << h.boxId << "}";
+}
+
+namespace {
+
+using testing::DbTest;
+
+constexpr const char* kDsn = "t_dupcheck";
+constexpr uint32_t kEdition = 1;
+
+class Databases : public ::testing::Environment {
+ public:
+  void SetUp() override { ASSERT_TRUE(testing::MakeDatabase(kDsn, true, "2026-12-05 10:00:00")); }
+};
+const auto* const kDatabases = ::testing::AddGlobalTestEnvironment(new Databases);
+
+class DupCheckTest : public DbTest {
+ protected:
+  void SetUp() override {
+    DbTest::SetUp();
+    ASSERT_TRUE(Connect(kDsn)) << Messages();
+    ASSERT_TRUE(Run("delete from duplicacycheck"));
+  }
+  SearchRequest Request(uint32_t page, std::vector<BoxText> boxes, int m = 10, int M = 50) {
+    SearchRequest r;
+    r.edition = kEdition;
+    r.page = page;
+    r.boxes = std::move(boxes);
+    r.minLength = m;
+    r.maxLength = M;
+    return r;
+  }
+  static BoxText Box(int32_t id, const std::string& text) { return {id, text, text.size()}; }
+};
+
+TEST_F(DupCheckTest, TheIndexFindsWhatTheStatementsFind) {
+  testing::GeneratedDay day = testing::MakeDay(7, 24, 8, 700);
+  for (size_t p = 0; p < day.pages.size(); ++p) {
+    ASSERT_TRUE(StorePageRows(kEdition, static_cast<uint32_t>(p + 1), day.pages[p])) << Messages();
+  }
+  // A page of the other edition holding a whole page of this one: never a hit.
+  ASSERT_TRUE(StorePageRows(2, 1, day.pages[0]));
+  size_t found = 0;
+  for (uint32_t page : {1u, 5u, 12u, 24u}) {
+    SearchRequest request = Request(page, day.pages[page - 1]);
+    std::vector<Hit> literal = SearchLiteral(db::MainConnection(), request);
+    std::vector<Hit> indexed = SearchIndexed(db::MainConnection(), request);
+    EXPECT_EQ(indexed, literal) << "page " << page;
+    found += literal.size();
+  }
+  EXPECT_GT(found, 20u);  // the day was built with matter that stands twice
+  // Short pieces (some too short for the index) and other lengths, on a page of short boxes.
+  std::vector<BoxText> shortBoxes;
+  for (const BoxText& b : day.pages[3]) shortBoxes.push_back(Box(b.boxId, b.text.substr(0, 60)));
+  for (auto [m, M] : {std::pair{2, 9}, std::pair{3, 7}, std::pair{0, 13}}) {
+    SearchRequest request = Request(4, shortBoxes, m, M);
+    EXPECT_EQ(SearchIndexed(db::MainConnection(), request), SearchLiteral(db::MainConnection(), request))
+        << m << " " << M;
+  }
+  EXPECT_EQ(Messages(), "");
+}
+
+TEST_F(DupCheckTest, OtherBoxesAndPagesAreFoundTheBoxItselfIsNot) {
+  const std::string story = "The harbour bridge will reopen to traffic on Monday after a refit of its deck.";
+  const std::string other = "Council members weighed roads against schools until late in the evening again.";
+  // Page 1 box 23 and page 12 box 3 would read alike as one run of digits ("123").
+  ASSERT_TRUE(StorePageRows(kEdition, 1, {Box(23, story), Box(40, other)}));
+  ASSERT_TRUE(StorePageRows(kEdition, 12, {Box(3, story)}));
+  for (auto search : {&SearchLiteral, &SearchIndexed}) {
+    std::vector<Hit> hits = search(db::MainConnection(), Request(1, {Box(23, story), Box(40, other)}));
+    ASSERT_EQ(hits.size(), 2u);  // the story's two pieces, each on page 12; "other" stands only once
+    EXPECT_EQ(hits[0].pageNo, "12");
+    EXPECT_EQ(hits[0].edition, "City Edition");
+    EXPECT_EQ(hits[0].boxId, 3);
+    EXPECT_EQ(hits[0].shown, "The harbour bridge will reopen to traffic on");
+    // The same text in another box of the same page is found.
+    hits = search(db::MainConnection(), Request(12, {Box(3, story), Box(9, other)}));
+    ASSERT_EQ(hits.size(), 4u);
+    EXPECT_EQ(hits[2].pageNo, "1");
+    EXPECT_EQ(hits[2].boxId, 40);
+  }
+}
+
+TEST_F(DupCheckTest, TextComesBackByteForByte) {
+  const std::string text =
+      "Mrs O'Neil's caf\xe9 \\ \"quoted\" \x80\x81\xff ends with a backslash and enough length\\";
+  ASSERT_TRUE(StorePageRows(kEdition, 2, {Box(5, text)}));
+  EXPECT_EQ(Value("select Matter from duplicacycheck where pageno=2 and BoxUniqueID=5"), MatterOf(text));
+  // Searched with its apostrophes as hyphens, the stored text is found from another box.
+  for (auto search : {&SearchLiteral, &SearchIndexed}) {
+    EXPECT_EQ(search(db::MainConnection(), Request(3, {Box(6, text)})).size(), 2u);
+  }
+}
+
+TEST_F(DupCheckTest, APageIsStoredWholeOrNotAtAll) {
+  const std::string first = std::string(80, 'a') + " the first version of the page";
+  ASSERT_TRUE(StorePageRows(kEdition, 4, {Box(1, first), Box(2, first + " again")}));
+  ASSERT_TRUE(
+      Run("create trigger dup_refuse before insert on duplicacycheck for each row begin "
+          "if new.BoxUniqueID = 666 then signal sqlstate '45000' set message_text = 'refused'; end if; end"));
+  const std::string second = std::string(80, 'b') + " the second version of the page";
+  messages_.clear();
+  EXPECT_FALSE(StorePageRows(kEdition, 4, {Box(1, second), Box(666, second), Box(3, second)}));
+  EXPECT_NE(Messages().find("refused"), std::string::npos);
+  EXPECT_EQ(Value("select count(*) from duplicacycheck where pageno=4"), "2");
+  EXPECT_EQ(Value("select Matter from duplicacycheck where pageno=4 and BoxUniqueID=1"), first);
+  // 110 and 116 characters: 28 and 29 grams.
+  EXPECT_EQ(
+      Value("select count(*) from duplicacygram g join duplicacycheck d on d.id=g.checkid where d.pageno=4"),
+      "57");
+  ASSERT_TRUE(Run("drop trigger dup_refuse"));
+  // Short texts are not stored; an empty page leaves no rows.
+  EXPECT_TRUE(StorePageRows(kEdition, 4, {Box(1, std::string(69, 'x'))}));
+  EXPECT_EQ(Value("select count(*) from duplicacycheck where pageno=4"), "0");
+}
+
+TEST_F(DupCheckTest, ThePurgeTakesTheIndexWithTheRows) {
+  ASSERT_TRUE(StorePageRows(kEdition, 6, {Box(1, std::string(100, 'q'))}));
+  ASSERT_TRUE(Run("update duplicacycheck set storydate='2026-12-04 03:59:59' where pageno=6"));
+  ASSERT_TRUE(StorePageRows(kEdition, 7, {Box(1, std::string(100, 'r'))}));
+  PurgeOldRows(db::MainConnection(), "2026-12-05");
+  EXPECT_EQ(Value("select count(*) from duplicacycheck"), "1");
+  EXPECT_EQ(Value("select count(*) from duplicacygram"), "25");
+}
+
+}  // namespace
+}  // namespace folio::dupcheck

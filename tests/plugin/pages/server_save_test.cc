@@ -1,0 +1,110 @@
+// Saving on the server: where each file goes (a table of names and settings), a copy that fails,
+// and the line account file of a page.
+#include "plugin/pages/server_save.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "plugin/base/box_tags.h"
+#include "plugin/pages/collect_output.h"
+#include "plugin/pages/server_paths.h"
+#include "plugin/tools/line_account.h"
+#include "tests/plugin/support/bound_host_fixture.h"
+
+namespace folio {
+namespace {
+
+TEST(ServerPathsTest, NamesAndFolders) {
+  static const struct {
+    std::string got;
+    const char* expected;
+  } kCases[] = {
+      {BuildPageFilePaths("c:\\pages\\", "s:\\pages\\", "2026-12-05", "06122026-CTY-01.lyd", false).local,
+       "c:\\pages\\2026-12-05\\06122026-CTY-01.lyd"},
+      {BuildPageFilePaths("c:\\pages\\", "s:\\pages\\", "2026-12-05", "06122026-CTY-01.lyd", false).server,
+       "s:\\pages\\2026-12-05\\06122026-CTY-01.lyd"},
+      {BuildPageFilePaths("c:\\pages\\", "s:\\pages\\", "2026-12-05", "06122026-CTY-01.LYD", true).server,
+       "s:\\pages\\2026-12-05\\06122026-CTY-01\\06122026-CTY-01.LYD"},
+      {BuildPageFilePaths("c:\\pages\\", "s:\\pages\\", "2026-12-05", "a.lyd", true).serverFolder,
+       "s:\\pages\\2026-12-05"},
+      {EpaperEpsPath("c:\\epaper", "06122026-CTY-01.lyd"), "c:\\epaper\\in\\06122026-CTY-01.EPS"},
+      {PageImagePath("c:\\images", "06122026-CTY-01.lyd", false), "c:\\images\\06122026-CTY-0110.bmp"},
+      {PageImagePath("c:\\images", "06122026-CTY-01.lyd", true), "c:\\images\\06122026-CTY-01100.bmp"},
+      {CollectFolder("c:\\output", "2026-12-05", "06122026-CTY-01.lyd", false), "c:\\output\\2026-12-05"},
+      {CollectFolder("c:\\output", "2026-12-05", "06122026-CTY-01.lyd", true),
+       "c:\\output\\2026-12-05\\06122026-CTY-01"},
+      {PageBaseName("x.LYD"), "x"},
+      {CutEnd("ab", 4), ""},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(c.got, c.expected);
+  for (const char* work : {"page.ASV", "page.lyd.tmp", "x.asv", "a.TMP"})
+    EXPECT_TRUE(IsHostWorkFile(work)) << work;
+  for (const char* page : {"page.lyd", ".tmp", "TMP.lyd"}) EXPECT_FALSE(IsHostWorkFile(page)) << page;
+}
+
+TEST(LineAccountTest, SectionKeywords) {
+  static const struct {
+    const char* element;
+    const char* style;
+    size_t length;
+    const char* section;
+  } kCases[] = {
+      {"Headline1", "", 300, "\nHeadline{"}, {"headline1", "", 301, "\nBody{"},
+      {"Headline2", "", 10, "\nSubHead{"},   {"Headline3", "", 10, "\nShoulder{"},
+      {"Slug1", "", 10, "\nCrosser{"},       {"BODYTEXT", "", 5000, "\nBody{"},
+      {"ValueBox1", "", 10, "ValueBox{"},    {"PredicBox1Head", "", 10, "\nPredicBox1Head{"},
+      {"", "sub head", 10, "\nSubHead{"},    {"", "HEADING", 10, "\nHeadline{"},
+      {"", "Strap", 10, "\nShoulder{"},      {"", "Blurb", 10, "\nCrosser{"},
+      {"", "Box text", 10, "\nBody{"},       {"", "Unknown", 10, "\nBody{"},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(LineAccountSection(c.element, c.style, c.length), c.section) << c.element << "|" << c.style;
+  }
+}
+
+using SaveTest = testing::CoreTest;
+
+TEST_F(SaveTest, AFailedCopyIsReportedAndTheServerCopyStays) {
+  WriteFile("c:\\pages\\2026-12-05\\p.lyd", "new page");
+  WriteFile("s:\\pages\\2026-12-05\\p.lyd", "server copy");
+  std::filesystem::permissions(platform::MapPath("s:\\pages\\2026-12-05\\p.lyd"),
+                               std::filesystem::perms::owner_read);
+  EXPECT_FALSE(CopyPageToServer("c:\\pages\\2026-12-05\\p.lyd", "s:\\pages\\2026-12-05\\p.lyd",
+                                "s:\\pages\\2026-12-05"));
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0].rfind("Save Fail Alert|The page was not saved on the server", 0), 0u)
+      << messages_[0];
+  std::ifstream kept(platform::MapPath("s:\\pages\\2026-12-05\\p.lyd"));
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "server copy");
+  // A server location not made yet is made, folder by folder.
+  messages_.clear();
+  EXPECT_TRUE(CopyPageToServer("c:\\pages\\2026-12-05\\p.lyd", "c:\\new\\server\\2026-12-05\\p.lyd",
+                               "c:\\new\\server\\2026-12-05"));
+  EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(SaveTest, LineAccountOfAPage) {
+  SavedDocument("c:\\pages\\2026-12-05\\06122026-CTY-01.lyd");
+  BoxHandle headline = Box(72, 72, 400, 500);  // 1 inch from the left and top edges
+  host_.InsertText(headline, std::string(400, 'h').c_str());
+  ASSERT_TRUE(WriteBoxTag(headline, kScopeContent, "Headline1", "S1", 1));
+  BoxHandle value = Box(420, 36, 500, 300);
+  host_.InsertText(value, "Value it's \xe9");
+  ASSERT_TRUE(WriteBoxTag(value, kScopeContent, "ValueBox1", "S1", 1));
+  ASSERT_TRUE(WriteLineAccount("c:\\lineaccount\\2026-12-05"));
+  std::ifstream in(platform::MapPath("c:\\lineaccount\\2026-12-05\\06122026-CTY-01.txt"), std::ios::binary);
+  std::string file(std::istreambuf_iterator<char>(in), {});
+  std::string text(400, 'h');
+  EXPECT_EQ(
+      file.substr(0, 200),
+      ("\nGbox{0}\nLeft{1.000000}\nTop{1.000000}\nBottom{5.555556}\nRight{6.944444}\nStyle{Normal}\nBody{" +
+       text)
+          .substr(0, 200));
+  EXPECT_NE(file.find("\nStyle{Normal}ValueBox{Value it's \xe9  EOF}"), std::string::npos) << file;
+}
+
+}  // namespace
+}  // namespace folio

@@ -1,0 +1,161 @@
+#!/usr/bin/env bash
+# Story flow end to end on a newsroom database of its own (pinned clock: work day 2026-12-05): the
+# palette of City page 1, flows at a point with headlines, slug and crosser head, pictures and
+# captions, the refusal of a story flown already and of a similar story, a story without its
+# storyinfo row, a damaged story file, a missing picture, locate mode, and the dummy of "&Flow Dummy".
+#   story_flow.sh BUILD_DIR TEST_DIR
+set -euo pipefail
+build=$1; here=$2
+src="$(cd "$here/../../.." && pwd)"
+work="$build/stories-flow"
+rm -rf "$work"; mkdir -p "$work"
+db="${NEWSROOM_DB_SCRIPT:-$src/newsroom/db.sh}"
+"$db" newdb "$NEWSROOM_DB_DIR" t_story_flow --demo --clock '2026-12-05 10:00:00' >/dev/null
+eval "$("$db" env "$NEWSROOM_DB_DIR")"
+sql() { $FOLIO_MARIADB -N -e "use t_story_flow; $1"; }
+fail() { echo "FAIL: $*"; exit 1; }
+
+root="$work/ws"
+mkdir -p "$root/c/WINDOWS/system32/LayoutINI" "$root/c/folioset/templates" "$root/c/folioset/photos/processed"
+{ sed 's/^DSN=newsroom/DSN=t_story_flow/' "$src/tests/sessions/db_page_open.ini"
+  printf '\n[STORY SETTINGS]\nDate Line=Yes\nByline Special Char=No\n'; } \
+  > "$root/c/WINDOWS/system32/LayoutINI/KqVmrDezu_Flow.ini"
+cp "$src/newsroom/templates/"*.lyd "$root/c/folioset/templates/"
+"$build/demo_photos" "$root/c/folioset/photos/processed"
+run() {  # SCRIPT: runs layouthost, prints and keeps the transcript
+  "$build/layouthost" --plugin "$build/libfolioset.so" --root "$root" --machine WS run "$1" > "$work/out.txt" 2>&1 \
+    || { cat "$work/out.txt"; fail "layouthost"; }
+  cat "$work/out.txt"
+}
+open_page() {  # PAGE ROW
+  cat <<S
+dialog 30000
+set 10 demo
+set 20 demo
+press 1
+menu "Open &Page"
+dialog 26000
+pick 4 0
+pick 6 $1
+press 1
+dialog 32000
+S
+}
+flag() { sql "select flow from storypageassignmentdetails where storycode='$1' and edsupcode=1 and pageno=$2"; }
+
+# City page 1: the palette, then three flows at a point and one repeated.
+{ open_page 0; cat <<'S'
+dump dialog
+expect transcript "row 0 \"20010 open\x09\x094*3*65\x0920009 picture\x09Harbour bridge reopens after two-year refit\""
+pick 11 "Port expansion cleared as container trade doubles"
+click 36 140
+expect no-message
+pick 11 "Harbour bridge reopens after two-year refit"
+click 36 900
+expect no-message
+pick 11 "Rovers clinch title with late winner"
+click 600 600
+idle 1
+dump dialog
+expect transcript "\x09Port expansion cleared as container trade doubles\""
+# The same story again: refused without a word, nothing made.
+pick 11 "Port expansion cleared as container trade doubles"
+click 300 1200
+expect no-message
+# Transfer: the typed page is checked; the database function answers for the rest.
+set 99 x
+press 98
+expect message "Transfer" "Please enter a valid page no."
+set 99 1
+press 98
+expect message "Transfer" "You are on same page."
+set 99 3
+press 98
+expect transcript "message \"Transfer\" \"Transfer refused"
+# The 500th tick rebuilds the list and saves the page.
+idle 499
+expect transcript "06122026-CTY-01.lyd"
+idle 1
+expect transcript "document save \"c:\\Layoutpages\\2026-12-05\\06122026-CTY-01.lyd\""
+dump boxes
+S
+} > "$work/page1.txt"
+run "$work/page1.txt"
+out="$work/out.txt"
+for element in BODYTEXT Headline1 Headline2 Slug1 Slug1Head; do
+  [ "$(grep -c "8:\"$element\" 40:\"CTY-1004\"" "$out")" = 1 ] || fail "one $element box of CTY-1004"
+done
+grep -q '8:"CAPTION" 40:"CTY-1001"' "$out" || fail "the bridge picture's caption"
+grep -q '^box [0-9]* picture .*c:\\folioset\\photos\\processed\\bridge.jpg' "$out" \
+  || grep -q 'picture.*bridge.jpg' "$out" || fail "the bridge picture"
+grep -q '8:"CAPTION" 40:"CTY-1005"' "$out" || fail "the stadium caption"
+[ "$(grep -c '^box [0-9]* group' "$out")" -ge 3 ] || fail "each story is grouped"
+grep -q 'row [0-9] "20006 flown\\x091\\x09[^"]*Port expansion' "$out" || fail "the palette shows the lead flown"
+for code in CTY-1004 CTY-1001 CTY-1005; do [ "$(flag $code 1)" = Y ] || fail "$code flag"; done
+[ "$(flag CTY-1002 1)" = N ] || fail "CTY-1002 untouched"
+
+# City page 2: the similar story of the harbour story is refused; a story without storyinfo flows
+# in two columns; the damaged file and the missing picture are reported; locate mode finds a body.
+{ open_page 1; cat <<'S'
+dump dialog
+pick 11 "Harbour bridge to reopen soon"
+click 36 140
+expect message "Similar Story Flown." "Similar Story of this Story is ALREADY FLOWN"
+pick 11 "Ferry timetable changes next week"
+click 36 140
+pick 11 "Water rates to rise by 4.5 per cent"
+click 400 140
+expect message "Error" "Picture File is Missing"
+pick 11 1
+click 36 700
+# The damaged file: its format section stands at the very start and is not found, so there is no
+# column width to make the body with.
+expect transcript "row 6 \"20010 open\x09\x090*0\x09\x09\""
+pick 11 6
+click 36 1300
+expect message "Create News" "Unable To Flow Story. Try Again"
+check 6 1
+pick 11 "Ferry timetable changes next week"
+expect no-message
+check 6 0
+# The whole story into one body box that holds another story: asked, the old one released; each
+# element is followed by a line break (the story has no second headline and no slug).
+box text 1300 600 1450 850
+tag BODYTEXT OLD-1
+pick 11 "Library extends hours"
+answer Yes
+click 700 1350
+expect message "FolioSet Ver(2.0)" "Selected Box Already Contains a Story. Do You Want To Flow New Story in to it and Unlock The Old Story?"
+dump boxes
+menu "&Flow Dummy"
+dialog 31000
+press 1
+expect message "Story Columns" "Please Specify Columns For Story"
+pick 10 2
+check 17 1
+press 1
+expect message "Story Columns" "Please Select Atleast one of the Headline/Story/SubHead/IntroBox."
+check 14 1
+check 18 1
+press 1
+expect message "News Dummy" "The Option Which You Have Taken is Not Allowed."
+check 18 0
+check 17 0
+check 13 1
+check 11 1
+press 1
+expect file c:\folioset\foliosetR2\myTest.sty
+click 600 1100
+dump boxes
+S
+} > "$work/page2.txt"
+run "$work/page2.txt"
+[ "$(flag CTY-0990 2)" = N ] || fail "the similar story stays unflown"
+[ "$(flag CTY-1013 2)" = N ] || fail "the damaged story stays unflown"
+[ "$(flag CTY-1012 2)" = Y ] || fail "the story without storyinfo is flown"
+[ "$(flag CTY-1007 2)" = Y ] || fail "the story flown into one box"
+grep -q 'text "Library extends hours\\r\\r\\rThe central library' "$out" || fail "headline and body in the one box"
+[ "$(flag CTY-1008 2)" = Y ] || fail "the story with a missing picture is flown"
+grep -q '8:"BODYTEXT" 40:"CTY-1012"' "$out" || fail "body of CTY-1012"
+tail -5 "$out" | grep -q 'text "\\xB7\\xF0\\xA4\\xB7\\xEA\\xA4" data LYSL@1 8:"BODYTEXT" tag' || fail "the dummy's body"
+echo "story flow: ok"
