@@ -82,11 +82,12 @@ BENCHMARK(BM_RelayOneBoxAfterEdit)->Unit(benchmark::kMicrosecond);
 // out already, as after editing.
 void BM_PageImages(benchmark::State& state) {
   auto doc = Broadsheet();
-  for (const auto& box : doc->boxes()) LayoutOfBox(*doc, *box);
+  HostCaches caches;
+  for (const auto& box : doc->boxes()) LayoutOfBox(caches, *doc, *box);
   std::string small = "/tmp/folio_bench_page10.bmp", large = "/tmp/folio_bench_page100.bmp";
   for (auto _ : state) {
-    render::ExportPage(*doc, 1, kExportBmp8, small, 0.1, nullptr);
-    render::ExportPage(*doc, 1, kExportBmp8, large, 1.5, nullptr);
+    render::ExportPage(*doc, 1, kExportBmp8, small, 0.1, caches, nullptr);
+    render::ExportPage(*doc, 1, kExportBmp8, large, 1.5, caches, nullptr);
   }
   std::remove(small.c_str());
   std::remove(large.c_str());
