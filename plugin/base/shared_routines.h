@@ -47,6 +47,10 @@ void ClearListedBoxes();
 // Removes surrounding blanks and one pair of enclosing double quotes ("c:\folder\" -> c:\folder\).
 std::string UnquotePath(const std::string& text);
 
+// Starts a program by its command line (program and arguments) and lets it run on its own: nothing
+// waits for it and nothing is said when it cannot start.
+void StartProgram(const std::string& commandLine);
+
 // Makes a folder (Windows path) and every missing folder above it. True when it exists afterwards.
 bool CreateFolders(const std::string& folder);
 

@@ -163,10 +163,10 @@ struct CurrentPage {
 struct DispatchState {
   FolioRawMessage lastMessage{};
   bool utilityConnectionsOpened = false;  // on the first raw message (db/ holds the connections)
-  bool shiftHeld = false;    // Shift was down at the last key or click
-  int32_t pageSwitches = 0;  // Ctrl+Down presses that switched pages
-  bool saveDue = false;      // a story box was deleted: save the front document at the next message
-  bool deleting = false;     // a Delete key reached a plug-in page
+  bool shiftHeld = false;                 // Shift was down at the last key or click
+  int32_t pageSwitches = 0;               // Ctrl+Down presses that switched pages
+  bool saveDue = false;   // a story box was deleted: save the front document at the next message
+  bool deleting = false;  // a Delete key reached a plug-in page
 };
 
 // What the last page open set beyond the page's identity (pages/), and the page dialog's choices.
@@ -197,8 +197,8 @@ struct PageSaveState {
 
 // The duplicate check between its dialogs (dupcheck/).
 struct DupCheckState {
-  bool duplicatesFound = false;  // cleared before each search
-  bool passed = false;           // "Pass" of the check's dialog; "Cancel" clears it
+  bool duplicatesFound = false;    // cleared before each search
+  bool passed = false;             // "Pass" of the check's dialog; "Cancel" clears it
   std::vector<int32_t> hitBoxIds;  // per row of the hit list, the box the piece was found in
 };
 
@@ -216,14 +216,14 @@ struct StoriesState {
   bool flowPending = false;          // set by a flow that has run, cleared by the next pick
   std::string currentCode;           // the story being flown
   int32_t currentVersion = 0;
-  int32_t bodyColumns = 2;                 // cols of the story being flown
-  std::vector<BoxHandle> flowedBoxes;      // boxes made by the last flow, body first
-  bool keepLineBreaks = false;             // Create News flows the dummy's line breaks
-  int32_t flownPage = 0;                   // page of the last row found flown or placed
-  bool continuationRefused = false;        // a continuation part could not be deleted
-  std::string searchText;                  // the palette's search text
-  bool refreshRows = false;                // a flow changed a row: the palette shows it at its next tick
-  bool dummyPending = false;               // Create News wrote a dummy: the next click flows it
+  int32_t bodyColumns = 2;             // cols of the story being flown
+  std::vector<BoxHandle> flowedBoxes;  // boxes made by the last flow, body first
+  bool keepLineBreaks = false;         // Create News flows the dummy's line breaks
+  int32_t flownPage = 0;               // page of the last row found flown or placed
+  bool continuationRefused = false;    // a continuation part could not be deleted
+  std::string searchText;              // the palette's search text
+  bool refreshRows = false;            // a flow changed a row: the palette shows it at its next tick
+  bool dummyPending = false;           // Create News wrote a dummy: the next click flows it
   int32_t dummyColumns = 0;
   double dummyPictureHeight = 0, dummyPictureWidth = 0;  // inches
   int32_t dummyPictures = 0;

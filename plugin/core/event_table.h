@@ -10,8 +10,8 @@
 namespace folio {
 
 struct EventTableEntry {
-  bool dialog;  // id is an offset from PluginBaseId
-  int32_t id;   // host event number, or dialog offset
+  bool dialog;                // id is an offset from PluginBaseId
+  int32_t id;                 // host event number, or dialog offset
   FolioEventHandler handler;  // the area's handler inside the entry guard
 };
 

@@ -19,8 +19,10 @@ std::string CutTo(std::string text, size_t length) {
 }  // namespace
 
 std::string LoginText(const DbDialect& dialect, const std::string& userCode, const std::string& password) {
-  std::string text = "select EmployeeCode, Groupcode,(select layoutversion from versiondetails) from employee where "
-                     "UserCode='" + db::SqlLiteralFor(dialect, userCode);
+  std::string text =
+      "select EmployeeCode, Groupcode,(select layoutversion from versiondetails) from employee where "
+      "UserCode='" +
+      db::SqlLiteralFor(dialect, userCode);
   // No password typed: only a row whose password is NULL (an empty string is a different password).
   if (password.empty()) return text + "' and Password is null";
   return text + "' and Password='" + db::SqlLiteralFor(dialect, password) + "'";

@@ -26,7 +26,8 @@ const std::string& Employee() { return State().identity.employeeCode; }
 
 std::string EmployeeEditionsText(const DbDialect& dialect, const std::string& employeeCode) {
   return "select editioncode,description from editions where editioncode in(select distinct(EdorsupCode)from "
-         "layoutcomposingright where Cperson='" + db::SqlLiteralFor(dialect, employeeCode) + "') order by description";
+         "layoutcomposingright where Cperson='" +
+         db::SqlLiteralFor(dialect, employeeCode) + "') order by description";
 }
 
 std::string EmployeeEditionCodesText(const DbDialect& dialect, const std::string& employeeCode) {
@@ -39,13 +40,15 @@ std::string EditionDescriptionText(uint32_t editionCode) {
 }
 
 std::string DefaultPageCodeText(uint32_t editionCode) {
-  return "Select Pagecode from editionpages where EditionCode=" + db::SqlNumber(editionCode) + " and Isdefault='y'";
+  return "Select Pagecode from editionpages where EditionCode=" + db::SqlNumber(editionCode) +
+         " and Isdefault='y'";
 }
 
 std::string EmployeePagesText(const DbDialect& dialect, const std::string& employeeCode, uint32_t editionCode,
                               uint32_t pageCode) {
-  return "Select PageNo from layoutcomposingright where CPerson='" + db::SqlLiteralFor(dialect, employeeCode) +
-         "' and EdorsupCode=" + db::SqlNumber(editionCode) + " and Pagecode=" + db::SqlNumber(pageCode);
+  return "Select PageNo from layoutcomposingright where CPerson='" +
+         db::SqlLiteralFor(dialect, employeeCode) + "' and EdorsupCode=" + db::SqlNumber(editionCode) +
+         " and Pagecode=" + db::SqlNumber(pageCode);
 }
 
 bool ReadEmployeeEditions(std::vector<EditionRow>* rows) {
@@ -92,7 +95,8 @@ bool ReadDefaultPageCode(uint32_t editionCode, uint32_t* pageCode) {
 
 bool ReadEmployeePages(uint32_t editionCode, uint32_t pageCode, std::vector<uint32_t>* pages) {
   db::Statement s(db::MainConnection(), "C1");
-  if (s.Execute(EmployeePagesText(State().dialect, Employee(), editionCode, pageCode)) == db::kSqlError) return false;
+  if (s.Execute(EmployeePagesText(State().dialect, Employee(), editionCode, pageCode)) == db::kSqlError)
+    return false;
   uint32_t page = 0;
   s.Bind(1, &page);
   bool any = false;
@@ -115,7 +119,9 @@ bool FillEditions(int32_t dialog, int32_t item, bool (*read)(std::vector<Edition
 }
 }  // namespace
 
-bool FillEditionList(int32_t dialog, int32_t item) { return FillEditions(dialog, item, &ReadEmployeeEditions); }
+bool FillEditionList(int32_t dialog, int32_t item) {
+  return FillEditions(dialog, item, &ReadEmployeeEditions);
+}
 
 bool FillEditionListByCode(int32_t dialog, int32_t item) {
   return FillEditions(dialog, item, &ReadEmployeeEditionsByCode);

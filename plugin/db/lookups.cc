@@ -12,14 +12,16 @@ namespace folio::db {
 
 std::string LogicalPageNumberText(uint32_t editionCode, const std::string& pageId) {
   return Fill(
-      "select logicalpageno from layoutpagedummy  where editioncode={E} and pageno={P} and pagecode=(select pagecode "
+      "select logicalpageno from layoutpagedummy  where editioncode={E} and pageno={P} and pagecode=(select "
+      "pagecode "
       "from editionpages where editioncode={E} and isdefault='y')",
       {{"E", SqlNumber(editionCode)}, {"P", SqlNumber(pageId)}});
 }
 
 std::string EditionPageCountText(uint32_t editionCode) {
   return Fill(
-      "select noofpages from editionpages a, pagecodes b where a.pagecode=b.pagecode  and a.editioncode={E} and "
+      "select noofpages from editionpages a, pagecodes b where a.pagecode=b.pagecode  and a.editioncode={E} "
+      "and "
       "a.pagecode=(select pagecode from editionpages where editioncode={E} and isdefault='y')",
       {{"E", SqlNumber(editionCode)}});
 }

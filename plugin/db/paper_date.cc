@@ -93,10 +93,12 @@ constexpr DialectTexts kWorkDateFromBoundary = {
     "select getdate()", "select to_char(sysdate,'dd-mon-yyyy') from dual", "select now()"};
 constexpr DialectTexts kWorkDateBeforeBoundary = {
     "select getdate()", "select to_char(sysdate-1,'dd-mon-yyyy') from dual", "select now()"};
-constexpr DialectTexts kNextWorkDateFromBoundary = {
-    "select getdate()+1", "select to_char(sysdate+1,'dd-mon-yyyy') from dual", "select date_add(now(),interval 1 day)"};
-constexpr DialectTexts kNextWorkDateBeforeBoundary = {
-    "select getdate()+1", "select to_char(sysdate,'dd-mon-yyyy') from dual", "select date_add(now(),interval 1 day)"};
+constexpr DialectTexts kNextWorkDateFromBoundary = {"select getdate()+1",
+                                                    "select to_char(sysdate+1,'dd-mon-yyyy') from dual",
+                                                    "select date_add(now(),interval 1 day)"};
+constexpr DialectTexts kNextWorkDateBeforeBoundary = {"select getdate()+1",
+                                                      "select to_char(sysdate,'dd-mon-yyyy') from dual",
+                                                      "select date_add(now(),interval 1 day)"};
 
 // NOTE: with no dialect selected the MySQL text runs (the only statement of this kind that does).
 constexpr DialectTexts kServerDateTime = {
@@ -127,8 +129,8 @@ constexpr DialectTexts kPaperDayWindow = {
 constexpr std::array<int, 12> kFieldBuffer = {50, 50, 50, 50, 50, 50, 50, 50, 10, 5, 50, 50};
 
 std::array<std::string*, 12> Fields(PaperDate& d) {
-  return {&d.workDate,   &d.today,      &d.workDay,      &d.todayDay,  &d.issueDate, &d.issueDay,
-          &d.issueMonth, &d.issueYear,  &d.issueWeekday, &d.monthName, &d.timeOfDay, &d.workYear};
+  return {&d.workDate,   &d.today,     &d.workDay,      &d.todayDay,  &d.issueDate, &d.issueDay,
+          &d.issueMonth, &d.issueYear, &d.issueWeekday, &d.monthName, &d.timeOfDay, &d.workYear};
 }
 
 // The length a date field is cut at: "05-dec-2026" or "2026-12-05".
@@ -158,7 +160,8 @@ PaperDate FillFields(const PaperDate& from, const std::string& text, int columns
   auto targets = Fields(fetched);
   db::Statement s(db::MainConnection(), "C22");
   s.Execute(text);
-  for (int i = 0; i < columns; ++i) s.BindText(i + 1, targets[static_cast<size_t>(i)], kFieldBuffer[static_cast<size_t>(i)]);
+  for (int i = 0; i < columns; ++i)
+    s.BindText(i + 1, targets[static_cast<size_t>(i)], kFieldBuffer[static_cast<size_t>(i)]);
   s.Fetch();
   size_t length = DateLength(State().dialect);
   fetched.workDate = Cut(fetched.workDate, length);
@@ -206,11 +209,13 @@ std::string PaperDateForText(const DbDialect& dialect, bool evening, const std::
 }
 
 std::string WorkDateNowText(const DbDialect& dialect, int hour) {
-  return std::string(Pick(hour >= kDayBoundaryHour ? kWorkDateFromBoundary : kWorkDateBeforeBoundary, dialect));
+  return std::string(
+      Pick(hour >= kDayBoundaryHour ? kWorkDateFromBoundary : kWorkDateBeforeBoundary, dialect));
 }
 
 std::string NextWorkDateNowText(const DbDialect& dialect, int hour) {
-  return std::string(Pick(hour >= kDayBoundaryHour ? kNextWorkDateFromBoundary : kNextWorkDateBeforeBoundary, dialect));
+  return std::string(
+      Pick(hour >= kDayBoundaryHour ? kNextWorkDateFromBoundary : kNextWorkDateBeforeBoundary, dialect));
 }
 
 std::string ServerDateTimeText(const DbDialect& dialect) {
@@ -219,7 +224,8 @@ std::string ServerDateTimeText(const DbDialect& dialect) {
   return std::string(Pick(kServerDateTime, chosen));
 }
 
-std::string DaysFromIssueDateText(const DbDialect& dialect, const PaperDate& date, const std::string& pageDate) {
+std::string DaysFromIssueDateText(const DbDialect& dialect, const PaperDate& date,
+                                  const std::string& pageDate) {
   return Fill(Pick(kDaysFromIssueDate, dialect), {{"P", SqlLiteralFor(dialect, pageDate)},
                                                   {"I", SqlLiteralFor(dialect, date.issueDate)},
                                                   {"W", SqlLiteralFor(dialect, date.workDate)}});

@@ -61,7 +61,8 @@ std::string_view Pick(const DialectTexts& texts, const DbDialect& dialect) {
   return text != nullptr ? text : "";
 }
 
-std::string Fill(std::string_view text, std::initializer_list<std::pair<std::string_view, std::string>> values) {
+std::string Fill(std::string_view text,
+                 std::initializer_list<std::pair<std::string_view, std::string>> values) {
   std::string out;
   out.reserve(text.size() + 64);
   size_t i = 0;

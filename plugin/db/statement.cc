@@ -42,8 +42,8 @@ Diagnostic ReadDiagnostic(SQLSMALLINT handleType, SQLHANDLE handle, size_t maxMe
   SQLRETURN rc = SQLGetDiagRec(handleType, handle, 1, state, &native, probe, 0, &length);
   if (rc != SQL_SUCCESS && rc != SQL_SUCCESS_WITH_INFO) return d;
   std::vector<SQLCHAR> message(static_cast<size_t>(length) + 1, 0);
-  rc = SQLGetDiagRec(handleType, handle, 1, state, &native, message.data(), static_cast<SQLSMALLINT>(message.size()),
-                     &length);
+  rc = SQLGetDiagRec(handleType, handle, 1, state, &native, message.data(),
+                     static_cast<SQLSMALLINT>(message.size()), &length);
   if (rc != SQL_SUCCESS && rc != SQL_SUCCESS_WITH_INFO) return d;
   d.state.assign(reinterpret_cast<const char*>(state), strnlen(reinterpret_cast<const char*>(state), 5));
   d.nativeCode = native;
@@ -52,7 +52,8 @@ Diagnostic ReadDiagnostic(SQLSMALLINT handleType, SQLHANDLE handle, size_t maxMe
   return d;
 }
 
-SQLRETURN Checked(const char* call, SQLSMALLINT handleType, SQLHANDLE handle, SQLRETURN rc, const std::string& detail) {
+SQLRETURN Checked(const char* call, SQLSMALLINT handleType, SQLHANDLE handle, SQLRETURN rc,
+                  const std::string& detail) {
   auto& trace = State().db.trace;
   if (trace) {
     trace(TraceLine(call, handleType, handle, rc, detail));
@@ -78,8 +79,10 @@ void DropMainStatements() {
 }
 
 void CloseConnection(DbConnection* connection) {
-  if (connection == nullptr || (connection->connection == nullptr && connection->environment == nullptr)) return;
-  if (State().binding.host != nullptr) Host().CloseDbConnection(connection->environment, connection->connection);
+  if (connection == nullptr || (connection->connection == nullptr && connection->environment == nullptr))
+    return;
+  if (State().binding.host != nullptr)
+    Host().CloseDbConnection(connection->environment, connection->connection);
   *connection = DbConnection{};
 }
 
@@ -103,7 +106,8 @@ int ConnectMainDatabase(const std::string& dsn, const std::string& user, const s
   db.main = opened;
   for (void*& s : db.mainStatements) {
     SQLHSTMT h = SQL_NULL_HSTMT;
-    SQLRETURN rc = FOLIO_ODBC(SQLAllocHandle, SQL_HANDLE_DBC, db.main.connection, SQL_HANDLE_STMT, db.main.connection, &h);
+    SQLRETURN rc = FOLIO_ODBC(SQLAllocHandle, SQL_HANDLE_DBC, db.main.connection, SQL_HANDLE_STMT,
+                              db.main.connection, &h);
     if (!SQL_SUCCEEDED(rc)) {
       DropMainStatements();
       CloseConnection(&db.main);
@@ -201,7 +205,8 @@ bool OpenConnection(DbConnection* out) {
   if (loggedIn && State().db.unreachable) return false;
   const StartupSettings& s = State().startup;
   DbConnection c;
-  if (Host().OpenDbConnection(s.dsn.c_str(), s.uid.c_str(), s.pwd.c_str(), &c.environment, &c.connection) == 0 ||
+  if (Host().OpenDbConnection(s.dsn.c_str(), s.uid.c_str(), s.pwd.c_str(), &c.environment, &c.connection) ==
+          0 ||
       c.connection == nullptr) {
     if (loggedIn) ReportUnreachable();
     return false;
@@ -308,12 +313,14 @@ Statement::Statement(Statement&& other) noexcept
       allocationFailure_(std::move(other.allocationFailure_)) {
   other.handle_ = nullptr;
   // Bindings point into the other statement's buffers; a moved statement starts unbound.
-  if (handle_ != nullptr && !other.bindings_.empty()) FOLIO_ODBC(SQLFreeStmt, SQL_HANDLE_STMT, handle_, handle_, SQL_UNBIND);
+  if (handle_ != nullptr && !other.bindings_.empty())
+    FOLIO_ODBC(SQLFreeStmt, SQL_HANDLE_STMT, handle_, handle_, SQL_UNBIND);
   other.bindings_.clear();
 }
 
 Statement::~Statement() {
-  if (handle_ != nullptr) FOLIO_ODBC_DETAIL(cursorName_, SQLFreeStmt, SQL_HANDLE_STMT, handle_, handle_, SQL_DROP);
+  if (handle_ != nullptr)
+    FOLIO_ODBC_DETAIL(cursorName_, SQLFreeStmt, SQL_HANDLE_STMT, handle_, handle_, SQL_DROP);
 }
 
 void Statement::FailUnallocated() {
@@ -369,9 +376,9 @@ int16_t Statement::ExecuteAudited(const std::string& text) {
 
 void Statement::BindColumn(Binding& b) {
   if (handle_ == nullptr) return;
-  FOLIO_ODBC_DETAIL(cursorName_ + " " + std::to_string(b.column), SQLBindCol, SQL_HANDLE_STMT, handle_, handle_,
-                    static_cast<SQLUSMALLINT>(b.column), b.cType, b.buffer.data(), static_cast<SQLLEN>(b.buffer.size()),
-                    reinterpret_cast<SQLLEN*>(&b.indicator));
+  FOLIO_ODBC_DETAIL(cursorName_ + " " + std::to_string(b.column), SQLBindCol, SQL_HANDLE_STMT, handle_,
+                    handle_, static_cast<SQLUSMALLINT>(b.column), b.cType, b.buffer.data(),
+                    static_cast<SQLLEN>(b.buffer.size()), reinterpret_cast<SQLLEN*>(&b.indicator));
 }
 
 template <class T>
@@ -451,9 +458,9 @@ bool Statement::GetLongText(int column, std::string* out) {
   std::vector<char> piece(static_cast<size_t>(kLongTextPiece));
   for (;;) {
     SQLLEN indicator = 0;
-    SQLRETURN rc = FOLIO_ODBC_DETAIL(cursorName_ + " " + std::to_string(column), SQLGetData, SQL_HANDLE_STMT, handle_,
-                                     handle_, static_cast<SQLUSMALLINT>(column), SQL_C_CHAR, piece.data(),
-                                     kLongTextPiece, &indicator);
+    SQLRETURN rc = FOLIO_ODBC_DETAIL(cursorName_ + " " + std::to_string(column), SQLGetData, SQL_HANDLE_STMT,
+                                     handle_, handle_, static_cast<SQLUSMALLINT>(column), SQL_C_CHAR,
+                                     piece.data(), kLongTextPiece, &indicator);
     if (rc == SQL_NO_DATA) return true;
     if (rc != SQL_SUCCESS && rc != SQL_SUCCESS_WITH_INFO) {
       ReportStatementError(rc, handle_);
@@ -462,8 +469,9 @@ bool Statement::GetLongText(int column, std::string* out) {
     if (indicator == SQL_NULL_DATA) return true;
     // A piece that did not hold the rest is full (less its terminating zero); the last one holds
     // what its indicator says.
-    size_t n = (indicator == SQL_NO_TOTAL || indicator >= kLongTextPiece) ? static_cast<size_t>(kLongTextPiece - 1)
-                                                                          : static_cast<size_t>(indicator);
+    size_t n = (indicator == SQL_NO_TOTAL || indicator >= kLongTextPiece)
+                   ? static_cast<size_t>(kLongTextPiece - 1)
+                   : static_cast<size_t>(indicator);
     out->append(piece.data(), n);
     if (rc == SQL_SUCCESS) return true;
   }
@@ -483,7 +491,7 @@ bool Fetched(int16_t rc) { return rc == kSqlSuccess || rc == kSqlSuccessWithInfo
 }  // namespace
 
 bool FetchOne(void* connection, const std::string& cursor, const std::string& text,
-              std::initializer_list<TextColumn> columns) {
+              const std::vector<TextColumn>& columns) {
   if (text.empty()) return false;
   Statement s(connection, cursor);
   if (!Fetched(s.Execute(text))) return false;

@@ -12,6 +12,7 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "plugin/base/state.h"
 
@@ -48,6 +49,22 @@ void DropMainStatements();
 bool OpenConnection(DbConnection* out);
 // Closes a connection opened by OpenConnection (or the utility connections) and clears it.
 void CloseConnection(DbConnection* connection);
+// An operation's own connection (OpenConnection), closed when it goes out of scope.
+class OwnConnection {
+ public:
+  OwnConnection() { open_ = OpenConnection(&connection_); }
+  ~OwnConnection() {
+    if (open_) CloseConnection(&connection_);
+  }
+  OwnConnection(const OwnConnection&) = delete;
+  OwnConnection& operator=(const OwnConnection&) = delete;
+  bool open() const { return open_; }
+  void* handle() const { return connection_.connection; }
+
+ private:
+  DbConnection connection_;
+  bool open_ = false;
+};
 // Opens the three utility connections (the first raw message does this) when they are not open yet.
 // True when all three are open.
 bool OpenUtilityConnections();
@@ -91,7 +108,7 @@ struct TextColumn {
 // them). A failed statement is reported as ReportStatementError says.
 //   Runs a query and fetches its first row. True when a row came.
 bool FetchOne(void* connection, const std::string& cursor, const std::string& text,
-              std::initializer_list<TextColumn> columns);
+              const std::vector<TextColumn>& columns);
 //   Runs a query and calls onRow after each row is fetched into the columns. Answers the result that
 //   ended the list: 100 (no more rows), or the error or warning that broke it (not reported: the
 //   caller says what a broken list means), or the failed execution's result.

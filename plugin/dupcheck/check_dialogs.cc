@@ -92,15 +92,7 @@ void OpenHit(int32_t dialog, int32_t row) {
       WriteTextFile(path, matter, "w");
     }
   }
-  std::string command = "\"NotePad.exe\" " + path;
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process{};
-  if (CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                     &process)) {
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-  }
+  StartProgram("\"NotePad.exe\" " + path);
 }
 
 }  // namespace

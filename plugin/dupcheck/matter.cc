@@ -20,28 +20,12 @@ std::string StoredText(const std::string& text) {
   return matter.substr(0, matter.find('\0'));
 }
 
-class OwnConnection {
- public:
-  OwnConnection() { open_ = db::OpenConnection(&connection_); }
-  ~OwnConnection() {
-    if (open_) db::CloseConnection(&connection_);
-  }
-  OwnConnection(const OwnConnection&) = delete;
-  OwnConnection& operator=(const OwnConnection&) = delete;
-  bool open() const { return open_; }
-  void* handle() const { return connection_.connection; }
-
- private:
-  DbConnection connection_;
-  bool open_ = false;
-};
-
 }  // namespace
 
 bool StorePageRows(uint32_t edition, uint32_t page, const std::vector<BoxText>& boxes) {
   const DbDialect& d = State().dialect;
   const std::string e = std::to_string(edition), p = std::to_string(page);
-  OwnConnection connection;
+  db::OwnConnection connection;
   if (!connection.open()) return false;
   db::Transaction work(connection.handle());
   if (!work.ok()) return false;

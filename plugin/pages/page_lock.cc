@@ -208,27 +208,10 @@ LockValues ValuesFor(const PageRef& ref, const std::string& now = std::string())
   return v;
 }
 
-// An operation's own connection, closed when it goes out of scope.
-class OwnConnection {
- public:
-  OwnConnection() { open_ = db::OpenConnection(&connection_); }
-  ~OwnConnection() {
-    if (open_) db::CloseConnection(&connection_);
-  }
-  OwnConnection(const OwnConnection&) = delete;
-  OwnConnection& operator=(const OwnConnection&) = delete;
-  bool open() const { return open_; }
-  void* handle() const { return connection_.connection; }
-
- private:
-  DbConnection connection_;
-  bool open_ = false;
-};
-
 // Runs a query on a connection of its own and fetches one row. False without a row.
 bool FetchRow(const std::string& text, std::initializer_list<db::TextColumn> columns) {
   if (text.empty()) return false;
-  OwnConnection connection;
+  db::OwnConnection connection;
   return connection.open() && db::FetchOne(connection.handle(), "TC1", text, columns);
 }
 
@@ -289,7 +272,7 @@ bool IsPageReleased(const PageRef& ref) {
 LockResult LockPage(const PageRef& ref, const std::string& now) {
   LockValues v = ValuesFor(ref, now);
   const DbDialect d = State().dialect;
-  OwnConnection connection;
+  db::OwnConnection connection;
   if (!connection.open()) return LockResult::kError;
   std::string code;
   bool rowExists = false;
@@ -344,7 +327,7 @@ LockResult TakePageOrRefuse(const PageRef& ref, const std::string& now) {
 }
 
 void StampPageLock(const PageRef& ref) {
-  OwnConnection connection;
+  db::OwnConnection connection;
   if (!connection.open()) return;
   TracedWrite(connection.handle(), lock_sql::Stamp(State().dialect, ValuesFor(ref)));
 }
@@ -352,7 +335,7 @@ void StampPageLock(const PageRef& ref) {
 bool ReleasePageLock(const PageRef& ref) {
   LockValues v = ValuesFor(ref);
   const DbDialect d = State().dialect;
-  OwnConnection connection;
+  db::OwnConnection connection;
   if (!connection.open()) return false;
   std::string machine, user;
   if (!db::FetchOne(connection.handle(), "TC1", lock_sql::Holder(d, v), {{&machine, 51}, {&user, 51}}))
@@ -369,7 +352,7 @@ bool ReleasePageLock(const PageRef& ref) {
 
 bool ReleaseForProduction(const PageRef& ref, const std::string& serverPath) {
   LockValues v = ValuesFor(ref, ServerDateTime());
-  OwnConnection connection;
+  db::OwnConnection connection;
   if (!connection.open()) return false;
   std::string text = lock_sql::ReleaseForProduction(State().dialect, v, serverPath);
   Trace(text);
@@ -381,7 +364,7 @@ void StampNewsDummyFlowTime(const PageRef& ref) {
   LockValues v = ValuesFor(ref, ServerDateTime());
   std::string code;
   if (FetchRow(lock_sql::FindNewsDummyFlow(State().dialect, v), {{&code, 11}})) return;
-  OwnConnection connection;
+  db::OwnConnection connection;
   if (!connection.open()) return;
   TracedWrite(connection.handle(), lock_sql::StampNewsDummyFlow(State().dialect, v));
 }

@@ -1,5 +1,7 @@
 #include "plugin/pages/page_row.h"
 
+#include <vector>
+
 #include "plugin/base/shared_routines.h"
 #include "plugin/db/statement.h"
 #include "plugin/pages/page_paths.h"
@@ -19,43 +21,13 @@ bool ReadPageRow(const PageRef& ref, bool forSwitch, PageRow* row) {
                                        PageDayNumber(d, ref.date.issueWeekday), !forSwitch);
   WriteTextFile(forSwitch ? kSwitchTraceFile : kOpenTraceFile, text, "w");
   PageRow& r = *row;
-  if (forSwitch) {
-    return db::FetchOne(db::MainConnection(), "C1", text,
-                        {{&r.dummyPath, 500},
-                         {&r.height, 50},
-                         {&r.width, 50},
-                         {&r.gutter, 50},
-                         {&r.columns, 50},
-                         {&r.left, 50},
-                         {&r.right, 50},
-                         {&r.top, 50},
-                         {&r.bottom, 50},
-                         {&r.releaseTime, 50},
-                         {&r.colourPage, 5},
-                         {&r.continuePage, 5},
-                         {&r.library, 100},
-                         {&r.pageNo, 10},
-                         {&r.dailyName, 50},
-                         {&r.importedName, 200}});
-  }
-  return db::FetchOne(db::MainConnection(), "C1", text,
-                      {{&r.dummyPath, 500},
-                       {&r.height, 50},
-                       {&r.width, 50},
-                       {&r.gutter, 50},
-                       {&r.columns, 50},
-                       {&r.left, 50},
-                       {&r.right, 50},
-                       {&r.top, 50},
-                       {&r.bottom, 50},
-                       {&r.releaseTime, 50},
-                       {&r.colourPage, 5},
-                       {&r.continuePage, 5},
-                       {&r.library, 100},
-                       {&r.pageNo, 10},
-                       {&r.dailyName, 50},
-                       {&r.shortName, 10},
-                       {&r.importedName, 200}});
+  std::vector<db::TextColumn> columns = {
+      {&r.dummyPath, 500}, {&r.height, 50},      {&r.width, 50},    {&r.gutter, 50}, {&r.columns, 50},
+      {&r.left, 50},       {&r.right, 50},       {&r.top, 50},      {&r.bottom, 50}, {&r.releaseTime, 50},
+      {&r.colourPage, 5},  {&r.continuePage, 5}, {&r.library, 100}, {&r.pageNo, 10}, {&r.dailyName, 50}};
+  if (!forSwitch) columns.push_back({&r.shortName, 10});  // the switch's form has no short name
+  columns.push_back({&r.importedName, 200});
+  return db::FetchOne(db::MainConnection(), "C1", text, columns);
 }
 
 bool ReadEditionRow(const PageRef& ref, EditionInfo* row) {

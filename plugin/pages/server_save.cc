@@ -51,18 +51,6 @@ PageFilePaths PathsFor(const std::string& name) {
   return BuildPageFilePaths(s.pageLocation, s.pageLocationServer, State().page.dateFolder, name, ownFolder);
 }
 
-void StartProgram(const char* commandLine) {
-  std::string command = commandLine;
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process{};
-  if (CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                     &process)) {
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-  }
-}
-
 // Every save and tick counts; past the threshold the images are made and the counter starts again.
 void PageImagesWhenDue(const settings::SettingKey& threshold) {
   PageSaveState& saving = State().pageSaving;

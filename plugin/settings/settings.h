@@ -14,8 +14,8 @@ std::string Read(const SettingKey& key);
 // The same from another file (the font settings file, a page's own settings file).
 std::string ReadFrom(const std::string& file, const SettingKey& key);
 // Text-to-number conversions as the readers make them: a non-number reads as 0.
-double ToNumber(const std::string& text);   // "0.5", ".134", "1.67"; "abc" -> 0
-int ToInteger(const std::string& text);     // leading digits with sign; "abc" -> 0
+double ToNumber(const std::string& text);  // "0.5", ".134", "1.67"; "abc" -> 0
+int ToInteger(const std::string& text);    // leading digits with sign; "abc" -> 0
 double ReadNumber(const SettingKey& key);
 int ReadInteger(const SettingKey& key);
 // A whole number read with GetPrivateProfileIntA (the key's default when missing).

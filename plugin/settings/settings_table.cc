@@ -2,6 +2,8 @@
 
 namespace folio::settings {
 
+// One key a line, so that the table can be read and searched by section and name.
+// clang-format off
 const SettingKey kAdDummySettingsGaptoadd = {"AD DUMMY SETTINGS", "GAPTOADD", "1", 255};
 const SettingKey kAdDummySettingsImagePath = {"AD DUMMY SETTINGS", "Image Path", "?", 255};
 const SettingKey kAdDummySettingsImagePathV2 = {"AD DUMMY SETTINGS", "Image Path", "c:", 499};
@@ -359,6 +361,7 @@ const SettingKey* const kAllSettings[] = {
     &kTimerSettingsPagepreviewsave,
     &kTimerSettingsPagepreviewsaver,
 };
+// clang-format on
 const size_t kAllSettingsCount = sizeof kAllSettings / sizeof kAllSettings[0];
 
 }  // namespace folio::settings

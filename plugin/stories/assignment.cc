@@ -167,7 +167,8 @@ bool DeleteContinuationStory(const std::string& code, const std::string& continu
     State().stories.continuationRefused = true;
     return false;
   }
-  for (int step = 0; step < story_sql::kContinuationDeletes; ++step) RunChange(story_sql::DeleteContinuation(State().dialect, v, step));
+  for (int step = 0; step < story_sql::kContinuationDeletes; ++step)
+    RunChange(story_sql::DeleteContinuation(State().dialect, v, step));
   return true;
 }
 

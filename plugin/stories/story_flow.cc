@@ -57,17 +57,6 @@ void Bounds(BoxHandle box, int32_t* top, int32_t* left, int32_t* bottom, int32_t
   Host().ReleaseBoxRecord(r, 0);
 }
 
-void MoveBox(BoxHandle box, int32_t top, int32_t left) {
-  FolioBoxRecord* r = RecordOf(box);
-  if (r == nullptr) return;
-  r->bottom += top - r->top;
-  r->right += left - r->left;
-  r->top = top;
-  r->left = left;
-  Host().ApplyBoxRecord(r, box, 0, 0);
-  Host().ReleaseBoxRecord(r, 0);
-}
-
 // The first-baseline offset and no insets (body and first headline).
 void SetTextFrame(BoxHandle box, int32_t bottom, bool setBottom) {
   FolioBoxRecord* r = RecordOf(box);
@@ -223,6 +212,17 @@ struct Flow {
 };
 
 }  // namespace
+
+void MoveBox(BoxHandle box, int32_t top, int32_t left) {
+  FolioBoxRecord* r = RecordOf(box);
+  if (r == nullptr) return;
+  r->bottom += top - r->top;
+  r->right += left - r->left;
+  r->top = top;
+  r->left = left;
+  Host().ApplyBoxRecord(r, box, 0, 0);
+  Host().ReleaseBoxRecord(r, 0);
+}
 
 int32_t SpanWidth(int columns, double columnWidthInches, double gutterInches) {
   return static_cast<int32_t>(columns * columnWidthInches * Fixed::kInch +

@@ -34,6 +34,9 @@ int32_t FlowStoryIntoBox(const std::string& code, int32_t version, const std::st
 // Flows the dummy story written by the News Dummy dialog at a page point (16.16 points).
 int32_t FlowDummyAtClick(int32_t top, int32_t left);
 
+// Moves a box so that its top left corner is at (top, left), 16.16 points; its size stays.
+void MoveBox(BoxHandle box, int32_t top, int32_t left);
+
 // Width of a box spanning `columns` columns, computed in floating point and truncated once.
 int32_t SpanWidth(int columns, double columnWidthInches, double gutterInches);
 

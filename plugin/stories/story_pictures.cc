@@ -68,17 +68,6 @@ bool FileExists(const std::string& windowsPath) {
 
 void Message(const char* text) { ShowMessage(text, "Error"); }
 
-void MoveTo(BoxHandle box, int32_t left, int32_t top) {
-  FolioBoxRecord* r = Host().GetBoxRecord(0, box, 0);
-  if (r == nullptr) return;
-  r->bottom += top - r->top;
-  r->right += left - r->left;
-  r->top = top;
-  r->left = left;
-  Host().ApplyBoxRecord(r, box, 0, 0);
-  Host().ReleaseBoxRecord(r, 0);
-}
-
 }  // namespace
 
 void FlowStoryPictures(const std::string& code, BoxHandle body, const StoryFormat& format) {
@@ -157,8 +146,8 @@ void FlowStoryPictures(const std::string& code, BoxHandle body, const StoryForma
     } else if (strcasecmp(pos.c_str(), "RIGHT") == 0) {
       px = R, py = T, cx = R, cy = T + H;
     }
-    MoveTo(picture, px, py);
-    if (caption != 0) MoveTo(caption, cx, cy);
+    MoveBox(picture, py, px);
+    if (caption != 0) MoveBox(caption, cy, cx);
   }
 }
 
