@@ -4,6 +4,9 @@
 //
 // The transcript goes to standard output. Exit status: 0 when the session ran through, 1 when an
 // expectation failed, 2 for a usage error, a malformed script or a plug-in that cannot be loaded.
+#if defined(FOLIO_SANITIZED)
+#include <sanitizer/lsan_interface.h>
+#endif
 #include <unistd.h>
 
 #include <cstdlib>
@@ -113,6 +116,10 @@ int main(int argc, char** argv) {
   folio::host::Session session(host, plugin.empty() ? nullptr : &loader);
   int status = session.run(script);
   std::cout.flush();
-  // The plug-in's handlers and timers live until the host exits; leave without unloading it.
+  // The plug-in's handlers and timers live until the host exits; leave without unloading it. A
+  // sanitized build checks for leaks first, since _Exit skips the check that exit would run.
+#if defined(FOLIO_SANITIZED)
+  __lsan_do_leak_check();
+#endif
   std::_Exit(status);
 }

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "host/render/render.h"
-#include "host/text/box_layout.h"
+#include "host/render/box_layout.h"
 #include "host/text/tagged_import.h"
 #include "sdk/fixed.h"
 
@@ -40,9 +40,10 @@ std::unique_ptr<Document> Broadsheet() {
 
 void BM_LayOutPage(benchmark::State& state) {
   auto doc = Broadsheet();
+  HostCaches caches;
   for (auto _ : state) {
-    text::SharedLayoutCache().clear();
-    for (const auto& box : doc->boxes()) benchmark::DoNotOptimize(LayoutOfBox(*doc, *box)->lines.size());
+    caches.layouts.clear();
+    for (const auto& box : doc->boxes()) benchmark::DoNotOptimize(LayoutOfBox(caches, *doc, *box)->lines.size());
   }
   state.counters["seconds_per_box"] = benchmark::Counter(
       state.iterations() * kBoxes, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
@@ -51,12 +52,13 @@ BENCHMARK(BM_LayOutPage)->Unit(benchmark::kMillisecond);
 
 void BM_LayOutAndRenderPage(benchmark::State& state) {
   auto doc = Broadsheet();
+  HostCaches caches;
   int w = static_cast<int>(22 * kCm), h = static_cast<int>(33 * kCm);
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
   for (auto _ : state) {
-    text::SharedLayoutCache().clear();
+    caches.layouts.clear();
     cairo_t* cr = cairo_create(surface);
-    render::DrawPage(cr, *doc, 1);
+    render::DrawPage(cr, *doc, 1, caches);
     cairo_destroy(cr);
   }
   cairo_surface_destroy(surface);
@@ -65,11 +67,12 @@ BENCHMARK(BM_LayOutAndRenderPage)->Unit(benchmark::kMillisecond);
 
 void BM_RelayOneBoxAfterEdit(benchmark::State& state) {
   auto doc = Broadsheet();
-  for (const auto& box : doc->boxes()) LayoutOfBox(*doc, *box);
+  HostCaches caches;
+  for (const auto& box : doc->boxes()) LayoutOfBox(caches, *doc, *box);
   Box& box = *doc->boxes()[17];
   for (auto _ : state) {
     box.story.replace(10, 10, "x");
-    benchmark::DoNotOptimize(LayoutOfBox(*doc, box)->lines.size());
+    benchmark::DoNotOptimize(LayoutOfBox(caches, *doc, box)->lines.size());
     box.story.replace(10, 11, "");
   }
 }
@@ -79,11 +82,12 @@ BENCHMARK(BM_RelayOneBoxAfterEdit)->Unit(benchmark::kMicrosecond);
 // out already, as after editing.
 void BM_PageImages(benchmark::State& state) {
   auto doc = Broadsheet();
-  for (const auto& box : doc->boxes()) LayoutOfBox(*doc, *box);
+  HostCaches caches;
+  for (const auto& box : doc->boxes()) LayoutOfBox(caches, *doc, *box);
   std::string small = "/tmp/folio_bench_page10.bmp", large = "/tmp/folio_bench_page100.bmp";
   for (auto _ : state) {
-    render::ExportPage(*doc, 1, kExportBmp8, small, 0.1, nullptr);
-    render::ExportPage(*doc, 1, kExportBmp8, large, 1.5, nullptr);
+    render::ExportPage(*doc, 1, kExportBmp8, small, 0.1, caches, nullptr);
+    render::ExportPage(*doc, 1, kExportBmp8, large, 1.5, caches, nullptr);
   }
   std::remove(small.c_str());
   std::remove(large.c_str());

@@ -1,16 +1,26 @@
 #include "host/lyd/lyd_file.h"
 
-#include "platform/control.h"
-
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <stdexcept>
+
+#include "platform/control.h"
 
 namespace folio::host {
 namespace {
@@ -98,6 +108,36 @@ std::string Narrow(const std::string& utf8) {
   return out;
 }
 
+// ---- checked numbers ----
+// Every number read from a file is checked for its type and range before it is converted: a float
+// where an integer is wanted, or an integer beyond its field, makes the file damaged.
+
+int64_t Int(const json& j, const char* key, int64_t low, int64_t high) {
+  const json& v = j.at(key);
+  if (!v.is_number_integer()) throw std::runtime_error(std::string(key) + " is not a whole number");
+  bool inRange = v.is_number_unsigned() ? v.get<uint64_t>() <= static_cast<uint64_t>(high) &&
+                                              (low <= 0 || v.get<uint64_t>() >= static_cast<uint64_t>(low))
+                                        : v.get<int64_t>() >= low && v.get<int64_t>() <= high;
+  if (!inRange) throw std::runtime_error(std::string(key) + " is out of range");
+  return v.is_number_unsigned() ? static_cast<int64_t>(v.get<uint64_t>()) : v.get<int64_t>();
+}
+int32_t Int32(const json& j, const char* key, int64_t low = INT32_MIN, int64_t high = INT32_MAX) {
+  return static_cast<int32_t>(Int(j, key, low, high));
+}
+uint32_t Key32(const json& j, const char* key) { return static_cast<uint32_t>(Int(j, key, 0, UINT32_MAX)); }
+
+double Real(const json& j, const char* key, double low, double high) {
+  const json& v = j.at(key);
+  if (!v.is_number()) throw std::runtime_error(std::string(key) + " is not a number");
+  double d = v.get<double>();
+  if (!(d >= low && d <= high)) throw std::runtime_error(std::string(key) + " is out of range");
+  return d;
+}
+
+// Stored ids stay well below the integer's end so that the next id to give is always a number.
+constexpr int64_t kMaxStoredId = 1'000'000'000;
+constexpr double kMaxLength = 32767;  // points, the reach of 16.16 coordinates
+
 // ---- records ----
 
 struct Field {
@@ -144,45 +184,49 @@ json RecordToJson(const FolioBoxRecord& r) {
 
 FolioBoxRecord RecordFromJson(const json& j) {
   FolioBoxRecord r{};
-  for (const Field& f : kRecordFields) r.*f.member = j.at(f.name).get<int32_t>();
-  r.flags = j.at("flags").get<uint8_t>();
+  for (const Field& f : kRecordFields) r.*f.member = Int32(j, f.name);
+  r.flags = static_cast<uint8_t>(Int(j, "flags", 0, 255));
   return r;
 }
 
 json CharsToJson(const text::CharAttrs& a) {
-  return json{{"font", Wide(a.font)},  {"size", a.size},   {"bold", a.bold},
-              {"italic", a.italic},    {"underline", a.underline}, {"colour", a.colour},
-              {"shade", a.shade},      {"horizontalScale", a.horizontalScale},
-              {"tracking", a.tracking}, {"baselineShift", a.baselineShift}};
+  return json{{"font", Wide(a.font)},     {"size", a.size},
+              {"bold", a.bold},           {"italic", a.italic},
+              {"underline", a.underline}, {"colour", a.colour},
+              {"shade", a.shade},         {"horizontalScale", a.horizontalScale},
+              {"tracking", a.tracking},   {"baselineShift", a.baselineShift}};
 }
 
 text::CharAttrs CharsFromJson(const json& j) {
   text::CharAttrs a;
   a.font = Narrow(j.at("font").get<std::string>());
-  a.size = j.at("size").get<double>();
+  a.size = Real(j, "size", 1, 1000);
   a.bold = j.at("bold").get<bool>();
   a.italic = j.at("italic").get<bool>();
   a.underline = j.at("underline").get<bool>();
-  a.colour = j.at("colour").get<int32_t>();
-  a.shade = j.at("shade").get<int32_t>();
-  a.horizontalScale = j.at("horizontalScale").get<double>();
-  a.tracking = j.at("tracking").get<double>();
-  a.baselineShift = j.at("baselineShift").get<int32_t>();
+  a.colour = Int32(j, "colour");
+  a.shade = Int32(j, "shade", 0, 100);
+  a.horizontalScale = Real(j, "horizontalScale", 25, 400);
+  a.tracking = Real(j, "tracking", -500, 500);
+  a.baselineShift = Int32(j, "baselineShift", -1, 1);
   return a;
 }
 
 json ParagraphToJson(const text::ParagraphAttrs& p) {
-  return json{{"styleSheet", p.styleSheet}, {"alignment", p.alignment}, {"leading", p.leading},
-              {"spaceBefore", p.spaceBefore}, {"spaceAfter", p.spaceAfter}};
+  return json{{"styleSheet", p.styleSheet},
+              {"alignment", p.alignment},
+              {"leading", p.leading},
+              {"spaceBefore", p.spaceBefore},
+              {"spaceAfter", p.spaceAfter}};
 }
 
 text::ParagraphAttrs ParagraphFromJson(const json& j) {
   text::ParagraphAttrs p;
-  p.styleSheet = j.at("styleSheet").get<int32_t>();
-  p.alignment = j.at("alignment").get<int32_t>();
-  p.leading = j.at("leading").get<double>();
-  p.spaceBefore = j.at("spaceBefore").get<double>();
-  p.spaceAfter = j.at("spaceAfter").get<double>();
+  p.styleSheet = Int32(j, "styleSheet");
+  p.alignment = Int32(j, "alignment", 0, 3);
+  p.leading = Real(j, "leading", 0, kMaxLength);
+  p.spaceBefore = Real(j, "spaceBefore", -kMaxLength, kMaxLength);
+  p.spaceAfter = Real(j, "spaceAfter", -kMaxLength, kMaxLength);
   return p;
 }
 
@@ -197,7 +241,9 @@ json StoryToJson(const text::Story& story) {
   }
   json paragraphs = json::array();
   for (const auto& p : story.paragraphs()) paragraphs.push_back(ParagraphToJson(p));
-  return json{{"chars", Base64(story.chars())}, {"runs", runs}, {"paragraphs", paragraphs},
+  return json{{"chars", Base64(story.chars())},
+              {"runs", runs},
+              {"paragraphs", paragraphs},
               {"insertion", CharsToJson(story.insertionAttrs())}};
 }
 
@@ -205,7 +251,7 @@ void StoryFromJson(const json& j, text::Story* story) {
   std::string chars = Unbase64(j.at("chars").get<std::string>());
   std::vector<text::CharAttrs> attrs;
   for (const json& run : j.at("runs")) {
-    size_t length = run.at("length").get<size_t>();
+    size_t length = static_cast<size_t>(Int(run, "length", 0, INT32_MAX));
     if (length > chars.size() - attrs.size()) throw std::runtime_error("attribute runs longer than the text");
     attrs.insert(attrs.end(), length, CharsFromJson(run.at("attrs")));
   }
@@ -217,57 +263,95 @@ void StoryFromJson(const json& j, text::Story* story) {
   story->assign(std::move(chars), std::move(attrs), std::move(paragraphs), CharsFromJson(j.at("insertion")));
 }
 
+// Group links agree both ways (a box's group is a group listing it; a group's members name it as their
+// group) and never loop, since walking up the groups must end.
+void CheckGroups(const Document& document) {
+  for (const auto& box : document.boxes()) {
+    if (box->group != 0) {
+      const Box* group = document.find(box->group);
+      if (!group->isGroup || std::count(group->members.begin(), group->members.end(), box->handle) != 1)
+        throw std::runtime_error("a box names a group that does not hold it");
+    }
+    if (!box->isGroup && !box->members.empty())
+      throw std::runtime_error("a box that is no group has members");
+    for (BoxHandle m : box->members) {
+      if (document.find(m)->group != box->handle)
+        throw std::runtime_error("a group holds a box of another group");
+    }
+    const Box* up = box.get();
+    for (size_t steps = 0; up->group != 0; ++steps) {
+      if (steps > document.boxes().size()) throw std::runtime_error("groups hold each other in a loop");
+      up = document.find(up->group);
+    }
+  }
+}
+
 std::unique_ptr<Document> Parse(const json& root) {
   if (!root.is_object() || root.value("format", "") != "lyd") throw std::runtime_error("not a document file");
-  int version = root.at("version").get<int>();
+  int version = Int32(root, "version");
   if (version > kLydVersion) {
     throw std::runtime_error("made by a newer version of the host (file version " + std::to_string(version) +
                              ", this host reads up to " + std::to_string(kLydVersion) + ")");
   }
   if (version < 1) throw std::runtime_error("unknown file version " + std::to_string(version));
-  int32_t width = root.at("pageWidth").get<int32_t>(), height = root.at("pageHeight").get<int32_t>();
-  int32_t pages = root.at("pageCount").get<int32_t>();
-  if (width <= 0 || height <= 0 || pages < 1 || pages > 32767) throw std::runtime_error("bad page size or count");
+  int32_t width = Int32(root, "pageWidth"), height = Int32(root, "pageHeight");
+  int32_t pages = Int32(root, "pageCount");
+  if (!PageStackFits(width, height, pages)) throw std::runtime_error("bad page size or count");
   auto document = std::make_unique<Document>(width, height, static_cast<int16_t>(pages));
+  // Ids and names are unique among the file's sheets and colours: restoring a repeated one would
+  // merge two entries, and the next save would write a different document.
+  std::set<int32_t> sheetIds, colourIds;
+  std::set<std::string> sheetNames, colourNames;
+  auto unique = [](auto& seen, const auto& value, const char* what) {
+    if (!seen.insert(value).second) throw std::runtime_error(std::string("repeated ") + what);
+  };
+  auto folded = [](std::string name) {
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name;
+  };
   for (const json& s : root.at("styleSheets")) {
     text::StyleSheet sheet;
-    sheet.id = s.at("id").get<int32_t>();
+    sheet.id = Int32(s, "id", 1, INT32_MAX);
     sheet.name = Narrow(s.at("name").get<std::string>());
     sheet.chars = CharsFromJson(s.at("chars"));
     sheet.paragraph = ParagraphFromJson(s.at("paragraph"));
+    unique(sheetIds, sheet.id, "style sheet id");
+    unique(sheetNames, folded(sheet.name), "style sheet name");
     document->styles().restore(std::move(sheet));
   }
   for (const json& c : root.at("colours")) {
-    document->colours().restore(text::Colour{c.at("id").get<int32_t>(), Narrow(c.at("name").get<std::string>()),
-                                             c.at("red").get<double>(), c.at("green").get<double>(),
-                                             c.at("blue").get<double>()});
+    text::Colour colour{Int32(c, "id", 1, INT32_MAX), Narrow(c.at("name").get<std::string>()),
+                        Real(c, "red", 0, 1), Real(c, "green", 0, 1), Real(c, "blue", 0, 1)};
+    unique(colourIds, colour.id, "colour id");
+    unique(colourNames, folded(colour.name), "colour name");
+    document->colours().restore(std::move(colour));
   }
   for (const json& d : root.at("data")) {
     std::string bytes = Unbase64(d.at("bytes").get<std::string>());
-    document->data()[d.at("key").get<uint32_t>()] = std::vector<char>(bytes.begin(), bytes.end());
+    document->data()[Key32(d, "key")] = std::vector<char>(bytes.begin(), bytes.end());
   }
   // Boxes first, then group links from stored ids to this run's handles.
   std::map<int32_t, BoxHandle> handles;
   std::vector<std::pair<Box*, const json*>> links;
   for (const json& b : root.at("boxes")) {
     Box box;
-    box.storedId = b.at("storedId").get<int32_t>();
-    if (box.storedId <= 0 || handles.count(box.storedId)) throw std::runtime_error("bad or repeated box id");
+    box.storedId = Int32(b, "storedId", 1, kMaxStoredId);
+    if (handles.count(box.storedId)) throw std::runtime_error("repeated box id");
     box.record = RecordFromJson(b.at("record"));
     box.isGroup = b.at("isGroup").get<bool>();
-    box.page = b.at("page").get<int16_t>();
+    box.page = static_cast<int16_t>(Int(b, "page", 1, pages));
     StoryFromJson(b.at("story"), &box.story);
     const json& p = b.at("picture");
     box.picture.path = Narrow(p.at("path").get<std::string>());
     // Where the picture lies depends on the workstation that opens the document, not the one that
     // saved it: resolve its Windows path here.
     box.picture.resolvedPath = box.picture.path.empty() ? "" : platform::MapPath(box.picture.path);
-    box.picture.modifiedAtImport = p.at("modifiedAtImport").get<int64_t>();
-    box.picture.widthPoints = p.at("width").get<int32_t>();
-    box.picture.heightPoints = p.at("height").get<int32_t>();
+    box.picture.modifiedAtImport = Int(p, "modifiedAtImport", INT64_MIN, INT64_MAX);
+    box.picture.widthPoints = Int32(p, "width", 0, INT32_MAX);
+    box.picture.heightPoints = Int32(p, "height", 0, INT32_MAX);
     for (const json& d : b.at("data")) {
       std::string bytes = Unbase64(d.at("bytes").get<std::string>());
-      box.data[{d.at("scope").get<int32_t>(), d.at("key").get<uint32_t>()}] = std::vector<char>(bytes.begin(), bytes.end());
+      box.data[{Int32(d, "scope"), Key32(d, "key")}] = std::vector<char>(bytes.begin(), bytes.end());
     }
     Box& added = document->addLoadedBox(std::move(box));
     handles[added.storedId] = added.handle;
@@ -275,17 +359,65 @@ std::unique_ptr<Document> Parse(const json& root) {
   }
   auto handleOf = [&](int32_t storedId) {
     auto it = handles.find(storedId);
-    if (it == handles.end()) throw std::runtime_error("group link to a missing box " + std::to_string(storedId));
+    if (it == handles.end())
+      throw std::runtime_error("group link to a missing box " + std::to_string(storedId));
     return it->second;
   };
   for (auto [box, b] : links) {
-    int32_t group = b->at("group").get<int32_t>();
+    int32_t group = Int32(*b, "group");
     box->group = group == 0 ? 0 : handleOf(group);
-    for (const json& m : b->at("members")) box->members.push_back(handleOf(m.get<int32_t>()));
+    for (const json& m : b->at("members")) {
+      if (!m.is_number_integer()) throw std::runtime_error("a group member is not a box id");
+      box->members.push_back(handleOf(m.get<int64_t>() >= 1 && m.get<int64_t>() <= kMaxStoredId
+                                          ? static_cast<int32_t>(m.get<int64_t>())
+                                          : 0));
+    }
   }
-  document->setNextStoredId(std::max(document->nextStoredId(), root.at("nextStoredId").get<int32_t>()));
+  CheckGroups(*document);
+  document->setNextStoredId(
+      std::max(document->nextStoredId(), Int32(root, "nextStoredId", 1, kMaxStoredId + 1)));
   document->setDirty(false);
   return document;
+}
+
+// ---- saving ----
+
+std::string MachineName() {
+  char name[256] = {};
+  gethostname(name, sizeof name - 1);
+  std::string out;
+  for (char c : std::string(name)) out += std::isalnum(static_cast<unsigned char>(c)) || c == '-' ? c : '_';
+  return out.empty() ? "host" : out;
+}
+
+// Temporary files of a save are "<file>.saving.<machine>.<pid>.<random>" beside the file.
+std::string SavePrefix(const std::string& linuxPath) { return linuxPath + ".saving."; }
+
+// Removes what saves of this file that were killed left behind: files of this machine whose process is
+// gone, and any older than an hour (another machine's save takes seconds, not hours).
+void RemoveStaleSaves(const std::string& linuxPath) {
+  std::string prefix = SavePrefix(linuxPath);
+  size_t slash = prefix.rfind('/');
+  std::string folder = slash == std::string::npos ? "." : prefix.substr(0, slash + 1);
+  std::string stem = slash == std::string::npos ? prefix : prefix.substr(slash + 1);
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return;
+  std::string machine = MachineName() + ".";
+  time_t now = time(nullptr);
+  while (dirent* entry = readdir(dir)) {
+    std::string name = entry->d_name;
+    if (name.compare(0, stem.size(), stem) != 0) continue;
+    std::string rest = name.substr(stem.size()), path = folder + name;
+    bool stale = false;
+    if (rest.compare(0, machine.size(), machine) == 0) {
+      long pid = std::strtol(rest.c_str() + machine.size(), nullptr, 10);
+      stale = pid > 0 && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+    }
+    struct stat st;
+    if (!stale && stat(path.c_str(), &st) == 0) stale = now - st.st_mtime > 3600;
+    if (stale) unlink(path.c_str());
+  }
+  closedir(dir);
 }
 
 }  // namespace
@@ -300,17 +432,21 @@ std::string DocumentToLyd(const Document& document) {
   root["nextStoredId"] = document.nextStoredId();
   json sheets = json::array();
   for (const auto& s : document.styles().all()) {
-    sheets.push_back(json{{"id", s.id}, {"name", Wide(s.name)}, {"chars", CharsToJson(s.chars)},
+    sheets.push_back(json{{"id", s.id},
+                          {"name", Wide(s.name)},
+                          {"chars", CharsToJson(s.chars)},
                           {"paragraph", ParagraphToJson(s.paragraph)}});
   }
   root["styleSheets"] = sheets;
   json colours = json::array();
   for (const auto& c : document.colours().all()) {
-    colours.push_back(json{{"id", c.id}, {"name", Wide(c.name)}, {"red", c.red}, {"green", c.green}, {"blue", c.blue}});
+    colours.push_back(
+        json{{"id", c.id}, {"name", Wide(c.name)}, {"red", c.red}, {"green", c.green}, {"blue", c.blue}});
   }
   root["colours"] = colours;
   json data = json::array();
-  for (const auto& [key, bytes] : document.data()) data.push_back(json{{"key", key}, {"bytes", Base64(Bytes(bytes))}});
+  for (const auto& [key, bytes] : document.data())
+    data.push_back(json{{"key", key}, {"bytes", Base64(Bytes(bytes))}});
   root["data"] = data;
   std::map<BoxHandle, int32_t> storedIds;
   for (const auto& box : document.boxes()) storedIds[box->handle] = box->storedId;
@@ -355,7 +491,8 @@ std::unique_ptr<Document> DocumentFromLyd(const std::string& text, std::string* 
     return Parse(root);
   } catch (const std::exception& e) {
     *error = std::string("damaged document file: ") + e.what();
-    if (std::string(e.what()).rfind("made by a newer", 0) == 0) *error = std::string("document file ") + e.what();
+    if (std::string(e.what()).rfind("made by a newer", 0) == 0)
+      *error = std::string("document file ") + e.what();
     return nullptr;
   }
 }
@@ -363,13 +500,19 @@ std::unique_ptr<Document> DocumentFromLyd(const std::string& text, std::string* 
 bool SaveDocumentFile(const Document& document, const std::string& linuxPath, std::string* error) {
   std::string ignored;
   if (error == nullptr) error = &ignored;
+  if (linuxPath.empty() || linuxPath.back() == '/') return *error = "no file name to write", false;
+  RemoveStaleSaves(linuxPath);
   std::string text = DocumentToLyd(document);
-  std::string temp = linuxPath + ".saving";
-  int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  // A name of its own for each save, so that two hosts saving one shared file do not write into
+  // each other's temporary file; it carries the machine and process so a stale one can be told.
+  std::string temp = SavePrefix(linuxPath) + MachineName() + "." + std::to_string(getpid()) + ".XXXXXX";
+  int fd = mkstemp(temp.data());
   if (fd < 0) return *error = "cannot write " + linuxPath, false;
+  fchmod(fd, 0644);
   size_t done = 0;
   while (done < text.size()) {
     ssize_t n = write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     done += static_cast<size_t>(n);
   }
@@ -380,6 +523,11 @@ bool SaveDocumentFile(const Document& document, const std::string& linuxPath, st
     *error = "cannot write " + linuxPath;
     return false;
   }
+  // The rename itself reaches the disk with its folder.
+  std::string folder =
+      linuxPath.find('/') == std::string::npos ? "." : linuxPath.substr(0, linuxPath.rfind('/') + 1);
+  int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (dir >= 0) fsync(dir), close(dir);
   return true;
 }
 

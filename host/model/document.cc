@@ -1,6 +1,7 @@
 #include "host/model/document.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace folio::host {
 
@@ -9,6 +10,11 @@ BoxHandle g_nextHandle = 1;
 }
 
 BoxHandle NewBoxHandle() { return g_nextHandle++; }
+
+bool PageStackFits(int32_t pageWidth, int32_t pageHeight, int32_t pageCount) {
+  return pageWidth > 0 && pageHeight > 0 && pageCount >= 1 && pageCount <= 32767 &&
+         static_cast<int64_t>(pageHeight) * pageCount <= INT32_MAX;
+}
 
 Document::Document(int32_t pageWidth, int32_t pageHeight, int16_t pageCount)
     : pageWidth_(pageWidth), pageHeight_(pageHeight), pageCount_(pageCount) {}
@@ -67,8 +73,14 @@ Box* Document::findByStoredId(int32_t storedId) {
 bool Document::removeBox(BoxHandle handle) {
   Box* box = find(handle);
   if (box == nullptr) return false;
-  std::vector<BoxHandle> members = box->members;
-  for (BoxHandle m : members) removeBox(m);
+  // The members go first, detached, so that the last of them does not take this group away with it
+  // (an emptied group is removed) while it is still being removed here.
+  std::vector<BoxHandle> members = std::move(box->members);
+  box->members.clear();
+  for (BoxHandle m : members) {
+    if (Box* member = find(m)) member->group = 0;
+    removeBox(m);
+  }
   if (box->group != 0) {
     if (Box* parent = find(box->group)) {
       auto& v = parent->members;

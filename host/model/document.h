@@ -86,6 +86,10 @@ class Document {
   int32_t nextStoredId_ = 1;
 };
 
+// Whether pages of this size stack into the document's 16.16 coordinates: sides positive, 1 to 32767
+// pages, and the last page's bottom within range.
+bool PageStackFits(int32_t pageWidth, int32_t pageHeight, int32_t pageCount);
+
 // Run-wide source of box handles (boxes of all documents share one space).
 BoxHandle NewBoxHandle();
 

@@ -11,7 +11,6 @@
 #include <memory>
 
 #include "host/pictures/picture_file.h"
-#include "host/text/box_layout.h"
 #include "sdk/fixed.h"
 
 namespace folio::host::render {
@@ -45,13 +44,31 @@ void ShapePath(cairo_t* cr, int32_t shape, double top, double left, double botto
   }
 }
 
-void DrawPicture(cairo_t* cr, const Box& box, double top, double left) {
+// Device pixels one picture pixel covers when drawn at (sx, sy) points per pixel. Page files (PDF, EPS)
+// keep the pixels they are given, so for them pictures are decoded for printing at 300 dots an inch.
+double DevicePixelsPerPicturePixel(cairo_t* cr, double sx, double sy) {
+  double xx = sx, xy = 0, yx = 0, yy = sy;
+  cairo_user_to_device_distance(cr, &xx, &xy);
+  cairo_user_to_device_distance(cr, &yx, &yy);
+  double pixels = std::min(std::hypot(xx, xy), std::hypot(yx, yy));
+  if (cairo_surface_get_type(cairo_get_target(cr)) != CAIRO_SURFACE_TYPE_IMAGE) pixels *= 300.0 / 72.0;
+  return pixels;
+}
+
+void DrawPicture(cairo_t* cr, HostCaches& caches, const Box& box, double top, double left) {
   const FolioBoxRecord& r = box.record;
-  std::shared_ptr<const pictures::PictureImage> image = pictures::SharedPictureCache().get(
-      box.picture.resolvedPath.empty() ? box.picture.path : box.picture.resolvedPath);
+  const std::string& path = box.picture.resolvedPath.empty() ? box.picture.path : box.picture.resolvedPath;
+  double scaleX = r.pictureScaleX ? Fixed::toPoints(r.pictureScaleX) : 1.0;
+  double scaleY = r.pictureScaleY ? Fixed::toPoints(r.pictureScaleY) : 1.0;
+  // The file's header gives its points per pixel, and so the resolution to decode it at.
+  std::shared_ptr<const pictures::PictureImage> header = caches.pictures.get(path, nullptr, 0);
+  if (!header) return;
+  int32_t reduction = pictures::ReductionFor(
+      DevicePixelsPerPicturePixel(cr, scaleX * 72.0 / header->dpiX, scaleY * 72.0 / header->dpiY));
+  std::shared_ptr<const pictures::PictureImage> image = caches.pictures.get(path, nullptr, reduction);
   if (!image) return;
-  double sx = (r.pictureScaleX ? Fixed::toPoints(r.pictureScaleX) : 1.0) * 72.0 / image->dpiX;
-  double sy = (r.pictureScaleY ? Fixed::toPoints(r.pictureScaleY) : 1.0) * 72.0 / image->dpiY;
+  double sx = scaleX * 72.0 / image->dpiX * image->fileWidth / image->width;
+  double sy = scaleY * 72.0 / image->dpiY * image->fileHeight / image->height;
   cairo_save(cr);
   cairo_translate(cr, left + Fixed::toPoints(r.pictureOffsetX), top + Fixed::toPoints(r.pictureOffsetY));
   cairo_scale(cr, sx, sy);
@@ -61,8 +78,8 @@ void DrawPicture(cairo_t* cr, const Box& box, double top, double left) {
   cairo_restore(cr);
 }
 
-void DrawText(cairo_t* cr, const Document& document, const Box& box) {
-  std::shared_ptr<const text::TextLayout> layout = LayoutOfBox(document, box);
+void DrawText(cairo_t* cr, HostCaches& caches, const Document& document, const Box& box) {
+  std::shared_ptr<const text::TextLayout> layout = LayoutOfBox(caches, document, box);
   for (const text::LaidLine& line : layout->lines) {
     PangoLayoutLine* pl = pango_layout_get_line_readonly(line.layout.get(), line.layoutLine);
     if (pl == nullptr) continue;
@@ -75,7 +92,7 @@ void DrawText(cairo_t* cr, const Document& document, const Box& box) {
   }
 }
 
-void DrawBox(cairo_t* cr, const Document& document, const Box& box) {
+void DrawBox(cairo_t* cr, HostCaches& caches, const Document& document, const Box& box) {
   const FolioBoxRecord& r = box.record;
   const text::Colours& colours = document.colours();
   double frame = std::max(0.0, Fixed::toPoints(r.frameWidth));
@@ -98,8 +115,8 @@ void DrawBox(cairo_t* cr, const Document& document, const Box& box) {
     cairo_fill_preserve(cr);
   }
   cairo_clip(cr);
-  if (r.content == kContentPicture && !box.picture.empty()) DrawPicture(cr, box, top, left);
-  if (r.content == kContentText) DrawText(cr, document, box);
+  if (r.content == kContentPicture && !box.picture.empty()) DrawPicture(cr, caches, box, top, left);
+  if (r.content == kContentText) DrawText(cr, caches, document, box);
   cairo_restore(cr);
   if (frame > 0) {
     ShapePath(cr, r.shape, top + frame / 2, left + frame / 2, bottom - frame / 2, right - frame / 2);
@@ -120,7 +137,7 @@ bool Finish(const std::string& temp, const std::string& path, std::string* error
 
 }  // namespace
 
-void DrawPage(cairo_t* cr, const Document& document, int16_t page) {
+void DrawPage(cairo_t* cr, const Document& document, int16_t page, HostCaches& caches) {
   double width = Fixed::toPoints(document.pageWidth()), height = Fixed::toPoints(document.pageHeight());
   cairo_save(cr);
   cairo_rectangle(cr, 0, 0, width, height);
@@ -136,7 +153,7 @@ void DrawPage(cairo_t* cr, const Document& document, int16_t page) {
            bottom = Fixed::toPoints(std::max(r.top, r.bottom));
     if (bottom < originY - 10 || top > originY + height + 10) continue;
     cairo_save(cr);
-    DrawBox(cr, document, *box);
+    DrawBox(cr, caches, document, *box);
     cairo_restore(cr);
   }
   cairo_restore(cr);
@@ -215,9 +232,10 @@ std::vector<uint8_t> EncodeBmp8(cairo_surface_t* image, int32_t pixelsPerMetre) 
 }
 
 bool ExportPage(const Document& document, int16_t page, int32_t kind, const std::string& linuxPath,
-                double scale, std::string* error, const text::Rect* region) {
+                double scale, HostCaches& caches, std::string* error, const text::Rect* region) {
   std::string ignored;
   if (error == nullptr) error = &ignored;
+  if (linuxPath.empty() || linuxPath.back() == '/') return *error = "no file name to write", false;
   if (page < 1 || page > document.pageCount()) return *error = "no page " + std::to_string(page), false;
   if (!(scale > 0.001 && scale < 100)) return *error = "scale out of range", false;
   text::Rect area{0, 0, Fixed::toPoints(document.pageHeight()), Fixed::toPoints(document.pageWidth())};
@@ -229,7 +247,7 @@ bool ExportPage(const Document& document, int16_t page, int32_t kind, const std:
     cairo_t* cr = cairo_create(surface);
     cairo_scale(cr, scale, scale);
     cairo_translate(cr, -area.left, -area.top);
-    DrawPage(cr, document, page);
+    DrawPage(cr, document, page, caches);
     cairo_destroy(cr);
   };
   if (kind == kExportPng || kind == kExportBmp8) {

@@ -10,19 +10,20 @@
 #include <vector>
 
 #include "host/model/document.h"
+#include "host/render/box_layout.h"
 #include "host/text/layout.h"
 
 namespace folio::host::render {
 
 // Draws a page (1-based) in page points, origin at the page's top-left: white paper, then the boxes in
 // host order (background, picture or text, frame; lines as strokes).
-void DrawPage(cairo_t* cr, const Document& document, int16_t page);
+void DrawPage(cairo_t* cr, const Document& document, int16_t page, HostCaches& caches);
 
 // Writes a page, or the part `region` of it (page points; null for the whole page), at a scale
 // (1.0 = 72 dpi) as kExportPng, kExportPdf, kExportEps or kExportBmp8. The file is written beside and
 // renamed into place. Returns false with a message when the page or the file is wrong.
 bool ExportPage(const Document& document, int16_t page, int32_t kind, const std::string& linuxPath, double scale,
-                std::string* error, const text::Rect* region = nullptr);
+                HostCaches& caches, std::string* error, const text::Rect* region = nullptr);
 
 // The fixed palette of 8-bit bitmaps, as 0x00RRGGBB: a 6 x 7 x 6 colour cube (red, green, blue levels)
 // followed by four greys.

@@ -50,7 +50,7 @@ int32_t LayoutHost::DeleteBox(BoxHandle handle, int32_t) {
   if (document == nullptr) return 0;
   if (handle == 0) handle = document->selection();
   if (!document->removeBox(handle)) return 0;
-  text::SharedLayoutCache().forget(handle);
+  caches_.layouts.forget(handle);
   return 1;
 }
 

@@ -9,7 +9,7 @@ int32_t LayoutHost::ExportPage(int16_t page, int32_t kind, const char* path, dou
   Document* document = workspace_.front();
   if (document == nullptr || path == nullptr) return 0;
   std::string error;
-  return render::ExportPage(*document, page, kind, platform::MapPath(path), scale, &error) ? 1 : 0;
+  return render::ExportPage(*document, page, kind, platform::MapPath(path), scale, caches_, &error) ? 1 : 0;
 }
 
 }  // namespace folio::host

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "host/model/workspace.h"
+#include "host/render/box_layout.h"
 #include "host/ui/dialogs.h"
 #include "host/ui/events.h"
 #include "host/ui/transcript.h"
@@ -29,6 +30,7 @@ class LayoutHost : public HostServices {
   Dialogs& dialogs() { return dialogs_; }
   Events& events() { return events_; }
   Transcript& transcript() { return transcript_; }
+  HostCaches& caches() { return caches_; }
   // Runs session input while a modal dialog is open; returns when the dialog has closed (or input
   // has run out, after which the host closes the dialog as its window's close box would).
   void setModalLoop(std::function<void(int32_t instance)> loop) { modalLoop_ = std::move(loop); }
@@ -164,6 +166,7 @@ class LayoutHost : public HostServices {
   void afterSave(const std::string& windowsPath);
   Transcript& transcript_;
   Workspace workspace_;
+  HostCaches caches_;
   Dialogs dialogs_;
   Events events_;
   bool coreTableBound_ = true;

@@ -17,8 +17,11 @@ int32_t LayoutHost::ImportPicture(BoxHandle handle, const char* path) {
   if (b == nullptr || path == nullptr || b->record.shape == kShapeLine) return 0;
   std::string linuxPath = platform::MapPath(path);
   std::string error;
-  auto image = pictures::SharedPictureCache().get(linuxPath, &error);
+  // The size from the header; the pixels are read once (small) so that a damaged file is refused here.
+  auto image = caches_.pictures.get(linuxPath, &error, 0);
   if (!image) return 0;
+  double side = std::max(image->fileWidth, image->fileHeight);
+  if (!caches_.pictures.get(linuxPath, &error, pictures::ReductionFor(1024.0 / side))) return 0;
   b->picture.path = path;
   b->picture.resolvedPath = linuxPath;
   b->picture.modifiedAtImport = pictures::FileModifiedTime(linuxPath);

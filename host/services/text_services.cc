@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "host/services/layout_host.h"
-#include "host/text/box_layout.h"
+#include "host/render/box_layout.h"
 #include "host/text/tagged_import.h"
 #include "platform/control.h"
 #include "sdk/fixed.h"
@@ -121,13 +121,13 @@ int32_t LayoutHost::SetTextFont(BoxHandle handle, const char* font) {
 int32_t LayoutHost::GetLineCount(BoxHandle handle) {
   Box* b = box(handle);
   if (b == nullptr || workspace_.front() == nullptr) return 0;
-  return static_cast<int32_t>(LayoutOfBox(*workspace_.front(), *b)->lines.size());
+  return static_cast<int32_t>(LayoutOfBox(caches_, *workspace_.front(), *b)->lines.size());
 }
 
 int32_t LayoutHost::GetLine(BoxHandle handle, int32_t line, int32_t* start, int32_t* end) {
   Box* b = box(handle);
   if (b == nullptr || workspace_.front() == nullptr) return 0;
-  auto layout = LayoutOfBox(*workspace_.front(), *b);
+  auto layout = LayoutOfBox(caches_, *workspace_.front(), *b);
   if (line < 0 || line >= static_cast<int32_t>(layout->lines.size())) return 0;
   if (start) *start = layout->lines[line].start;
   if (end) *end = layout->lines[line].end;
@@ -137,7 +137,7 @@ int32_t LayoutHost::GetLine(BoxHandle handle, int32_t line, int32_t* start, int3
 int32_t LayoutHost::TextOverflows(BoxHandle handle) {
   Box* b = box(handle);
   if (b == nullptr || workspace_.front() == nullptr) return 0;
-  return LayoutOfBox(*workspace_.front(), *b)->overflow ? 1 : 0;
+  return LayoutOfBox(caches_, *workspace_.front(), *b)->overflow ? 1 : 0;
 }
 
 int32_t LayoutHost::ParagraphEnd(BoxHandle handle, int32_t paragraph) {
@@ -149,14 +149,14 @@ int32_t LayoutHost::ParagraphEnd(BoxHandle handle, int32_t paragraph) {
 int32_t LayoutHost::TextHeight(BoxHandle handle) {
   Box* b = box(handle);
   if (b == nullptr || workspace_.front() == nullptr) return 0;
-  return Fixed::fromPoints(TextHeightOfBox(*workspace_.front(), *b));
+  return Fixed::fromPoints(TextHeightOfBox(caches_, *workspace_.front(), *b));
 }
 
 int32_t LayoutHost::GetLastLineMarker(BoxHandle handle) {
   Box* b = box(handle);
   if (b == nullptr || workspace_.front() == nullptr || b->isGroup || b->record.content != kContentText)
     return kLinesFit;
-  auto layout = LayoutOfBox(*workspace_.front(), *b);
+  auto layout = LayoutOfBox(caches_, *workspace_.front(), *b);
   if (layout->overflow) return kLinesOverflow;
   // Less than a thousandth of a point is the rounding of the layout, not room.
   return layout->emptyBottom > 0.001 ? kLinesSpaceBelow : kLinesFit;

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <sstream>
@@ -294,7 +295,7 @@ bool Session::execute(const ScriptCommand& c) {
   if (n == "tag" || n == "group") return doTagOrGroup(c);
   if (n == "idle") {
     long count = 0;
-    if (!ParseInt(a[0], &count) || count < 0) return fail(c, "idle wants a count");
+    if (!ParseInt(a[0], &count) || count < 0 || count > 1'000'000) return fail(c, "idle wants a count");
     tickDialogs(static_cast<int>(count));
     // Going idle, the host lets plug-ins check the boxes of the front document (event 56).
     if (!failed_) host_.events().dispatchSimple(kEventAdBoxesCheck);
@@ -302,7 +303,8 @@ bool Session::execute(const ScriptCommand& c) {
   }
   if (n == "advance") {
     double seconds = 0;
-    if (!ParseDouble(a[0], &seconds) || seconds < 0) return fail(c, "advance wants seconds");
+    // A day at most: the clock counts milliseconds in 64 bits and timers fire once per step.
+    if (!ParseDouble(a[0], &seconds) || !(seconds >= 0 && seconds <= 86400)) return fail(c, "advance wants seconds");
     advance(static_cast<int64_t>(seconds * 1000));
     return true;
   }
@@ -312,8 +314,9 @@ bool Session::execute(const ScriptCommand& c) {
   }
   if (n == "new") {
     double w = 0, h = 0, pages = 1;
-    if (!ParseDouble(a[0], &w) || !ParseDouble(a[1], &h) || w <= 0 || h <= 0 ||
-        (a.size() == 3 && (!ParseDouble(a[2], &pages) || pages < 1))) {
+    if (!ParseDouble(a[0], &w) || !ParseDouble(a[1], &h) || !(w < 32768 && h < 32768) ||
+        (a.size() == 3 && (!ParseDouble(a[2], &pages) || !(pages >= 1 && pages <= 32767))) ||
+        !PageStackFits(Fixed::fromPoints(w), Fixed::fromPoints(h), static_cast<int32_t>(pages))) {
       return fail(c, "new wants WIDTH HEIGHT [PAGES] in points");
     }
     Document& d = host_.newDocument(Fixed::fromPoints(w), Fixed::fromPoints(h), static_cast<int16_t>(pages));
@@ -541,7 +544,8 @@ bool Session::doKey(const ScriptCommand& c) {
 
 bool Session::doClick(const ScriptCommand& c) {
   double x = 0, y = 0;
-  if (!ParseDouble(c.args[0], &x) || !ParseDouble(c.args[1], &y)) return fail(c, "click wants X Y in points");
+  if (!ParseDouble(c.args[0], &x) || !ParseDouble(c.args[1], &y) || !(std::fabs(x) < 32768 && std::fabs(y) < 32768))
+    return fail(c, "click wants X Y in points");
   host_.userInput();
   // The item tool selects what lies under the pointer: the topmost box, as its outermost group.
   if (Document* d = host_.workspace().front()) {

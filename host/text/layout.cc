@@ -96,18 +96,31 @@ PangoAttrList* Attributes(const Story& story, int32_t from, int32_t to, const Ut
 }
 
 // A Pango layout of part of one paragraph at one width, with each line's left offset.
+//
+// A piece holds a window of the paragraph, not all the rest of it: Pango shapes a run again from each
+// break it makes inside it, so one long unbreakable word laid out whole costs the square of its length.
+// A window ends anywhere; the line that reaches its end may have been cut by it and is taken from the
+// next window instead, which starts at that line. The lines before it are the lines the whole paragraph
+// would give, since each is decided by the text up to the following break, all inside the window.
 struct Piece {
   std::shared_ptr<_PangoLayout> layout;
   Utf8Text utf;
   int32_t from = 0;  // story offset of the piece's first character
+  int32_t to = 0;    // story offset just after its last character
+  bool cut = false;  // the paragraph goes on after the piece
   double width = -1;
   std::vector<double> lineX;
 };
+
+// Characters in a window: enough for many lines, so that the line dropped at its end costs little.
+constexpr int32_t kFirstWindow = 1024;
+constexpr int32_t kLinesPerWindow = 32;
 
 Piece MakePiece(const Story& story, int32_t from, int32_t to, double width, const CharAttrs& base,
                 const ParagraphAttrs& para, const Colours& colours) {
   Piece piece;
   piece.from = from;
+  piece.to = to;
   piece.width = width;
   piece.utf = ToUtf8(std::string_view(story.chars()).substr(from, to - from));
   PangoLayout* layout = pango_layout_new(SharedContext());
@@ -147,15 +160,21 @@ struct SetParagraphs {
 namespace {
 
 // The piece of [from, to) at this width: the one set before when there is one.
+// cut: the paragraph goes on after `to` (the piece is a window of a longer paragraph).
 const Piece& PieceAt(SetParagraphs* set, Piece* own, const Story& story, int32_t from, int32_t to,
                      double width, const CharAttrs& base, const ParagraphAttrs& para,
-                     const Colours& colours) {
-  if (set == nullptr) return *own = MakePiece(story, from, to, width, base, para, colours);
+                     const Colours& colours, bool cut) {
+  auto make = [&] {
+    Piece made = MakePiece(story, from, to, width, base, para, colours);
+    made.cut = cut;
+    return made;
+  };
+  if (set == nullptr) return *own = make();
   auto key = std::make_tuple(from, to, width);
   auto found = set->pieces.find(key);
   if (found != set->pieces.end()) return found->second;
   if (set->pieces.size() >= SetParagraphs::kMaxPieces) set->pieces.clear();
-  return set->pieces.emplace(key, MakePiece(story, from, to, width, base, para, colours)).first->second;
+  return set->pieces.emplace(key, make()).first->second;
 }
 
 Rect Normalised(const FolioBoxRecord& r) {
@@ -247,6 +266,8 @@ TextLayout LayOut(const Story& story, const FolioBoxRecord& record, const std::v
     const Piece* piece = nullptr;
     int32_t pieceLine = 0;
     int32_t pos = ps;
+    int32_t window = kFirstWindow;
+    bool renew = false;
     do {
       double estimate = lastHeight > 0 ? lastHeight : base.size * 1.2;
       double x0 = 0, x1 = 0;
@@ -264,12 +285,26 @@ TextLayout LayOut(const Story& story, const FolioBoxRecord& record, const std::v
         continue;
       }
       double width = (x1 - x0) / hscale;
-      if (piece == nullptr || std::fabs(width - piece->width) > 0.01) {
-        piece = &PieceAt(set, &own, story, pos, pe, width, base, para, colours);
+      if (piece == nullptr || renew || std::fabs(width - piece->width) > 0.01) {
+        int32_t to = pe - pos > window ? pos + window : pe;
+        piece = &PieceAt(set, &own, story, pos, to, width, base, para, colours, to < pe);
         pieceLine = 0;
+        renew = false;
       }
       PangoLayoutLine* line = pango_layout_get_line_readonly(piece->layout.get(), pieceLine);
       if (line == nullptr) break;
+      if (piece->cut && piece->from + piece->utf.charAt[line->start_index + line->length] >= piece->to) {
+        // The window's end cut this line: lay it out again from its start in a new window, a larger
+        // one when this line filled the window alone.
+        int32_t lineStart = piece->from + piece->utf.charAt[line->start_index];
+        if (pieceLine == 0)
+          window *= 2;
+        else
+          window = std::max(window, (lineStart - piece->from) / pieceLine * kLinesPerWindow);
+        pos = lineStart;
+        renew = true;
+        continue;
+      }
       PangoRectangle logical;
       pango_layout_line_get_extents(line, nullptr, &logical);
       double ascent = FromPango(-logical.y), descent = FromPango(logical.height + logical.y);
@@ -388,11 +423,6 @@ double LayoutCache::textHeight(uint32_t box, const Story& story, const FolioBoxR
     e.heightKnown = true;
   }
   return e.height;
-}
-
-LayoutCache& SharedLayoutCache() {
-  static LayoutCache cache;
-  return cache;
 }
 
 }  // namespace folio::host::text

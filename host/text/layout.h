@@ -99,8 +99,6 @@ class LayoutCache {
   uint64_t layoutsMade_ = 0;
 };
 
-LayoutCache& SharedLayoutCache();
-
 }  // namespace folio::host::text
 
 #endif  // FOLIOSET_HOST_TEXT_LAYOUT_H_

@@ -22,10 +22,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fonts.scriptFont = style.scriptFont;
     std::string tagged = ConvertMatterText(file, section, fonts);
     for (size_t i = tagged.find('<'); i != std::string::npos; i = tagged.find('<', i + 1)) {
-      if (tagged.compare(i, 3, "<B>") != 0 && tagged.compare(i, 3, "<I>") != 0 &&
-          tagged.compare(i, 3, "<+>") != 0 && tagged.compare(i, 3, "<->") != 0 &&
-          tagged.compare(i, 3, "<f\"") != 0 && tagged.compare(i, 2, "<z") != 0 &&
-          tagged.compare(i, 2, "<\\") != 0)
+      // An escape "<\X>" is one unit: its X may itself be a "<".
+      if (tagged.compare(i, 2, "<\\") == 0) {
+        i += 2;
+        continue;
+      }
+      if (tagged.compare(i, 3, "<U>") != 0 && tagged.compare(i, 3, "<B>") != 0 &&
+          tagged.compare(i, 3, "<I>") != 0 && tagged.compare(i, 3, "<+>") != 0 &&
+          tagged.compare(i, 3, "<->") != 0 && tagged.compare(i, 3, "<f\"") != 0 &&
+          tagged.compare(i, 2, "<z") != 0 && tagged.compare(i, 2, "<\\") != 0)
         std::abort();
     }
   }

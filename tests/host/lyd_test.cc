@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -111,6 +114,14 @@ TEST(LydFile, DamagedOrNewerFilesAreRefusedWithAMessage) {
       {replaced("\"length\": 3", "\"length\": 300"), "longer than the text"},
       {replaced("\"columns\": 3", "\"columns\": \"three\""), "damaged document file"},
       {replaced("\"members\": [\n", "\"members\": [\n  99,\n"), "missing box 99"},
+      // Numbers of the wrong kind or beyond their field, and entries that would merge on loading.
+      {replaced("\"top\": 100", "\"top\": 1e300"), "top is not a whole number"},
+      {replaced("\"storedId\": 1", "\"storedId\": 2147483647"), "storedId is out of range"},
+      {replaced("\"size\": 40.0", "\"size\": 1e9"), "size is out of range"},
+      {replaced("\"flags\": 165", "\"flags\": 256"), "flags is out of range"},
+      {replaced("\"pageCount\": 2", "\"pageCount\": 32767"), "bad page size"},
+      {replaced("\"id\": 10,", "\"id\": 3,"), "repeated colour id"},
+      {replaced("\"group\": 0", "\"group\": 1"), "in a loop"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -126,6 +137,31 @@ TEST(LydFile, FailedSaveLeavesTheOldFile) {
   std::string error;
   EXPECT_FALSE(SaveDocumentFile(*Sample(), ::testing::TempDir() + "no/such/dir/x.lyd", &error));
   EXPECT_NE(error.find("cannot write"), std::string::npos);
+  EXPECT_FALSE(SaveDocumentFile(*Sample(), "", &error));
+  EXPECT_NE(error.find("no file name"), std::string::npos);
+}
+
+// A save killed half-way leaves its temporary file; the next save of that file clears it away, but
+// never the file of a save still running.
+TEST(LydFile, SaveClearsTemporaryFilesOfKilledSaves) {
+  std::string folder = ::testing::TempDir() + "stale/";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  char machine[256] = {};
+  gethostname(machine, sizeof machine - 1);
+  auto touch = [&](const std::string& name) { std::ofstream(folder + name) << "half"; };
+  std::string dead = "page.lyd.saving." + std::string(machine) + ".999999999.aaaaaa";
+  std::string live = "page.lyd.saving." + std::string(machine) + "." + std::to_string(getpid()) + ".bbbbbb";
+  std::string other = "other.lyd.saving." + std::string(machine) + ".999999999.cccccc";
+  touch(dead), touch(live), touch(other);
+  std::string error;
+  ASSERT_TRUE(SaveDocumentFile(*Sample(), folder + "page.lyd", &error)) << error;
+  EXPECT_FALSE(std::filesystem::exists(folder + dead));
+  EXPECT_TRUE(std::filesystem::exists(folder + live));
+  EXPECT_TRUE(std::filesystem::exists(folder + other));
+  size_t files = 0;
+  for (auto& entry : std::filesystem::directory_iterator(folder)) files += entry.is_regular_file();
+  EXPECT_EQ(files, 3u);  // page.lyd, the live save's file and the other document's
 }
 
 }  // namespace

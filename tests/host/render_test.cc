@@ -71,10 +71,11 @@ std::string TempPath(const char* name) { return ::testing::TempDir() + name; }
 
 TEST(Render, PngHasThePagePixelSizeAtTheScale) {
   auto doc = SamplePage();
+  HostCaches caches;
   for (double scale : {1.0, 2.0, 0.5}) {
     std::string path = TempPath("page.png");
     std::string error;
-    ASSERT_TRUE(ExportPage(*doc, 1, kExportPng, path, scale, &error)) << error;
+    ASSERT_TRUE(ExportPage(*doc, 1, kExportPng, path, scale, caches, &error)) << error;
     cairo_surface_t* png = cairo_image_surface_create_from_png(path.c_str());
     ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
     EXPECT_EQ(cairo_image_surface_get_width(png), static_cast<int>(400 * scale));
@@ -83,31 +84,35 @@ TEST(Render, PngHasThePagePixelSizeAtTheScale) {
   }
   // The page a person looks at: kept beside the test run.
   std::string error;
-  EXPECT_TRUE(ExportPage(*doc, 1, kExportPng, TempPath("sample_page.png"), 2.0, &error));
+  EXPECT_TRUE(ExportPage(*doc, 1, kExportPng, TempPath("sample_page.png"), 2.0, caches, &error));
   std::string missing = TempPath("no/such/folder/x.png");
-  EXPECT_FALSE(ExportPage(*doc, 1, kExportPng, missing, 1.0, &error));
-  EXPECT_FALSE(ExportPage(*doc, 2, kExportPng, TempPath("p2.png"), 1.0, &error));
+  EXPECT_FALSE(ExportPage(*doc, 1, kExportPng, missing, 1.0, caches, &error));
+  EXPECT_FALSE(ExportPage(*doc, 2, kExportPng, TempPath("p2.png"), 1.0, caches, &error));
+  EXPECT_FALSE(ExportPage(*doc, 1, kExportPng, "", 1.0, caches, &error));  // a name that maps to nowhere
+  EXPECT_EQ(error, "no file name to write");
 }
 
 TEST(Render, EpsBoundingBoxIsThePage) {
   auto doc = SamplePage();
+  HostCaches caches;
   std::string path = TempPath("page.eps");
   std::string error;
-  ASSERT_TRUE(ExportPage(*doc, 1, kExportEps, path, 1.0, &error)) << error;
+  ASSERT_TRUE(ExportPage(*doc, 1, kExportEps, path, 1.0, caches, &error)) << error;
   std::string eps = ReadFile(path);
   EXPECT_EQ(eps.rfind("%!PS-Adobe-3.0 EPSF-3.0", 0), 0u);
   std::smatch m;
   ASSERT_TRUE(std::regex_search(eps, m, std::regex("%%BoundingBox: (-?\\d+) (-?\\d+) (-?\\d+) (-?\\d+)")));
   EXPECT_EQ(m[1].str() + " " + m[2].str() + " " + m[3].str() + " " + m[4].str(), "0 0 400 300");
-  ASSERT_TRUE(ExportPage(*doc, 1, kExportPdf, TempPath("page.pdf"), 1.0, &error)) << error;
+  ASSERT_TRUE(ExportPage(*doc, 1, kExportPdf, TempPath("page.pdf"), 1.0, caches, &error)) << error;
   EXPECT_EQ(ReadFile(TempPath("page.pdf")).rfind("%PDF-", 0), 0u);
 }
 
 TEST(Render, Bmp8HeadersPaletteAndPixels) {
   auto doc = SamplePage();
+  HostCaches caches;
   std::string path = TempPath("page.bmp");
   std::string error;
-  ASSERT_TRUE(ExportPage(*doc, 1, kExportBmp8, path, 0.75, &error)) << error;
+  ASSERT_TRUE(ExportPage(*doc, 1, kExportBmp8, path, 0.75, caches, &error)) << error;
   std::string b = ReadFile(path);
   const uint32_t w = 300, h = 225, row = (w + 3) & ~3u;
   ASSERT_GE(b.size(), 54u + 1024u);

@@ -204,3 +204,46 @@ TEST(StyleSheets, NamesIgnoreCaseAndApplyingSetsParagraphAndCharacters) {
 
 }  // namespace
 }  // namespace folio::host::text
+
+namespace folio::host::text {
+namespace {
+
+// A paragraph longer than one layout window: the lines at the windows' seams are the lines a single
+// layout gives: breaks fall after spaces only, and no line could have taken the next word.
+TEST(TextLayoutWindows, SeamsGiveTheSameLinesAsOneLayout) {
+  std::string text;
+  for (int i = 0; text.size() < 5000; ++i) text += std::string(1 + (i * 7) % 11, static_cast<char>('a' + i % 26)) + " ";
+  Story story;
+  story.replace(0, 0, text, CharAttrs{});
+  Colours colours;
+  TextLayout layout = LayOut(story, TextBox(0, 0, 100, 150), {}, colours, true);
+  ExpectWellFormed(layout, 0, 150, 0);
+  ASSERT_EQ(layout.visibleEnd, story.size());
+  ASSERT_GT(layout.lines.size(), 100u);
+  for (size_t i = 0; i + 1 < layout.lines.size(); ++i) {
+    const LaidLine& line = layout.lines[i];
+    ASSERT_EQ(text[line.end - 1], ' ') << "line " << i << " ends inside a word";
+    std::string next = text.substr(line.end, text.find(' ', line.end) - line.end);
+    Story word;
+    word.replace(0, 0, next, CharAttrs{});
+    double nextWidth = LayOut(word, TextBox(0, 0, 100, 1000), {}, colours).lines.at(0).width;
+    // The line's width leaves out its trailing blank (3.3 points).
+    EXPECT_GT(line.width + nextWidth, 150 - 3.4) << "line " << i << " could have taken \"" << next << "\"";
+  }
+}
+
+// One unbreakable word of even characters: every line but the last holds as many as the first.
+TEST(TextLayoutWindows, LongWordLinesAreAllFull) {
+  Story story;
+  story.replace(0, 0, std::string(20000, 'm'), CharAttrs{});
+  Colours colours;
+  TextLayout layout = LayOut(story, TextBox(0, 0, 100, 144), {}, colours, true);
+  ExpectWellFormed(layout, 0, 144, 0);
+  ASSERT_EQ(layout.visibleEnd, story.size());
+  int32_t full = layout.lines.at(0).end - layout.lines[0].start;
+  for (size_t i = 0; i + 1 < layout.lines.size(); ++i)
+    EXPECT_EQ(layout.lines[i].end - layout.lines[i].start, full) << "line " << i;
+}
+
+}  // namespace
+}  // namespace folio::host::text

@@ -1,4 +1,4 @@
-#include "host/text/box_layout.h"
+#include "host/render/box_layout.h"
 
 #include <algorithm>
 
@@ -27,14 +27,15 @@ std::vector<text::Rect> RunaroundObstacles(const Document& document, const Box& 
   return out;
 }
 
-std::shared_ptr<const text::TextLayout> LayoutOfBox(const Document& document, const Box& box) {
-  return text::SharedLayoutCache().get(box.handle, box.story, box.record, RunaroundObstacles(document, box),
-                                       document.colours());
+std::shared_ptr<const text::TextLayout> LayoutOfBox(HostCaches& caches, const Document& document,
+                                                    const Box& box) {
+  return caches.layouts.get(box.handle, box.story, box.record, RunaroundObstacles(document, box),
+                            document.colours());
 }
 
-double TextHeightOfBox(const Document& document, const Box& box) {
-  return text::SharedLayoutCache().textHeight(box.handle, box.story, box.record,
-                                              RunaroundObstacles(document, box), document.colours());
+double TextHeightOfBox(HostCaches& caches, const Document& document, const Box& box) {
+  return caches.layouts.textHeight(box.handle, box.story, box.record, RunaroundObstacles(document, box),
+                                   document.colours());
 }
 
 }  // namespace folio::host

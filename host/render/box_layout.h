@@ -1,0 +1,35 @@
+// Text layout of a box within its document: the runaround of the boxes on top of it, and what the host
+// keeps between drawings (laid-out boxes, decoded pictures).
+#ifndef FOLIOSET_HOST_RENDER_BOX_LAYOUT_H_
+#define FOLIOSET_HOST_RENDER_BOX_LAYOUT_H_
+
+#include <memory>
+#include <vector>
+
+#include "host/model/document.h"
+#include "host/pictures/picture_file.h"
+#include "host/text/layout.h"
+
+namespace folio::host {
+
+// The caches of one host: each LayoutHost owns its own, so two hosts in one process (tests, tools)
+// never see each other's boxes or pictures.
+struct HostCaches {
+  text::LayoutCache layouts;
+  pictures::PictureCache pictures;
+};
+
+// Text-wrap rectangles (bounds grown by the runaround outsets) of the boxes after this one in host
+// order whose runaround is not none. Groups themselves take no part; their members do.
+std::vector<text::Rect> RunaroundObstacles(const Document& document, const Box& box);
+
+// The box's layout from the cache (laid out again only when something it depends on changed).
+std::shared_ptr<const text::TextLayout> LayoutOfBox(HostCaches& caches, const Document& document,
+                                                    const Box& box);
+
+// Height in points (insets included) the box needs for all its text at its present width.
+double TextHeightOfBox(HostCaches& caches, const Document& document, const Box& box);
+
+}  // namespace folio::host
+
+#endif  // FOLIOSET_HOST_RENDER_BOX_LAYOUT_H_
