@@ -113,13 +113,19 @@ int32_t Colours::define(const std::string& name, double red, double green, doubl
 }
 
 void Colours::restore(Colour colour) {
-  for (Colour& existing : colours_) {
-    if (existing.id == colour.id || SameName(existing.name, colour.name)) {
-      existing = std::move(colour);
-      return;
-    }
+  // The stored colour takes the place of the first colour of its id or its name; any other of its
+  // name goes, so that a file naming "Red" under Black's id loads to one "Red" and saves as it was
+  // read.
+  auto same = [&colour](const Colour& existing) {
+    return existing.id == colour.id || SameName(existing.name, colour.name);
+  };
+  auto first = std::find_if(colours_.begin(), colours_.end(), same);
+  if (first == colours_.end()) {
+    colours_.push_back(std::move(colour));
+    return;
   }
-  colours_.push_back(std::move(colour));
+  colours_.erase(std::remove_if(std::next(first), colours_.end(), same), colours_.end());
+  *first = std::move(colour);
 }
 
 }  // namespace folio::host::text
