@@ -1,5 +1,6 @@
 #include "plugin/pages/page_identity.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -41,7 +42,12 @@ bool IsInPageLocation() {
   std::string name, path;
   if (GetDocumentPath(&name, &path) != 0) return false;
   if (path.size() < kShortestPagePath) return false;
-  return std::strncmp(path.c_str(), State().startup.pageLocation.c_str(), kLocationPrefix) == 0;
+  // A location shorter than the prefix ("s:\Pages\") is compared whole: cut at its end, the
+  // comparison would ask the path to end there too, and no page would ever be in it.
+  const std::string& location = State().startup.pageLocation;
+  size_t compared = std::min(kLocationPrefix, location.size());
+  if (compared == 0) return false;
+  return std::strncmp(path.c_str(), location.c_str(), compared) == 0;
 }
 
 }  // namespace folio

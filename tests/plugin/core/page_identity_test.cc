@@ -96,7 +96,7 @@ TEST_F(PageIdentityTest, LoadPageStateCopiesTheRecordAndWithoutOneChangesNothing
   EXPECT_EQ(page.dateFolder, "05122026");
 }
 
-TEST_F(PageIdentityTest, PageLocationComparesTheFirstThirteenCharacters) {
+TEST_F(PageIdentityTest, PageLocationComparesTheFirstThirteenCharactersOrTheWholeShorterLocation) {
   struct Case {
     const char* location;
     const char* path;
@@ -108,6 +108,9 @@ TEST_F(PageIdentityTest, PageLocationComparesTheFirstThirteenCharacters) {
       {"c:\\Layoutpages\\", "C:\\Layoutpages\\City-3.lyd", false},  // byte for byte
       {"c:\\a\\bc.lyd", "c:\\a\\bc.lyd", false},                    // 11 characters: too short
       {"c:\\a\\bcd.lyd", "c:\\a\\bcd.lyd", true},                   // 12 characters
+      {"s:\\Pages\\", "s:\\Pages\\05122026\\City-3.lyd", true},       // a short location, whole
+      {"s:\\Pages\\", "s:\\Pagesx\\City-3.lyd", false},
+      {"", "c:\\Layoutpages\\City-3.lyd", false},                   // no location
   };
   for (const Case& c : cases) {
     State().startup.pageLocation = c.location;

@@ -1,0 +1,149 @@
+// The host's revert and server-save moments on a page opened from a newsroom database of the test's
+// own, driven through a session as a user would: revert to saved turns the page's stories held in
+// the middle of a release ('D') back into flown stories (event 45), and saves on the server drive
+// count towards the page images, which are made and handed to the image program (event 47).
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/session/script.h"
+#include "host/session/session.h"
+#include "plugin/db/statement.h"
+#include "tests/plugin/db/db_test_support.h"
+#include "tests/plugin/support/plugin_host_fixture.h"
+
+extern "C" int32_t plugin_activate_cb(FolioActivationBlock* block);
+
+namespace folio::testing {
+namespace {
+
+constexpr const char* kDsn = "t_host_events_live";
+constexpr const char* kLead = "CTY-1004";  // "Port expansion cleared as container trade doubles"
+constexpr const char* kLeadHeadline = "Port expansion cleared as container trade doubles";
+
+// The workstation: its pages in PAGE_LOCATION, the server copies on the mapped server drive s:.
+std::string Settings(const std::string& pageLocation, const std::string& timers) {
+  return "[DATABASE]\nDatabase Name=MYSQL\n"
+         "[Database Connection]\nDSN=" +
+         std::string(kDsn) +
+         "\nUID=folio\nPWD=folio\nSERVERNAME=newsroom\nPubtype=Morning\nCheckinout=N\nRELEASEXNT=N\n"
+         "AUTOIMPORT=N\n"
+         "[TEMPLATE LOCATION]\nPageLocation=" +
+         pageLocation +
+         "\nPageLocationServer=s:\\Layoutpages\nLayoutFolderPath=c:\\folioset\\templates\n"
+         "Path=c:\\folioset\\templates\ncfopath=c:\\folioset\\cfo\nPageImageFilePath=c:\\folioset\\images\n"
+         "[PAGE MENU SETTINGS]\nLayout Menu Setting=1\n"
+         "[COPY PAGE SETTINGS]\nLayoutpagelog=c:\\folioset\\logs\n"
+         "[TIMER SETTINGS]\n" +
+         timers + "\n";
+}
+
+class HostEventsLiveTest : public PluginHostFixture {
+ protected:
+  void SetUp() override {
+    PluginHostFixture::SetUp();
+    ASSERT_TRUE(MakeDatabase(kDsn, true, "2026-12-05 10:00:00"));
+    platform::UseVirtualClock(1765792800000);  // 2026-12-05 10:00 UTC, the database's clock
+    // The folders an installed workstation has, on c: and on the server share s:.
+    std::filesystem::path root(root_);
+    for (const char* folder : {"c/Layoutpages", "c/folioset/logs", "s/Pages", "s/Layoutpages"}) {
+      std::filesystem::create_directories(root / folder);
+    }
+    std::filesystem::path templates = root / "c/folioset/templates";
+    std::filesystem::create_directories(templates);
+    for (const auto& entry : std::filesystem::directory_iterator(FOLIO_SOURCE_DIR "/newsroom/templates")) {
+      if (entry.path().extension() == ".lyd") std::filesystem::copy(entry.path(), templates / entry.path().filename());
+    }
+  }
+  void TearDown() override {
+    session.reset();
+    PluginHostFixture::TearDown();
+  }
+
+  // Starts the plug-in on the workstation's settings, logs in and opens City page 1, whose story
+  // palette the open ends with.
+  void OpenCityPageOne(const std::string& settings) {
+    WriteSettings(settings);
+    platform::MapDrive('s', root_ + "/s");  // the server share, as the installer maps it
+    MakeHost();
+    ASSERT_EQ(loader->activate(&plugin_activate_cb), kFolioOk);
+    session = std::make_unique<host::Session>(*host, loader.get());
+    opening_ = Parse(
+        "dialog 30000\nset 10 demo\nset 20 demo\npress 1\nmenu \"Open &Page\"\ndialog 26000\n"
+        "pick 4 0\npick 6 0\npress 1\nexpect dialog 32000\n");
+    ASSERT_EQ(session->run(opening_), 0) << Transcript();
+  }
+  std::vector<host::ScriptCommand> Parse(const std::string& text) {
+    std::vector<host::ScriptCommand> script;
+    std::string error;
+    EXPECT_TRUE(host::ParseScript(text, &script, &error)) << error;
+    return script;
+  }
+  void Run(const std::string& text) {
+    for (const host::ScriptCommand& command : Parse(text)) {
+      ASSERT_TRUE(session->execute(command)) << session->failure() << "\n" << Transcript();
+    }
+  }
+  // A statement on the plug-in's own connection, as another newsroom program would run it.
+  std::string Value(const std::string& text) {
+    std::string value;
+    db::FetchOne(db::MainConnection(), "T1", text, {{&value, 100}});
+    return value;
+  }
+  std::string LeadFlag() {
+    return Value(std::string("select flow from storypageassignmentdetails where storycode='") + kLead +
+                 "' and edsupcode=1 and pageno=1");
+  }
+  // The transcript from line `from` on.
+  std::string Transcript(size_t from = 0) const {
+    std::string all;
+    const std::vector<std::string>& lines = transcript.lines();
+    for (size_t i = from; i < lines.size(); ++i) all += lines[i] + "\n";
+    return all;
+  }
+  bool TranscriptHas(const std::string& text, size_t from = 0) const {
+    return Transcript(from).find(text) != std::string::npos;
+  }
+
+  std::unique_ptr<host::Session> session;
+
+ private:
+  std::vector<host::ScriptCommand> opening_;
+};
+
+TEST_F(HostEventsLiveTest, RevertTurnsStoriesHeldInAReleaseBackIntoFlownStories) {
+  ASSERT_NO_FATAL_FAILURE(OpenCityPageOne(Settings("c:\\Layoutpages", "")));
+  Run("pick 11 \"" + std::string(kLeadHeadline) + "\"\nclick 36 140\nexpect no-message\nsave\n");
+  ASSERT_EQ(LeadFlag(), "Y");
+  // A release cut short after its first step (the connection lost in between) leaves the story
+  // held: the page file still carries it, the palette shows it open.
+  std::string held = std::string("update storypageassignmentdetails set flow='D' where storycode='") + kLead +
+                     "' and edsupcode=1 and pageno=1";
+  ASSERT_EQ(db::RunChange(db::MainConnection(), "T1", held, false), db::ChangeResult::kDone);
+  Run("idle 500\ndump dialog\n");
+  ASSERT_TRUE(TranscriptHas("\"20010 open\\x09\\x09")) << Transcript();
+
+  size_t reverted = transcript.lines().size();
+  Run("revert\nexpect transcript \"document revert\"\nexpect no-message\nidle 1\ndump dialog\n");
+  EXPECT_EQ(LeadFlag(), "Y");
+  EXPECT_TRUE(TranscriptHas("\"20006 flown\\x091\\x09", reverted)) << Transcript(reverted);
+}
+
+TEST_F(HostEventsLiveTest, SavesOnTheServerDriveMakeThePageImagesWhenDue) {
+  // Pages kept on the server share itself; a save there counts towards the images (47), the host's
+  // own after-save count is kept out of reach so that only the server saves are seen.
+  ASSERT_NO_FATAL_FAILURE(
+      OpenCityPageOne(Settings("s:\\Pages", "Pagepreviewsave=1\nPagepreviewsaver=1000")));
+  const std::string small = "c:\\folioset\\images\\06122026-CTY-0110.bmp";
+  const std::string large = "c:\\folioset\\images\\06122026-CTY-01100.bmp";
+  Run("save\nexpect no-file " + small + "\n");
+  EXPECT_FALSE(TranscriptHas("pageimages.exe")) << Transcript();
+  size_t second = transcript.lines().size();
+  Run("save\nexpect file " + small + "\nexpect file " + large + "\nexpect no-message\n");
+  EXPECT_TRUE(TranscriptHas("pageimages.exe", second)) << Transcript(second);
+}
+
+}  // namespace
+}  // namespace folio::testing
