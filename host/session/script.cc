@@ -23,6 +23,7 @@ const std::map<std::string, std::pair<int, int>>& Commands() {
       {"group", {2, -1}},
       {"select-group", {1, 2}},
       {"resize", {2, 3}},
+      {"tool", {1, 1}},
   };
   return commands;
 }

@@ -288,6 +288,14 @@ bool Session::execute(const ScriptCommand& c) {
   if (n == "select") return doSelect(c);
   if (n == "select-group") return doSelect(c, true);
   if (n == "resize") return doResize(c);
+  // The tool the user holds: 0 the item tool (its Delete deletes the selected box), 1 the content
+  // tool (as a story flow leaves it).
+  if (n == "tool") {
+    long mode = 0;
+    if (!ParseInt(a[0], &mode) || mode < 0 || mode > 1) return fail(c, "tool wants 0 (item) or 1 (content)");
+    host_.SetToolMode(static_cast<int32_t>(mode));
+    return true;
+  }
   if (n == "deselect") {
     host_.SelectBox(0);
     return true;

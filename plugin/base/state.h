@@ -220,7 +220,6 @@ struct StoriesState {
   std::vector<BoxHandle> flowedBoxes;  // boxes made by the last flow, body first
   bool keepLineBreaks = false;         // Create News flows the dummy's line breaks
   int32_t flownPage = 0;               // page of the last row found flown or placed
-  bool continuationRefused = false;    // a continuation part could not be deleted
   std::string searchText;              // the palette's search text
   bool refreshRows = false;            // a flow changed a row: the palette shows it at its next tick
   bool dummyPending = false;           // Create News wrote a dummy: the next click flows it

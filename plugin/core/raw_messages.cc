@@ -88,13 +88,17 @@ void StepColourScheme() {
   }
 }
 
+// The story-removal check runs before the host deletes the box, and its refusal vetoes that deletion
+// only: a mark left by an earlier refusal (Discontinue News) is cleared in every document. The page
+// in front is the page worked on, whichever was opened last, so that its stories are released.
 void DeleteKey() {
+  State().story.storyNotDeletable = false;
+  LoadPageState();
   if (!FrontIsPluginPage()) return;
   State().dispatch.deleting = true;
   if (Host().GetToolMode() != 0) return;
   BoxHandle box = Host().GetCurrentBox();
   if (box == 0 || IsStoryPaletteActive() || GetParent(GetForegroundWindow()) != nullptr) return;
-  State().story.storyNotDeletable = false;
   CheckStoryRemoval(box);
 }
 

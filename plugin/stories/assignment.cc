@@ -156,6 +156,11 @@ bool IsSimilarStoryPlaced(const std::string& code, bool isOld, bool isNew) {
   return FirstRow(text, [&](db::Statement& s) { s.BindText(1, &flag, 51); });
 }
 
+void RefuseFlownContinuation() {
+  ShowMessage("The Story has been flown on continuation page. It cannot be deleted", "Error");
+  State().story.storyNotDeletable = true;
+}
+
 bool DeleteContinuationStory(const std::string& code, const std::string& continuationEdition) {
   AssignmentValues v = Values(code + "-" + continuationEdition);
   v.edition = continuationEdition;
@@ -163,8 +168,7 @@ bool DeleteContinuationStory(const std::string& code, const std::string& continu
   FirstRow(story_sql::ContinuationFlow(State().dialect, v),
            [&](db::Statement& s) { s.BindText(1, &flag, 51); });
   if (strcasecmp(flag.c_str(), "y") == 0) {
-    ShowMessage("The Story has been flown on continuation page. It cannot be deleted", "Error");
-    State().stories.continuationRefused = true;
+    RefuseFlownContinuation();
     return false;
   }
   for (int step = 0; step < story_sql::kContinuationDeletes; ++step)

@@ -74,6 +74,9 @@ void NormalisePageFlags(uint32_t edition, uint32_t page);
 int32_t ReadBodyColumns(const std::string& code, int32_t version);
 void FindSimilarStory(const std::string& code, bool* isOld, bool* isNew);
 bool IsSimilarStoryPlaced(const std::string& code, bool isOld, bool isNew);
+// Tells the user that a flown continuation part keeps its story, and marks the story not deletable
+// (a deletion under way is vetoed).
+void RefuseFlownContinuation();
 // Deletes the continuation part (code + "-" + edition) unless it is flown; false when refused.
 bool DeleteContinuationStory(const std::string& code, const std::string& continuationEdition);
 

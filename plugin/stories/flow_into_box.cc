@@ -3,12 +3,11 @@
 
 #include "plugin/base/box_tags.h"
 #include "plugin/base/message_box.h"
-#include "plugin/base/state.h"
-#include "plugin/pages/page_identity.h"
 #include "plugin/settings/settings.h"
 #include "plugin/stories/assignment.h"
 #include "plugin/stories/element_text.h"
 #include "plugin/stories/story_flow.h"
+#include "plugin/stories/story_release.h"
 #include "plugin/stories/tagged_text.h"
 #include "plugin/tools/operations.h"
 #include "win32/windows.h"
@@ -22,18 +21,6 @@ void Error(const char* text) { ShowMessage(text, "Error"); }
 bool Placed(const std::string& flag) {
   return strcasecmp(flag.c_str(), "Y") == 0 || strcasecmp(flag.c_str(), "D") == 0 ||
          strcasecmp(flag.c_str(), "T") == 0;
-}
-
-// Releases the story the box holds: its continuation part first (unless its body stands on another
-// page or the box is the selected matter box), then 'Y' -> 'D' -> 'N'. False when refused.
-bool ReleaseOldStory(BoxHandle box, const BoxTag& old) {
-  if (!StoryOnOtherPage(old.storyCode, old.version, box) && !IsMatterBoxSelected()) {
-    if (!DeleteContinuationStory(old.storyCode, std::to_string(State().page.editionCode))) return false;
-  }
-  const CurrentPage& page = State().page;
-  if (!old.storyCode.empty() && IsValidPage(page.editionCode, page.pageId) && IsInPageLocation())
-    ReleaseStoryFromPage(old.storyCode, old.version);
-  return true;
 }
 
 }  // namespace
@@ -61,7 +48,7 @@ int32_t FlowStoryIntoBox(const std::string& code, int32_t version, const std::st
             "Old Story?",
             "FolioSet Ver(2.0)"))
       return 0;
-    if (!ReleaseOldStory(box, tag)) return 0;
+    if (!ReleaseStoryOfBox(box, tag, ContinuationRule::kKeepForMatterBox)) return 0;
     Host().SetTextSelection(box, 0, Host().GetTextLength(box));
     Host().InsertText(box, "");
     ApplyStyleSheetToBox(box, settings::Read(settings::kStorySettingsStoryStyleSheet));

@@ -11,7 +11,9 @@ namespace folio {
 
 // Sets the page's stories' flow flags back: first "N", then "Y".
 void ResetPageFlowFlags();
-// The story-removal check on a box the user is deleting.
+// The story-removal check on a box the user is deleting: 1 when stories leave the page with it
+// (released, the page saved after the deletion), 0 when none does or the deletion is refused (the
+// story is marked not deletable and the host's delete veto keeps the box).
 int32_t CheckStoryRemoval(BoxHandle box);
 // Whether the story palette is the active window.
 bool IsStoryPaletteActive();

@@ -6,7 +6,6 @@
 namespace folio {
 
 int32_t OnStoryPaletteListItems(FolioEventRecord*) { return 0; }
-int32_t CheckStoryRemoval(BoxHandle) { return 0; }
 bool IsStoryPaletteActive() { return false; }
 
 }  // namespace folio
