@@ -5,7 +5,11 @@
 
 namespace folio {
 
+// The host fills and draws the palette's list itself from the rows the palette adds, and never asks
+// this handler for items.
 int32_t OnStoryPaletteListItems(FolioEventRecord*) { return 0; }
+// The host keeps no active window: every key it delivers as a raw message is addressed to its main
+// window (the page), never to the palette, so the palette is never the active window for a key.
 bool IsStoryPaletteActive() { return false; }
 
 }  // namespace folio
