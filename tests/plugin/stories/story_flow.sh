@@ -177,4 +177,16 @@ grep -q 'text "Library extends hours\\r\\r\\rThe central library' "$out" || fail
 above 'picture .*market.jpg' '8:"Headline1" 40:"CTY-1011"' || fail "the marathon picture over its headline"
 grep -q '8:"BODYTEXT" 40:"CTY-1012"' "$out" || fail "body of CTY-1012"
 tail -5 "$out" | grep -q 'text "\\xB7\\xF0\\xA4\\xB7\\xEA\\xA4" data LYSL@1 8:"BODYTEXT" tag' || fail "the dummy's body"
+# Back on City page 1, a story's group deleted with the item tool: its row is 'N' again; the
+# other stories stay flown.
+{ open_page 0; cat <<'S'
+tool 0
+select-group BODYTEXT CTY-1005
+key Delete
+expect no-message
+S
+} > "$work/delete.txt"
+run "$work/delete.txt"
+[ "$(flag CTY-1005 1)" = N ] || fail "the deleted story is released"
+[ "$(flag CTY-1004 1)" = Y ] || fail "the other stories stay flown"
 echo "story flow: ok"
