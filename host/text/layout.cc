@@ -305,11 +305,14 @@ TextLayout LayOut(const Story& story, const FolioBoxRecord& record, const std::v
         renew = true;
         continue;
       }
-      PangoRectangle logical;
-      pango_layout_line_get_extents(line, nullptr, &logical);
+      PangoRectangle ink, logical;
+      pango_layout_line_get_extents(line, &ink, &logical);
       double ascent = FromPango(-logical.y), descent = FromPango(logical.height + logical.y);
       double height = para.leading > 0 ? para.leading : ascent + descent;
       double baseline = y + height - descent;
+      // A lowered character (a byline's mark) deepens the line and so lifts its baseline under a set
+      // leading: at the top of a column the letters would then stand above the box and be cut off.
+      if (columnEmpty) baseline = std::max(baseline, y + FromPango(-ink.y));
       if (out.lines.empty() && firstBaseline > 0) baseline = std::max(baseline, innerTop + firstBaseline);
       if (baseline + descent > innerBottom + 0.01) {
         if (++column >= columns) {

@@ -96,6 +96,24 @@ TEST(TextLayout, InsetsAndFirstBaselineMoveTheText) {
   EXPECT_NEAR(layout.lines[0].x, 60, 0.01);
 }
 
+// A byline under a set leading, its mark lowered: the lowered mark deepens the line, which must not
+// lift the byline's letters above the top of the box (a box above would cover them).
+TEST(TextLayout, ALoweredMarkDoesNotLiftTheFirstLineOutOfTheBox) {
+  Colours colours;
+  CharAttrs byline;
+  byline.font = "Arial", byline.bold = true, byline.size = 8;
+  CharAttrs mark = byline;
+  mark.size = 7, mark.baselineShift = -1;
+  Story story;
+  story.replace(0, 0, "By Anna Berg\rPORTSIDE", byline);
+  story.replace(0, 0, ">  ", mark);
+  story.paragraph(0).leading = 10;
+  TextLayout layout = LayOut(story, TextBox(100, 0, 200, 150), {}, colours);
+  ASSERT_GE(layout.lines.size(), 2u);
+  EXPECT_GE(layout.lines[0].baseline - 100, 5.4);  // the capitals of 8-point Arial bold reach 5.5
+  EXPECT_GT(layout.lines[1].baseline, layout.lines[0].baseline + 9.99);  // the leading kept below it
+}
+
 TEST(TextLayout, TextRunsAroundBoxesOnTop) {
   Colours colours;
   Story story = Words(80);
