@@ -50,15 +50,15 @@ void OnStart(int32_t dialog) {
   if (rc != db::kSqlNoData && !db::DatabaseUnreachable()) ShowMessage(kDatabaseFailure, kRightTitle);
 }
 
-// The codes of the centres the page goes to: every listed one with "AllCenter", else the chosen one.
+// The codes of the centres the page goes to: every listed one with "AllCenter", else every selected
+// one, in the list's order.
 std::vector<std::string> ChosenCentres(int32_t dialog) {
+  const bool all = Host().GetItemCheck(dialog, kAllCentresCheck) != 0;
   std::vector<std::string> codes;
-  if (Host().GetItemCheck(dialog, kAllCentresCheck)) {
-    int32_t rows = Host().ListRowCount(dialog, kCentreCodeList);
-    for (int32_t r = 0; r < rows; ++r) codes.push_back(ListRowText(dialog, kCentreCodeList, r));
-  } else {
-    int32_t row = Host().ListSelectedRow(dialog, kCentreList);
-    if (row >= 0) codes.push_back(ListRowText(dialog, kCentreCodeList, row));
+  int32_t rows = Host().ListRowCount(dialog, kCentreCodeList);
+  for (int32_t r = 0; r < rows; ++r) {
+    if (all || Host().ListIsRowSelected(dialog, kCentreList, r))
+      codes.push_back(ListRowText(dialog, kCentreCodeList, r));
   }
   return codes;
 }

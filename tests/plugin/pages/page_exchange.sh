@@ -116,7 +116,8 @@ last_centres=$(awk '/item 6001 list/{found=NR} {line[NR]=$0} END{print line[foun
 [[ "$last_centres" == *'item 1002 static'* ]] || fail "centres listed for a day without uploads: $last_centres"
 
 # The transfer queue: another sender's row is there; "AllCenter" queues a row for each listed centre
-# with the numbers after it, the chosen centre one more (this time copied to the server as well).
+# with the numbers after it; then the one centre left selected (a second pick takes a row's
+# selection back), this time copied to the server as well; then the two centres selected.
 # A document in the page location that is no page of the newsroom is not queued.
 sql "insert into cfoautosent (sno,editioncode,pagecode,cfodate,flag,centername,pagename,cfoflag,empcode)
      values (7,2,4,'2026-12-05','Y','3','06122026-MET-04.lyd','N','E003')"
@@ -140,7 +141,15 @@ expect file c:\folioset\cfo\2026-12-05\06122026-CTY-01.lyd
 menu "Page Transfer"
 dialog 32028
 pick 1 "Print Centre South"
+pick 1 "North Bureau"
+pick 1 "North Bureau"
 check 6 1
+press 4
+expect no-message
+menu "Page Transfer"
+dialog 32028
+pick 1 "Print Centre South"
+pick 1 "North Bureau"
 press 4
 expect no-message
 expect file c:\server\Layoutpages\2026-12-05\06122026-CTY-01.lyd
@@ -159,7 +168,9 @@ expected=$(printf '%s\n' \
   "7	2	4	2026-12-05	Y	3	06122026-MET-04.lyd	N	E003" \
   "8	1	1	2026-12-05	N	2	06122026-CTY-01.lyd	N	E001" \
   "9	1	1	2026-12-05	N	3	06122026-CTY-01.lyd	N	E001" \
-  "10	1	1	2026-12-05	N	3	06122026-CTY-01.lyd	Y	E001")
+  "10	1	1	2026-12-05	N	3	06122026-CTY-01.lyd	Y	E001" \
+  "11	1	1	2026-12-05	N	2	06122026-CTY-01.lyd	N	E001" \
+  "12	1	1	2026-12-05	N	3	06122026-CTY-01.lyd	N	E001")
 [ "$queue" = "$expected" ] || fail "transfer queue:
 $queue"
 
