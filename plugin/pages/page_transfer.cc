@@ -143,11 +143,13 @@ void OnOk(int32_t dialog) {
   row.pageName = pageName;
   row.cfoFlag = toServer ? "Y" : "N";
   row.employee = State().identity.employeeCode;
+  // The file is in the transfer folder before any row names it: a sender never finds a row without
+  // its page.
+  if (!CopyToTransferFolder(path, name, row.date)) return;
   if (!QueuePage(centres, row)) {
     if (!db::DatabaseUnreachable()) ShowMessage(kDatabaseFailure, kRightTitle);
     return;
   }
-  CopyToTransferFolder(path, name, row.date);
   Host().CloseDialog(dialog, kOkItem);
 }
 
