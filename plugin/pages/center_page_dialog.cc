@@ -87,26 +87,27 @@ void OnStart(int32_t dialog) {
   ListCentres(dialog);
 }
 
-// The chosen page's file path (the hidden list beside the names). Empty after a message when the
+// The chosen page's file path (the hidden list beside the names). False after a message when the
 // centre or the page is missing.
-std::string ChosenPagePath(int32_t dialog, const char* noCentre, const char* noPage) {
+bool ChosenPagePath(int32_t dialog, const char* noCentre, const char* noPage, std::string* path) {
   if (Host().ListSelectedRow(dialog, kCentreList) < 0) {
     ShowMessage(noCentre, kTitle);
-    return std::string();
+    return false;
   }
   int32_t row = Host().ListSelectedRow(dialog, kPageList);
   if (row < 0) {
     ShowMessage(noPage, kTitle);
-    return std::string();
+    return false;
   }
-  return ListRowText(dialog, kPagePathList, row, 501);
+  *path = ListRowText(dialog, kPagePathList, row, 501);
+  return true;
 }
 
 void OnOpen(int32_t dialog) {
-  std::string path =
-      ChosenPagePath(dialog, "Please Select Center Name for  Page", "Please Select Source Page");
-  if (path.empty()) return;
-  if (Host().OpenDocument(path.c_str()) != 1) {
+  std::string path;
+  if (!ChosenPagePath(dialog, "Please Select Center Name for  Page", "Please Select Source Page", &path))
+    return;
+  if (path.empty() || Host().OpenDocument(path.c_str()) != 1) {
     ShowMessage("Error in Opening The Page. TryAgain", "Open Page");
     return;
   }
@@ -122,9 +123,10 @@ std::string ShortName(const std::string& edition) {
 }
 
 void OnCopy(int32_t dialog) {
-  std::string source = ChosenPagePath(dialog, "Please Select Center Name for Source Page",
-                                      "Please Select Page Name for Source Page");
-  if (source.empty()) return;
+  std::string source;
+  if (!ChosenPagePath(dialog, "Please Select Center Name for Source Page",
+                      "Please Select Page Name for Source Page", &source))
+    return;
   std::string edition = RowCode(SelectedRowText(dialog, kEditionList));
   if (edition.empty()) {
     ShowMessage("Please Select Edition Name for Destination Page", kTitle);
@@ -142,8 +144,9 @@ void OnCopy(int32_t dialog) {
     return;
   }
   // The short name comes from the database and becomes part of a file name: it must stay one.
-  std::string name = ShortName(edition) + "-pg" + page + "-0" + ".lyd";
-  if (!IsSafeName(name)) {
+  const std::string shortName = ShortName(edition);
+  std::string name = shortName + "-pg" + page + "-0" + ".lyd";
+  if (shortName.empty() || !IsSafeName(name)) {
     ShowMessage(UnsafeNameMessage(name), kTitle);
     return;
   }
