@@ -450,7 +450,7 @@ INSERT INTO storypictures (storycode, path, processimagepath, image_height, imag
   ('CTY-1002', 'c:\folioset\photos\chamber.tif', 'c:\folioset\photos\processed\chamber.tif', 2.5, 3.7, 2, 'BOTTOM', '1'),
   ('CTY-1005', 'c:\folioset\photos\stadium.png', 'c:\folioset\photos\processed\stadium.png', 2.36, 3.7, 2, 'BOTTOM', '1'),
   ('CTY-1006', 'c:\folioset\photos\market.jpg', 'c:\folioset\photos\processed\market.jpg', 1.53, 1.79, 1, 'TOP', '1'),
-  ('CTY-1010', 'c:\folioset\photos\stadium.png', 'c:\folioset\photos\processed\stadium.png', 2.36, 3.7, 2, 'LEFT', '1'),
+  ('CTY-1010', 'c:\folioset\photos\hospital.tif', 'c:\folioset\photos\processed\hospital.tif', 2.36, 2.89, 2, 'LEFT', '1'),
   ('CTY-1011', 'c:\folioset\photos\market.jpg', 'c:\folioset\photos\processed\market.jpg', 1.53, 1.79, 1, 'CAPTION', '1'),
   ('CTY-1008', 'c:\folioset\photos\missing.jpg', 'c:\folioset\photos\processed\missing.jpg', 2.0, 2.0, 1, 'RIGHT', '1');
 INSERT INTO photoinfo2 (FILEPATH, caption) VALUES
@@ -465,7 +465,8 @@ VALUES ('CTY-1014', 1, 1, 'E', 1, 1, 'A', 'N', 3, 20, 'Low');
 INSERT INTO storypictures (storycode, path, processimagepath, image_height, image_width, col, position, scan) VALUES
   ('CTY-1014', 'c:\folioset\photos\ferry.png', 'c:\folioset\photos\processed\ferry.png', 2.5, 4.4, 3, 'BOTTOM', '1');
 INSERT INTO photoinfo2 (FILEPATH, caption) VALUES
-  ('c:\folioset\photos\ferry.png', 'The night ferry leaves the fish market berth on a trial run last week.');
+  ('c:\folioset\photos\ferry.png', 'The night ferry leaves the fish market berth on a trial run last week.'),
+  ('c:\folioset\photos\hospital.tif', 'The east wing of St Anne''s from the park side.');
 
 -- ------------------------------------------------------------ supplement
 -- A weekend supplement numbered on from the main book: its pages 1-4 (the page keys of the

@@ -1,4 +1,4 @@
-// Draws the demo newsroom's photographs (the bridge, the council chamber, the stadium, the market, the ferry)
+// Draws the demo newsroom's photographs (the bridge, the council chamber, the stadium, the market, the ferry, the hospital)
 // as PNG, JPEG and TIFF files: demo_photos OUTPUT_FOLDER. Sizes are in points at 72 dpi, the size
 // the story pictures are flown at.
 #include <cairo.h>
@@ -146,6 +146,27 @@ void Ferry(cairo_t* cr, int w, int h) {
   }
 }
 
+void Hospital(cairo_t* cr, int w, int h) {
+  Sky(cr, w, h, 0.55, 0.7, 0.9);
+  cairo_set_source_rgb(cr, 0.85, 0.84, 0.8);  // the new wing
+  cairo_rectangle(cr, w * 0.08, h * 0.25, w * 0.84, h * 0.6);
+  cairo_fill(cr);
+  cairo_set_source_rgb(cr, 0.3, 0.45, 0.6);  // its windows, floor by floor
+  for (int floor = 0; floor < 4; ++floor) {
+    for (int i = 0; i < 9; ++i) {
+      cairo_rectangle(cr, w * (0.12 + 0.087 * i), h * (0.3 + 0.12 * floor), w * 0.05, h * 0.07);
+      cairo_fill(cr);
+    }
+  }
+  cairo_set_source_rgb(cr, 0.8, 0.1, 0.12);  // the sign over the entrance
+  cairo_rectangle(cr, w * 0.47, h * 0.08, w * 0.06, h * 0.14);
+  cairo_rectangle(cr, w * 0.44, h * 0.12, w * 0.12, h * 0.06);
+  cairo_fill(cr);
+  cairo_set_source_rgb(cr, 0.35, 0.36, 0.35);  // the forecourt
+  cairo_rectangle(cr, 0, h * 0.85, w, h * 0.15);
+  cairo_fill(cr);
+}
+
 // The surface's pixels as 8-bit RGB rows.
 std::vector<unsigned char> Rgb(cairo_surface_t* s, int w, int h) {
   std::vector<unsigned char> rgb(static_cast<size_t>(w) * h * 3);
@@ -218,6 +239,7 @@ int main(int argc, char** argv) {
       {"stadium.png", 269, 170, Stadium},
       {"market.jpg", 129, 110, Market},
       {"ferry.png", 318, 180, Ferry},
+      {"hospital.tif", 208, 170, Hospital},
   };
   for (const Photo& p : photos) {
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, p.width, p.height);

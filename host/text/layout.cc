@@ -122,7 +122,9 @@ Piece MakePiece(const Story& story, int32_t from, int32_t to, double width, cons
   piece.from = from;
   piece.to = to;
   piece.width = width;
-  piece.utf = ToUtf8(std::string_view(story.chars()).substr(from, to - from));
+  piece.utf = ToUtf8(std::string_view(story.chars()).substr(from, to - from), [&](size_t i) {
+    return IsDingbatFont(story.attrsAt(from + static_cast<int32_t>(i)).font);
+  });
   PangoLayout* layout = pango_layout_new(SharedContext());
   piece.layout.reset(layout, [](PangoLayout* l) { g_object_unref(l); });
   PangoFontDescription* desc = Describe(base);
@@ -162,8 +164,8 @@ namespace {
 // The piece of [from, to) at this width: the one set before when there is one.
 // cut: the paragraph goes on after `to` (the piece is a window of a longer paragraph).
 const Piece& PieceAt(SetParagraphs* set, Piece* own, const Story& story, int32_t from, int32_t to,
-                     double width, const CharAttrs& base, const ParagraphAttrs& para,
-                     const Colours& colours, bool cut) {
+                     double width, const CharAttrs& base, const ParagraphAttrs& para, const Colours& colours,
+                     bool cut) {
   auto make = [&] {
     Piece made = MakePiece(story, from, to, width, base, para, colours);
     made.cut = cut;
@@ -211,6 +213,15 @@ bool FreeSlot(double top, double bottom, double left, double right, const std::v
 
 }  // namespace
 
+bool IsDingbatFont(const std::string& font) {
+  // Asked for every character laid out: most names are ruled out by their first letter.
+  if (font.empty() || std::strchr("ZzIiDd", font[0]) == nullptr) return false;
+  for (const char* name : {"ZapfDingbats", "Zapf Dingbats", "ITC Zapf Dingbats", "Dingbats"}) {
+    if (strcasecmp(name, font.c_str()) == 0) return true;
+  }
+  return false;
+}
+
 std::string MapFontFamily(const std::string& font, bool* known) {
   static const struct {
     const char* name;
@@ -226,6 +237,11 @@ std::string MapFontFamily(const std::string& font, bool* known) {
       {"Courier New", "Liberation Mono"},
       {"Liberation Mono", "Liberation Mono"},
   };
+  // Dingbats are shown through their Unicode code points (DingbatToCodePoint) in a font that has them.
+  if (IsDingbatFont(font)) {
+    if (known) *known = true;
+    return "DejaVu Sans";
+  }
   for (const auto& f : kFonts) {
     if (strcasecmp(f.name, font.c_str()) == 0) {
       if (known) *known = true;

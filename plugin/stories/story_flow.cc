@@ -11,6 +11,7 @@
 #include "plugin/base/state.h"
 #include "plugin/db/sql_text.h"
 #include "plugin/db/statement.h"
+#include "plugin/pages/working_save.h"
 #include "plugin/settings/settings.h"
 #include "plugin/stories/assignment.h"
 #include "plugin/stories/continuation_file.h"
@@ -287,14 +288,16 @@ int32_t FlowStoryAtPoint(const FlowRequest& request) {
     if (group != 0) {
       Host().SelectBox(group);
       SetCrosserPosition();
+      // The crosser now stands in the body's columns and the text runs around it: fitted before,
+      // the body would lose its last lines to the space the crosser takes.
+      if (!stories.keepLineBreaks && lastSlug != 0) FitBoxToText(body);
     }
   }
   if (!request.dummy) {
     FlowStoryPictures(request.code, body, flow.format);
     MarkStoryFlown(request.code, request.version, true);
   }
-  if (strcasecmp(settings::Read(settings::kDatabaseConnectionASave).c_str(), "Y") == 0)
-    Host().SaveFrontDocument();
+  if (strcasecmp(settings::Read(settings::kDatabaseConnectionASave).c_str(), "Y") == 0) SaveWhileWorking();
   return 1;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "host/text/cp1252.h"
 #include "host/text/layout.h"
 #include "host/text/story.h"
 #include "sdk/fixed.h"
@@ -112,6 +113,23 @@ TEST(TextLayout, ALoweredMarkDoesNotLiftTheFirstLineOutOfTheBox) {
   ASSERT_GE(layout.lines.size(), 2u);
   EXPECT_GE(layout.lines[0].baseline - 100, 5.4);  // the capitals of 8-point Arial bold reach 5.5
   EXPECT_GT(layout.lines[1].baseline, layout.lines[0].baseline + 9.99);  // the leading kept below it
+}
+
+// Characters set in a dingbat font are shown as the symbols that font has at their codes (the crosser
+// bullet "n" is a black square), in a font that has them; other text keeps code page 1252.
+TEST(TextLayout, DingbatCharactersShowAsTheirSymbols) {
+  const std::pair<unsigned char, char32_t> cases[] = {
+      {'n', 0x25A0},  {'l', 0x25CF},  {'H', 0x2605},  {'!', 0x2701},  {'~', 0x275E},  {' ', 0x20},
+      {0xA8, 0x2663}, {0xAC, 0x2460}, {0xD4, 0x2794}, {0xD5, 0x2192}, {0xFE, 0x27BE}, {0xF0, 0xF0}};
+  for (const auto& [c, expected] : cases) EXPECT_EQ(DingbatToCodePoint(c), expected) << int(c);
+
+  Utf8Text text = ToUtf8("nn", [](size_t i) { return i == 0; });
+  EXPECT_EQ(text.utf8, "\xE2\x96\xA0n");
+  EXPECT_EQ(text.charAt[3], 1);
+  bool known = false;
+  EXPECT_EQ(MapFontFamily("ZapfDingbats", &known), "DejaVu Sans");
+  EXPECT_TRUE(known);
+  EXPECT_FALSE(IsDingbatFont("Arial"));
 }
 
 TEST(TextLayout, TextRunsAroundBoxesOnTop) {
@@ -230,7 +248,8 @@ namespace {
 // layout gives: breaks fall after spaces only, and no line could have taken the next word.
 TEST(TextLayoutWindows, SeamsGiveTheSameLinesAsOneLayout) {
   std::string text;
-  for (int i = 0; text.size() < 5000; ++i) text += std::string(1 + (i * 7) % 11, static_cast<char>('a' + i % 26)) + " ";
+  for (int i = 0; text.size() < 5000; ++i)
+    text += std::string(1 + (i * 7) % 11, static_cast<char>('a' + i % 26)) + " ";
   Story story;
   story.replace(0, 0, text, CharAttrs{});
   Colours colours;
