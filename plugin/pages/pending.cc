@@ -7,8 +7,6 @@ namespace folio {
 
 int32_t OnPageTransferDialogEvent(FolioEventRecord*) { return 0; }
 int32_t OnCopyCenterPageDialogEvent(FolioEventRecord*) { return 0; }
-int32_t OnSaveTemplateDialogEvent(FolioEventRecord*) { return 0; }
-int32_t OnModifyTemplateDialogEvent(FolioEventRecord*) { return 0; }
 int32_t OnCopyPageDialogEvent(FolioEventRecord*) { return 0; }
 int32_t OnImportPageDialogEvent(FolioEventRecord*) { return 0; }
 
