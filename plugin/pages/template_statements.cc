@@ -50,9 +50,14 @@ constexpr const char* kInsertTemplate =
     "({E} , {PC} , {P} , '{NAME}' , '{TITLE}' , {L} , {R} , {T} , {B} , {H} , {W} , {C} , {G} , {P})";
 
 // The page set is part of the condition: a page's release time in one page set is not another's.
-constexpr const char* kSetReleaseTime =
+// NOTE: Oracle keeps the time in a date, told its form.
+constexpr DialectTexts kSetReleaseTime = {
     "update layoutpagedummy set pagereleasetime='{TIME}'  where editioncode={E}  and pagecode={PC}  and "
-    "pageno={P}";
+    "pageno={P}",
+    "update layoutpagedummy set pagereleasetime=to_date('{TIME}', 'HH24:MI')  where editioncode={E}  and "
+    "pagecode={PC}  and pageno={P}",
+    "update layoutpagedummy set pagereleasetime='{TIME}'  where editioncode={E}  and pagecode={PC}  and "
+    "pageno={P}"};
 
 constexpr const char* kSetAllPageProperties =
     "update layoutpagedummy set leftmargin={L} , rightmargin={R} , topmargin={T} , bottommargin={B} , "
@@ -126,7 +131,7 @@ std::string InsertTemplate(DbDialect d, const TemplateRow& row) { return BuildRo
 
 std::string SetReleaseTime(DbDialect d, const std::string& edition, const std::string& pageSet,
                            const std::string& page, const std::string& time) {
-  return Build(kSetReleaseTime, d,
+  return Build(db::Pick(kSetReleaseTime, d), d,
                {{"TIME", db::SqlLiteralFor(d, time)},
                 {"E", db::SqlNumber(edition)},
                 {"PC", db::SqlNumber(pageSet)},

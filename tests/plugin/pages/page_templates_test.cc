@@ -49,7 +49,7 @@ TEST(TemplateFieldsTest, TypedValuesARowCannotTakeAreNamed) {
   }
 }
 
-TEST(TemplateStatementTest, ReleaseTimeIsReadByEachServersOwnFunctions) {
+TEST(TemplateStatementTest, ReleaseTimeIsReadAndWrittenInEachServersForm) {
   EXPECT_NE(
       template_sql::TemplateFields(DbDialect::kSqlServer, "1", "1", "3")
           .find(
@@ -63,6 +63,9 @@ TEST(TemplateStatementTest, ReleaseTimeIsReadByEachServersOwnFunctions) {
                 .find("to_char(pagereleasetime, 'HH24')"),
             std::string::npos);
   EXPECT_EQ(template_sql::TemplateFields(DbDialect::kNone, "1", "1", "3"), "");
+  EXPECT_NE(template_sql::SetReleaseTime(DbDialect::kOracle, "1", "2", "3", "09:05")
+                .find("pagereleasetime=to_date('09:05', 'HH24:MI')  where editioncode=1  and pagecode=2"),
+            std::string::npos);
 }
 
 // Whatever is typed stays a value: the title is a literal, a length that is not a number is 0, the
