@@ -127,7 +127,8 @@ expect "story list edition 1 page 1" "select b.StoryCode,b.VersionCode,b.flow fr
 CTY-1002|2|N
 CTY-1004|1|N
 CTY-1005|1|N
-CTY-1006|1|N"
+CTY-1006|1|N
+CTY-1014|1|N"
 expect "story list of the day before is empty" "select b.StoryCode from approvedstory c,storypageassignmentdetails b where b.PageNo=1 and c.TDate >=concat(checkedday(1,'2026-05-04',1),' 04:00:00') and c.TDate<concat(checkedday(1,'2026-05-05',2),' 04:00:00') and c.storycode=b.storycode and b.edsupcode=1 and b.versioncode=c.version" ""
 expect "story file format section" "select instr(styfile,'%Storyformat')>0, instr(styfile,'\\Columns{3}')>0, instr(styfile,'\\Matter{\\S\\BHarbour bridge reopens')>0, styfile like '%}EndOfMatter' from storyinfo2 where storycode='CTY-1001' and version='1'" "1|1|1|0"
 expect "script bytes in a story file" "select instr(styfile, unhex('E3F055C755'))>0 from storyinfo2 where storycode='MET-2002' and version='1'" "1"

@@ -393,6 +393,27 @@ CALL folio_demo_story_full('MET-2004', 2, 'RS0004',
   'Three suburbs vote next week on collecting food waste separately from April.',
   @workday + INTERVAL 11 HOUR, 1);
 
+CALL folio_demo_story_full('CTY-1014', 3, 'KH0009',
+  'Night ferry back on the island run',
+  'Two sailings a night from Monday after a winter without a late boat',
+  NULL, NULL, NULL,
+  CONCAT('By Kim Holm|PORTSIDE|The night ferry to the islands returns on Monday, ending a winter in which ',
+    'the last boat left the city at half past six and island workers on late shifts slept on friends'' sofas ',
+    'or paid for rooms in town.|',
+    'The ferry company will run two late sailings, at 22:15 and 23:40, on weekdays and Saturdays. The ',
+    'crossing takes forty minutes. Tickets cost the same as in the daytime, and monthly cards are valid on ',
+    'every sailing.|',
+    '"People on the islands have waited a long time for this," said Ingrid Sand, who chairs the islanders'' ',
+    'association. "Nurses, bakers, the people who clean the offices at night: they all need a way home."|',
+    'The late boats were cut last spring when the company lost two crews to the new wind farm service. It ',
+    'has since trained eleven deckhands and hired a second captain, and the city has agreed to pay for ',
+    'the evening shift for two years.|',
+    'The harbour master said the ferry berth at the fish market will stay lit until the last boat has ',
+    'left, and the bus from the station will wait for the 23:40 arrival on the island side.|',
+    'The company will count passengers through the winter. If more than sixty people use the late boats ',
+    'on an average night, it says, a third sailing at one in the morning could follow in the spring.'),
+  @workday + INTERVAL 19 HOUR, 1);
+
 DROP PROCEDURE folio_demo_story_full;
 
 -- A story whose file is damaged: no sections, a tag without its brace, a
@@ -426,13 +447,23 @@ INSERT INTO storypictures (storycode, path, processimagepath, image_height, imag
   ('CTY-1002', 'c:\folioset\photos\chamber.tif', 'c:\folioset\photos\processed\chamber.tif', 2.5, 3.7, 2, 'BOTTOM', '1'),
   ('CTY-1005', 'c:\folioset\photos\stadium.png', 'c:\folioset\photos\processed\stadium.png', 2.36, 3.7, 2, 'BOTTOM', '1'),
   ('CTY-1006', 'c:\folioset\photos\market.jpg', 'c:\folioset\photos\processed\market.jpg', 1.53, 1.79, 1, 'TOP', '1'),
-  ('CTY-1010', 'c:\folioset\photos\stadium.png', 'c:\folioset\photos\processed\stadium.png', 2.36, 3.7, 2, 'LEFT', '1'),
+  ('CTY-1010', 'c:\folioset\photos\hospital.tif', 'c:\folioset\photos\processed\hospital.tif', 2.36, 2.89, 2, 'LEFT', '1'),
   ('CTY-1011', 'c:\folioset\photos\market.jpg', 'c:\folioset\photos\processed\market.jpg', 1.53, 1.79, 1, 'CAPTION', '1'),
   ('CTY-1008', 'c:\folioset\photos\missing.jpg', 'c:\folioset\photos\processed\missing.jpg', 2.0, 2.0, 1, 'RIGHT', '1');
 INSERT INTO photoinfo2 (FILEPATH, caption) VALUES
   ('c:\folioset\photos\chamber.tif', 'Councillors vote on the budget in the city hall chamber last night.'),
   ('c:\folioset\photos\stadium.png', 'Riverside Park before the derby: a record crowd of 18,400 saw Rovers win.'),
   ('c:\folioset\photos\market.jpg', 'Stallholders under the new roof.');
+
+-- The front page's third story, with its ferry photo over three columns under the text.
+INSERT INTO storypageassignmentdetails
+       (storycode, versioncode, edsupcode, edorsup, pagecode, pageno, zone, flow, noofcols, depthofstory, priority)
+VALUES ('CTY-1014', 1, 1, 'E', 1, 1, 'A', 'N', 3, 20, 'Low');
+INSERT INTO storypictures (storycode, path, processimagepath, image_height, image_width, col, position, scan) VALUES
+  ('CTY-1014', 'c:\folioset\photos\ferry.png', 'c:\folioset\photos\processed\ferry.png', 2.5, 4.4, 3, 'BOTTOM', '1');
+INSERT INTO photoinfo2 (FILEPATH, caption) VALUES
+  ('c:\folioset\photos\ferry.png', 'The night ferry leaves the fish market berth on a trial run last week.'),
+  ('c:\folioset\photos\hospital.tif', 'The east wing of St Anne''s from the park side.');
 
 -- ------------------------------------------------------------ supplement
 -- A weekend supplement numbered on from the main book: its pages 1-4 (the page keys of the

@@ -1,4 +1,4 @@
-// Draws the demo newsroom's photographs (the bridge, the council chamber, the stadium, the market)
+// Draws the demo newsroom's photographs (the bridge, the council chamber, the stadium, the market, the ferry, the hospital)
 // as PNG, JPEG and TIFF files: demo_photos OUTPUT_FOLDER. Sizes are in points at 72 dpi, the size
 // the story pictures are flown at.
 #include <cairo.h>
@@ -117,6 +117,56 @@ void Market(cairo_t* cr, int w, int h) {
   cairo_fill(cr);
 }
 
+void Ferry(cairo_t* cr, int w, int h) {
+  Sky(cr, w, h, 0.12, 0.14, 0.3);  // the evening
+  cairo_set_source_rgb(cr, 0.08, 0.16, 0.28);  // the sound
+  cairo_rectangle(cr, 0, h * 0.6, w, h * 0.4);
+  cairo_fill(cr);
+  cairo_set_source_rgb(cr, 0.15, 0.18, 0.2);  // an island on the horizon
+  cairo_move_to(cr, w * 0.55, h * 0.6);
+  cairo_curve_to(cr, w * 0.65, h * 0.45, w * 0.85, h * 0.48, w * 0.98, h * 0.6);
+  cairo_fill(cr);
+  cairo_set_source_rgb(cr, 0.9, 0.9, 0.88);  // the hull and the deckhouse
+  cairo_move_to(cr, w * 0.1, h * 0.56);
+  cairo_line_to(cr, w * 0.5, h * 0.56);
+  cairo_line_to(cr, w * 0.46, h * 0.66);
+  cairo_line_to(cr, w * 0.14, h * 0.66);
+  cairo_fill(cr);
+  cairo_rectangle(cr, w * 0.2, h * 0.46, w * 0.2, h * 0.1);
+  cairo_fill(cr);
+  cairo_set_source_rgb(cr, 0.95, 0.8, 0.3);  // lit windows
+  for (int i = 0; i < 6; ++i) {
+    cairo_rectangle(cr, w * (0.215 + 0.03 * i), h * 0.49, w * 0.016, h * 0.03);
+    cairo_fill(cr);
+  }
+  cairo_set_source_rgba(cr, 0.95, 0.8, 0.3, 0.4);  // their light on the water
+  for (int i = 0; i < 8; ++i) {
+    cairo_rectangle(cr, w * (0.15 + 0.04 * i), h * (0.7 + 0.025 * (i % 4)), w * 0.03, 2);
+    cairo_fill(cr);
+  }
+}
+
+void Hospital(cairo_t* cr, int w, int h) {
+  Sky(cr, w, h, 0.55, 0.7, 0.9);
+  cairo_set_source_rgb(cr, 0.85, 0.84, 0.8);  // the new wing
+  cairo_rectangle(cr, w * 0.08, h * 0.25, w * 0.84, h * 0.6);
+  cairo_fill(cr);
+  cairo_set_source_rgb(cr, 0.3, 0.45, 0.6);  // its windows, floor by floor
+  for (int floor = 0; floor < 4; ++floor) {
+    for (int i = 0; i < 9; ++i) {
+      cairo_rectangle(cr, w * (0.12 + 0.087 * i), h * (0.3 + 0.12 * floor), w * 0.05, h * 0.07);
+      cairo_fill(cr);
+    }
+  }
+  cairo_set_source_rgb(cr, 0.8, 0.1, 0.12);  // the sign over the entrance
+  cairo_rectangle(cr, w * 0.47, h * 0.08, w * 0.06, h * 0.14);
+  cairo_rectangle(cr, w * 0.44, h * 0.12, w * 0.12, h * 0.06);
+  cairo_fill(cr);
+  cairo_set_source_rgb(cr, 0.35, 0.36, 0.35);  // the forecourt
+  cairo_rectangle(cr, 0, h * 0.85, w, h * 0.15);
+  cairo_fill(cr);
+}
+
 // The surface's pixels as 8-bit RGB rows.
 std::vector<unsigned char> Rgb(cairo_surface_t* s, int w, int h) {
   std::vector<unsigned char> rgb(static_cast<size_t>(w) * h * 3);
@@ -188,6 +238,8 @@ int main(int argc, char** argv) {
       {"chamber.tif", 269, 180, Chamber},
       {"stadium.png", 269, 170, Stadium},
       {"market.jpg", 129, 110, Market},
+      {"ferry.png", 318, 180, Ferry},
+      {"hospital.tif", 208, 170, Hospital},
   };
   for (const Photo& p : photos) {
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, p.width, p.height);

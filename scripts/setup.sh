@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 packages=(
   cmake g++ make pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libpango1.0-dev libcairo2-dev libpng-dev libjpeg-dev libtiff-dev fonts-liberation
+  libpango1.0-dev libcairo2-dev libpng-dev libjpeg-dev libtiff-dev fonts-liberation fonts-dejavu-core
   unixodbc unixodbc-dev odbc-mariadb mariadb-server mariadb-client
   nlohmann-json3-dev
 )

@@ -122,7 +122,8 @@ Piece MakePiece(const Story& story, int32_t from, int32_t to, double width, cons
   piece.from = from;
   piece.to = to;
   piece.width = width;
-  piece.utf = ToUtf8(std::string_view(story.chars()).substr(from, to - from));
+  piece.utf = ToUtf8(std::string_view(story.chars()).substr(from, to - from),
+                     [&](size_t i) { return IsDingbatFont(story.attrsAt(from + static_cast<int32_t>(i)).font); });
   PangoLayout* layout = pango_layout_new(SharedContext());
   piece.layout.reset(layout, [](PangoLayout* l) { g_object_unref(l); });
   PangoFontDescription* desc = Describe(base);
@@ -211,6 +212,15 @@ bool FreeSlot(double top, double bottom, double left, double right, const std::v
 
 }  // namespace
 
+bool IsDingbatFont(const std::string& font) {
+  // Asked for every character laid out: most names are ruled out by their first letter.
+  if (font.empty() || std::strchr("ZzIiDd", font[0]) == nullptr) return false;
+  for (const char* name : {"ZapfDingbats", "Zapf Dingbats", "ITC Zapf Dingbats", "Dingbats"}) {
+    if (strcasecmp(name, font.c_str()) == 0) return true;
+  }
+  return false;
+}
+
 std::string MapFontFamily(const std::string& font, bool* known) {
   static const struct {
     const char* name;
@@ -226,6 +236,11 @@ std::string MapFontFamily(const std::string& font, bool* known) {
       {"Courier New", "Liberation Mono"},
       {"Liberation Mono", "Liberation Mono"},
   };
+  // Dingbats are shown through their Unicode code points (DingbatToCodePoint) in a font that has them.
+  if (IsDingbatFont(font)) {
+    if (known) *known = true;
+    return "DejaVu Sans";
+  }
   for (const auto& f : kFonts) {
     if (strcasecmp(f.name, font.c_str()) == 0) {
       if (known) *known = true;
@@ -305,11 +320,14 @@ TextLayout LayOut(const Story& story, const FolioBoxRecord& record, const std::v
         renew = true;
         continue;
       }
-      PangoRectangle logical;
-      pango_layout_line_get_extents(line, nullptr, &logical);
+      PangoRectangle ink, logical;
+      pango_layout_line_get_extents(line, &ink, &logical);
       double ascent = FromPango(-logical.y), descent = FromPango(logical.height + logical.y);
       double height = para.leading > 0 ? para.leading : ascent + descent;
       double baseline = y + height - descent;
+      // A lowered character (a byline's mark) deepens the line and so lifts its baseline under a set
+      // leading: at the top of a column the letters would then stand above the box and be cut off.
+      if (columnEmpty) baseline = std::max(baseline, y + FromPango(-ink.y));
       if (out.lines.empty() && firstBaseline > 0) baseline = std::max(baseline, innerTop + firstBaseline);
       if (baseline + descent > innerBottom + 0.01) {
         if (++column >= columns) {

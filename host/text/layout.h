@@ -52,9 +52,11 @@ struct TextLayout {
 };
 
 // The fontconfig family for a font name as documents carry it: "Arial"/"Helvetica" set in Liberation
-// Sans, "Times"/"Times New Roman" in Liberation Serif, "Courier"/"Courier New" in Liberation Mono; any
-// other name also sets in Liberation Sans and *known is false.
+// Sans, "Times"/"Times New Roman" in Liberation Serif, "Courier"/"Courier New" in Liberation Mono,
+// the dingbat fonts in DejaVu Sans; any other name also sets in Liberation Sans and *known is false.
 std::string MapFontFamily(const std::string& font, bool* known = nullptr);
+// True for the dingbat fonts, whose characters are symbols (see DingbatToCodePoint).
+bool IsDingbatFont(const std::string& font);
 
 // Lays the story out in the box record's bounds minus insets, in its columns, flowing around the
 // obstacles (text-wrap rectangles of boxes on top). With unlimitedHeight the first column never ends.

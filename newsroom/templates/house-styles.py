@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Adds the house style sheets of the demo paper to page templates (.lyd files, changed in place):
-body text, headlines by width, byline, dateline, captions and crosser heads, as the story flow
+body text, headlines by width, byline, dateline, captions, crossers and crosser heads, as the story flow
 applies them by the names in the workstation's settings.
   house-styles.py TEMPLATE.lyd ..."""
 import json
@@ -19,6 +19,7 @@ SHEETS = {
     "Dateline": (SANS, 8.0, True, False, 0, 10.0, 1.0, 2),
     "Photo Caption": (SANS, 8.0, False, True, 0, 9.5, 0.0, 2),
     "chead": (SANS, 10.0, True, False, 1, 12.0, 0.0, 1),
+    "Crosser": (SANS, 10.0, True, False, 0, 12.0, 2.0, 1),
 }
 
 

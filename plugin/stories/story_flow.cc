@@ -287,6 +287,9 @@ int32_t FlowStoryAtPoint(const FlowRequest& request) {
     if (group != 0) {
       Host().SelectBox(group);
       SetCrosserPosition();
+      // The crosser now stands in the body's columns and the text runs around it: fitted before,
+      // the body would lose its last lines to the space the crosser takes.
+      if (!stories.keepLineBreaks && lastSlug != 0) FitBoxToText(body);
     }
   }
   if (!request.dummy) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "host/text/cp1252.h"
 #include "host/text/layout.h"
 #include "host/text/story.h"
 #include "sdk/fixed.h"
@@ -94,6 +95,41 @@ TEST(TextLayout, InsetsAndFirstBaselineMoveTheText) {
   ASSERT_EQ(layout.lines.size(), 1u);
   EXPECT_NEAR(layout.lines[0].baseline, 140, 0.01);
   EXPECT_NEAR(layout.lines[0].x, 60, 0.01);
+}
+
+// A byline under a set leading, its mark lowered: the lowered mark deepens the line, which must not
+// lift the byline's letters above the top of the box (a box above would cover them).
+TEST(TextLayout, ALoweredMarkDoesNotLiftTheFirstLineOutOfTheBox) {
+  Colours colours;
+  CharAttrs byline;
+  byline.font = "Arial", byline.bold = true, byline.size = 8;
+  CharAttrs mark = byline;
+  mark.size = 7, mark.baselineShift = -1;
+  Story story;
+  story.replace(0, 0, "By Anna Berg\rPORTSIDE", byline);
+  story.replace(0, 0, ">  ", mark);
+  story.paragraph(0).leading = 10;
+  TextLayout layout = LayOut(story, TextBox(100, 0, 200, 150), {}, colours);
+  ASSERT_GE(layout.lines.size(), 2u);
+  EXPECT_GE(layout.lines[0].baseline - 100, 5.4);  // the capitals of 8-point Arial bold reach 5.5
+  EXPECT_GT(layout.lines[1].baseline, layout.lines[0].baseline + 9.99);  // the leading kept below it
+}
+
+// Characters set in a dingbat font are shown as the symbols that font has at their codes (the crosser
+// bullet "n" is a black square), in a font that has them; other text keeps code page 1252.
+TEST(TextLayout, DingbatCharactersShowAsTheirSymbols) {
+  const std::pair<unsigned char, char32_t> cases[] = {
+      {'n', 0x25A0}, {'l', 0x25CF}, {'H', 0x2605}, {'!', 0x2701}, {'~', 0x275E}, {' ', 0x20},
+      {0xA8, 0x2663}, {0xAC, 0x2460}, {0xD4, 0x2794}, {0xD5, 0x2192}, {0xFE, 0x27BE}, {0xF0, 0xF0}};
+  for (const auto& [c, expected] : cases) EXPECT_EQ(DingbatToCodePoint(c), expected) << int(c);
+
+  Utf8Text text = ToUtf8("nn", [](size_t i) { return i == 0; });
+  EXPECT_EQ(text.utf8, "\xE2\x96\xA0n");
+  EXPECT_EQ(text.charAt[3], 1);
+  bool known = false;
+  EXPECT_EQ(MapFontFamily("ZapfDingbats", &known), "DejaVu Sans");
+  EXPECT_TRUE(known);
+  EXPECT_FALSE(IsDingbatFont("Arial"));
 }
 
 TEST(TextLayout, TextRunsAroundBoxesOnTop) {

@@ -96,6 +96,8 @@ for element in BODYTEXT Headline1 Headline2 Slug1 Slug1Head; do
   [ "$(grep -c "8:\"$element\" 40:\"CTY-1004\"" "$out")" = 1 ] || fail "one $element box of CTY-1004"
 done
 grep -q '8:"CAPTION" 40:"CTY-1001"' "$out" || fail "the bridge picture's caption"
+# Each body is fitted once its crosser stands in its columns: no story loses its last lines.
+if grep '8:"BODYTEXT"' "$out" | grep -q ' overflow '; then fail "a flowed body overflows"; fi
 grep -q '^box [0-9]* picture .*c:\\folioset\\photos\\processed\\bridge.jpg' "$out" \
   || grep -q 'picture.*bridge.jpg' "$out" || fail "the bridge picture"
 grep -q '8:"CAPTION" 40:"CTY-1005"' "$out" || fail "the stadium caption"
