@@ -21,7 +21,7 @@ namespace folio {
 namespace {
 
 constexpr const char* kErrorTitle = "Error";
-constexpr int32_t kTitleSize = 256;
+constexpr int32_t kTitleSize = 255;  // pagetitle holds 255 characters
 constexpr int32_t kNumberSize = 50;
 
 // The lists a template dialog chooses its page with.
