@@ -182,9 +182,8 @@ bool SavePageTemplate(const TemplateChoice& choice, const TemplateFields& fields
   db::FetchOne(db::MainConnection(), "C1", template_sql::OtherPagesNamed(d, row), {{&others, 21}});
   if (db::DatabaseUnreachable()) return false;
   if (settings::ToInteger(others) > 0) {
-    ShowMessage("The template name \"" + name +
-                    "\" is already the template of another page. The template is "
-                    "not saved.",
+    ShowMessage("The template name \"" + name + "\" is already the template of another page. " +
+                    "The template is not saved.",
                 kErrorTitle);
     return false;
   }
