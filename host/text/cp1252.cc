@@ -3,10 +3,10 @@
 namespace folio::host::text {
 
 char32_t Cp1252ToCodePoint(unsigned char c) {
-  static const char16_t kHigh[32] = {
-      0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-      0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+  static const char16_t kHigh[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
   if (c == '\t') return c;
   if (c == 0x0B) return 0x2028;
   if (c < 0x20 || c == 0x7F) return 0x20;
@@ -30,17 +30,17 @@ char32_t DingbatToCodePoint(unsigned char c) {
     static_assert(sizeof kLow / sizeof kLow[0] == 0x7E - 0x21 + 1);
     return kLow[c - 0x21];
   }
-  if (c >= 0xA1 && c <= 0xA7) return 0x2761 + (c - 0xA1);         // ornaments, hearts
-  if (c >= 0xA8 && c <= 0xAB) {                                   // card suits
+  if (c >= 0xA1 && c <= 0xA7) return 0x2761 + (c - 0xA1);  // ornaments, hearts
+  if (c >= 0xA8 && c <= 0xAB) {                            // card suits
     static const char16_t kSuits[] = {0x2663, 0x2666, 0x2665, 0x2660};
     return kSuits[c - 0xA8];
   }
-  if (c >= 0xAC && c <= 0xB5) return 0x2460 + (c - 0xAC);         // circled 1-10
-  if (c >= 0xB6 && c <= 0xD4) return 0x2776 + (c - 0xB6);         // negative circled, arrows
+  if (c >= 0xAC && c <= 0xB5) return 0x2460 + (c - 0xAC);  // circled 1-10
+  if (c >= 0xB6 && c <= 0xD4) return 0x2776 + (c - 0xB6);  // negative circled, arrows
   if (c == 0xD5) return 0x2192;
   if (c == 0xD6) return 0x2194;
   if (c == 0xD7) return 0x2195;
-  if (c >= 0xD8 && c <= 0xEF) return 0x2798 + (c - 0xD8);         // arrows
+  if (c >= 0xD8 && c <= 0xEF) return 0x2798 + (c - 0xD8);  // arrows
   if (c >= 0xF1 && c <= 0xFE) return 0x27B1 + (c - 0xF1);
   return Cp1252ToCodePoint(c);
 }
@@ -67,7 +67,8 @@ Utf8Text ToUtf8(std::string_view text, const std::function<bool(size_t)>& dingba
   out.utf8Offset.push_back(static_cast<int32_t>(out.utf8.size()));
   out.charAt.resize(out.utf8.size() + 1);
   for (size_t i = 0; i < text.size(); ++i) {
-    for (int32_t b = out.utf8Offset[i]; b < out.utf8Offset[i + 1]; ++b) out.charAt[b] = static_cast<int32_t>(i);
+    for (int32_t b = out.utf8Offset[i]; b < out.utf8Offset[i + 1]; ++b)
+      out.charAt[b] = static_cast<int32_t>(i);
   }
   out.charAt[out.utf8.size()] = static_cast<int32_t>(text.size());
   return out;

@@ -122,8 +122,9 @@ Piece MakePiece(const Story& story, int32_t from, int32_t to, double width, cons
   piece.from = from;
   piece.to = to;
   piece.width = width;
-  piece.utf = ToUtf8(std::string_view(story.chars()).substr(from, to - from),
-                     [&](size_t i) { return IsDingbatFont(story.attrsAt(from + static_cast<int32_t>(i)).font); });
+  piece.utf = ToUtf8(std::string_view(story.chars()).substr(from, to - from), [&](size_t i) {
+    return IsDingbatFont(story.attrsAt(from + static_cast<int32_t>(i)).font);
+  });
   PangoLayout* layout = pango_layout_new(SharedContext());
   piece.layout.reset(layout, [](PangoLayout* l) { g_object_unref(l); });
   PangoFontDescription* desc = Describe(base);
@@ -163,8 +164,8 @@ namespace {
 // The piece of [from, to) at this width: the one set before when there is one.
 // cut: the paragraph goes on after `to` (the piece is a window of a longer paragraph).
 const Piece& PieceAt(SetParagraphs* set, Piece* own, const Story& story, int32_t from, int32_t to,
-                     double width, const CharAttrs& base, const ParagraphAttrs& para,
-                     const Colours& colours, bool cut) {
+                     double width, const CharAttrs& base, const ParagraphAttrs& para, const Colours& colours,
+                     bool cut) {
   auto make = [&] {
     Piece made = MakePiece(story, from, to, width, base, para, colours);
     made.cut = cut;

@@ -24,24 +24,23 @@ std::string InsertText(const DbDialect& dialect, const std::string& editionCode,
 }  // namespace ad_dummy_record
 
 void RecordAdDummySave(const std::string& editionName, const std::string& pageNo) {
-  DbConnection connection;
-  if (!db::OpenConnection(&connection)) return;
+  db::OwnConnection connection;
+  if (!connection.open()) return;
   const DbDialect& dialect = State().dialect;
   std::string now = ServerDateTime();
   std::string code;
   {
-    db::Statement query(connection.connection, "AD3");
+    db::Statement query(connection.handle(), "AD3");
     if (query.Execute(ad_dummy_record::EditionCodeText(dialect, editionName)) >= 0) {
       query.BindText(1, &code, 11);
       query.Fetch();
     }
   }
   if (!code.empty()) {
-    db::Statement insert(connection.connection, "AD4");
+    db::Statement insert(connection.handle(), "AD4");
     insert.ExecuteAudited(
         ad_dummy_record::InsertText(dialect, code, pageNo, now, State().identity.employeeCode));
   }
-  db::CloseConnection(&connection);
 }
 
 }  // namespace folio

@@ -12,6 +12,7 @@
 #include "plugin/db/statement.h"
 #include "plugin/pages/operations.h"
 #include "plugin/pages/page_identity.h"
+#include "plugin/pages/working_save.h"
 #include "plugin/settings/settings.h"
 #include "plugin/stories/operations.h"
 #include "plugin/tools/operations.h"
@@ -117,7 +118,7 @@ void HandleRawMessage(const FolioRawMessage& message) {
   TogglePalette();
   if (message.message == WM_KEYDOWN && !State().saving.saveInProgress) KeyDownMessage(message);
   if (d.saveDue) {
-    Host().SaveFrontDocument();
+    SaveWhileWorking();
     d.saveDue = false;
   }
   if (message.message == WM_LBUTTONUP && IsPaletteStoryChosen()) {

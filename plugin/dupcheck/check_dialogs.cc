@@ -98,14 +98,11 @@ void OpenHit(int32_t dialog, int32_t row) {
 }  // namespace
 
 void RemovePageText(uint32_t pageNo) {
-  DbConnection connection;
-  if (!db::OpenConnection(&connection)) return;
-  {
-    db::Statement remove(connection.connection, "TC1");
-    remove.Execute(dupcheck::sql::CancelPage(State().dialect, std::to_string(State().page.editionCode),
-                                             std::to_string(pageNo)));
-  }
-  db::CloseConnection(&connection);
+  db::OwnConnection connection;
+  if (!connection.open()) return;
+  db::Statement remove(connection.handle(), "TC1");
+  remove.Execute(dupcheck::sql::CancelPage(State().dialect, std::to_string(State().page.editionCode),
+                                           std::to_string(pageNo)));
 }
 
 bool StoreAndCheckPage() {

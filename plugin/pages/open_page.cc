@@ -321,18 +321,17 @@ void RecordPagePreview(const PageRef& ref) {
   std::string previewPath =
       settings::Read(settings::kTemplateLocationServerPageImageFilePath1) + "\\" + base + ".bmp";
   const DbDialect d = State().dialect;
-  DbConnection connection;
-  if (!db::OpenConnection(&connection)) return;
+  db::OwnConnection connection;
+  if (!connection.open()) return;
   std::string code;
-  if (!db::FetchOne(connection.connection, "TC1",
+  if (!db::FetchOne(connection.handle(), "TC1",
                     page_sql::FindPreview(d, ref.EditionText(), ref.LogicalText(), ref.WorkDate()),
                     {{&code, 11}})) {
     // Preview rows are not copied to the audit table.
     db::RunChange(
-        connection.connection, "TC1",
+        connection.handle(), "TC1",
         page_sql::InsertPreview(d, ref.EditionText(), ref.LogicalText(), previewPath, ref.WorkDate()), false);
   }
-  db::CloseConnection(&connection);
 }
 
 // ---- The previous issue's page ------------------------------------------------------------------------

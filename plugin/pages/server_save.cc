@@ -146,14 +146,16 @@ void AfterHostSave(int32_t result) {
   if (!PageGuard()) return;
   std::string name = FrontName();
   if (name.empty() || IsHostWorkFile(name)) return;
+  // The plug-in's own saves (SaveWhileWorking) leave the page open and held.
+  const bool stillWorking = State().saving.savedByPlugin;
   PagesOpened& pages = State().pages;
-  if (pages.openPages > 0) --pages.openPages;
+  if (!stillWorking && pages.openPages > 0) --pages.openPages;
   if (name == "FALSE") return;
   PageFilePaths paths = PathsFor(name);
   CopyPageToServer(FrontPath(), paths.server, paths.serverFolder);
   const CurrentPage& page = State().page;
   PageRef ref;
-  if (PageInFront(&ref)) ReleasePageLock(ref);
+  if (!stillWorking && PageInFront(&ref)) ReleasePageLock(ref);
   std::string logFolder = settings::Read(settings::kCopyPageSettingsLayoutpagelog) + "\\" + page.dateFolder;
   CreateFolders(logFolder);
   WriteTextFile(logFolder + "\\pagesaveaslog.txt",

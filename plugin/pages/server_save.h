@@ -16,8 +16,8 @@ namespace folio {
 // The save-page command: copy to the server, then the page images when due. Nothing with
 // "RELEASEXNT" = "Y".
 void SavePageToServer();
-// The host saved the front document (result > 0): copy it to the server, give the page back, log
-// the save, then the page images when due.
+// The host saved the front document (result > 0): copy it to the server, give the page back (not
+// after the plug-in's own saves, see working_save.h), log the save, then the page images when due.
 void AfterHostSave(int32_t result);
 // The page-image timer: the page images when due.
 void PageImageTick();

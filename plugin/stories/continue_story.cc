@@ -5,6 +5,7 @@
 #include "plugin/base/state.h"
 #include "plugin/db/lookups.h"
 #include "plugin/pages/page_identity.h"
+#include "plugin/pages/working_save.h"
 #include "plugin/stories/assignment.h"
 #include "plugin/stories/continuation_file.h"
 #include "plugin/stories/continuation_records.h"
@@ -98,7 +99,7 @@ int32_t ContinueStory(const std::string& pageText, const std::string& columnsTex
   DeleteText(boxes.body, cut.cut, length);
   InsertContinuationLine(boxes.body, cut.lineAt, line);
   Host().SelectBox(group);
-  Host().SaveFrontDocument();
+  SaveWhileWorking();
   return 1;
 }
 

@@ -3,6 +3,7 @@
 #include "plugin/base/message_box.h"
 #include "plugin/base/state.h"
 #include "plugin/pages/page_identity.h"
+#include "plugin/pages/working_save.h"
 #include "plugin/stories/continue_story.h"
 #include "plugin/stories/operations.h"
 
@@ -26,7 +27,7 @@ int32_t DiscontinueStory() {
   if (!Host().IsBoxGrouped(group) || !ReadStoryGroup(group, &boxes) || boxes.body == 0) return 0;
   if (!TakeBackContinuation(boxes)) return 0;
   Host().SelectBox(group);
-  Host().SaveFrontDocument();
+  SaveWhileWorking();
   return 1;
 }
 

@@ -11,6 +11,7 @@
 #include "plugin/base/state.h"
 #include "plugin/db/sql_text.h"
 #include "plugin/db/statement.h"
+#include "plugin/pages/working_save.h"
 #include "plugin/settings/settings.h"
 #include "plugin/stories/assignment.h"
 #include "plugin/stories/continuation_file.h"
@@ -296,8 +297,7 @@ int32_t FlowStoryAtPoint(const FlowRequest& request) {
     FlowStoryPictures(request.code, body, flow.format);
     MarkStoryFlown(request.code, request.version, true);
   }
-  if (strcasecmp(settings::Read(settings::kDatabaseConnectionASave).c_str(), "Y") == 0)
-    Host().SaveFrontDocument();
+  if (strcasecmp(settings::Read(settings::kDatabaseConnectionASave).c_str(), "Y") == 0) SaveWhileWorking();
   return 1;
 }
 

@@ -13,6 +13,7 @@
 #include "plugin/db/lookups.h"
 #include "plugin/db/statement.h"
 #include "plugin/pages/page_identity.h"
+#include "plugin/pages/working_save.h"
 #include "plugin/stories/assignment.h"
 #include "plugin/stories/handlers.h"
 #include "plugin/stories/operations.h"
@@ -135,8 +136,7 @@ void Tick(int32_t dialog) {
     Message("There is some error in Auto Save & Auto Backup save the Page Manually & Reopen It", "Error");
     return;
   }
-  State().saving.savedByPlugin = true;
-  Host().SaveFrontDocument();
+  SaveWhileWorking();
 }
 
 int32_t OnPaletteEvent(FolioEventRecord* record, bool pageOne) {

@@ -119,7 +119,7 @@ TEST(TextLayout, ALoweredMarkDoesNotLiftTheFirstLineOutOfTheBox) {
 // bullet "n" is a black square), in a font that has them; other text keeps code page 1252.
 TEST(TextLayout, DingbatCharactersShowAsTheirSymbols) {
   const std::pair<unsigned char, char32_t> cases[] = {
-      {'n', 0x25A0}, {'l', 0x25CF}, {'H', 0x2605}, {'!', 0x2701}, {'~', 0x275E}, {' ', 0x20},
+      {'n', 0x25A0},  {'l', 0x25CF},  {'H', 0x2605},  {'!', 0x2701},  {'~', 0x275E},  {' ', 0x20},
       {0xA8, 0x2663}, {0xAC, 0x2460}, {0xD4, 0x2794}, {0xD5, 0x2192}, {0xFE, 0x27BE}, {0xF0, 0xF0}};
   for (const auto& [c, expected] : cases) EXPECT_EQ(DingbatToCodePoint(c), expected) << int(c);
 
@@ -248,7 +248,8 @@ namespace {
 // layout gives: breaks fall after spaces only, and no line could have taken the next word.
 TEST(TextLayoutWindows, SeamsGiveTheSameLinesAsOneLayout) {
   std::string text;
-  for (int i = 0; text.size() < 5000; ++i) text += std::string(1 + (i * 7) % 11, static_cast<char>('a' + i % 26)) + " ";
+  for (int i = 0; text.size() < 5000; ++i)
+    text += std::string(1 + (i * 7) % 11, static_cast<char>('a' + i % 26)) + " ";
   Story story;
   story.replace(0, 0, text, CharAttrs{});
   Colours colours;

@@ -1,7 +1,9 @@
-// The host's revert and server-save moments on a page opened from a newsroom database of the test's
-// own, driven through a session as a user would: revert to saved turns the page's stories held in
-// the middle of a release ('D') back into flown stories (event 45), and saves on the server drive
-// count towards the page images, which are made and handed to the image program (event 47).
+// The host's save, revert and server-save moments on a page opened from a newsroom database of the
+// test's own, driven through a session as a user would: the plug-in's own saves keep the page held
+// while the user's save gives it back (event 44); revert to saved turns the page's stories held in
+// the middle of a release ('D') back into flown stories (event 45); saves on the server drive count
+// towards the page images, which are made and handed to the image program (event 47).
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -54,7 +56,8 @@ class HostEventsLiveTest : public PluginHostFixture {
     std::filesystem::path templates = root / "c/folioset/templates";
     std::filesystem::create_directories(templates);
     for (const auto& entry : std::filesystem::directory_iterator(FOLIO_SOURCE_DIR "/newsroom/templates")) {
-      if (entry.path().extension() == ".lyd") std::filesystem::copy(entry.path(), templates / entry.path().filename());
+      if (entry.path().extension() == ".lyd")
+        std::filesystem::copy(entry.path(), templates / entry.path().filename());
     }
   }
   void TearDown() override {
@@ -113,6 +116,24 @@ class HostEventsLiveTest : public PluginHostFixture {
   std::vector<host::ScriptCommand> opening_;
 };
 
+TEST_F(HostEventsLiveTest, ThePlugInsOwnSavesKeepThePageHeldTheUsersSaveGivesItBack) {
+  ASSERT_NO_FATAL_FAILURE(OpenCityPageOne(Settings("c:\\Layoutpages", "")));
+  const std::string holder =
+      "select concat(ifnull(userid,''),'/',ifnull(status1,'')) from pagerelease where EduOrSupCode=1 and "
+      "PageNo=1 and pagedate='2026-12-06'";
+  const std::string held = Value(holder);
+  ASSERT_NE(held, "/");
+  // A flow saves the page (ASave), so does the palette every 500 ticks: the page stays this user's.
+  Run("pick 11 \"" + std::string(kLeadHeadline) + "\"\nclick 36 140\nidle 500\n");
+  EXPECT_EQ(std::count(transcript.lines().begin(), transcript.lines().end(),
+                       "document save \"c:\\Layoutpages\\2026-12-05\\06122026-CTY-01.lyd\""),
+            2);
+  EXPECT_EQ(Value(holder), held);
+  EXPECT_TRUE(std::filesystem::exists(Path("s:\\Layoutpages\\2026-12-05\\06122026-CTY-01.lyd")));
+  Run("save\n");
+  EXPECT_EQ(Value(holder), "/");
+}
+
 TEST_F(HostEventsLiveTest, RevertTurnsStoriesHeldInAReleaseBackIntoFlownStories) {
   ASSERT_NO_FATAL_FAILURE(OpenCityPageOne(Settings("c:\\Layoutpages", "")));
   Run("pick 11 \"" + std::string(kLeadHeadline) + "\"\nclick 36 140\nexpect no-message\nsave\n");
@@ -134,8 +155,7 @@ TEST_F(HostEventsLiveTest, RevertTurnsStoriesHeldInAReleaseBackIntoFlownStories)
 TEST_F(HostEventsLiveTest, SavesOnTheServerDriveMakeThePageImagesWhenDue) {
   // Pages kept on the server share itself; a save there counts towards the images (47), the host's
   // own after-save count is kept out of reach so that only the server saves are seen.
-  ASSERT_NO_FATAL_FAILURE(
-      OpenCityPageOne(Settings("s:\\Pages", "Pagepreviewsave=1\nPagepreviewsaver=1000")));
+  ASSERT_NO_FATAL_FAILURE(OpenCityPageOne(Settings("s:\\Pages", "Pagepreviewsave=1\nPagepreviewsaver=1000")));
   const std::string small = "c:\\folioset\\images\\06122026-CTY-0110.bmp";
   const std::string large = "c:\\folioset\\images\\06122026-CTY-01100.bmp";
   Run("save\nexpect no-file " + small + "\n");
