@@ -68,6 +68,9 @@ INSERT INTO centers (centercode, description) VALUES (1, 'Head Office'), (2, 'No
 INSERT INTO ftpcenters (centercode, description) VALUES (2, 'North Bureau'), (3, 'Print Centre South');
 INSERT INTO centerlayoutpages (filepath1, pagename, curdate, centercode) VALUES
   ('c:\folioset\upload\north\NorthRegion-01.lyd', 'NorthRegion-01.lyd', @workday + INTERVAL 18 HOUR, 2);
+-- Head Office's page of the day, its name carrying an apostrophe.
+INSERT INTO centerlayoutpages (filepath1, pagename, curdate, centercode) VALUES
+  ('c:\folioset\upload\head\O''Hara-Special.lyd', 'O''Hara-Special.lyd', @workday + INTERVAL 20 HOUR, 1);
 
 -- ----------------------------------------------------------------- stories
 -- Builds a story file: format, one headline, an optional slug, the body.

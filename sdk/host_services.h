@@ -15,7 +15,7 @@
 
 // The layout of HostServices (its methods, their order and signatures). The host writes it into the
 // start-up block; the plug-in refuses to bind to another. Raise it with every change to the class.
-#define FOLIO_HOST_SERVICES_VERSION 3u
+#define FOLIO_HOST_SERVICES_VERSION 4u
 
 namespace folio {
 
@@ -198,6 +198,9 @@ class HostServices {
   virtual int32_t ListGetRow(int32_t dialog, int32_t item, int32_t row, char* out, int32_t outSize) = 0;
   virtual int32_t ListSelectedRow(int32_t dialog, int32_t item) = 0;  // -1 when none
   virtual int32_t ListSelectRow(int32_t dialog, int32_t item, int32_t row) = 0;
+  // 1 when the row is selected: the selected row of a list, any of the selected rows of a
+  // multiple-selection list (ListSelectedRow answers the one picked last); 0 otherwise.
+  virtual int32_t ListIsRowSelected(int32_t dialog, int32_t item, int32_t row) = 0;
   // Asks for kDialogIdle events every periodMs of host time (0 stops them).
   virtual int32_t SetDialogPeriodic(int32_t dialog, int32_t periodMs) = 0;
 };

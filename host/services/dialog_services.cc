@@ -159,8 +159,7 @@ int32_t LayoutHost::SetItemCheck(int32_t instance, int32_t item, int32_t checked
 int32_t LayoutHost::ListClear(int32_t instance, int32_t item) {
   DialogItemState* state = ItemOf(dialogs_, instance, item);
   if (state == nullptr) return 0;
-  state->rows.clear();
-  state->selected = -1;
+  state->clearRows();
   return 1;
 }
 
@@ -194,8 +193,13 @@ int32_t LayoutHost::ListSelectedRow(int32_t instance, int32_t item) {
 int32_t LayoutHost::ListSelectRow(int32_t instance, int32_t item, int32_t row) {
   DialogItemState* state = ItemOf(dialogs_, instance, item);
   if (state == nullptr || row < -1 || row >= static_cast<int32_t>(state->rows.size())) return 0;
-  state->selected = row;
+  state->select(row);
   return 1;
+}
+
+int32_t LayoutHost::ListIsRowSelected(int32_t instance, int32_t item, int32_t row) {
+  DialogItemState* state = ItemOf(dialogs_, instance, item);
+  return state != nullptr && row >= 0 && state->isSelected(row) ? 1 : 0;
 }
 
 int32_t LayoutHost::SetDialogPeriodic(int32_t instance, int32_t periodMs) {

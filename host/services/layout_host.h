@@ -157,6 +157,7 @@ class LayoutHost : public HostServices {
   int32_t ListGetRow(int32_t dialog, int32_t item, int32_t row, char* out, int32_t outSize) override;
   int32_t ListSelectedRow(int32_t dialog, int32_t item) override;
   int32_t ListSelectRow(int32_t dialog, int32_t item, int32_t row) override;
+  int32_t ListIsRowSelected(int32_t dialog, int32_t item, int32_t row) override;
   int32_t SetDialogPeriodic(int32_t dialog, int32_t periodMs) override;
 
  private:

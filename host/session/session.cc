@@ -473,7 +473,7 @@ bool Session::doDialogItem(const ScriptCommand& c) {
     return fail(c, "item " + c.args[0] + " has no row " + c.args[1] + " (" +
                        std::to_string(state->rows.size()) + " rows)");
   }
-  state->selected = static_cast<int32_t>(row);
+  state->click(static_cast<int32_t>(row));
   host_.sendDialogEvent(*dialog, n == "dpick" ? kDialogItemDoubleHit : kDialogItemHit,
                         static_cast<int32_t>(item), static_cast<int32_t>(row));
   return true;
@@ -871,8 +871,8 @@ bool Session::doDump(const ScriptCommand& c) {
         if (s->checked) line += " checked";
         t.line(line);
         for (size_t r = 0; r < s->rows.size(); ++r) {
-          t.line("    row " + std::to_string(r) + (static_cast<int32_t>(r) == s->selected ? "*" : "") + " " +
-                 Transcript::quote(s->rows[r]));
+          const bool selected = s->isSelected(static_cast<int32_t>(r));
+          t.line("    row " + std::to_string(r) + (selected ? "*" : "") + " " + Transcript::quote(s->rows[r]));
         }
       }
     }

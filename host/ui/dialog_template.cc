@@ -157,8 +157,8 @@ bool ParseItem(const json& v, const DialogTemplate& dialog, DialogItemTemplate* 
   };
   if (!idOk) return failed();
   if (item->id < 0 || item->id > 0xFFFF) return bad("id outside 0..65535");
-  if (!r.Unknown({"id", "type", "text", "rect", "default", "enabled", "checked", "visible", "rows", "columns",
-                  "pages"})) {
+  if (!r.Unknown({"id", "type", "text", "rect", "default", "enabled", "checked", "visible", "multiple", "rows",
+                  "columns", "pages"})) {
     return failed();
   }
   if (!r.Text("type", &item->type, true)) return failed();
@@ -181,7 +181,7 @@ bool ParseItem(const json& v, const DialogTemplate& dialog, DialogItemTemplate* 
   }
 
   if (!r.Bool("default", &item->isDefault) || !r.Bool("enabled", &item->enabled) ||
-      !r.Bool("checked", &item->checked) || !r.Bool("visible", &item->visible) ||
+      !r.Bool("checked", &item->checked) || !r.Bool("visible", &item->visible) || !r.Bool("multiple", &item->multiple) ||
       !r.Texts("rows", &item->rows) || !r.Texts("columns", &item->columns) || !r.Ints("pages", &item->pages)) {
     return failed();
   }
@@ -190,6 +190,7 @@ bool ParseItem(const json& v, const DialogTemplate& dialog, DialogItemTemplate* 
   if (r.Has("checked") && t != "check" && t != "radio") return bad("\"checked\" on a " + t);
   if (r.Has("rows") && t != "list" && t != "combo") return bad("\"rows\" on a " + t);
   if (r.Has("columns") && t != "list") return bad("\"columns\" on a " + t);
+  if (r.Has("multiple") && t != "list") return bad("\"multiple\" on a " + t);
   if (r.Has("pages") && t != "tab") return bad("\"pages\" on a " + t);
   return true;
 }

@@ -31,6 +31,7 @@ struct DialogItemTemplate {
   bool enabled = true;
   bool checked = false;  // check boxes and radio buttons
   bool visible = true;   // false: built hidden; the plug-in never shows it
+  bool multiple = false;  // lists: several rows can be selected at once, each click toggles one
   std::vector<std::string> rows;     // fixed initial entries of a list or combo
   std::vector<std::string> columns;  // column headings of a multi-column list
   std::vector<int32_t> pages;        // tab control: resources of the dialogs shown as its pages

@@ -2,6 +2,27 @@
 
 namespace folio::host {
 
+void DialogItemState::select(int32_t row) {
+  selected = row;
+  if (!multiple()) return;
+  if (row < 0) {
+    marked.clear();
+  } else {
+    marked.insert(row);
+  }
+}
+
+void DialogItemState::click(int32_t row) {
+  selected = row;
+  if (multiple() && !marked.erase(row)) marked.insert(row);
+}
+
+void DialogItemState::clearRows() {
+  rows.clear();
+  selected = -1;
+  marked.clear();
+}
+
 DialogItemState* DialogInstance::item(int32_t id) {
   auto it = items.find(id);
   return it == items.end() ? nullptr : &it->second;

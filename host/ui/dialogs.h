@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,18 @@ struct DialogItemState {
   bool checked = false;
   bool textSelected = false;
   std::vector<std::string> rows;
-  int32_t selected = -1;
+  int32_t selected = -1;     // the row picked last; in a multiple-selection list its caret
+  std::set<int32_t> marked;  // a multiple-selection list: every selected row
+
+  bool multiple() const { return tpl != nullptr && tpl->multiple; }
+  bool isSelected(int32_t row) const { return multiple() ? marked.count(row) > 0 : row == selected; }
+  // The plug-in selects a row (-1: none); in a multiple-selection list the row is added to the
+  // selection and -1 clears it.
+  void select(int32_t row);
+  // The user clicks a row: it becomes the selection, or in a multiple-selection list its selection
+  // is turned over.
+  void click(int32_t row);
+  void clearRows();
 };
 
 struct DialogInstance {

@@ -120,6 +120,39 @@ inline constexpr int32_t kEditionList = 3;
 inline constexpr int32_t kPageList = 4;
 }  // namespace save_ad_dummy
 
+// The Center Dialog: a page uploaded by another centre, chosen by date and centre.
+namespace center_page {
+inline constexpr int32_t kResource = 6000;
+inline constexpr int32_t kCentreList = 6001;      // "code<TAB>description" rows
+inline constexpr int32_t kPageList = 6002;        // page names
+inline constexpr int32_t kEditionList = 6003;     // hidden: destination edition, "code<TAB>name"
+inline constexpr int32_t kPageNumberList = 6004;  // hidden: destination page number
+inline constexpr int32_t kPagePathList = 6009;    // hidden, parallel to the page names
+inline constexpr int32_t kCopyButton = 6011;      // hidden
+inline constexpr int32_t kOpenButton = 6017;
+inline constexpr int32_t kDayList = 6018;
+inline constexpr int32_t kMonthList = 6019;
+inline constexpr int32_t kYearList = 6020;
+}  // namespace center_page
+
+// The Transfer Page dialog: the page sent to other centres.
+namespace transfer_page {
+inline constexpr int32_t kResource = 32028;
+inline constexpr int32_t kCentreList = 1;
+inline constexpr int32_t kCentreCodeList = 2;  // hidden, parallel to the centres
+inline constexpr int32_t kOkButton = 4;
+inline constexpr int32_t kCancelButton = 5;
+inline constexpr int32_t kCfoCheck = 6;  // hidden: copy the page to the server first
+inline constexpr int32_t kAllCentresCheck = 7;
+}  // namespace transfer_page
+
+// The Copy Page and Import Page dialogs, shown while their companion program runs.
+namespace companion {
+inline constexpr int32_t kCopyPageResource = 17000;
+inline constexpr int32_t kImportPageResource = 32002;
+inline constexpr int32_t kCloseButton = 2;
+}  // namespace companion
+
 // The Save Dummy dialog ("Save Dummy"): a page template saved from the front document.
 namespace save_template {
 inline constexpr int32_t kResource = 19000;

@@ -1,7 +1,5 @@
 // The page dialog (resource 26000, "Page Template"): edition, page and date of the page to open.
-#include <strings.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -13,6 +11,7 @@
 #include "plugin/db/lookups.h"
 #include "plugin/db/paper_date.h"
 #include "plugin/db/statement.h"
+#include "plugin/pages/dialog_lists.h"
 #include "plugin/pages/handlers.h"
 #include "plugin/pages/open_page.h"
 #include "plugin/pages/page_hooks.h"
@@ -31,16 +30,9 @@ namespace {
 using namespace dialogs;
 using namespace dialogs::open_page;
 
-constexpr int kFirstYear = 2019;
-constexpr int kLastListedYear = 2026;
-const char* const kMonthNames[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+constexpr DateListItems kDateLists = {kDayList, kMonthList, kYearList};
 
-std::string RowText(int32_t dialog, int32_t item, int32_t row, int32_t size = 257) {
-  std::string buffer(static_cast<size_t>(size), '\0');
-  Host().ListGetRow(dialog, item, row, buffer.data(), size);
-  return buffer.c_str();
-}
+std::string RowText(int32_t dialog, int32_t item, int32_t row) { return ListRowText(dialog, item, row); }
 
 std::string ItemText(int32_t dialog, int32_t item, int32_t size) {
   std::string buffer(static_cast<size_t>(size) + 1, '\0');
@@ -64,40 +56,6 @@ void FillEditions(int32_t dialog) {
   }
 }
 
-void SelectText(int32_t dialog, int32_t item, const std::string& text) {
-  int32_t rows = Host().ListRowCount(dialog, item);
-  for (int32_t r = 0; r < rows; ++r) {
-    if (RowText(dialog, item, r) == text) {
-      Host().ListSelectRow(dialog, item, r);
-      return;
-    }
-  }
-}
-
-void FillDates(int32_t dialog) {
-  const PaperDate& date = State().paperDate;
-  Host().ListClear(dialog, kDayList);
-  for (int d = 1; d <= 31; ++d) {
-    Host().ListAddRow(dialog, kDayList, (d < 10 ? "0" + std::to_string(d) : std::to_string(d)).c_str());
-  }
-  std::string day = date.workDay.size() == 1 ? "0" + date.workDay : date.workDay;
-  SelectText(dialog, kDayList, day);
-  Host().ListClear(dialog, kMonthList);
-  for (const char* m : kMonthNames) Host().ListAddRow(dialog, kMonthList, m);
-  for (int m = 0; m < 12; ++m) {
-    if (date.monthName.size() >= 3 && strncasecmp(date.monthName.c_str(), kMonthNames[m], 3) == 0) {
-      Host().ListSelectRow(dialog, kMonthList, m);
-    }
-  }
-  // The years run to the later of the last listed year and the work day's year, so the list never
-  // ends before the current paper day.
-  Host().ListClear(dialog, kYearList);
-  int lastYear = std::max(kLastListedYear, settings::ToInteger(date.workYear));
-  for (int y = kFirstYear; y <= lastYear; ++y)
-    Host().ListAddRow(dialog, kYearList, std::to_string(y).c_str());
-  SelectText(dialog, kYearList, date.workYear);
-}
-
 void OnStart(int32_t dialog) {
   PageOpen& opened = State().opened;
   LoadPaperDate();
@@ -106,22 +64,17 @@ void OnStart(int32_t dialog) {
   opened.dateChosen = false;
   opened.dialogLogicalPage = 0;
   opened.autoImport = settings::Read(settings::kDatabaseConnectionAutoimport) == "Y";
-  FillDates(dialog);
+  FillDateLists(dialog, kDateLists);
 }
 
 // The date of the three lists: the chosen (or kept) day with the chosen month and year. False for
 // a day the month does not have, or when a list has no selection.
 bool ListedDate(int32_t dialog, ChosenDates* dates, std::string* shown) {
-  int32_t day = Host().ListSelectedRow(dialog, kDayList);
-  int32_t month = Host().ListSelectedRow(dialog, kMonthList);
-  std::string yearText = RowText(dialog, kYearList, Host().ListSelectedRow(dialog, kYearList));
-  if (shown != nullptr) {
-    *shown = (day >= 0 ? RowText(dialog, kDayList, day) : std::string("?")) + " " +
-             (month >= 0 && month < 12 ? kMonthNames[month] : "?") + " " + yearText;
-  }
-  if (day < 0 || month < 0) return false;
+  if (shown != nullptr) *shown = PickedDateShown(dialog, kDateLists);
+  int day = 0, month = 0, year = 0;
+  if (!PickedDate(dialog, kDateLists, &day, &month, &year)) return false;
   bool evening = IsEveningPaper(settings::Read(settings::kDatabaseConnectionPubtype));
-  return ChosenDate(day + 1, month + 1, settings::ToInteger(yearText), evening, dates);
+  return ChosenDate(day, month, year, evening, dates);
 }
 
 // The issue date the page list is read for: the chosen date's, or the paper date's.

@@ -8,6 +8,10 @@
 
 namespace folio {
 
+namespace settings {
+struct SettingKey;
+}  // namespace settings
+
 // The page switch: opens the page (edition code, physical page number, edition name as the "Multiple
 // Page" settings record them) when the user may compose it and it can be taken, as the page dialog
 // does, and runs the areas' hooks of an open. Non-zero when the page was opened and stamped; 0 after
@@ -21,6 +25,11 @@ int32_t CenterDeskReleasePage(uint32_t editionCode, uint32_t pageId, const std::
 int32_t SavePageWithEps();
 // The save-on-server command: copy to the server, give the page back, close the page state.
 int32_t SavePageAndClose();
+// The Copy Page and Import Page dialogs' companion program: the employee code written into
+// "kel1.txt" in the folder folderKey names (the file replaced whole), then the program commandLineKey
+// names started without waiting for it. Answers 0.
+int32_t StartCompanionProgram(const settings::SettingKey& folderKey,
+                              const settings::SettingKey& commandLineKey);
 
 }  // namespace folio
 

@@ -88,6 +88,14 @@ bool CopyPageToServer(const std::string& source, const std::string& target, cons
   return false;
 }
 
+bool CopyFrontPageToServer() {
+  if (!PageGuard()) return false;
+  std::string name = FrontName();
+  if (name.empty() || IsHostWorkFile(name)) return false;
+  PageFilePaths paths = PathsFor(name);
+  return CopyPageToServer(FrontPath(), paths.server, paths.serverFolder);
+}
+
 void SavePageToServer() {
   if (settings::Read(settings::kDatabaseConnectionReleasexnt) == "Y") return;
   if (!PageGuard()) return;

@@ -28,6 +28,10 @@ bool MakePageImages();
 // Copies a page file over its server copy, making the server date folder first. On failure shows
 // why and returns false; the server copy is then as it was.
 bool CopyPageToServer(const std::string& source, const std::string& target, const std::string& serverFolder);
+// Copies the front document's file over its server copy in the date folder its page record names,
+// overwriting. Only for the current page in the page location; false (after a message when the copy
+// failed) otherwise.
+bool CopyFrontPageToServer();
 
 }  // namespace folio
 

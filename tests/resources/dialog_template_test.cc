@@ -204,6 +204,8 @@ std::vector<FaultCase> FaultCases() {
        "\"rows\" on a edit"},
       {"columns on a combo", OneDialog(m, R"({"id": 3, "type": "combo", "columns": ["a"], "rect": [0, 0, 5, 5]})"),
        "\"columns\" on a combo"},
+      {"multiple on a combo", OneDialog(m, R"({"id": 3, "type": "combo", "multiple": true, "rect": [0, 0, 5, 5]})"),
+       "\"multiple\" on a combo"},
       {"rows of numbers", OneDialog(m, R"({"id": 3, "type": "list", "rows": [1, 2], "rect": [0, 0, 5, 5]})"),
        "item 3: \"rows\" holds something other than a text"},
       {"enabled as text", OneDialog(m, R"({"id": 3, "type": "edit", "enabled": "no", "rect": [0, 0, 5, 5]})"),
