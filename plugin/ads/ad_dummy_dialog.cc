@@ -7,6 +7,7 @@
 #include "plugin/ads/operations.h"
 #include "plugin/base/dialog_ids.h"
 #include "plugin/base/message_box.h"
+#include "plugin/base/shared_routines.h"
 #include "plugin/base/state.h"
 #include "plugin/db/statement.h"
 #include "plugin/settings/settings.h"
@@ -25,9 +26,7 @@ std::string ItemText(int32_t dialog, int32_t item, int32_t size) {
   return buffer.c_str();
 }
 
-bool IsSize(const std::string& text) {
-  return ad_dummy::IsDecimalNumber(text) && settings::ToNumber(text) > 0;
-}
+bool IsSize(const std::string& text) { return IsDecimalNumber(text) && settings::ToNumber(text) > 0; }
 
 void OnOk(int32_t dialog) {
   bool millimetres = Host().GetItemCheck(dialog, kMillimetresCheck) != 0;

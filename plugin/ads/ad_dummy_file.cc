@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "plugin/base/shared_routines.h"
+
 namespace folio::ad_dummy {
 
 namespace {
@@ -76,24 +78,6 @@ PageSection ReadPageSection(std::string_view file, int32_t logicalPageNo) {
     i = close;
   }
   return section;
-}
-
-bool IsDecimalNumber(std::string_view text) {
-  size_t i = 0, n = text.size();
-  while (i < n && (text[i] == ' ' || text[i] == '\t')) ++i;
-  while (n > i && (text[n - 1] == ' ' || text[n - 1] == '\t')) --n;
-  if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
-  bool digits = false, point = false;
-  for (; i < n; ++i) {
-    if (text[i] >= '0' && text[i] <= '9') {
-      digits = true;
-    } else if (text[i] == '.' && !point) {
-      point = true;
-    } else {
-      return false;
-    }
-  }
-  return digits;
 }
 
 int32_t ToFixed(double points) { return static_cast<int32_t>(points * 65536.0); }

@@ -60,9 +60,6 @@ struct AdRecord {
 // false, with `problem` saying which field and why.
 bool ParseAdRecord(std::string_view body, AdRecord* record, std::string* problem);
 
-// True for decimal text as the file holds numbers: blanks around, an optional sign, digits with an
-// optional fraction ("12", "-0.5", ".25").
-bool IsDecimalNumber(std::string_view text);
 // Decimal text in points to 16.16 fixed point, truncated toward zero.
 int32_t ToFixed(double points);
 

@@ -39,7 +39,7 @@ std::string Number(int32_t fixed) {
 }
 
 // A value kept as text in a plug-in record, written back when it is a number.
-std::string KeptNumber(const std::string& text) { return ad_dummy::IsDecimalNumber(text) ? text : "0"; }
+std::string KeptNumber(const std::string& text) { return IsDecimalNumber(text) ? text : "0"; }
 
 bool IsPictureBox(BoxHandle box) {
   FolioBoxRecord* record = Host().GetBoxRecord(0, box, 0);

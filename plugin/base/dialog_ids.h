@@ -153,6 +153,40 @@ inline constexpr int32_t kImportPageResource = 32002;
 inline constexpr int32_t kCloseButton = 2;
 }  // namespace companion
 
+// The Save Dummy dialog ("Save Dummy"): a page template saved from the front document.
+namespace save_template {
+inline constexpr int32_t kResource = 19000;
+inline constexpr int32_t kEditionList = 19011;
+inline constexpr int32_t kPageSetList = 19012;  // number of pages of each page set
+inline constexpr int32_t kPageList = 19013;
+inline constexpr int32_t kEditionCodeList = 19014;  // hidden, parallel to the editions
+inline constexpr int32_t kPageCodeList = 19015;     // hidden, parallel to the page sets
+inline constexpr int32_t kOkButton = 19021;
+inline constexpr int32_t kCancelButton = 19022;
+inline constexpr int32_t kSaveAllButton = 19023;
+inline constexpr int32_t kLeftMarginItem = 19051;
+inline constexpr int32_t kRightMarginItem = 19052;
+inline constexpr int32_t kTopMarginItem = 19053;
+inline constexpr int32_t kBottomMarginItem = 19054;
+inline constexpr int32_t kPageHeightItem = 19055;
+inline constexpr int32_t kPageWidthItem = 19056;
+inline constexpr int32_t kColumnsItem = 19057;
+inline constexpr int32_t kGutterItem = 19058;
+inline constexpr int32_t kPageTitleItem = 19059;
+inline constexpr int32_t kReleaseHoursItem = 19060;
+inline constexpr int32_t kReleaseMinutesItem = 19061;
+}  // namespace save_template
+
+// The Modify Page dialog ("Modify Page"): a page template opened to be changed.
+namespace modify_template {
+inline constexpr int32_t kResource = 18000;
+inline constexpr int32_t kEditionList = 18011;
+inline constexpr int32_t kPageSetList = 18012;
+inline constexpr int32_t kPageList = 18013;
+inline constexpr int32_t kEditionCodeList = 18014;
+inline constexpr int32_t kPageCodeList = 18015;
+}  // namespace modify_template
+
 }  // namespace folio::dialogs
 
 #endif  // FOLIOSET_PLUGIN_BASE_DIALOG_IDS_H_

@@ -115,6 +115,24 @@ long FindInFile(const std::string& path, long offset, const std::string& marker)
   return hit == std::string::npos ? -1 : static_cast<long>(hit + marker.size());
 }
 
+bool IsDecimalNumber(std::string_view text) {
+  size_t i = 0, n = text.size();
+  while (i < n && (text[i] == ' ' || text[i] == '\t')) ++i;
+  while (n > i && (text[n - 1] == ' ' || text[n - 1] == '\t')) --n;
+  if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
+  bool digits = false, point = false;
+  for (; i < n; ++i) {
+    if (text[i] >= '0' && text[i] <= '9') {
+      digits = true;
+    } else if (text[i] == '.' && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  return digits;
+}
+
 std::string ScriptDigits(const std::string& text) {
   static const char kGlyphs[] = {static_cast<char>(174), 'v', 'w', 'x', 'y', 'z', '{', '|', '}', '~'};
   std::string out = text;

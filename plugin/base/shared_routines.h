@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "sdk/host_services.h"
 
@@ -35,6 +36,10 @@ std::string SubText(const std::string& text, int start, int length);
 // Position just after the first occurrence of marker at or after offset in a file, or -1 when the
 // marker is not there or the file cannot be read.
 long FindInFile(const std::string& path, long offset, const std::string& marker);
+
+// True for decimal text as files and dialogs hold numbers: blanks around, an optional sign, digits
+// with an optional fraction ("12", "-0.5", ".25").
+bool IsDecimalNumber(std::string_view text);
 
 // Replaces each digit by the script font's digit glyph: 0 by character 174, 1-9 by "v" ... "~".
 std::string ScriptDigits(const std::string& text);

@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "plugin/base/shared_routines.h"
+
 namespace folio::db {
 
 std::string SqlLiteralFor(const DbDialect& dialect, std::string_view value) {
@@ -41,6 +43,12 @@ std::string SqlNumber(std::string_view text) {
   }
   if (digits == 0 || out == "-0") return "0";
   return out;
+}
+
+std::string SqlDecimal(std::string_view text) {
+  if (!IsDecimalNumber(text)) return "0";
+  size_t first = text.find_first_not_of(" \t"), last = text.find_last_not_of(" \t");
+  return std::string(text.substr(first, last - first + 1));
 }
 
 std::string_view Pick(const DialectTexts& texts, const DbDialect& dialect) {

@@ -27,6 +27,10 @@ std::string SqlLiteral(std::string_view value);
 // is dropped, so a value can never add to the statement.
 std::string SqlNumber(std::string_view text);
 inline std::string SqlNumber(uint32_t n) { return std::to_string(n); }
+// A number slot that may hold a fraction ("21.5", ".141"): the decimal text without its blanks;
+// "0" for text that is not a decimal number (IsDecimalNumber), so a value never adds to the
+// statement.
+std::string SqlDecimal(std::string_view text);
 
 // The three texts of a statement. A text may hold named slots {NAME}, filled by Fill. Empty where a
 // dialect has no such statement.

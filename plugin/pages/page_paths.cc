@@ -94,7 +94,7 @@ bool MakePagePaths(const PagePathInputs& in, PagePaths* out, std::string* badNam
   }
   PagePaths p;
   p.pageFileName = pageFileName;
-  p.templateFile = in.templateFolder + "\\" + in.dummyPath + ".lyd";
+  p.templateFile = TemplateFile(in.templateFolder, in.dummyPath);
   p.dateFolder = in.pageRoot + in.dateFolder;
   const std::string base =
       pageFileName.size() > 4 ? pageFileName.substr(0, pageFileName.size() - 4) : pageFileName;
@@ -105,6 +105,11 @@ bool MakePagePaths(const PagePathInputs& in, PagePaths* out, std::string* badNam
   p.serverFile = PageFileIn(in.serverRoot, in.dateFolder, pageFileName);
   *out = p;
   return true;
+}
+
+std::string TemplateFile(const std::string& templateFolder, const std::string& name) {
+  if (!IsSafeName(name)) return std::string();
+  return templateFolder + "\\" + name + ".lyd";
 }
 
 std::string LibraryFile(const std::string& libraryFolder, const std::string& cityShortName,

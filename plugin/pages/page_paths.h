@@ -76,6 +76,9 @@ std::string PageFileIn(const std::string& root, const std::string& dateFolder,
 // The page's paths. False, with the offending name, when a name would leave its folder.
 bool MakePagePaths(const PagePathInputs& in, PagePaths* out, std::string* badName);
 
+// A template file: template folder + "\" + name + ".lyd". Empty when the name would leave its folder.
+std::string TemplateFile(const std::string& templateFolder, const std::string& name);
+
 // The page's library: library folder + "\" + city short name + "_" + short name + "_" + library
 // name + ".lyl". Empty when the folder is not set ("?") or a name would leave its folder.
 std::string LibraryFile(const std::string& libraryFolder, const std::string& cityShortName,
