@@ -81,6 +81,41 @@ int32_t StoryTop(int32_t bodyTop) {
   return top;
 }
 
+// Pictures over the story or left of it reach past the page's top or left edge when the story is
+// flowed near it, and a wide story flowed near the right edge runs past that one: the story and its
+// pictures then move together until all of them lie on the page across and below its top (a story
+// wider than the page keeps its left edge on the page).
+void KeepOnPage(const std::vector<BoxHandle>& pictures) {
+  std::vector<BoxHandle> all = State().stories.flowedBoxes;
+  all.insert(all.end(), pictures.begin(), pictures.end());
+  int32_t top = 0, left = 0, right = 0;
+  bool any = false;
+  for (BoxHandle box : all) {
+    FolioBoxRecord* r = Host().GetBoxRecord(0, box, 0);
+    if (r == nullptr) continue;
+    top = any ? std::min(top, std::min(r->top, r->bottom)) : std::min(r->top, r->bottom);
+    left = any ? std::min(left, std::min(r->left, r->right)) : std::min(r->left, r->right);
+    right = any ? std::max(right, std::max(r->left, r->right)) : std::max(r->left, r->right);
+    any = true;
+    Host().ReleaseBoxRecord(r, 0);
+  }
+  if (!any) return;
+  int32_t pageWidth = 0, pageHeight = 0;
+  Host().GetPageSize(&pageWidth, &pageHeight);
+  int32_t dx = 0;
+  if (pageWidth > 0 && right > pageWidth) dx = pageWidth - right;
+  if (left + dx < 0) dx = -left;
+  const int32_t dy = top < 0 ? -top : 0;
+  if (dx == 0 && dy == 0) return;
+  for (BoxHandle box : all) {
+    FolioBoxRecord* r = Host().GetBoxRecord(0, box, 0);
+    if (r == nullptr) continue;
+    const int32_t t = r->top + dy, l = r->left + dx;
+    Host().ReleaseBoxRecord(r, 0);
+    MoveBox(box, t, l);
+  }
+}
+
 }  // namespace
 
 void FlowStoryPictures(const std::string& code, BoxHandle body, const StoryFormat& format) {
@@ -96,6 +131,7 @@ void FlowStoryPictures(const std::string& code, BoxHandle body, const StoryForma
   int32_t pageWidth = 0, pageHeight = 0;
   Host().GetPageSize(&pageWidth, &pageHeight);
 
+  std::vector<BoxHandle> placed;
   for (PictureRow& p : rows) {
     if (std::fabs(p.height) < 0.01) p.height = 1.5;
     if (p.width < 0.01) p.width = 1.0;
@@ -162,8 +198,13 @@ void FlowStoryPictures(const std::string& code, BoxHandle body, const StoryForma
       px = R, py = T, cx = R, cy = T + H;
     }
     MoveBox(picture, py, px);
-    if (caption != 0) MoveBox(caption, cy, cx);
+    placed.push_back(picture);
+    if (caption != 0) {
+      MoveBox(caption, cy, cx);
+      placed.push_back(caption);
+    }
   }
+  KeepOnPage(placed);
 }
 
 }  // namespace folio

@@ -119,7 +119,7 @@ expect message "Similar Story Flown." "Similar Story of this Story is ALREADY FL
 pick 11 "Ferry timetable changes next week"
 click 36 140
 pick 11 "Marathon closes city centre roads on Sunday"
-click 700 500
+click 800 70
 pick 11 "Water rates to rise by 4.5 per cent"
 click 400 140
 expect message "Error" "Picture File is Missing"
@@ -175,6 +175,10 @@ grep -q 'text "Library extends hours\\r\\r\\rThe central library' "$out" || fail
 [ "$(flag CTY-1008 2)" = Y ] || fail "the story with a missing picture is flown"
 # A picture placed "CAPTION" has no caption box and also stands over the headline.
 above 'picture .*market.jpg' '8:"Headline1" 40:"CTY-1011"' || fail "the marathon picture over its headline"
+# Flowed near the page's top right corner, the marathon story (two columns from x 800) and its
+# picture moved down and left together until all of them stand on the page (936 points wide).
+[ "$(bounds 'picture .*market.jpg')" = "0,727.618,84.516,826.732" ] || fail "the marathon picture on the page"
+[ "$(bounds '8:"BODYTEXT" 40:"CTY-1011"' | cut -d, -f4)" = 936 ] || fail "the marathon body on the page"
 grep -q '8:"BODYTEXT" 40:"CTY-1012"' "$out" || fail "body of CTY-1012"
 tail -5 "$out" | grep -q 'text "\\xB7\\xF0\\xA4\\xB7\\xEA\\xA4" data LYSL@1 8:"BODYTEXT" tag' || fail "the dummy's body"
 # Back on City page 1, a story's group deleted with the item tool: its row is 'N' again; the
