@@ -110,11 +110,53 @@ struct Piece {
   bool cut = false;  // the paragraph goes on after the piece
   double width = -1;
   std::vector<double> lineX;
+  // Per line: the line set flush left in a layout of its own, where justifying would have spaced out
+  // its letters (a justified line without a blank between words); empty otherwise.
+  std::vector<std::shared_ptr<_PangoLayout>> flushLeft;
 };
 
 // Characters in a window: enough for many lines, so that the line dropped at its end costs little.
 constexpr int32_t kFirstWindow = 1024;
 constexpr int32_t kLinesPerWindow = 32;
+
+Utf8Text StoryUtf8(const Story& story, int32_t from, int32_t to) {
+  return ToUtf8(std::string_view(story.chars()).substr(from, to - from),
+                [&](size_t i) { return IsDingbatFont(story.attrsAt(from + static_cast<int32_t>(i)).font); });
+}
+
+// A Pango layout of the story's characters [from, to) (their UTF-8 text utf), unwrapped, unaligned.
+std::shared_ptr<_PangoLayout> TextLayoutOf(const Story& story, int32_t from, int32_t to, const Utf8Text& utf,
+                                           const CharAttrs& base, const Colours& colours) {
+  PangoLayout* layout = pango_layout_new(SharedContext());
+  std::shared_ptr<_PangoLayout> owned(layout, [](PangoLayout* l) { g_object_unref(l); });
+  PangoFontDescription* desc = Describe(base);
+  pango_layout_set_font_description(layout, desc);
+  pango_font_description_free(desc);
+  pango_layout_set_text(layout, utf.utf8.data(), static_cast<int>(utf.utf8.size()));
+  PangoAttrList* attrs = Attributes(story, from, to, utf, colours);
+  pango_layout_set_attributes(layout, attrs);
+  pango_attr_list_unref(attrs);
+  return owned;
+}
+
+// Pango justifies a line that has no blank between words (one long word in a narrow column) by
+// spacing out its letters; a newspaper column sets such a line flush left. The piece's last line is
+// left alone: Pango does not justify a paragraph's last line, and a window's last line is set again
+// in the next window.
+void SetWordLinesFlushLeft(Piece* piece, const Story& story, const CharAttrs& base, const Colours& colours) {
+  PangoLayout* layout = piece->layout.get();
+  const int lines = pango_layout_get_line_count(layout);
+  const std::string& text = piece->utf.utf8;
+  for (int i = 0; i + 1 < lines; ++i) {
+    PangoLayoutLine* line = pango_layout_get_line_readonly(layout, i);
+    int b0 = line->start_index, b1 = line->start_index + line->length, end = b1;
+    while (end > b0 && (text[end - 1] == ' ' || text[end - 1] == '\t')) --end;
+    if (end == b0 || text.find_first_of(" \t", b0) < static_cast<size_t>(end)) continue;
+    const int32_t c0 = piece->from + piece->utf.charAt[b0], c1 = piece->from + piece->utf.charAt[b1];
+    piece->flushLeft.resize(static_cast<size_t>(lines));
+    piece->flushLeft[i] = TextLayoutOf(story, c0, c1, StoryUtf8(story, c0, c1), base, colours);
+  }
+}
 
 Piece MakePiece(const Story& story, int32_t from, int32_t to, double width, const CharAttrs& base,
                 const ParagraphAttrs& para, const Colours& colours) {
@@ -122,18 +164,9 @@ Piece MakePiece(const Story& story, int32_t from, int32_t to, double width, cons
   piece.from = from;
   piece.to = to;
   piece.width = width;
-  piece.utf = ToUtf8(std::string_view(story.chars()).substr(from, to - from), [&](size_t i) {
-    return IsDingbatFont(story.attrsAt(from + static_cast<int32_t>(i)).font);
-  });
-  PangoLayout* layout = pango_layout_new(SharedContext());
-  piece.layout.reset(layout, [](PangoLayout* l) { g_object_unref(l); });
-  PangoFontDescription* desc = Describe(base);
-  pango_layout_set_font_description(layout, desc);
-  pango_font_description_free(desc);
-  pango_layout_set_text(layout, piece.utf.utf8.data(), static_cast<int>(piece.utf.utf8.size()));
-  PangoAttrList* attrs = Attributes(story, from, to, piece.utf, colours);
-  pango_layout_set_attributes(layout, attrs);
-  pango_attr_list_unref(attrs);
+  piece.utf = StoryUtf8(story, from, to);
+  piece.layout = TextLayoutOf(story, from, to, piece.utf, base, colours);
+  PangoLayout* layout = piece.layout.get();
   pango_layout_set_width(layout, std::max(1, ToPango(width)));
   pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
   static const PangoAlignment kAlign[] = {PANGO_ALIGN_LEFT, PANGO_ALIGN_CENTER, PANGO_ALIGN_RIGHT,
@@ -147,6 +180,7 @@ Piece MakePiece(const Story& story, int32_t from, int32_t to, double width, cons
     piece.lineX.push_back(FromPango(logical.x));
   } while (pango_layout_iter_next_line(iter));
   pango_layout_iter_free(iter);
+  if (para.alignment == 3) SetWordLinesFlushLeft(&piece, story, base, colours);
   return piece;
 }
 
@@ -353,6 +387,15 @@ TextLayout LayOut(const Story& story, const FolioBoxRecord& record, const std::v
       laid.width = FromPango(logical.width) * hscale;
       laid.layout = piece->layout;
       laid.layoutLine = pieceLine;
+      if (static_cast<size_t>(pieceLine) < piece->flushLeft.size() && piece->flushLeft[pieceLine]) {
+        PangoLayoutLine* plain = pango_layout_get_line_readonly(piece->flushLeft[pieceLine].get(), 0);
+        PangoRectangle plainLogical;
+        pango_layout_line_get_extents(plain, nullptr, &plainLogical);
+        laid.layout = piece->flushLeft[pieceLine];
+        laid.layoutLine = 0;
+        laid.originX = x0 + piece->lineX[pieceLine] * hscale - FromPango(plainLogical.x) * hscale;
+        laid.width = FromPango(plainLogical.width) * hscale;
+      }
       out.lines.push_back(laid);
       y = baseline + descent;
       lastHeight = height;

@@ -132,6 +132,33 @@ TEST(TextLayout, DingbatCharactersShowAsTheirSymbols) {
   EXPECT_FALSE(IsDingbatFont("Arial"));
 }
 
+// Justified text: lines with blanks between words fill the column; a line that holds one long word
+// stays flush left instead of having its letters spaced out.
+TEST(TextLayout, JustifiedLinesOfOneWordStayFlushLeft) {
+  Colours colours;
+  Story story;
+  story.replace(0, 0, "the health inspectorate criticised two years ago the cramped rooms", CharAttrs{});
+  story.paragraph(0).alignment = 3;
+  TextLayout layout = LayOut(story, TextBox(0, 0, 400, 100), {}, colours);
+  ASSERT_GE(layout.lines.size(), 4u);
+  int oneWord = 0, filled = 0;
+  for (size_t i = 0; i + 1 < layout.lines.size(); ++i) {
+    const LaidLine& line = layout.lines[i];
+    std::string text = story.chars().substr(line.start, line.end - line.start);
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    if (text.find(' ') == std::string::npos) {
+      ++oneWord;
+      EXPECT_LT(line.width, 99) << text;
+      EXPECT_NEAR(line.x, 0, 0.01) << text;
+    } else {
+      ++filled;
+      EXPECT_NEAR(line.width, 100, 0.5) << text;
+    }
+  }
+  EXPECT_GE(oneWord, 1);
+  EXPECT_GE(filled, 1);
+}
+
 TEST(TextLayout, TextRunsAroundBoxesOnTop) {
   Colours colours;
   Story story = Words(80);
