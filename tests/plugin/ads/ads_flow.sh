@@ -9,18 +9,12 @@ build=$1; here=$2
 src="$(cd "$here/../../.." && pwd)"
 work="$build/ads-flow"
 rm -rf "$work"; mkdir -p "$work"
-db="${NEWSROOM_DB_SCRIPT:-$src/newsroom/db.sh}"
-"$db" newdb "$NEWSROOM_DB_DIR" t_ads_flow --demo --clock '2026-12-05 10:00:00' >/dev/null
-eval "$("$db" env "$NEWSROOM_DB_DIR")"
-sql() { $FOLIO_MARIADB -N -e "use t_ads_flow; $1"; }
-fail() { echo "FAIL: $*"; exit 1; }
+. "$src/tests/support/newsroom_test.sh"
+newsroom_db t_ads_flow
 
 root="$work/root"
-mkdir -p "$root/c/WINDOWS/system32/LayoutINI" "$root/c/folioset/templates"
-{ sed 's/^DSN=newsroom/DSN=t_ads_flow/' "$src/tests/sessions/db_page_open.ini"
-  printf '\n[AD DUMMY SETTINGS]\nReference File Location=c:\\folioset\\addummy\nImage Path=c:\\folioset\\ads\n'
-} > "$root/c/WINDOWS/system32/LayoutINI/KqVmrDezu_Flow.ini"
-cp "$src/newsroom/templates/"*.lyd "$root/c/folioset/templates/"
+new_workstation "$root" "" "[AD DUMMY SETTINGS]" 'Reference File Location=c:\folioset\addummy' \
+  'Image Path=c:\folioset\ads'
 bash "$src/newsroom/ads/install-ads.sh" "$root" 2026-12-05 2026-12-06 "$build/newsroom/ads/pictures"
 
 cat > "$work/session.txt" <<'S'

@@ -9,21 +9,17 @@ build=$1; here=$2
 src="$(cd "$here/../../.." && pwd)"
 work="$build/pages-exchange"
 rm -rf "$work"; mkdir -p "$work"
-db="${NEWSROOM_DB_SCRIPT:-$src/newsroom/db.sh}"
-"$db" newdb "$NEWSROOM_DB_DIR" t_pages_exchange --demo --clock '2026-12-05 10:00:00' >/dev/null
-eval "$("$db" env "$NEWSROOM_DB_DIR")"
-sql() { $FOLIO_MARIADB -N -e "use t_pages_exchange; $1"; }
-fail() { echo "FAIL: $*"; exit 1; }
+. "$src/tests/support/newsroom_test.sh"
+newsroom_db t_pages_exchange
 
 # A workstation whose page location's name holds an apostrophe, so that every path the plug-in puts
 # into a statement carries one.
 workstation() {  # NAME [SETTINGS...]
   local root="$work/$1"; shift
-  mkdir -p "$root/c/WINDOWS/system32/LayoutINI" "$root/c/folioset/templates"
-  { sed 's/^DSN=newsroom/DSN=t_pages_exchange/; s/^PageLocation=.*/PageLocation=c:\\Layout'"'"'pages/;
-         s/^PageLocationServer=.*/PageLocationServer=c:\\server\\Layoutpages/' "$src/tests/sessions/db_page_open.ini"
-    printf '%s\n' "$@"; } > "$root/c/WINDOWS/system32/LayoutINI/KqVmrDezu_Flow.ini"
-  cp "$src/newsroom/templates/"*.lyd "$root/c/folioset/templates/"
+  new_workstation "$root" "$@"
+  sed -i 's/^PageLocation=.*/PageLocation=c:\\Layout'"'"'pages/;
+          s/^PageLocationServer=.*/PageLocationServer=c:\\server\\Layoutpages/' \
+    "$root/c/WINDOWS/system32/LayoutINI/KqVmrDezu_Flow.ini"
 }
 run() {  # MACHINE SCRIPT
   "$build/layouthost" --plugin "$build/libfolioset.so" --root "$work/$1" --machine "$1" run "$2" \

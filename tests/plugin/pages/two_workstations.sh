@@ -7,17 +7,12 @@ build=$1; here=$2
 src="$(cd "$here/../../.." && pwd)"
 work="$build/pages-two-workstations"
 rm -rf "$work"; mkdir -p "$work/server"
-db="${NEWSROOM_DB_SCRIPT:-$src/newsroom/db.sh}"
-"$db" newdb "$NEWSROOM_DB_DIR" t_pages_two --demo --clock '2026-12-05 10:00:00' >/dev/null
-eval "$("$db" env "$NEWSROOM_DB_DIR")"
-sql() { $FOLIO_MARIADB -N -e "use t_pages_two; $1"; }
+. "$src/tests/support/newsroom_test.sh"
+newsroom_db t_pages_two
 
 workstation() {  # NAME [SETTINGS...]: a fresh root with the demo templates and settings on DSN t_pages_two
-  local root="$work/$1"; shift
-  mkdir -p "$root/c/WINDOWS/system32/LayoutINI" "$root/c/folioset/templates"
-  { sed 's/^DSN=newsroom/DSN=t_pages_two/' "$src/tests/sessions/db_page_open.ini"; printf '%s\n' "$@"; } \
-    > "$root/c/WINDOWS/system32/LayoutINI/KqVmrDezu_Flow.ini"
-  cp "$src/newsroom/templates/"*.lyd "$root/c/folioset/templates/"
+  local name=$1; shift
+  new_workstation "$work/$name" "$@"
 }
 run() {  # MACHINE SCRIPT: runs layouthost, prints and keeps the transcript (and the ODBC trace)
   rm -f "$work/$1.odbc"
@@ -31,7 +26,6 @@ log_in() {  # USER
 holder() {  # EDITION PAGENO: the lock row's holder of the issue 2026-12-06
   sql "select concat(ifnull(userid,'NULL'),'/',ifnull(status1,'NULL')) from pagerelease where EduOrSupCode=$1 and PageNo=$2 and pagedate='2026-12-06'"
 }
-fail() { echo "FAIL: $*"; exit 1; }
 open_page() {  # USER EDITION-ROW PAGE-ROW: the session lines that log in and open a page
   log_in "$1"
   cat <<S

@@ -10,18 +10,12 @@ build=$1; here=$2
 src="$(cd "$here/../../.." && pwd)"
 work="$build/stories-flow"
 rm -rf "$work"; mkdir -p "$work"
-db="${NEWSROOM_DB_SCRIPT:-$src/newsroom/db.sh}"
-"$db" newdb "$NEWSROOM_DB_DIR" t_story_flow --demo --clock '2026-12-05 10:00:00' >/dev/null
-eval "$("$db" env "$NEWSROOM_DB_DIR")"
-sql() { $FOLIO_MARIADB -N -e "use t_story_flow; $1"; }
-fail() { echo "FAIL: $*"; exit 1; }
+. "$src/tests/support/newsroom_test.sh"
+newsroom_db t_story_flow
 
 root="$work/ws"
-mkdir -p "$root/c/WINDOWS/system32/LayoutINI" "$root/c/folioset/templates" "$root/c/folioset/photos/processed"
-{ sed 's/^DSN=newsroom/DSN=t_story_flow/' "$src/tests/sessions/db_page_open.ini"
-  printf '\n[STORY SETTINGS]\nDate Line=Yes\nByline Special Char=No\n'; } \
-  > "$root/c/WINDOWS/system32/LayoutINI/KqVmrDezu_Flow.ini"
-cp "$src/newsroom/templates/"*.lyd "$root/c/folioset/templates/"
+new_workstation "$root" "" "[STORY SETTINGS]" "Date Line=Yes" "Byline Special Char=No"
+mkdir -p "$root/c/folioset/photos/processed"
 "$build/demo_photos" "$root/c/folioset/photos/processed"
 run() {  # SCRIPT: runs layouthost, prints and keeps the transcript
   "$build/layouthost" --plugin "$build/libfolioset.so" --root "$root" --machine WS run "$1" > "$work/out.txt" 2>&1 \
