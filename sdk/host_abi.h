@@ -202,7 +202,8 @@ enum {
   kAttrItalic = 21,
   kAttrUnderline = 22,
   kAttrTracking = 23,
-  kAttrBaselineShift = 24,  // 1 superscript, -1 subscript, 0 normal
+  kAttrBaselineShift = 24,   // 1 superscript, -1 subscript, 0 normal
+  kAttrBaselineOffset = 25,  // raised (> 0) or lowered (< 0) by this part of its size, -1 to 1
 };
 
 // Markers of a box's last laid-out line (GetLastLineMarker).

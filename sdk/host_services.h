@@ -15,7 +15,7 @@
 
 // The layout of HostServices (its methods, their order and signatures). The host writes it into the
 // start-up block; the plug-in refuses to bind to another. Raise it with every change to the class.
-#define FOLIO_HOST_SERVICES_VERSION 4u
+#define FOLIO_HOST_SERVICES_VERSION 5u
 
 namespace folio {
 
@@ -131,7 +131,7 @@ class HostServices {
   // that is not a text box answers kLinesFit.
   virtual int32_t GetLastLineMarker(BoxHandle box) = 0;
   // A character attribute (kAttrSize, kAttrColour, kAttrShade, kAttrHorizontalScale, kAttrTracking,
-  // kAttrBold, kAttrItalic, kAttrUnderline, kAttrBaselineShift) of the character at offset, in the
+  // kAttrBold, kAttrItalic, kAttrUnderline, kAttrBaselineShift, kAttrBaselineOffset) of the character at offset, in the
   // units SetTextAttribute takes; at the end of the text (or in an empty one) the attributes new text
   // would take. Returns 1, or 0 for an unknown box or attribute (value untouched).
   virtual int32_t GetTextAttribute(BoxHandle box, int32_t offset, int32_t attribute, double* value) = 0;

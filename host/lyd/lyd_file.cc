@@ -190,11 +190,17 @@ FolioBoxRecord RecordFromJson(const json& j) {
 }
 
 json CharsToJson(const text::CharAttrs& a) {
-  return json{{"font", Wide(a.font)},     {"size", a.size},
-              {"bold", a.bold},           {"italic", a.italic},
-              {"underline", a.underline}, {"colour", a.colour},
-              {"shade", a.shade},         {"horizontalScale", a.horizontalScale},
-              {"tracking", a.tracking},   {"baselineShift", a.baselineShift}};
+  return json{{"font", Wide(a.font)},
+              {"size", a.size},
+              {"bold", a.bold},
+              {"italic", a.italic},
+              {"underline", a.underline},
+              {"colour", a.colour},
+              {"shade", a.shade},
+              {"horizontalScale", a.horizontalScale},
+              {"tracking", a.tracking},
+              {"baselineShift", a.baselineShift},
+              {"baselineOffset", a.baselineOffset}};
 }
 
 text::CharAttrs CharsFromJson(const json& j) {
@@ -209,6 +215,8 @@ text::CharAttrs CharsFromJson(const json& j) {
   a.horizontalScale = Real(j, "horizontalScale", 25, 400);
   a.tracking = Real(j, "tracking", -500, 500);
   a.baselineShift = Int32(j, "baselineShift", -1, 1);
+  // Files written before the offset existed have none.
+  if (j.contains("baselineOffset")) a.baselineOffset = Real(j, "baselineOffset", -1, 1);
   return a;
 }
 

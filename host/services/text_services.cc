@@ -8,8 +8,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "host/services/layout_host.h"
 #include "host/render/box_layout.h"
+#include "host/services/layout_host.h"
 #include "host/text/tagged_import.h"
 #include "platform/control.h"
 #include "sdk/fixed.h"
@@ -102,6 +102,9 @@ int32_t LayoutHost::SetTextAttribute(BoxHandle handle, int32_t attribute, double
       return edit([&](text::CharAttrs& a) { a.tracking = value; });
     case kAttrBaselineShift:
       return edit([&](text::CharAttrs& a) { a.baselineShift = value > 0 ? 1 : value < 0 ? -1 : 0; });
+    case kAttrBaselineOffset:
+      if (!(value >= -1 && value <= 1)) return 0;
+      return edit([&](text::CharAttrs& a) { a.baselineOffset = value; });
     default:
       return 0;
   }
@@ -196,6 +199,9 @@ int32_t LayoutHost::GetTextAttribute(BoxHandle handle, int32_t offset, int32_t a
     case kAttrBaselineShift:
       *value = a.baselineShift;
       return 1;
+    case kAttrBaselineOffset:
+      *value = a.baselineOffset;
+      return 1;
     default:
       return 0;
   }
@@ -216,7 +222,8 @@ int32_t LayoutHost::GetStyleSheetName(BoxHandle handle, int32_t offset, char* ou
   CopyText("", out, outSize);
   if (b == nullptr || document == nullptr) return 0;
   offset = std::clamp(offset, 0, b->story.size());
-  const text::StyleSheet* sheet = document->styles().byId(b->story.paragraph(b->story.paragraphOf(offset)).styleSheet);
+  const text::StyleSheet* sheet =
+      document->styles().byId(b->story.paragraph(b->story.paragraphOf(offset)).styleSheet);
   if (sheet == nullptr) return 0;
   CopyText(sheet->name, out, outSize);
   return 1;

@@ -81,6 +81,7 @@ PangoAttrList* Attributes(const Story& story, int32_t from, int32_t to, const Ut
     Add(list, pango_attr_foreground_new(rgb[0], rgb[1], rgb[2]), b0, b1);
     if (a.tracking != 0)
       Add(list, pango_attr_letter_spacing_new(ToPango(a.tracking / 200.0 * a.size)), b0, b1);
+    if (a.baselineOffset != 0) Add(list, pango_attr_rise_new(ToPango(a.baselineOffset * a.size)), b0, b1);
     if (a.baselineShift != 0) {
       bool up = a.baselineShift > 0;
       Add(list,

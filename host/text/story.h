@@ -21,6 +21,7 @@ struct CharAttrs {
   double horizontalScale = 100.0;  // percent
   double tracking = 0.0;       // 1/200 em
   int32_t baselineShift = 0;   // 1 superscript, -1 subscript
+  double baselineOffset = 0.0;  // raised (> 0) or lowered (< 0) by this part of the size
   bool operator==(const CharAttrs&) const = default;
 };
 

@@ -73,10 +73,9 @@ void StyleBylineAndDateline(BoxHandle body) {
         if (!font.empty() && font != "?") Host().SetTextFont(body, font.c_str());
         Host().SetTextAttribute(body, kAttrSize, ToNumber(Read(kStorySettingsSpecialCharSize)));
         Host().InsertText(body, (key.substr(0, 1) + "  ").c_str());
-        // The character sits a sixth of its size below the baseline; this host's nearest attribute
-        // is its lowered (subscript) position.
+        // The character sits a sixth of its size below the baseline.
         Host().SetTextSelection(body, 0, 1);
-        Host().SetTextAttribute(body, kAttrBaselineShift, -1);
+        Host().SetTextAttribute(body, kAttrBaselineOffset, -1.0 / 6);
         e1 += 3;
         e2 = e2 >= 0 ? e2 + 3 : e2;
       }

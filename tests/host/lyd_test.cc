@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -67,7 +66,8 @@ std::unique_ptr<Document> Sample() {
   r.columns = 3, r.gutter = 77, r.runaround = kRunaroundItem, r.flags = 0xA5, r.pictureScaleX = 0x18000;
   Box& text = d->addBox(r);
   text.story.replace(0, 0, all, text::CharAttrs{});
-  text.story.editAttrs(3, 9, [](text::CharAttrs& a) { a.bold = true, a.colour = 5; });
+  text.story.editAttrs(3, 9,
+                       [](text::CharAttrs& a) { a.bold = true, a.colour = 5, a.baselineOffset = -1.0 / 6; });
   text.data[{kScopeBox, FOLIO_DATA_KEY}] = std::vector<char>(all.rbegin(), all.rend());
   text.data[{kScopeContent, 7}] = {};
   Box& picture = d->addBox(r);
