@@ -160,6 +160,12 @@ std::string UnquotePath(const std::string& text) {
   return s;
 }
 
+std::string FolderPath(const std::string& setting) {
+  std::string folder = UnquotePath(setting);
+  while (!folder.empty() && folder.back() == '\\') folder.pop_back();
+  return folder;
+}
+
 bool CreateFolders(const std::string& folder) {
   // Each "\" after the first component ends a folder that must exist before the next is made; an
   // existing one is no error. A network path starts below its share (\\server\share), which is

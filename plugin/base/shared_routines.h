@@ -51,6 +51,9 @@ void ClearListedBoxes();
 
 // Removes surrounding blanks and one pair of enclosing double quotes ("c:\folder\" -> c:\folder\).
 std::string UnquotePath(const std::string& text);
+// A folder as settings give it, ready to have "\" + a name appended: unquoted, without its trailing
+// backslashes ("c:\folder\" in quotes -> c:\folder).
+std::string FolderPath(const std::string& setting);
 
 // Starts a program by its command line (program and arguments) and lets it run on its own: nothing
 // waits for it and nothing is said when it cannot start.

@@ -57,8 +57,7 @@ std::string CollectFolder(const std::string& root, const std::string& dateFolder
 
 int32_t CollectForOutput() {
   const bool checkInOut = settings::Read(settings::kDatabaseConnectionCheckinout) == "Y";
-  std::string root = UnquotePath(settings::Read(settings::kCollectForOutputFolderName));
-  while (!root.empty() && root.back() == '\\') root.pop_back();
+  std::string root = FolderPath(settings::Read(settings::kCollectForOutputFolderName));
   PageTag tag;
   std::string dateFolder =
       ReadPageTag(&tag) && !tag.dateFolder.empty() ? tag.dateFolder : State().paperDate.workDate;

@@ -41,8 +41,7 @@ int32_t OnCompanionDialogEvent(FolioEventRecord* record, const CompanionProgram&
 int32_t StartCompanionProgram(const settings::SettingKey& folderKey,
                               const settings::SettingKey& commandLineKey) {
   // The folder is kept quoted, with a trailing blank ("\"c:\Folioset\" "): the file goes inside it.
-  std::string folder = UnquotePath(settings::Read(folderKey));
-  while (!folder.empty() && folder.back() == '\\') folder.pop_back();
+  std::string folder = FolderPath(settings::Read(folderKey));
   WriteTextFile(folder + "\\kel1.txt", State().identity.employeeCode, "w");
   StartProgram(settings::Read(commandLineKey));
   return 0;

@@ -69,8 +69,7 @@ void PagePass(int32_t dialog) {
   Step(dialog, "........Creating EPS of The Page........");
   std::string name, path;
   GetDocumentPath(&name, &path);
-  std::string folder = UnquotePath(settings::Read(settings::kPdfSettingEpsFolderPath));
-  while (!folder.empty() && folder.back() == '\\') folder.pop_back();
+  std::string folder = FolderPath(settings::Read(settings::kPdfSettingEpsFolderPath));
   CreateFolders(folder);
   const std::string eps = folder + "\\" + CutEnd(name, 3) + "EPS";
   if (!ExportEps(1, eps, 1.0)) {

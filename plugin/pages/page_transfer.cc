@@ -97,8 +97,7 @@ bool QueuePage(const std::vector<std::string>& centres, transfer_sql::QueueRow r
 
 // The page file in the transfer folder: "cfopath" + "\" + the page's day + "\" + its name.
 bool CopyToTransferFolder(const std::string& path, const std::string& name, const std::string& day) {
-  std::string root = UnquotePath(settings::Read(settings::kTemplateLocationCfopath));
-  while (!root.empty() && root.back() == '\\') root.pop_back();
+  std::string root = FolderPath(settings::Read(settings::kTemplateLocationCfopath));
   std::string folder = root + "\\" + day;
   CreateFolders(folder);
   std::string target = folder + "\\" + name;

@@ -132,8 +132,7 @@ int32_t SavePageWithEps() {
   std::string name = FrontName();
   if (name.empty()) return 0;
   PageFilePaths paths = PathsFor(name);
-  std::string epaper = UnquotePath(settings::Read(settings::kDatabaseConnectionEpaperpath));
-  while (!epaper.empty() && epaper.back() == '\\') epaper.pop_back();
+  std::string epaper = FolderPath(settings::Read(settings::kDatabaseConnectionEpaperpath));
   CreateFolders(epaper + "\\in");
   std::string eps = EpaperEpsPath(epaper, name);
   if (!Host().ExportPage(1, kExportEps, eps.c_str(), 1.0)) {
@@ -178,8 +177,7 @@ void PageImageTick() { PageImagesWhenDue(settings::kTimerSettingsPagepreviewsave
 bool MakePageImages() {
   if (!PageGuard()) return false;
   std::string name = FrontName();
-  std::string folder = UnquotePath(settings::Read(settings::kTemplateLocationPageImageFilePath));
-  while (!folder.empty() && folder.back() == '\\') folder.pop_back();
+  std::string folder = FolderPath(settings::Read(settings::kTemplateLocationPageImageFilePath));
   CreateFolders(folder);
   bool all = true;
   for (bool large : {false, true}) {
