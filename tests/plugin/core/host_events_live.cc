@@ -5,18 +5,10 @@
 // towards the page images, which are made and handed to the image program (event 47).
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "host/session/script.h"
-#include "host/session/session.h"
-#include "plugin/db/statement.h"
-#include "tests/plugin/db/db_test_support.h"
-#include "tests/plugin/support/plugin_host_fixture.h"
-
-extern "C" int32_t plugin_activate_cb(FolioActivationBlock* block);
+#include "tests/plugin/support/live_session_fixture.h"
 
 namespace folio::testing {
 namespace {
@@ -42,78 +34,30 @@ std::string Settings(const std::string& pageLocation, const std::string& timers)
          timers + "\n";
 }
 
-class HostEventsLiveTest : public PluginHostFixture {
+class HostEventsLiveTest : public LiveSessionFixture {
  protected:
   void SetUp() override {
-    PluginHostFixture::SetUp();
-    ASSERT_TRUE(MakeDatabase(kDsn, true, "2026-12-05 10:00:00"));
-    platform::UseVirtualClock(1765792800000);  // 2026-12-05 10:00 UTC, the database's clock
+    LiveSessionFixture::SetUp();
+    ASSERT_NO_FATAL_FAILURE(MakeNewsroom(kDsn));
     // The folders an installed workstation has, on c: and on the server share s:.
     std::filesystem::path root(root_);
     for (const char* folder : {"c/Layoutpages", "c/folioset/logs", "s/Pages", "s/Layoutpages"}) {
       std::filesystem::create_directories(root / folder);
     }
-    std::filesystem::path templates = root / "c/folioset/templates";
-    std::filesystem::create_directories(templates);
-    for (const auto& entry : std::filesystem::directory_iterator(FOLIO_SOURCE_DIR "/newsroom/templates")) {
-      if (entry.path().extension() == ".lyd")
-        std::filesystem::copy(entry.path(), templates / entry.path().filename());
-    }
-  }
-  void TearDown() override {
-    session.reset();
-    PluginHostFixture::TearDown();
   }
 
   // Starts the plug-in on the workstation's settings, logs in and opens City page 1, whose story
   // palette the open ends with.
   void OpenCityPageOne(const std::string& settings) {
-    WriteSettings(settings);
     platform::MapDrive('s', root_ + "/s");  // the server share, as the installer maps it
-    MakeHost();
-    ASSERT_EQ(loader->activate(&plugin_activate_cb), kFolioOk);
-    session = std::make_unique<host::Session>(*host, loader.get());
-    opening_ = Parse(
-        "dialog 30000\nset 10 demo\nset 20 demo\npress 1\nmenu \"Open &Page\"\ndialog 26000\n"
-        "pick 4 0\npick 6 0\npress 1\nexpect dialog 32000\n");
-    ASSERT_EQ(session->run(opening_), 0) << Transcript();
-  }
-  std::vector<host::ScriptCommand> Parse(const std::string& text) {
-    std::vector<host::ScriptCommand> script;
-    std::string error;
-    EXPECT_TRUE(host::ParseScript(text, &script, &error)) << error;
-    return script;
-  }
-  void Run(const std::string& text) {
-    for (const host::ScriptCommand& command : Parse(text)) {
-      ASSERT_TRUE(session->execute(command)) << session->failure() << "\n" << Transcript();
-    }
-  }
-  // A statement on the plug-in's own connection, as another newsroom program would run it.
-  std::string Value(const std::string& text) {
-    std::string value;
-    db::FetchOne(db::MainConnection(), "T1", text, {{&value, 100}});
-    return value;
+    StartSession(settings,
+                 "dialog 30000\nset 10 demo\nset 20 demo\npress 1\nmenu \"Open &Page\"\ndialog 26000\n"
+                 "pick 4 0\npick 6 0\npress 1\nexpect dialog 32000\n");
   }
   std::string LeadFlag() {
     return Value(std::string("select flow from storypageassignmentdetails where storycode='") + kLead +
                  "' and edsupcode=1 and pageno=1");
   }
-  // The transcript from line `from` on.
-  std::string Transcript(size_t from = 0) const {
-    std::string all;
-    const std::vector<std::string>& lines = transcript.lines();
-    for (size_t i = from; i < lines.size(); ++i) all += lines[i] + "\n";
-    return all;
-  }
-  bool TranscriptHas(const std::string& text, size_t from = 0) const {
-    return Transcript(from).find(text) != std::string::npos;
-  }
-
-  std::unique_ptr<host::Session> session;
-
- private:
-  std::vector<host::ScriptCommand> opening_;
 };
 
 TEST_F(HostEventsLiveTest, ThePlugInsOwnSavesKeepThePageHeldTheUsersSaveGivesItBack) {

@@ -6,14 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "host/session/script.h"
-#include "host/session/session.h"
 #include "plugin/base/shared_routines.h"
-#include "plugin/db/statement.h"
-#include "tests/plugin/db/db_test_support.h"
-#include "tests/plugin/support/plugin_host_fixture.h"
-
-extern "C" int32_t plugin_activate_cb(FolioActivationBlock* block);
+#include "tests/plugin/support/live_session_fixture.h"
 
 namespace folio::testing {
 namespace {
@@ -51,54 +45,23 @@ std::string Quoted(const std::string& text) {
   return out + "\"";
 }
 
-class PageTemplatesLiveTest : public PluginHostFixture {
+class PageTemplatesLiveTest : public LiveSessionFixture {
  protected:
   void SetUp() override {
-    PluginHostFixture::SetUp();
-    ASSERT_TRUE(MakeDatabase(kDsn, true, "2026-12-05 10:00:00"));
-    platform::UseVirtualClock(1765792800000);  // 2026-12-05 10:00 UTC, the database's clock
-    std::filesystem::path templates = std::filesystem::path(root_) / "c/folioset/templates";
-    std::filesystem::create_directories(templates);
-    for (const auto& entry : std::filesystem::directory_iterator(FOLIO_SOURCE_DIR "/newsroom/templates")) {
-      if (entry.path().extension() == ".lyd")
-        std::filesystem::copy(entry.path(), templates / entry.path().filename());
-    }
-    WriteSettings(Settings());
-    MakeHost();
-    ASSERT_EQ(loader->activate(&plugin_activate_cb), kFolioOk);
-    session = std::make_unique<host::Session>(*host, loader.get());
+    LiveSessionFixture::SetUp();
+    ASSERT_NO_FATAL_FAILURE(MakeNewsroom(kDsn));
     // The chief, with a document of their own in front and the Save Dummy dialog open on it.
-    std::string error;
-    ASSERT_TRUE(
-        host::ParseScript("dialog 30000\nset 10 chief\nset 20 chief\npress 1\nexpect dialog none\n"
-                          "new 936 1548\nbox text 72 72 200 500\ntype A page made for the template\n",
-                          &opening_, &error))
-        << error;
-    ASSERT_EQ(session->run(opening_), 0) << Transcript();
-  }
-  void TearDown() override {
-    session.reset();
-    PluginHostFixture::TearDown();
+    ASSERT_NO_FATAL_FAILURE(
+        StartSession(Settings(),
+                     "dialog 30000\nset 10 chief\nset 20 chief\npress 1\nexpect dialog none\n"
+                     "new 936 1548\nbox text 72 72 200 500\ntype A page made for the template\n"));
   }
 
-  void Run(const std::string& text) {
-    std::vector<host::ScriptCommand> script;
-    std::string error;
-    ASSERT_TRUE(host::ParseScript(text, &script, &error)) << error;
-    for (const host::ScriptCommand& command : script) {
-      ASSERT_TRUE(session->execute(command)) << session->failure() << "\n" << Transcript();
-    }
-  }
   // The Save Dummy dialog with an edition, page set (row of the list: 0 = 4 pages, 1 = 8, 2 = 12)
   // and page chosen.
   void ChooseSavedPage(const std::string& edition, int pageSetRow, int pageRow) {
     Run("menu \"&Save Template/&Save\"\ndialog 19000\npick 19011 \"" + edition + "\"\npick 19012 " +
         std::to_string(pageSetRow) + "\npick 19013 " + std::to_string(pageRow) + "\n");
-  }
-  std::string Value(const std::string& text) {
-    std::string value;
-    db::FetchOne(db::MainConnection(), "T1", text, {{&value, 300}});
-    return value;
   }
   std::string Template(const std::string& columns, int edition, int pageSet, int page) {
     return Value("select " + columns + " from layoutpagedummy where editioncode=" + std::to_string(edition) +
@@ -110,17 +73,6 @@ class PageTemplatesLiveTest : public PluginHostFixture {
     ReadTextFile(windowsPath, &text);
     return text;
   }
-  bool TranscriptHas(const std::string& text) const { return Transcript().find(text) != std::string::npos; }
-  std::string Transcript() const {
-    std::string all;
-    for (const std::string& line : transcript.lines()) all += line + "\n";
-    return all;
-  }
-
-  std::unique_ptr<host::Session> session;
-
- private:
-  std::vector<host::ScriptCommand> opening_;  // the session runs it from here
 };
 
 // The overwrite question: No keeps the row, the day's pages and the file as they were and leaves

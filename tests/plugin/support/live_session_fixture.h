@@ -1,0 +1,87 @@
+// Sessions on the real host with the plug-in against a newsroom database of the test's own: the
+// database made afresh from the demo newsroom on a pinned clock (work day 2026-12-05), the demo page
+// templates on the workstation, the session driven command by command, and the database read back
+// on the plug-in's own connection, as another newsroom program would see it. The test's executable
+// defines FOLIO_SOURCE_DIR (the repository).
+#ifndef FOLIOSET_TESTS_PLUGIN_SUPPORT_LIVE_SESSION_FIXTURE_H_
+#define FOLIOSET_TESTS_PLUGIN_SUPPORT_LIVE_SESSION_FIXTURE_H_
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/session/script.h"
+#include "host/session/session.h"
+#include "plugin/db/statement.h"
+#include "tests/plugin/db/db_test_support.h"
+#include "tests/plugin/support/plugin_host_fixture.h"
+
+extern "C" int32_t plugin_activate_cb(FolioActivationBlock* block);
+
+namespace folio::testing {
+
+class LiveSessionFixture : public PluginHostFixture {
+ protected:
+  // The database `dsn`, the workstation's clock at the database's, the page templates.
+  void MakeNewsroom(const std::string& dsn) {
+    ASSERT_TRUE(MakeDatabase(dsn, true, "2026-12-05 10:00:00"));
+    platform::UseVirtualClock(1765792800000);  // 2026-12-05 10:00 UTC
+    std::filesystem::path templates = std::filesystem::path(root_) / "c/folioset/templates";
+    std::filesystem::create_directories(templates);
+    for (const auto& entry : std::filesystem::directory_iterator(FOLIO_SOURCE_DIR "/newsroom/templates")) {
+      if (entry.path().extension() == ".lyd")
+        std::filesystem::copy(entry.path(), templates / entry.path().filename());
+    }
+  }
+  // Starts the plug-in on the workstation's settings and runs the opening script (start-up, login,
+  // whatever the test needs in front).
+  void StartSession(const std::string& settings, const std::string& opening) {
+    WriteSettings(settings);
+    MakeHost();
+    ASSERT_EQ(loader->activate(&plugin_activate_cb), kFolioOk);
+    session = std::make_unique<host::Session>(*host, loader.get());
+    std::string error;
+    ASSERT_TRUE(host::ParseScript(opening, &opening_, &error)) << error;
+    ASSERT_EQ(session->run(opening_), 0) << Transcript();
+  }
+  void TearDown() override {
+    session.reset();
+    PluginHostFixture::TearDown();
+  }
+
+  // Runs further session commands; the first that fails ends the test.
+  void Run(const std::string& text) {
+    std::vector<host::ScriptCommand> script;
+    std::string error;
+    ASSERT_TRUE(host::ParseScript(text, &script, &error)) << error;
+    for (const host::ScriptCommand& command : script) {
+      ASSERT_TRUE(session->execute(command)) << session->failure() << "\n" << Transcript();
+    }
+  }
+  // The first column of the first row of a query, as text.
+  std::string Value(const std::string& text) {
+    std::string value;
+    db::FetchOne(db::MainConnection(), "T1", text, {{&value, 300}});
+    return value;
+  }
+  // The transcript from line `from` on.
+  std::string Transcript(size_t from = 0) const {
+    std::string all;
+    const std::vector<std::string>& lines = transcript.lines();
+    for (size_t i = from; i < lines.size(); ++i) all += lines[i] + "\n";
+    return all;
+  }
+  bool TranscriptHas(const std::string& text, size_t from = 0) const {
+    return Transcript(from).find(text) != std::string::npos;
+  }
+
+  std::unique_ptr<host::Session> session;
+
+ private:
+  std::vector<host::ScriptCommand> opening_;  // the session runs it from here
+};
+
+}  // namespace folio::testing
+
+#endif  // FOLIOSET_TESTS_PLUGIN_SUPPORT_LIVE_SESSION_FIXTURE_H_
