@@ -465,8 +465,10 @@ bool Session::doDialogItem(const ScriptCommand& c) {
     return true;
   }
   // pick / dpick: a row by number or by its text.
+  // The number parse writes 0 for a text; a text that matches no row must stay "no row".
   long row = -1;
   if (!ParseInt(c.args[1], &row)) {
+    row = -1;
     for (size_t r = 0; r < state->rows.size(); ++r) {
       const std::string& text = state->rows[r];
       // The whole row, its first column, or its last (a story palette row's headline).
