@@ -56,7 +56,7 @@ bool ReadEmployeeEditions(std::vector<EditionRow>* rows) {
   if (s.Execute(EmployeeEditionsText(State().dialect, Employee())) == db::kSqlError) return false;
   EditionRow row;
   s.Bind(1, &row.code);
-  s.BindText(2, &row.description, 100);
+  s.BindText(2, &row.description, db::kEditionNameBuffer);
   bool any = false;
   while (FetchListRow(s) == Row::kRow) {
     rows->push_back(row);
@@ -76,7 +76,7 @@ bool ReadEmployeeEditionsByCode(std::vector<EditionRow>* rows) {
     row.code = code;
     db::Statement name(db::MainConnection(), "C2");
     name.Execute(EditionDescriptionText(code));
-    name.BindText(1, &row.description, 50);
+    name.BindText(1, &row.description, db::kEditionNameBuffer);
     // A code without a name ends the list; a name that cannot be read is told, as a broken row is.
     if (FetchListRow(name) != Row::kRow) break;
     rows->push_back(row);

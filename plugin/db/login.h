@@ -19,6 +19,11 @@ bool CheckLogin(const std::string& userName, const std::string& password);
 // Oracle and SQL Server always empty; with no dialect selected left as it is.
 void LoadPermission();
 
+namespace db {
+// editions.Description holds up to 99 characters: a read buffer takes them all and the zero.
+inline constexpr int kEditionNameBuffer = 100;
+}  // namespace db
+
 // An edition of the composing rights: its code and name.
 struct EditionRow {
   uint32_t code = 0;

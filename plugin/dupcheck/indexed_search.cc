@@ -12,6 +12,7 @@
 #include <map>
 #include <unordered_map>
 
+#include "plugin/db/login.h"
 #include "plugin/db/sql_text.h"
 #include "plugin/db/statement.h"
 #include "plugin/dupcheck/check_sql.h"
@@ -218,7 +219,7 @@ std::vector<Hit> SearchIndexed(void* connection, const SearchRequest& request) {
   {
     db::Statement s(connection, "C12");
     if (!Fetched(s.Execute(sql::EditionName(edition)))) return {};
-    s.BindText(1, &editionName, 51);
+    s.BindText(1, &editionName, db::kEditionNameBuffer);
     if (!Fetched(s.Fetch())) return {};
   }
   std::unordered_map<int64_t, StoredRow> rows;

@@ -1,5 +1,6 @@
 #include "plugin/dupcheck/matter.h"
 
+#include "plugin/db/login.h"
 #include "plugin/db/sql_text.h"
 #include "plugin/db/statement.h"
 #include "plugin/db/transaction.h"
@@ -71,7 +72,7 @@ bool FindPieceLiteral(void* connection, const SearchRequest& request, size_t box
                                                piece.text, piece.remainder));
   if (rc != db::kSqlSuccess && rc != db::kSqlSuccessWithInfo) return false;
   Hit found;
-  search.BindText(1, &found.edition, 51);
+  search.BindText(1, &found.edition, db::kEditionNameBuffer);
   search.BindText(2, &found.pageNo, 6);
   search.Bind(3, &found.boxId);
   rc = search.Fetch();

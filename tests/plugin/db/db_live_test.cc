@@ -340,6 +340,26 @@ TEST_F(RightsTest, CodeFirstEditionListTellsAFailedNameRead) {
   Run("rename table editions_gone to editions");
 }
 
+// An edition's name is read whole, up to the 99 characters its column holds: a longer name than
+// the read buffer once ended the list there, so that no edition after it could be opened.
+TEST_F(RightsTest, EditionListsReadTheWholeName) {
+  State().startup.dsn = kBroken;
+  ASSERT_TRUE(CheckLogin("demo", "demo"));
+  const std::string longName = "Metro Edition " + std::string(85, 'x');
+  ASSERT_EQ(longName.size(), 99u);
+  ASSERT_TRUE(Run("update editions set Description='" + longName + "' where EditionCode=2"));
+  messages_.clear();
+  for (bool (*read)(std::vector<EditionRow>*) : {&ReadEmployeeEditions, &ReadEmployeeEditionsByCode}) {
+    std::vector<EditionRow> rows;
+    EXPECT_TRUE(read(&rows));
+    std::string editions;
+    for (const EditionRow& e : rows) editions += std::to_string(e.code) + ":" + e.description + ",";
+    EXPECT_EQ(editions, "1:City Edition,2:" + longName + ",3:Weekend Supplement,");
+  }
+  EXPECT_EQ(Messages(), "");
+  Run("update editions set Description='Metro Edition' where EditionCode=2");
+}
+
 TEST_F(RightsTest, LogicalPageNumberAndPageCount) {
   ASSERT_TRUE(Connect(kDemo));
   EXPECT_EQ(db::LogicalPageNumber(1, "3"), 3u);
