@@ -2,14 +2,14 @@
 
 #include <vector>
 
+#include "plugin/base/page_area.h"
 #include "plugin/base/state.h"
 
 namespace folio::dupcheck {
 
 bool IsTextBoxOnPage(BoxHandle box) {
   if (Host().IsBoxGrouped(box)) return false;
-  int16_t page = 0;
-  if (!Host().GetBoxPage(box, 0, &page) || page < 1) return false;
+  if (PageOfBox(box) == 0) return false;
   FolioBoxRecord* record = Host().GetBoxRecord(0, box, 0);
   if (record == nullptr) return false;
   bool text = record->content == kContentText && record->shape != kShapeLine;

@@ -6,6 +6,7 @@
 
 #include "plugin/base/binding.h"
 #include "plugin/base/box_tags.h"
+#include "plugin/base/page_area.h"
 #include "plugin/base/shared_routines.h"
 #include "plugin/base/state.h"
 #include "plugin/settings/settings.h"
@@ -113,8 +114,8 @@ bool WriteLineAccount(const std::string& folder) {
   std::string out;
   for (BoxHandle box = Host().FirstBox(0, 0); box != 0; box = Host().NextBox(box, 0)) {
     if (Host().IsBoxGrouped(box)) continue;
-    int16_t page = 0;
-    if (!Host().GetBoxPage(box, 0, &page) || page < 1) continue;
+    const int16_t page = PageOfBox(box);
+    if (page == 0) continue;
     FolioBoxRecord* record = Host().GetBoxRecord(0, box, 0);
     if (record == nullptr) continue;
     const FolioBoxRecord r = *record;
@@ -152,8 +153,11 @@ bool WriteLineAccount(const std::string& folder) {
     out += Record("\nStyle{", style);
     BoxTag tag;
     ReadAnyBoxTag(box, &tag);
+    // A heading too long for a heading is body text however little of it the box shows.
+    const int32_t length = Host().GetTextLength(box);
     const std::string matter = TextToLastLine(box);
-    out += LineAccountSection(tag.element, style, matter.size()) + matter + "  EOF" + "}";
+    out += LineAccountSection(tag.element, style, length > 0 ? static_cast<size_t>(length) : 0) + matter +
+           "  EOF" + "}";
   }
   return WriteTextFile(file, out, "w");
 }

@@ -1,5 +1,6 @@
-// The line account file: every text and picture box of the page in front with its position, its
-// group, its picture file or its text, for the newsroom's line-accounting tools.
+// The line account file: every text and picture box that lies on a page of the document in front
+// (boxes wholly off the pages are left out) with its position, its group, its picture file or its
+// text, for the newsroom's line-accounting tools.
 //
 // Each record is a newline, a keyword, "{", a value and "}" ("ValueBox{" and the section of a
 // "ValueBox1" box stand without the newline). Lengths are inches from the page's top left corner,
@@ -13,7 +14,8 @@
 namespace folio {
 
 // The section keyword of a text box, by the element name of its record, else by its style sheet
-// name; textLength decides between a heading keyword and "\nBody{" for long headings.
+// name; textLength (the box's whole text, shown or not) decides between a heading keyword and
+// "\nBody{" for long headings.
 std::string LineAccountSection(const std::string& element, const std::string& styleSheet, size_t textLength);
 
 // Writes the file of the front document into folder (made when missing): folder + "\" + the

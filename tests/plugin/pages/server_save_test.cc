@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "plugin/base/box_tags.h"
+#include "plugin/dupcheck/page_matter.h"
 #include "plugin/pages/collect_output.h"
 #include "plugin/pages/server_paths.h"
 #include "plugin/tools/line_account.h"
@@ -104,6 +105,49 @@ TEST_F(SaveTest, LineAccountOfAPage) {
        text)
           .substr(0, 200));
   EXPECT_NE(file.find("\nStyle{Normal}ValueBox{Value it's \xe9  EOF}"), std::string::npos) << file;
+}
+
+// Only boxes that lie on a page count: the line account and the duplicate check leave out a box
+// below the page, one beside it and one above it, and keep one that reaches over the bottom edge.
+// A heading too long to be a heading is body text even when its box shows only a little of it.
+TEST_F(SaveTest, BoxesOffThePageAreLeftOutAndLongHeadingsAreBody) {
+  SavedDocument("c:\\pages\\2026-12-05\\06122026-CTY-02.lyd");  // 612 x 792 points
+  struct Placed {
+    const char* text;
+    double top, left, bottom, right;
+    bool onPage;
+  };
+  const Placed boxes[] = {
+      {"over the foot", 770, 72, 830, 300, true},
+      {"below the foot", 800, 72, 860, 300, false},
+      {"beside the page", 100, 620, 160, 800, false},
+      {"above the page", -90, 72, -20, 300, false},
+  };
+  std::vector<int32_t> expectedIds;
+  for (const Placed& p : boxes) {
+    BoxHandle box = Box(p.top, p.left, p.bottom, p.right);
+    host_.InsertText(box, p.text);
+    ASSERT_TRUE(WriteBoxTag(box, kScopeContent, "BODYTEXT", "S1", 1));
+    if (p.onPage) expectedIds.push_back(host_.StoredIdOfBox(box));
+  }
+  BoxHandle headline = Box(72, 72, 100, 200);  // room for a line or two of the 420 characters
+  host_.InsertText(headline, std::string(420, 'h').c_str());
+  ASSERT_TRUE(WriteBoxTag(headline, kScopeContent, "Headline1", "S1", 1));
+  expectedIds.push_back(host_.StoredIdOfBox(headline));
+  ASSERT_GT(host_.GetLineCount(headline), 0);
+
+  ASSERT_TRUE(WriteLineAccount("c:\\lineaccount\\2026-12-05"));
+  std::ifstream in(platform::MapPath("c:\\lineaccount\\2026-12-05\\06122026-CTY-02.txt"), std::ios::binary);
+  std::string file(std::istreambuf_iterator<char>(in), {});
+  for (const Placed& p : boxes) {
+    EXPECT_EQ(file.find(p.text) != std::string::npos, p.onPage) << p.text << "\n" << file;
+  }
+  EXPECT_EQ(file.find("\nHeadline{"), std::string::npos) << file;
+  EXPECT_NE(file.find("\nBody{hhh"), std::string::npos) << file;
+
+  std::vector<int32_t> matterIds;
+  for (const dupcheck::BoxText& b : dupcheck::PageTextBoxes()) matterIds.push_back(b.boxId);
+  EXPECT_EQ(matterIds, expectedIds);
 }
 
 }  // namespace
