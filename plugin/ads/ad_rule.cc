@@ -5,6 +5,7 @@
 
 #include "plugin/ads/ad_groups.h"
 #include "plugin/ads/operations.h"
+#include "plugin/ads/page_ads.h"
 #include "plugin/ads/page_coordinates.h"
 #include "plugin/base/box_tags.h"
 #include "plugin/base/state.h"
@@ -87,9 +88,11 @@ BoxHandle DrawAdRule(BoxHandle box, int32_t width, int32_t value, int32_t left, 
   Host().ReleaseBoxRecord(adRecord, 0);
 
   // The rule's own value has no slot in this host's line record: its tag keeps it as text, so that
-  // saving the page writes it back as it came.
+  // saving the page writes it back as it came. The tag also names the ad the rule belongs to, so
+  // that neither a flow nor a save takes a rule the page maker grouped with the ad for the ad's own.
   BoxTag tag;
   tag.element = s.element;
+  tag.storyLabel = AdRuleOwnerMark(box);
   char text[100] = {};
   Host().FormatNumber(Fixed::toPoints(value), text, sizeof text);
   tag.note = text;

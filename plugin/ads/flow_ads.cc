@@ -1,5 +1,6 @@
 // Flowing the ads of a page from its ad dummy file: one tagged picture box per ad at the planned
-// place, with its picture and rules; the page record remembers what was placed.
+// place, with its picture and rules, in place of the ads that stood on the page; the page record
+// remembers what was placed.
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "plugin/ads/ad_files.h"
 #include "plugin/ads/ad_tag.h"
 #include "plugin/ads/operations.h"
+#include "plugin/ads/standing_ads.h"
 #include "plugin/base/message_box.h"
 #include "plugin/base/shared_routines.h"
 #include "plugin/base/state.h"
@@ -81,6 +83,8 @@ int32_t Flow(const std::string& path, int32_t logicalPageNo, bool quiet) {
     ShowMessage("Error in opening & Reading The Ad Dummy File.", path);
   } else {
     ad_dummy::PageSection section = ad_dummy::ReadPageSection(bytes, logicalPageNo);
+    // The plan's ads replace the ones standing, so that flowing again never doubles an ad.
+    StandingAdGroups standing = RemoveStandingAds();
     for (size_t i = 0; i < section.bodies.size(); ++i) {
       ad_dummy::AdRecord ad;
       std::string problem;
@@ -95,6 +99,7 @@ int32_t Flow(const std::string& path, int32_t logicalPageNo, bool quiet) {
         ShowMessage(kBoxError, path);
         return 0;
       }
+      RejoinStandingGroup(box, &standing);
       ++flowed;
       if (placed.size() < ad_dummy::kMaxRememberedAds) placed.push_back(Host().StoredIdOfBox(box));
     }
@@ -102,17 +107,13 @@ int32_t Flow(const std::string& path, int32_t logicalPageNo, bool quiet) {
       ShowMessage(kFormatError, path);
       return 0;
     }
-    if (flowed > ad_dummy::kMaxRememberedAds && !quiet) {
-      ShowMessage("The page has " + std::to_string(flowed) + " ads. Only the first " +
-                      std::to_string(ad_dummy::kMaxRememberedAds) +
-                      " are flowed again when their boxes are deleted.",
-                  path);
-    }
   }
   if (onPage) {
+    // The record lists the first ads' boxes; the count is of every ad flowed, so that the idle check
+    // sees an ad gone beyond those too.
     page.adBoxes.fill(0);
     for (size_t i = 0; i < placed.size(); ++i) page.adBoxes[i] = placed[i];
-    page.adBoxCount = static_cast<int32_t>(placed.size());
+    page.adBoxCount = static_cast<int32_t>(flowed);
     page.adDummyPath = path;
     WritePageTag(page);
   }
@@ -131,7 +132,6 @@ int32_t FlowAdsQuiet(const std::string& adDummyPath, int32_t logicalPageNo) {
 
 void FlowAdsOfOpenedPage(const std::string& adDummyPath) {
   const CurrentPage& page = State().page;
-  RemovePreviousAdBoxes();
   FlowAds(adDummyPath,
           static_cast<int32_t>(db::LogicalPageNumber(page.editionCode, std::to_string(page.pageId))));
 }

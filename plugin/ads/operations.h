@@ -11,20 +11,18 @@
 
 namespace folio {
 
-// Removes the ad boxes the page record lists from the previous ad flow, when its ad dummy file
-// still exists.
-int32_t RemovePreviousAdBoxes();
-// Flows the ads of one page from an ad dummy file. Says "No Ads To Flow." when there is no file.
+// Flows the ads of one page from an ad dummy file, in place of the ads standing on the front page
+// (each goes with its own rules; what the page maker grouped with it stays, and the new ad joins
+// that group). Says "No Ads To Flow." when there is no file; the standing ads then stay.
 int32_t FlowAds(const std::string& adDummyPath, int32_t logicalPageNo);
 // The same without that message.
 int32_t FlowAdsQuiet(const std::string& adDummyPath, int32_t logicalPageNo);
-// The ads of the page just opened, from the ad dummy file the page dialog names: the previous
-// flow's ad boxes go first.
+// The ads of the page just opened, from the ad dummy file the page dialog names.
 void FlowAdsOfOpenedPage(const std::string& adDummyPath);
 // Flows again the ads whose boxes are gone from the current page (after deletes or an undo).
 void RunAdDummyCheck();
 // The idle check itself: when the front page's record names an ad dummy and one of its recorded ad
-// boxes is gone (or none is recorded), the page's ads are flowed again.
+// boxes is gone, or fewer ad boxes stand than the flow placed, the page's ads are flowed again.
 void RefreshAds();
 
 // A picture box for an ad at page coordinates (16.16 points), with the picture values 1-5 of its

@@ -1,12 +1,11 @@
 // Keeping a page's ads as planned: the idle check flows them again when an ad box is gone or the
-// plan changed, and a new flow first takes the previous flow's boxes away.
+// plan changed.
 #include <algorithm>
 #include <string>
-#include <vector>
 
 #include "plugin/ads/ad_files.h"
-#include "plugin/ads/ad_groups.h"
 #include "plugin/ads/operations.h"
+#include "plugin/ads/page_ads.h"
 #include "plugin/base/state.h"
 #include "plugin/db/lookups.h"
 #include "plugin/pages/page_tag.h"
@@ -16,35 +15,14 @@ namespace folio {
 
 namespace {
 
-// Deletes an ad box with the rules grouped with it.
-void DeleteAd(BoxHandle box) {
-  std::vector<BoxHandle> rules;
-  for (BoxHandle m : AdCompanions(box)) {
-    if (m != box && IsRuleLine(m)) rules.push_back(m);
-  }
-  for (BoxHandle rule : rules) Host().DeleteBox(rule, 0);
-  Host().DeleteBox(box, 0);
-}
-
-// Deletes the recorded ad boxes that are still on the page; the record then lists none.
-void DeleteRecordedAds(PageTag* page) {
-  int32_t count = std::min<int32_t>(page->adBoxCount, static_cast<int32_t>(page->adBoxes.size()));
-  int32_t mode = Host().GetToolMode();
-  Host().SetToolMode(0);
-  for (int32_t i = 0; i < count; ++i) {
-    if (BoxHandle box = Host().BoxFromStoredId(page->adBoxes[static_cast<size_t>(i)])) DeleteAd(box);
-  }
-  Host().SetToolMode(mode);
-  page->adBoxes.fill(0);
-  page->adBoxCount = 0;
-}
-
+// A recorded ad box is gone, or fewer ads stand than the flow placed (the record lists only the
+// first ones' boxes).
 bool AnyAdBoxGone(const PageTag& page) {
   int32_t count = std::min<int32_t>(page.adBoxCount, static_cast<int32_t>(page.adBoxes.size()));
   for (int32_t i = 0; i < count; ++i) {
     if (Host().BoxFromStoredId(page.adBoxes[static_cast<size_t>(i)]) == 0) return true;
   }
-  return false;
+  return static_cast<int32_t>(AdBoxesOnPage().size()) < page.adBoxCount;
 }
 
 bool PlanChanged(const PageTag& page) {
@@ -62,21 +40,11 @@ void RefreshAds() {
   // A page whose plan holds no ads is flowed again only when the plan changes; flowing it on every
   // idle check would only rewrite the page.
   if (!AnyAdBoxGone(page) && !(page.adBoxCount == 0 && PlanChanged(page))) return;
-  // The ads still standing go first, so that the flow does not put a second box over them.
-  DeleteRecordedAds(&page);
-  WritePageTag(page);
+  // The flow replaces the ads still standing, so that it does not put a second box over them.
   uint32_t edition = static_cast<uint32_t>(settings::ToInteger(page.editionCode));
   FlowAdsQuiet(page.adDummyPath, static_cast<int32_t>(db::LogicalPageNumber(edition, page.pageNo)));
 }
 
 void RunAdDummyCheck() { RefreshAds(); }
-
-int32_t RemovePreviousAdBoxes() {
-  PageTag page;
-  if (!ReadPageTag(&page) || page.adDummyPath.empty() || !FileExists(page.adDummyPath)) return 0;
-  DeleteRecordedAds(&page);
-  WritePageTag(page);
-  return 1;
-}
 
 }  // namespace folio

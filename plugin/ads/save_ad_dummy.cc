@@ -10,6 +10,7 @@
 #include "plugin/ads/ad_groups.h"
 #include "plugin/ads/ad_tag.h"
 #include "plugin/ads/operations.h"
+#include "plugin/ads/page_ads.h"
 #include "plugin/ads/page_coordinates.h"
 #include "plugin/base/box_tags.h"
 #include "plugin/base/message_box.h"
@@ -40,14 +41,6 @@ std::string Number(int32_t fixed) {
 
 // A value kept as text in a plug-in record, written back when it is a number.
 std::string KeptNumber(const std::string& text) { return IsDecimalNumber(text) ? text : "0"; }
-
-bool IsPictureBox(BoxHandle box) {
-  FolioBoxRecord* record = Host().GetBoxRecord(0, box, 0);
-  if (record == nullptr) return false;
-  bool picture = record->content == kContentPicture && record->shape != kShapeLine;
-  Host().ReleaseBoxRecord(record, 0);
-  return picture && !Host().IsBoxGrouped(box);
-}
 
 bool CarriesRecord(BoxHandle box) {
   for (int32_t scope : {kScopeBox, kScopeContent}) {
@@ -90,11 +83,11 @@ bool AdPicture(BoxHandle box, std::string* name) {
   return CopyFileA(path.c_str(), target.c_str(), FALSE) != 0;
 }
 
-// The five values of the ad's rule on one side, "0|0|0|0|0" when it has none.
-bool RuleFields(const std::vector<BoxHandle>& companions, const char* elementName, const PageOrigin& origin,
+// The five values of the ad's own rule on one side, "0|0|0|0|0" when it has none.
+bool RuleFields(const std::vector<BoxHandle>& rules, const char* elementName, const PageOrigin& origin,
                 Fields* fields, size_t first) {
   for (size_t i = first; i < first + 5; ++i) (*fields)[i] = "0";
-  for (BoxHandle member : companions) {
+  for (BoxHandle member : rules) {
     if (!IsRuleLine(member, elementName)) continue;
     FolioBoxRecord* record = Host().GetBoxRecord(0, member, 0);
     if (record == nullptr) return false;
@@ -146,9 +139,9 @@ int32_t SaveAdDummy(const std::string& path, const std::string& pageNo) {
     fields[7] = Number(r.pictureScaleY);
     fields[8] = Number(r.pictureOffsetX);
     fields[9] = Number(r.pictureOffsetY);
-    std::vector<BoxHandle> companions = AdCompanions(box);
-    if (!RuleFields(companions, element::kTopLine, origin, &fields, 10) ||
-        !RuleFields(companions, element::kLeftLine, origin, &fields, 15)) {
+    std::vector<BoxHandle> rules = OwnRules(box);
+    if (!RuleFields(rules, element::kTopLine, origin, &fields, 10) ||
+        !RuleFields(rules, element::kLeftLine, origin, &fields, 15)) {
       ShowMessage(kRuleError, "Message");
       return 0;
     }

@@ -104,7 +104,6 @@ void RunFlowAdDummy() {
   if (name.size() < 5) return;
   std::string adDummyPath = folder + "\\" + name.substr(0, name.size() - 4) + ".txt";
   LoadPageState();
-  RemovePreviousAdBoxes();
   if (!DocumentOpen() || !State().pages.pageOpen) {
     ShowMessage("Please Open A document First.", "Message");
     return;

@@ -8,9 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "plugin/ads/ad_dummy_file.h"
+#include "plugin/ads/ad_groups.h"
 #include "plugin/ads/ad_placeholder.h"
 #include "plugin/ads/ad_tag.h"
 #include "plugin/ads/operations.h"
+#include "plugin/ads/page_ads.h"
 #include "plugin/base/box_tags.h"
 #include "plugin/pages/page_tag.h"
 #include "tests/plugin/support/bound_host_fixture.h"
@@ -305,6 +308,108 @@ TEST_F(AdFlowTest, RulesStandWhereThePlanPutsThemAndAreSavedBack) {
   std::string saved = FileText("c:\\addummy\\again.txt");
   EXPECT_NE(saved.find("|0|294|394|551.064|394|0.5|294|394|294|580| "), std::string::npos) << saved;
   EXPECT_NE(saved.find("Cafe-Display.png|0|120|120|100|36|"), std::string::npos) << saved;
+}
+
+// Ads are found by their records however many a page holds: with 55 ads, deleting one beyond the
+// fiftieth brings it back, and neither the idle check nor flowing the plan again doubles any.
+TEST_F(AdFlowTest, EveryAdIsKeptOnceHoweverManyThePageHolds) {
+  std::string plan = "#1#\n";
+  for (int i = 0; i < 55; ++i) {
+    const int top = 40 + (i / 5) * 60, left = 40 + (i % 5) * 100;
+    plan += "@Ad" + std::to_string(i + 1) + ".tif|0|50|90|" + std::to_string(top) + "|" + std::to_string(left) +
+            "|1|1|0|0|0|0|0|0|0|0|0|0|0|0| @\n";
+  }
+  WriteFile(kPlan, Marks(plan));
+  ASSERT_EQ(FlowAds(kPlan, 1), 1);
+  const std::vector<PlacedAd> planned = Ads();
+  ASSERT_EQ(planned.size(), 55u);
+  PageTag page;
+  ASSERT_TRUE(ReadPageTag(&page));
+  EXPECT_EQ(page.adBoxCount, 55);
+
+  auto deleteAd = [&](const std::string& name) {
+    for (BoxHandle b = host_.FirstBox(1, 1); b != 0; b = host_.NextBox(b, 1)) {
+      AdTag tag;
+      if (!host_.IsBoxGrouped(b) && ReadAdTag(b, &tag) && tag.adName == name) {
+        host_.DeleteBox(b, 1);
+        return;
+      }
+    }
+    FAIL() << "no ad " << name;
+  };
+  deleteAd("Ad53.tif");
+  RefreshAds();
+  EXPECT_EQ(Ads(), planned) << "an ad beyond the fiftieth comes back";
+  deleteAd("Ad1.tif");
+  RefreshAds();
+  EXPECT_EQ(Ads(), planned);
+  for (int again = 0; again < 2; ++again) {
+    ASSERT_EQ(FlowAds(kPlan, 1), 1);
+    EXPECT_EQ(Ads(), planned) << "flow " << again + 2;
+  }
+  EXPECT_TRUE(messages_.empty());
+
+  ASSERT_EQ(SaveAdDummy("c:\\addummy\\many.txt", "1"), 1);
+  EXPECT_EQ(ad_dummy::ReadPageSection(FileText("c:\\addummy\\many.txt"), 1).bodies.size(), 55u);
+}
+
+// What the page maker groups with an ad stays when the ads are flowed again: a rule drawn with the
+// rule tools and a text box. Each new ad takes its forerunner's place in the page maker's group, and
+// the save writes each ad's own rule, not the page maker's.
+TEST_F(AdFlowTest, FlowingAgainKeepsThePageMakersGroupsAndRules) {
+  WriteFile(kPlan, Marks("#1#\n@Bank-Display.jpg|0|180|251.064|400|300|1|1|0|0|0|294|394|551.064|394|0|0|0|0|0| @\n"
+                         "@Cafe-Display.png|0|120|120|100|36|1|1|0|0|0|0|0|0|0|0|0|0|0|0| @\n"));
+  ASSERT_EQ(FlowAds(kPlan, 1), 1);
+  auto adNamed = [&](const std::string& name) -> BoxHandle {
+    for (BoxHandle b : AdBoxesOnPage()) {
+      AdTag tag;
+      if (ReadAdTag(b, &tag) && tag.adName == name) return b;
+    }
+    return 0;
+  };
+  auto makeBox = [&](int32_t shape, int32_t content, double top, double left, double bottom, double right) {
+    FolioBoxRecord* r = host_.NewBoxRecord(shape, content, 0);
+    r->top = Fixed::fromPoints(top), r->left = Fixed::fromPoints(left);
+    r->bottom = Fixed::fromPoints(bottom), r->right = Fixed::fromPoints(right);
+    BoxHandle box = host_.CreateBox(r, 0, 0, 1);
+    host_.ReleaseBoxRecord(r, 1);
+    return box;
+  };
+  // An editorial top rule above the bank's ad, grouped with the ad's own group (and first in it);
+  // a text box grouped with the cafe's ad.
+  BoxHandle bank = adNamed("Bank-Display.jpg");
+  ASSERT_NE(GroupOf(bank), 0u) << "the bank's rule is grouped with it";
+  BoxHandle editorial = makeBox(kShapeLine, kContentNone, 380, 290, 380, 560);
+  ASSERT_TRUE(WriteBoxTag(editorial, kScopeBox, element::kTopLine, "", 0));
+  BoxHandle pair[] = {editorial, GroupOf(bank)};
+  const int32_t bankGroup = host_.StoredIdOfBox(host_.GroupBoxes(pair, 2));
+  BoxHandle note = makeBox(kShapeRectangle, kContentText, 100, 160, 220, 260);
+  BoxHandle cafePair[] = {adNamed("Cafe-Display.png"), note};
+  const int32_t cafeGroup = host_.StoredIdOfBox(host_.GroupBoxes(cafePair, 2));
+
+  for (int flow = 0; flow < 2; ++flow) {
+    ASSERT_EQ(FlowAds(kPlan, 1), 1);
+    ASSERT_EQ(Ads().size(), 2u);
+    EXPECT_NE(host_.BoxFromStoredId(host_.StoredIdOfBox(editorial)), 0u) << "the editorial rule stays";
+    EXPECT_NE(host_.BoxFromStoredId(host_.StoredIdOfBox(note)), 0u) << "the text box stays";
+    EXPECT_EQ(OutermostGroupOf(adNamed("Bank-Display.jpg")), host_.BoxFromStoredId(bankGroup)) << flow;
+    EXPECT_EQ(OutermostGroupOf(adNamed("Cafe-Display.png")), host_.BoxFromStoredId(cafeGroup)) << flow;
+    std::vector<BoxHandle> rules = OwnRules(adNamed("Bank-Display.jpg"));
+    EXPECT_EQ(rules.size(), 1u);
+  }
+  int topLines = 0;
+  for (BoxHandle b = host_.FirstBox(1, 1); b != 0; b = host_.NextBox(b, 1)) {
+    if (IsRuleLine(b, element::kTopLine)) ++topLines;
+  }
+  EXPECT_EQ(topLines, 2) << "the ad's own rule and the editorial one, no more";
+
+  ASSERT_EQ(SaveAdDummy("c:\\addummy\\again.txt", "1"), 1);
+  std::string saved = FileText("c:\\addummy\\again.txt");
+  std::vector<std::string> records = ad_dummy::ReadPageSection(saved, 1).bodies;
+  ASSERT_EQ(records.size(), 2u) << saved;
+  EXPECT_EQ(records[0].rfind("Bank-Display.jpg|0|180|251.064|400|300|", 0), 0u) << saved;
+  EXPECT_NE(records[0].find("|0|294|394|551.064|394|0|0|0|0|0| "), std::string::npos) << saved;
+  EXPECT_NE(records[1].find("|0|0|0|0|0|0|0|0|0|0| "), std::string::npos) << saved;
 }
 
 }  // namespace
