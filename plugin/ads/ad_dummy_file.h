@@ -24,6 +24,8 @@ inline constexpr char kRecordMark = '\xF9';
 inline constexpr size_t kFieldCount = 20;
 inline constexpr const char* kMissedPicture = "Missed.tif";
 inline constexpr const char* kAbsentRule = "0|0|0|0|0";
+// The bytes that shape the file: no field may hold one.
+inline constexpr const char* kPlanMarks = "\xB6\xF9|";
 // The most ads a page record remembers.
 inline constexpr size_t kMaxRememberedAds = 50;
 

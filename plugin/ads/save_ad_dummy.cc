@@ -68,19 +68,27 @@ std::string FileNameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The ad's picture name; its file is copied into the ad image folder. False when the copy fails.
-bool AdPicture(BoxHandle box, std::string* name) {
+// A picture name the plan can hold: the file's marks (0xF9 around a record, 0xB6 around a page
+// number) and the field separator are legal in a file name, but written into the plan they would
+// cut the record and lose the page's ads at the next flow.
+bool FitsThePlan(const std::string& name) { return name.find_first_of(ad_dummy::kPlanMarks) == std::string::npos; }
+
+enum class Picture { kNamed, kUnfit, kNotCopied };
+
+// The ad's picture name; its file is copied into the ad image folder.
+Picture AdPicture(BoxHandle box, std::string* name) {
   char buffer[1024] = {};
   if (!Host().GetPicturePath(box, buffer, sizeof buffer) || buffer[0] == '\0') {
     *name = ad_dummy::kMissedPicture;
-    return true;
+    return Picture::kNamed;
   }
   std::string path = std::string(buffer).substr(0, kPicturePathLength);
   *name = FileNameOf(path);
+  if (!FitsThePlan(*name)) return Picture::kUnfit;
   std::string target = settings::Read(settings::kAdDummySettingsImagePath) + "\\" + *name;
   SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-  if (SameWindowsPath(path, target)) return true;
-  return CopyFileA(path.c_str(), target.c_str(), FALSE) != 0;
+  if (SameWindowsPath(path, target)) return Picture::kNamed;
+  return CopyFileA(path.c_str(), target.c_str(), FALSE) != 0 ? Picture::kNamed : Picture::kNotCopied;
 }
 
 // The five values of the ad's own rule on one side, "0|0|0|0|0" when it has none.
@@ -124,9 +132,18 @@ int32_t SaveAdDummy(const std::string& path, const std::string& pageNo) {
     DocumentToPage(origin, &r);
 
     Fields fields;
-    if (!AdPicture(box, &fields[0])) {
-      ShowMessage(kCopyError, "Copy Message");
-      return 0;
+    switch (AdPicture(box, &fields[0])) {
+      case Picture::kNamed:
+        break;
+      case Picture::kUnfit:
+        ShowMessage("The ad picture \"" + fields[0] +
+                        "\" cannot be saved in the ad dummy: its name holds \xF9, \xB6 or |, which mark the "
+                        "ad dummy file. Rename the picture and save again.",
+                    "Message");
+        return 0;
+      case Picture::kNotCopied:
+        ShowMessage(kCopyError, "Copy Message");
+        return 0;
     }
     // Picture value 5 travels in the ad's own record (the host's picture record has no slot for it).
     AdTag tag;

@@ -412,5 +412,49 @@ TEST_F(AdFlowTest, FlowingAgainKeepsThePageMakersGroupsAndRules) {
   EXPECT_NE(records[1].find("|0|0|0|0|0|0|0|0|0|0| "), std::string::npos) << saved;
 }
 
+// Picture names go into the plan as they are and come back the same, 8-bit characters included;
+// a name holding one of the plan's own marks (legal in a file name) is refused by name, and the
+// previous plan and the image folder stay as they were.
+TEST_F(AdFlowTest, PictureNamesComeBackAsWrittenOrAreRefused) {
+  struct Case {
+    std::string name;
+    bool saved;
+  };
+  const Case cases[] = {
+      {"Caf\xE9 Cr\xE8me.png", true},
+      {"50% off (2).png", true},
+      {"Men\xF9.png", false},
+      {"\xB6" "3\xB6.png", false},
+  };
+  std::filesystem::create_directories(platform::MapPath("c:\\material"));
+  for (const Case& c : cases) {
+    NewDocument();
+    messages_.clear();
+    std::filesystem::copy_file(std::filesystem::path(FOLIO_AD_PICTURES) / "Cafe-Display.png",
+                               platform::MapPath("c:\\material\\" + c.name),
+                               std::filesystem::copy_options::overwrite_existing);
+    ASSERT_EQ(CreateAdPlaceholder(40, 60, true, "Client", false, false, false), 1);
+    BoxHandle ad = AdBoxesOnPage().at(0);
+    ASSERT_EQ(host_.ImportPicture(ad, ("c:\\material\\" + c.name).c_str()), 1) << c.name;
+    WriteFile("c:\\addummy\\names.txt", "the previous plan");
+
+    EXPECT_EQ(SaveAdDummy("c:\\addummy\\names.txt", "2"), c.saved ? 1 : 0) << c.name;
+    EXPECT_EQ(std::filesystem::exists(platform::MapPath("c:\\ads\\" + c.name)), c.saved) << c.name;
+    if (!c.saved) {
+      ASSERT_EQ(messages_.size(), 1u) << c.name;
+      EXPECT_NE(messages_[0].find("\"" + c.name + "\""), std::string::npos) << messages_[0];
+      EXPECT_EQ(FileText("c:\\addummy\\names.txt"), "the previous plan");
+      continue;
+    }
+    EXPECT_TRUE(messages_.empty()) << c.name;
+    ad_dummy::PageSection section = ad_dummy::ReadPageSection(FileText("c:\\addummy\\names.txt"), 2);
+    ASSERT_EQ(section.bodies.size(), 1u) << c.name;
+    ad_dummy::AdRecord record;
+    std::string problem;
+    ASSERT_TRUE(ad_dummy::ParseAdRecord(section.bodies[0], &record, &problem)) << problem;
+    EXPECT_EQ(record.adName, c.name);
+  }
+}
+
 }  // namespace
 }  // namespace folio::testing
