@@ -1,4 +1,5 @@
 // The Ad Dummy dialog (resource 31200): the size, client and rules of a booked ad's placeholder.
+#include <cstdio>
 #include <string>
 
 #include "plugin/ads/ad_dummy_file.h"
@@ -11,6 +12,7 @@
 #include "plugin/base/state.h"
 #include "plugin/db/statement.h"
 #include "plugin/settings/settings.h"
+#include "sdk/fixed.h"
 
 namespace folio {
 
@@ -27,6 +29,33 @@ std::string ItemText(int32_t dialog, int32_t item, int32_t size) {
 }
 
 bool IsSize(const std::string& text) { return IsDecimalNumber(text) && settings::ToNumber(text) > 0; }
+
+std::string Millimetres(double points) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f mm", points / ad_placeholder::kPointsPerMillimetre);
+  return text;
+}
+
+// A placeholder larger than the page is refused (the size as typed and the page's, told): it could
+// never be placed, and its bounds would not fit the host's lengths.
+bool FitsThePage(double heightPoints, double widthPoints, const std::string& heightText,
+                 const std::string& widthText) {
+  int32_t pageWidth = 0, pageHeight = 0;
+  if (!Host().GetPageSize(&pageWidth, &pageHeight)) return true;  // no page: nothing is made
+  if (heightPoints > Fixed::toPoints(pageHeight)) {
+    ShowMessage("The Dummy Height (" + heightText + ") is more than the page's height (" +
+                    Millimetres(Fixed::toPoints(pageHeight)) + ").",
+                "Message");
+    return false;
+  }
+  if (widthPoints > Fixed::toPoints(pageWidth)) {
+    ShowMessage("The Dummy Width (" + widthText + ") is more than the page's width (" +
+                    Millimetres(Fixed::toPoints(pageWidth)) + ").",
+                "Message");
+    return false;
+  }
+  return true;
+}
 
 void OnOk(int32_t dialog) {
   bool millimetres = Host().GetItemCheck(dialog, kMillimetresCheck) != 0;
@@ -46,10 +75,15 @@ void OnOk(int32_t dialog) {
   }
   double height = settings::ToNumber(heightText);
   double width = settings::ToNumber(widthText);
-  if (!millimetres) {
-    width = ad_placeholder::ColumnsWidth(width, settings::ReadNumber(settings::kPageSettingsColumnWidth),
-                                         settings::ReadNumber(settings::kPageSettingsGutterWidth));
+  const double columnWidth = settings::ReadNumber(settings::kPageSettingsColumnWidth);
+  const double gutter = settings::ReadNumber(settings::kPageSettingsGutterWidth);
+  const double widthPoints = millimetres ? width * ad_placeholder::kPointsPerMillimetre
+                                         : width * (columnWidth + gutter) * 72;
+  if (!FitsThePage(height * ad_placeholder::kPointsPerMillimetre, widthPoints, heightText + " mm",
+                   widthText + (millimetres ? " mm" : " columns"))) {
+    return;
   }
+  if (!millimetres) width = ad_placeholder::ColumnsWidth(width, columnWidth, gutter);
   CreateAdPlaceholder(height, width, millimetres, ItemText(dialog, kClientItem, 1000), topRule, leftRule,
                       cornerAd);
   Host().CloseDialog(dialog, kOkItem);

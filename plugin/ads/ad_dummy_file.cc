@@ -58,8 +58,11 @@ std::string SectionHeader(int32_t logicalPageNo) {
 }
 
 PageSection ReadPageSection(std::string_view file, int32_t logicalPageNo) {
+  return ReadSection(file, SectionHeader(logicalPageNo));
+}
+
+PageSection ReadSection(std::string_view file, std::string_view header) {
   PageSection section;
-  const std::string header = SectionHeader(logicalPageNo);
   size_t at = file.find(header);
   if (at == std::string_view::npos) return section;
   section.found = true;
@@ -125,6 +128,14 @@ bool ParseAdRecord(std::string_view body, AdRecord* record, std::string* problem
   r.leftRule = RuleFrom(numbers, r.fields, 15);
   *record = std::move(r);
   return true;
+}
+
+std::string KeptRecord(std::string_view body) {
+  std::string out(1, kRecordMark);
+  out += body;
+  out += kRecordMark;
+  out += '\n';
+  return out;
 }
 
 std::string FormatRecord(const std::array<std::string, kFieldCount>& fields) {

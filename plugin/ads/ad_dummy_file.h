@@ -41,6 +41,9 @@ struct PageSection {
   bool unterminated = false;
 };
 PageSection ReadPageSection(std::string_view file, int32_t logicalPageNo);
+// The same for a section header given whole (the writer heads a section with the page number as
+// the page list gives it).
+PageSection ReadSection(std::string_view file, std::string_view header);
 
 // A rule drawn with an ad: its own value and its two end points (points, page coordinates).
 struct AdRule {
@@ -67,6 +70,8 @@ int32_t ToFixed(double points);
 
 // A record as the writer puts it: 0xF9, each field followed by "|", " " 0xF9 "\n".
 std::string FormatRecord(const std::array<std::string, kFieldCount>& fields);
+// A record body written back as it was read: 0xF9, the body, 0xF9 "\n".
+std::string KeptRecord(std::string_view body);
 
 }  // namespace folio::ad_dummy
 

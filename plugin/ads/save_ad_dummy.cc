@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "plugin/ads/ad_dummy_file.h"
+#include "plugin/ads/ad_files.h"
 #include "plugin/ads/ad_groups.h"
 #include "plugin/ads/ad_tag.h"
 #include "plugin/ads/operations.h"
@@ -114,11 +115,27 @@ bool RuleFields(const std::vector<BoxHandle>& rules, const char* elementName, co
   return true;
 }
 
+// The records of the page's section in the plan being replaced that no flow could place (damaged):
+// they stand on no page, so the page's boxes cannot give them back. Written again as they were,
+// they stay in the plan for the advertisement department to mend.
+std::string DamagedRecordsOf(const std::string& path, const std::string& header) {
+  std::string old;
+  if (!FileExists(path) || !ReadTextFile(path, &old)) return std::string();
+  std::string kept;
+  for (const std::string& body : ad_dummy::ReadSection(old, header).bodies) {
+    ad_dummy::AdRecord record;
+    std::string problem;
+    if (!ad_dummy::ParseAdRecord(body, &record, &problem)) kept += ad_dummy::KeptRecord(body);
+  }
+  return kept;
+}
+
 }  // namespace
 
 int32_t SaveAdDummy(const std::string& path, const std::string& pageNo) {
-  std::string text =
-      std::string(1, ad_dummy::kSectionMark) + pageNo + std::string(1, ad_dummy::kSectionMark) + "\n";
+  const std::string header =
+      std::string(1, ad_dummy::kSectionMark) + pageNo + std::string(1, ad_dummy::kSectionMark);
+  std::string text = header + "\n";
   const PageOrigin origin = FirstPageOrigin();
   for (BoxHandle box = Host().FirstBox(1, 1); box != 0; box = Host().NextBox(box, 1)) {
     if (!IsPictureBox(box) || !CarriesRecord(box)) continue;
@@ -164,6 +181,7 @@ int32_t SaveAdDummy(const std::string& path, const std::string& pageNo) {
     }
     text += ad_dummy::FormatRecord(fields);
   }
+  text += DamagedRecordsOf(path, header);
   if (!ReplaceFileWhole(path, text)) {
     ShowMessage(kSaveError, "Message");
     return 0;

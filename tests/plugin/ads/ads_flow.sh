@@ -51,7 +51,17 @@ expect dialog 31200
 set 3 5O
 press 1
 expect message "Message" "Please Enter The Dummy Height"
+# A size beyond the page is refused, in millimetres or in columns; the dialog stays.
+set 3 99999
+press 1
+expect message "Message" "The Dummy Height (99999 mm) is more than the page's height (546.1 mm)."
+expect dialog 31200
 set 3 50
+set 4 40
+press 1
+expect message "Message" "The Dummy Width (40 columns) is more than the page's width (330.2 mm)."
+expect dialog 31200
+set 4 3
 set 6 "Harbour Bank"
 check 7 1
 press 1

@@ -456,5 +456,25 @@ TEST_F(AdFlowTest, PictureNamesComeBackAsWrittenOrAreRefused) {
   }
 }
 
+// A damaged record the flow refuses stands on no page; saving the page's plan again keeps it as it
+// was, so that it is not lost before the advertisement department mends it.
+TEST_F(AdFlowTest, SavingAgainKeepsADamagedRecordAsItWas) {
+  const std::string damaged = "Cinema.png|0|3O0|251|300|300|1|1|0|0|0|0|0|0|0|0|0|0|0|0| ";
+  WriteFile(kPlan, Marks("#5#\n@Cafe-Display.png|0|120|120|100|36|1|1|0|0|0|0|0|0|0|0|0|0|0|0| @\n@") + damaged +
+                       Marks("@\n"));
+  for (int round = 0; round < 2; ++round) {
+    NewDocument();
+    messages_.clear();
+    ASSERT_EQ(FlowAds(kPlan, 5), 1);
+    EXPECT_EQ(Ads().size(), 1u);
+    EXPECT_EQ(messages_.size(), 1u) << "the damaged record is refused again, round " << round;
+    ASSERT_EQ(SaveAdDummy(kPlan, "5"), 1);
+    std::vector<std::string> bodies = ad_dummy::ReadPageSection(FileText(kPlan), 5).bodies;
+    ASSERT_EQ(bodies.size(), 2u) << FileText(kPlan);
+    EXPECT_EQ(bodies[0].rfind("Cafe-Display.png|0|120|120|100|36|", 0), 0u);
+    EXPECT_EQ(bodies[1], damaged);
+  }
+}
+
 }  // namespace
 }  // namespace folio::testing
