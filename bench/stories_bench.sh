@@ -2,6 +2,7 @@
 # Story flow and palette benchmark: a newsroom database of its own with the demo day and 200 more
 # stories on City page 5, then build/stories_bench on it (figures and statements on standard output).
 #   bench/stories_bench.sh [BUILD_DIR]
+. "$(dirname "${BASH_SOURCE[0]}")/../scripts/help.sh" "$@"
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}

@@ -4,6 +4,7 @@
 # server clock pinned to 2026-05-05 10:00:00 (work day 2026-05-05).
 #
 #   check.sh DIR      DIR = directory of a running server (db.sh start DIR)
+. "$(dirname "${BASH_SOURCE[0]}")/../scripts/help.sh" "$@"
 set -uo pipefail
 
 HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"

@@ -9,6 +9,7 @@
 # The server keeps everything under DIR: data/, my.cnf, mysqld.sock,
 # mysqld.pid, mysqld.err, and the ODBC files odbc.ini / odbcinst.ini that
 # give the data source "newsroom" (and one per database made by newdb).
+. "$(dirname "${BASH_SOURCE[0]}")/../scripts/help.sh" "$@"
 set -euo pipefail
 
 HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -270,7 +271,8 @@ cmd_start() {
     # tests against yesterday's tables. A plain restart keeps it as it is.
     local current_sum loaded_sum loaded_demo demo
     current_sum="$(cat "$SCHEMA" "$FUNCTIONS" "$DEMO" | md5sum | cut -d' ' -f1)"
-    read -r loaded_sum loaded_demo < "$DIR/.main.loaded" 2>/dev/null || true
+    # A fresh folder has no record yet (asked first: a missing file is not an error to print).
+    if [ -f "$DIR/.main.loaded" ]; then read -r loaded_sum loaded_demo < "$DIR/.main.loaded" || true; fi
     demo="$DEMO_WANTED"
     [ "${loaded_demo:-0}" = 1 ] && demo=1
     if ! db_exists "$MAIN_DB" || [ "${loaded_sum:-}" != "$current_sum" ]; then

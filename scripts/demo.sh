@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The main job: sets everything up, starts the private newsroom database with its demo data, and
 # runs the demo session in the layout host on a fresh workstation under out/demo/.
+#   bash scripts/demo.sh
+. "$(dirname "${BASH_SOURCE[0]}")/help.sh" "$@"
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh

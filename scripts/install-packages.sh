@@ -2,6 +2,7 @@
 # Installs the Debian packages named as arguments that are not installed yet (quiet, and only when
 # something is missing). Used by setup.sh and sanitize.sh.
 #   bash scripts/install-packages.sh WHO PACKAGE...
+. "$(dirname "${BASH_SOURCE[0]}")/help.sh" "$@"
 set -euo pipefail
 who="$1"
 shift

@@ -4,6 +4,7 @@
 # fuzz corpus and crash file replayed once (they are tests labelled "fuzz"), then a short fuzz run of
 # each target. .ci/run calls it after scripts/test.sh.
 #   bash scripts/sanitize.sh [SECONDS_PER_TARGET]   (default 5; 0 skips the short fuzz runs)
+. "$(dirname "${BASH_SOURCE[0]}")/help.sh" "$@"
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-5}

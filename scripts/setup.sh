@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages FolioSet needs (quick and quiet when they are there), then configures
 # and builds into build/. Used by scripts/demo.sh and scripts/test.sh.
+#   bash scripts/setup.sh
+. "$(dirname "${BASH_SOURCE[0]}")/help.sh" "$@"
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

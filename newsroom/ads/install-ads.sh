@@ -4,6 +4,7 @@
 # (ddmmyyyy-CTY-01.txt, read by "Flow Ad Dummy") and the saved plan's (work date + edition name +
 # "-" + page, read when a page is picked by double-click).
 #   install-ads.sh ROOT WORK_DATE ISSUE_DATE PICTURES_DIR     (dates yyyy-mm-dd)
+. "$(dirname "${BASH_SOURCE[0]}")/../../scripts/help.sh" "$@"
 set -euo pipefail
 root=$1; work=$2; issue=$3; pictures=$4
 here=$(cd "$(dirname "$0")" && pwd)

@@ -4,6 +4,7 @@
 # a broadsheet page of 13 x 21.5 inches with the page-number placeholder "pp" and the date
 # placeholder "dd/mm/yyyy" in the folio line, and a masthead on the front pages.
 #   make-templates.sh BUILD_DIR   (writes into this folder)
+. "$(dirname "${BASH_SOURCE[0]}")/../../scripts/help.sh" "$@"
 set -euo pipefail
 build=${1:?usage: make-templates.sh BUILD_DIR}
 here=$(cd "$(dirname "$0")" && pwd)

@@ -6,6 +6,7 @@
 # gets that database of its own, made afresh from the demo newsroom on a pinned clock (the work
 # day 2026-12-05).
 #   run_session.sh BUILD_DIR SCENARIO_DIR NAME [layouthost options...]
+. "$(dirname "${BASH_SOURCE[0]}")/../../scripts/help.sh" "$@"
 set -euo pipefail
 build=$1; dir=$2; name=$3; shift 3
 root="$build/sessions/$name"

@@ -4,6 +4,7 @@
 #   newsroom_db NAME                     make database NAME (its DSN is NAME); sql and fail use it
 #   new_workstation ROOT [LINE...]       a fresh root: the settings of the page-open scenario on this
 #                                        database with LINEs appended, and the demo page templates
+. "$(dirname "${BASH_SOURCE[0]}")/../../scripts/help.sh" "$@"
 
 newsroom_db() {
   test_db=$1

@@ -4,6 +4,7 @@
 # stamped in pagerelease; two placeholders made in the Ad Dummy dialog are saved as page 3's plan,
 # which flows at once when page 3 is picked by double-click, into the same boxes.
 #   ads_flow.sh BUILD_DIR TEST_DIR
+. "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/help.sh" "$@"
 set -euo pipefail
 build=$1; here=$2
 src="$(cd "$here/../../.." && pwd)"

@@ -4,6 +4,7 @@
 # into this centre's page location; the page in front queued for other centres; the companion
 # programs of "&Import Page" and "&Copy Page" started with their parameter file.
 #   page_exchange.sh BUILD_DIR TEST_DIR
+. "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/help.sh" "$@"
 set -euo pipefail
 build=$1; here=$2
 src="$(cd "$here/../../.." && pwd)"

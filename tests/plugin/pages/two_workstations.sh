@@ -2,6 +2,7 @@
 # Two workstations (A: demo, B: chief) against one newsroom database with a pinned clock
 # (work day 2026-12-05, issue 2026-12-06) and one shared server drive s:.
 #   two_workstations.sh BUILD_DIR TEST_DIR
+. "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/help.sh" "$@"
 set -euo pipefail
 build=$1; here=$2
 src="$(cd "$here/../../.." && pwd)"

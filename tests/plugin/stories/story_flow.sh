@@ -5,6 +5,7 @@
 # and of a similar story, a story without its storyinfo row, a damaged story file, a missing
 # picture, locate mode, and the dummy of "&Flow Dummy".
 #   story_flow.sh BUILD_DIR TEST_DIR
+. "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/help.sh" "$@"
 set -euo pipefail
 build=$1; here=$2
 src="$(cd "$here/../../.." && pwd)"
