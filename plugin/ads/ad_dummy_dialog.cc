@@ -77,8 +77,8 @@ void OnOk(int32_t dialog) {
   double width = settings::ToNumber(widthText);
   const double columnWidth = settings::ReadNumber(settings::kPageSettingsColumnWidth);
   const double gutter = settings::ReadNumber(settings::kPageSettingsGutterWidth);
-  const double widthPoints = millimetres ? width * ad_placeholder::kPointsPerMillimetre
-                                         : width * (columnWidth + gutter) * 72;
+  const double widthPoints =
+      millimetres ? width * ad_placeholder::kPointsPerMillimetre : width * (columnWidth + gutter) * 72;
   if (!FitsThePage(height * ad_placeholder::kPointsPerMillimetre, widthPoints, heightText + " mm",
                    widthText + (millimetres ? " mm" : " columns"))) {
     return;

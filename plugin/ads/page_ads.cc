@@ -28,12 +28,15 @@ std::vector<BoxHandle> AdBoxesOnPage() {
   std::vector<BoxHandle> ads;
   for (BoxHandle box = Host().FirstBox(1, 1); box != 0; box = Host().NextBox(box, 1)) {
     AdTag tag;
-    if (IsPictureBox(box) && ReadAdTag(box, &tag) && SameName(tag.element, ad_tag::kElement)) ads.push_back(box);
+    if (IsPictureBox(box) && ReadAdTag(box, &tag) && SameName(tag.element, ad_tag::kElement))
+      ads.push_back(box);
   }
   return ads;
 }
 
-std::string AdRuleOwnerMark(BoxHandle ad) { return kOwnerMarkPrefix + std::to_string(Host().StoredIdOfBox(ad)); }
+std::string AdRuleOwnerMark(BoxHandle ad) {
+  return kOwnerMarkPrefix + std::to_string(Host().StoredIdOfBox(ad));
+}
 
 std::vector<BoxHandle> OwnRules(BoxHandle ad) {
   AdTag adTag;

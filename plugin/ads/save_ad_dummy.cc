@@ -72,7 +72,9 @@ std::string FileNameOf(const std::string& path) {
 // A picture name the plan can hold: the file's marks (0xF9 around a record, 0xB6 around a page
 // number) and the field separator are legal in a file name, but written into the plan they would
 // cut the record and lose the page's ads at the next flow.
-bool FitsThePlan(const std::string& name) { return name.find_first_of(ad_dummy::kPlanMarks) == std::string::npos; }
+bool FitsThePlan(const std::string& name) {
+  return name.find_first_of(ad_dummy::kPlanMarks) == std::string::npos;
+}
 
 enum class Picture { kNamed, kUnfit, kNotCopied };
 

@@ -316,8 +316,8 @@ TEST_F(AdFlowTest, EveryAdIsKeptOnceHoweverManyThePageHolds) {
   std::string plan = "#1#\n";
   for (int i = 0; i < 55; ++i) {
     const int top = 40 + (i / 5) * 60, left = 40 + (i % 5) * 100;
-    plan += "@Ad" + std::to_string(i + 1) + ".tif|0|50|90|" + std::to_string(top) + "|" + std::to_string(left) +
-            "|1|1|0|0|0|0|0|0|0|0|0|0|0|0| @\n";
+    plan += "@Ad" + std::to_string(i + 1) + ".tif|0|50|90|" + std::to_string(top) + "|" +
+            std::to_string(left) + "|1|1|0|0|0|0|0|0|0|0|0|0|0|0| @\n";
   }
   WriteFile(kPlan, Marks(plan));
   ASSERT_EQ(FlowAds(kPlan, 1), 1);
@@ -357,8 +357,9 @@ TEST_F(AdFlowTest, EveryAdIsKeptOnceHoweverManyThePageHolds) {
 // rule tools and a text box. Each new ad takes its forerunner's place in the page maker's group, and
 // the save writes each ad's own rule, not the page maker's.
 TEST_F(AdFlowTest, FlowingAgainKeepsThePageMakersGroupsAndRules) {
-  WriteFile(kPlan, Marks("#1#\n@Bank-Display.jpg|0|180|251.064|400|300|1|1|0|0|0|294|394|551.064|394|0|0|0|0|0| @\n"
-                         "@Cafe-Display.png|0|120|120|100|36|1|1|0|0|0|0|0|0|0|0|0|0|0|0| @\n"));
+  WriteFile(kPlan,
+            Marks("#1#\n@Bank-Display.jpg|0|180|251.064|400|300|1|1|0|0|0|294|394|551.064|394|0|0|0|0|0| @\n"
+                  "@Cafe-Display.png|0|120|120|100|36|1|1|0|0|0|0|0|0|0|0|0|0|0|0| @\n"));
   ASSERT_EQ(FlowAds(kPlan, 1), 1);
   auto adNamed = [&](const std::string& name) -> BoxHandle {
     for (BoxHandle b : AdBoxesOnPage()) {
@@ -424,7 +425,7 @@ TEST_F(AdFlowTest, PictureNamesComeBackAsWrittenOrAreRefused) {
       {"Caf\xE9 Cr\xE8me.png", true},
       {"50% off (2).png", true},
       {"Men\xF9.png", false},
-      {"\xB6" "3\xB6.png", false},
+      {"Page \xB6 3.png", false},
   };
   std::filesystem::create_directories(platform::MapPath("c:\\material"));
   for (const Case& c : cases) {
@@ -460,8 +461,8 @@ TEST_F(AdFlowTest, PictureNamesComeBackAsWrittenOrAreRefused) {
 // was, so that it is not lost before the advertisement department mends it.
 TEST_F(AdFlowTest, SavingAgainKeepsADamagedRecordAsItWas) {
   const std::string damaged = "Cinema.png|0|3O0|251|300|300|1|1|0|0|0|0|0|0|0|0|0|0|0|0| ";
-  WriteFile(kPlan, Marks("#5#\n@Cafe-Display.png|0|120|120|100|36|1|1|0|0|0|0|0|0|0|0|0|0|0|0| @\n@") + damaged +
-                       Marks("@\n"));
+  WriteFile(kPlan, Marks("#5#\n@Cafe-Display.png|0|120|120|100|36|1|1|0|0|0|0|0|0|0|0|0|0|0|0| @\n@") +
+                       damaged + Marks("@\n"));
   for (int round = 0; round < 2; ++round) {
     NewDocument();
     messages_.clear();
