@@ -42,12 +42,15 @@ void CollectLeaves(BoxHandle box, std::vector<BoxHandle>* leaves) {
 
 }  // namespace
 
+std::vector<BoxHandle> LeavesOf(BoxHandle box) {
+  std::vector<BoxHandle> leaves;
+  CollectLeaves(box, &leaves);
+  return leaves;
+}
+
 std::vector<BoxHandle> AdCompanions(BoxHandle box) {
   BoxHandle outer = OutermostGroupOf(box);
-  if (outer == 0) return {box};
-  std::vector<BoxHandle> leaves;
-  CollectLeaves(outer, &leaves);
-  return leaves;
+  return outer == 0 ? std::vector<BoxHandle>{box} : LeavesOf(outer);
 }
 
 bool IsRuleLine(BoxHandle box, const char* elementName) {

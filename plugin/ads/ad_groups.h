@@ -14,6 +14,8 @@ std::vector<BoxHandle> GroupMembers(BoxHandle group);
 BoxHandle GroupOf(BoxHandle box);
 // The outermost group holding the box, 0 when it stands alone.
 BoxHandle OutermostGroupOf(BoxHandle box);
+// The leaf boxes of a group, looked into group by group (only itself for a box that is no group).
+std::vector<BoxHandle> LeavesOf(BoxHandle box);
 // The boxes an ad stands with: the leaf boxes of its outermost group, itself included (only itself
 // when it stands alone). Groups are looked into, not dissolved.
 std::vector<BoxHandle> AdCompanions(BoxHandle box);

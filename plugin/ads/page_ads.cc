@@ -42,7 +42,6 @@ std::vector<BoxHandle> OwnRules(BoxHandle ad) {
   AdTag adTag;
   ReadAdTag(ad, &adTag);
   const std::string mark = AdRuleOwnerMark(ad);
-  const BoxHandle ownGroup = GroupOf(ad);
   std::vector<BoxHandle> rules;
   for (BoxHandle member : AdCompanions(ad)) {
     if (member == ad || !IsRuleLine(member)) continue;
@@ -51,7 +50,7 @@ std::vector<BoxHandle> OwnRules(BoxHandle ad) {
     bool own = false;
     if (!tag.storyLabel.empty()) {
       own = tag.storyLabel == mark;
-    } else if (ownGroup != 0 && GroupOf(member) == ownGroup) {
+    } else {
       own = !tag.note.empty() || !IsFlowedAd(adTag);
     }
     if (own) rules.push_back(member);

@@ -22,10 +22,9 @@ std::vector<BoxHandle> AdBoxesOnPage();
 std::string AdRuleOwnerMark(BoxHandle ad);
 
 // The rules that belong to the ad, among the boxes grouped with it: those marked as its own. A rule
-// without a mark belongs to the ad when it stands in the ad's own group and either keeps a rule
-// value (drawn by a flow before rules were marked) or the ad is a placeholder (its rules come from
-// the rule tools). A rule the page maker drew with the rule tools beside a flowed ad, or another
-// ad's rule, never does.
+// without a mark belongs to the ad when it keeps a rule value (drawn by a flow before rules were
+// marked) or the ad is a placeholder (its rules come from the rule tools). A rule the page maker drew
+// with the rule tools beside a flowed ad, or a rule marked as another ad's, never does.
 std::vector<BoxHandle> OwnRules(BoxHandle ad);
 
 }  // namespace folio

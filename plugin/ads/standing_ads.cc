@@ -18,14 +18,17 @@ std::string PlanIdentity(BoxHandle ad) {
   return tag.adName + '\0' + tag.field2 + '\0' + tag.field3 + '\0' + tag.field4;
 }
 
-// The ad with its own rules: their group when it holds nothing else, else the ad box alone.
+// The ad with its own rules: the widest group around the ad that holds nothing else (the rules are
+// drawn into groups nested one in another), else the ad box alone.
 BoxHandle OwnUnit(BoxHandle ad, const std::vector<BoxHandle>& rules) {
-  BoxHandle group = GroupOf(ad);
-  if (group == 0) return ad;
-  for (BoxHandle member : GroupMembers(group)) {
-    if (member != ad && std::find(rules.begin(), rules.end(), member) == rules.end()) return ad;
+  BoxHandle unit = ad;
+  for (BoxHandle group = GroupOf(ad); group != 0; group = GroupOf(group)) {
+    for (BoxHandle leaf : LeavesOf(group)) {
+      if (leaf != ad && std::find(rules.begin(), rules.end(), leaf) == rules.end()) return unit;
+    }
+    unit = group;
   }
-  return group;
+  return unit;
 }
 
 }  // namespace
@@ -52,8 +55,8 @@ void RejoinStandingGroup(BoxHandle ad, StandingAdGroups* groups) {
   found->second.pop_front();
   BoxHandle group = groupId != 0 ? Host().BoxFromStoredId(groupId) : 0;
   if (group == 0 || !Host().IsBoxGrouped(group)) return;
-  // A freshly flowed ad stands alone or in the group its rules were drawn into.
-  BoxHandle own = GroupOf(ad);
+  // A freshly flowed ad stands alone or in the groups its rules were drawn into, which go with it.
+  BoxHandle own = OutermostGroupOf(ad);
   Host().SelectBox(group);
   Host().AddToGroup(own != 0 ? own : ad, 0);
 }

@@ -357,9 +357,9 @@ TEST_F(AdFlowTest, EveryAdIsKeptOnceHoweverManyThePageHolds) {
 // rule tools and a text box. Each new ad takes its forerunner's place in the page maker's group, and
 // the save writes each ad's own rule, not the page maker's.
 TEST_F(AdFlowTest, FlowingAgainKeepsThePageMakersGroupsAndRules) {
-  WriteFile(kPlan,
-            Marks("#1#\n@Bank-Display.jpg|0|180|251.064|400|300|1|1|0|0|0|294|394|551.064|394|0|0|0|0|0| @\n"
-                  "@Cafe-Display.png|0|120|120|100|36|1|1|0|0|0|0|0|0|0|0|0|0|0|0| @\n"));
+  WriteFile(kPlan, Marks("#1#\n@Bank-Display.jpg|0|180|251.064|400|300|1|1|0|0|0|294|394|551.064|394|0.5|294|"
+                         "394|294|580| @\n"
+                         "@Cafe-Display.png|0|120|120|100|36|1|1|0|0|0|0|0|0|0|0|0|0|0|0| @\n"));
   ASSERT_EQ(FlowAds(kPlan, 1), 1);
   auto adNamed = [&](const std::string& name) -> BoxHandle {
     for (BoxHandle b : AdBoxesOnPage()) {
@@ -379,10 +379,10 @@ TEST_F(AdFlowTest, FlowingAgainKeepsThePageMakersGroupsAndRules) {
   // An editorial top rule above the bank's ad, grouped with the ad's own group (and first in it);
   // a text box grouped with the cafe's ad.
   BoxHandle bank = adNamed("Bank-Display.jpg");
-  ASSERT_NE(GroupOf(bank), 0u) << "the bank's rule is grouped with it";
+  ASSERT_NE(OutermostGroupOf(bank), 0u) << "the bank's rules are grouped with it";
   BoxHandle editorial = makeBox(kShapeLine, kContentNone, 380, 290, 380, 560);
   ASSERT_TRUE(WriteBoxTag(editorial, kScopeBox, element::kTopLine, "", 0));
-  BoxHandle pair[] = {editorial, GroupOf(bank)};
+  BoxHandle pair[] = {editorial, OutermostGroupOf(bank)};
   const int32_t bankGroup = host_.StoredIdOfBox(host_.GroupBoxes(pair, 2));
   BoxHandle note = makeBox(kShapeRectangle, kContentText, 100, 160, 220, 260);
   BoxHandle cafePair[] = {adNamed("Cafe-Display.png"), note};
@@ -395,8 +395,15 @@ TEST_F(AdFlowTest, FlowingAgainKeepsThePageMakersGroupsAndRules) {
     EXPECT_NE(host_.BoxFromStoredId(host_.StoredIdOfBox(note)), 0u) << "the text box stays";
     EXPECT_EQ(OutermostGroupOf(adNamed("Bank-Display.jpg")), host_.BoxFromStoredId(bankGroup)) << flow;
     EXPECT_EQ(OutermostGroupOf(adNamed("Cafe-Display.png")), host_.BoxFromStoredId(cafeGroup)) << flow;
-    std::vector<BoxHandle> rules = OwnRules(adNamed("Bank-Display.jpg"));
-    EXPECT_EQ(rules.size(), 1u);
+    EXPECT_EQ(OwnRules(adNamed("Bank-Display.jpg")).size(), 2u);
+    // The page maker's group holds the ad, its two rules and the editorial rule: nothing is left
+    // behind in a group of its own.
+    EXPECT_EQ(AdCompanions(adNamed("Bank-Display.jpg")).size(), 4u);
+    int groups = 0;
+    for (BoxHandle b = host_.FirstBox(1, 1); b != 0; b = host_.NextBox(b, 1)) {
+      if (host_.IsBoxGrouped(b) && OutermostGroupOf(b) == 0) ++groups;
+    }
+    EXPECT_EQ(groups, 2) << "only the page maker's two groups stand outermost";
   }
   int topLines = 0;
   for (BoxHandle b = host_.FirstBox(1, 1); b != 0; b = host_.NextBox(b, 1)) {
@@ -409,8 +416,23 @@ TEST_F(AdFlowTest, FlowingAgainKeepsThePageMakersGroupsAndRules) {
   std::vector<std::string> records = ad_dummy::ReadPageSection(saved, 1).bodies;
   ASSERT_EQ(records.size(), 2u) << saved;
   EXPECT_EQ(records[0].rfind("Bank-Display.jpg|0|180|251.064|400|300|", 0), 0u) << saved;
-  EXPECT_NE(records[0].find("|0|294|394|551.064|394|0|0|0|0|0| "), std::string::npos) << saved;
+  EXPECT_NE(records[0].find("|0|294|394|551.064|394|0.5|294|394|294|580| "), std::string::npos) << saved;
   EXPECT_NE(records[1].find("|0|0|0|0|0|0|0|0|0|0| "), std::string::npos) << saved;
+}
+
+// A placeholder's rules come from the rule tools, nested in groups with it and its information box:
+// the save finds both as the placeholder's own.
+TEST_F(AdFlowTest, PlaceholderRulesAreSavedWithIt) {
+  ASSERT_EQ(CreateAdPlaceholder(50, 60, true, "Harbour Bank", true, true, false), 1);
+  std::filesystem::create_directories(platform::MapPath("c:\\addummy"));
+  ASSERT_EQ(SaveAdDummy("c:\\addummy\\ruled.txt", "3"), 1);
+  std::vector<std::string> bodies = ad_dummy::ReadPageSection(FileText("c:\\addummy\\ruled.txt"), 3).bodies;
+  ASSERT_EQ(bodies.size(), 1u);
+  ad_dummy::AdRecord record;
+  std::string problem;
+  ASSERT_TRUE(ad_dummy::ParseAdRecord(bodies[0], &record, &problem)) << problem;
+  EXPECT_TRUE(record.topRule.present) << bodies[0];
+  EXPECT_TRUE(record.leftRule.present) << bodies[0];
 }
 
 // Picture names go into the plan as they are and come back the same, 8-bit characters included;
