@@ -66,8 +66,8 @@ BOOL CopyFileImpl(LPCSTR existingFile, LPCSTR newFile, BOOL failIfExists) {
       return Fail(error);
     }
   }
-  std::string temp = internal::TempPathBeside(*dst);
-  int out = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  std::string temp;
+  int out = internal::CreateTempBeside(*dst, 0600, &temp);
   if (out < 0) {
     int err = errno;
     close(in);
@@ -204,6 +204,45 @@ FOLIOWIN_API FILE* OpenWindowsFile(const char* path, const char* mode) {
   } catch (...) {
     errno = ENOMEM;
     return nullptr;
+  }
+}
+
+FOLIOWIN_API BOOL ReplaceWindowsFile(const char* path, const void* data, size_t size) {
+  try {
+    if (path == nullptr || (data == nullptr && size != 0)) return Fail(ERROR_INVALID_PARAMETER);
+    auto file = MapWindowsPath(path);
+    if (!file) return Fail(ERROR_INVALID_NAME);
+    std::string contents(static_cast<const char*>(data), size);
+    DWORD error = folio::platform::internal::ReplaceFileContents(*file, contents);
+    return error == ERROR_SUCCESS ? TRUE : Fail(error);
+  } catch (...) {
+    return Fail(ERROR_NOT_ENOUGH_MEMORY);
+  }
+}
+
+FOLIOWIN_API BOOL AppendWindowsFile(const char* path, const void* data, size_t size) {
+  try {
+    if (path == nullptr || (data == nullptr && size != 0)) return Fail(ERROR_INVALID_PARAMETER);
+    auto file = MapWindowsPath(path);
+    if (!file) return Fail(ERROR_INVALID_NAME);
+    int fd = open(file->c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) return Fail(errno == ELOOP ? ERROR_ACCESS_DENIED : ErrorFromErrno(errno, *file));
+    const char* bytes = static_cast<const char*>(data);
+    size_t done = 0;
+    int err = 0;
+    while (done < size) {
+      ssize_t n = write(fd, bytes + done, size - done);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        err = errno;
+        break;
+      }
+      done += static_cast<size_t>(n);
+    }
+    if (close(fd) != 0 && err == 0) err = errno;
+    return err == 0 ? TRUE : Fail(ErrorFromErrno(err, *file));
+  } catch (...) {
+    return Fail(ERROR_NOT_ENOUGH_MEMORY);
   }
 }
 

@@ -397,6 +397,13 @@ FOLIOWIN_API BOOL WINAPI MoveFileA(LPCSTR existingFile, LPCSTR newFile);
 // flags are accepted and ignored.
 #define MOVEFILE_REPLACE_EXISTING 0x00000001u
 FOLIOWIN_API BOOL WINAPI MoveFileExA(LPCSTR existingFile, LPCSTR newFile, DWORD flags);
+// The whole path a name stands for, made by rule alone (nothing is looked up on disk): "/" becomes
+// "\", repeated separators collapse, "." and ".." resolve (never above a drive's root or a share
+// "\\server\share"), trailing dots and blanks of a name are dropped, and a path without a drive is
+// on drive C: (the process's current folder is C:\). Returns the length written (without the zero),
+// or, when the buffer is too small, the size it needs (with the zero); *filePart, when asked for,
+// points at the last name in the buffer. 0 with ERROR_INVALID_PARAMETER for a NULL or empty name.
+FOLIOWIN_API DWORD WINAPI GetFullPathNameA(LPCSTR fileName, DWORD bufferLength, LPSTR buffer, LPSTR* filePart);
 // What kind of drive a root ("s:\", "s:", a UNC path "\\server\share\") is: DRIVE_REMOTE for a
 // network share and for a drive mapped to a folder of its own (control.h MapDrive, FOLIO_DRIVES,
 // as a network drive is mapped), DRIVE_FIXED for a drive whose folder exists under the root,
