@@ -28,6 +28,9 @@ constexpr const char* kSaveError = "Error in Saving the Ad Dummy File Try Again.
 constexpr const char* kRuleError = "Error in Saving the Ad Dummy Rules Save Again.";
 constexpr const char* kCopyError =
     "Error in Copying the Ads. Update The Images As Few Ads May Be Missing & Save Again.";
+constexpr const char* kOtherPlanWon =
+    "The ad dummy was saved from another workstation at the same time: the file now holds that "
+    "plan, not this one. Save Again to keep this plan.";
 constexpr size_t kPicturePathLength = 255;
 
 using Fields = std::array<std::string, ad_dummy::kFieldCount>;
@@ -156,6 +159,13 @@ int32_t SaveAdDummy(const std::string& path, const std::string& pageNo) {
   }
   if (!ReplaceFileWhole(path, text)) {
     ShowMessage(kSaveError, "Message");
+    return 0;
+  }
+  // Two workstations saving one plan at once: each replaces the file whole, and the one whose
+  // rename came last holds it. Read back, the file tells this save whether it is the one kept.
+  std::string kept;
+  if (!ReadTextFile(path, &kept) || kept != text) {
+    ShowMessage(kOtherPlanWon, "Message");
     return 0;
   }
   return 1;
