@@ -13,6 +13,7 @@
 #include "plugin/ads/page_coordinates.h"
 #include "plugin/base/box_tags.h"
 #include "plugin/base/message_box.h"
+#include "plugin/base/safe_paths.h"
 #include "plugin/base/shared_routines.h"
 #include "plugin/base/state.h"
 #include "plugin/db/statement.h"
@@ -87,7 +88,8 @@ bool AdPicture(BoxHandle box, std::string* name) {
   }
   std::string path = std::string(buffer).substr(0, kPicturePathLength);
   *name = FileNameOf(path);
-  std::string target = settings::Read(settings::kAdDummySettingsImagePath) + "\\" + *name;
+  std::string target = PathUnder(settings::Read(settings::kAdDummySettingsImagePath), {*name});
+  if (target.empty()) return false;
   SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
   if (SameWindowsPath(path, target)) return true;
   return CopyFileA(path.c_str(), target.c_str(), FALSE) != 0;

@@ -1,4 +1,5 @@
 // Menu command dispatch (event 9).
+#include "plugin/base/safe_paths.h"
 #include "plugin/core/dispatch.h"
 
 #include <strings.h>
@@ -102,7 +103,8 @@ void RunFlowAdDummy() {
   std::string name, path;
   GetDocumentPath(&name, &path);
   if (name.size() < 5) return;
-  std::string adDummyPath = folder + "\\" + name.substr(0, name.size() - 4) + ".txt";
+  std::string adDummyPath = PathUnder(folder, {name.substr(0, name.size() - 4) + ".txt"});
+  if (adDummyPath.empty()) return;
   LoadPageState();
   RemovePreviousAdBoxes();
   if (!DocumentOpen() || !State().pages.pageOpen) {

@@ -1,5 +1,6 @@
 // The open sequence: page row, paths, first copy of the day, folders, the page file brought up to
 // date, the host's open, placeholders, page record, log, continue pages, preview row.
+#include "plugin/base/safe_paths.h"
 #include "plugin/pages/open_page.h"
 
 #include <algorithm>
@@ -59,10 +60,10 @@ void ReadPageSettingsAndLibrary(const PageRef& ref, const PageRow& row, const Ed
   db::FetchOne(db::MainConnection(), "C1",
                page_sql::SettingsFileName(state.dialect, ref.EditionText(), ref.PageText()),
                {{&iniName, 256}});
-  if (IsSafeName(iniName)) {
-    char system[MAX_PATH] = {};
-    GetSystemDirectoryA(system, sizeof system);
-    std::string file = std::string(system) + "\\LayoutINI\\" + iniName;
+  char system[MAX_PATH] = {};
+  GetSystemDirectoryA(system, sizeof system);
+  const std::string file = PathUnder(std::string(system) + "\\LayoutINI", {iniName});
+  if (!file.empty()) {
     if (FileExists(file)) {
       state.settingsFile.path = file;
       settings::ReadStartupSettings();
@@ -200,11 +201,11 @@ class PageOpening {
   void MakeFolders() {
     const std::string cfo = settings::Read(settings::kTemplateLocationCfopath);
     CreateDirectoryA(cfo.c_str(), nullptr);
-    CreateDirectoryA((cfo + "\\" + ref_.DateFolder()).c_str(), nullptr);
+    CreateDirectoryA(PathUnder(cfo, {ref_.DateFolder()}).c_str(), nullptr);
     Sleep(kFolderPauseMs);
     const std::string images = isSwitch_ ? kSwitchImageFolder : kOpenImageFolder;
     CreateDirectoryA(images.c_str(), nullptr);
-    CreateDirectoryA((images + "\\" + ref_.DateFolder()).c_str(), nullptr);
+    CreateDirectoryA(PathUnder(images, {ref_.DateFolder()}).c_str(), nullptr);
     Sleep(kFolderPauseMs);
     CreateDirectoryA(paths_.dateFolder.c_str(), nullptr);
     CreateDirectoryA(paths_.filesFolder.c_str(), nullptr);
@@ -214,7 +215,7 @@ class PageOpening {
   void BringPageFileUpToDate() {
     if (!isSwitch_ || settings::Read(settings::kDatabaseConnectionCheckinout) == "N") {
       CopyFileA(paths_.pageFile.c_str(),
-                (paths_.pageFolder + "\\" + SafetyCopyName(paths_.pageFileName, ref_.date.timeOfDay)).c_str(),
+                PathUnder(paths_.pageFolder, {SafetyCopyName(paths_.pageFileName, ref_.date.timeOfDay)}).c_str(),
                 FALSE);
     }
     if (!isSwitch_) {
@@ -273,8 +274,8 @@ class PageOpening {
 
   // 14. The open log.
   void LogOpen() {
-    const std::string folder =
-        settings::Read(settings::kCopyPageSettingsLayoutpagelog) + "\\" + ref_.DateFolder();
+    const std::string folder = PathUnder(settings::Read(settings::kCopyPageSettingsLayoutpagelog), {ref_.DateFolder()});
+    if (folder.empty()) return;
     CreateDirectoryA(folder.c_str(), nullptr);
     WriteTextFile(folder + "\\pageopenlog.txt",
                   State().identity.loginName + "\t" + ref_.editionName + "\t" + ref_.PageText() + "\t" +
@@ -318,8 +319,7 @@ void RecordPagePreview(const PageRef& ref) {
   std::string name, path;
   GetDocumentPath(&name, &path);
   std::string base = name.size() > 4 ? name.substr(0, name.size() - 4) : std::string();
-  std::string previewPath =
-      settings::Read(settings::kTemplateLocationServerPageImageFilePath1) + "\\" + base + ".bmp";
+  std::string previewPath = PathUnder(settings::Read(settings::kTemplateLocationServerPageImageFilePath1), {base + ".bmp"});
   const DbDialect d = State().dialect;
   db::OwnConnection connection;
   if (!connection.open()) return;
@@ -356,8 +356,8 @@ int32_t OpenPreviousPage(const PageRef& ref, const std::string& typedDate) {
       PreviousPageFile(state.startup.pageLocation, previousDay, ref.editionName, ref.PageText());
   const std::string copy =
       source.empty() ? std::string()
-                     : "c:\\" + previousDay + "-" + ref.editionName + "-pg" + ref.PageText() + "-0.lyd";
-  if (source.empty() || !FileExists(source) || !CopyFileA(source.c_str(), copy.c_str(), FALSE) ||
+                     : PathUnder("c:\\", {previousDay + "-" + ref.editionName + "-pg" + ref.PageText() + "-0.lyd"});
+  if (source.empty() || copy.empty() || !FileExists(source) || !CopyFileA(source.c_str(), copy.c_str(), FALSE) ||
       Host().OpenDocument(copy.c_str()) != 1) {
     ShowMessage("Error in Opening The Page. TryAgain", "Open Previous Page");
     return 0;

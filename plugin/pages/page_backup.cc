@@ -45,11 +45,17 @@ void PageBackupTimer() {
   // drive: it is made first, then the dated folder inside it (an existing folder is no error).
   const StartupSettings& s = State().startup;
   std::string source = PageFileIn(s.pageLocation, page.dateFolder, name);
+  std::string target = PageFileIn(s.pageLocationServer, page.dateFolder, name);
+  // The page's record names a date folder that would leave the page locations: nothing is made.
+  if (source.empty() || target.empty()) {
+    SetLastError(ERROR_INVALID_NAME);
+    ReportFailedCopy(page.dateFolder + "\\" + name, s.pageLocationServer);
+    return;
+  }
   std::string root = s.pageLocationServer;
   if (!root.empty() && root.back() == '\\') root.pop_back();
   CreateDirectoryA(root.c_str(), nullptr);
-  CreateDirectoryA((root + "\\" + page.dateFolder).c_str(), nullptr);
-  std::string target = PageFileIn(s.pageLocationServer, page.dateFolder, name);
+  CreateDirectoryA(PathUnder(root, {page.dateFolder}).c_str(), nullptr);
   if (!CopyFileA(source.c_str(), target.c_str(), FALSE)) ReportFailedCopy(source, target);
 }
 

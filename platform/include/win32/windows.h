@@ -127,6 +127,7 @@ typedef struct _FILETIME {
 #define FILE_ATTRIBUTE_ARCHIVE 0x00000020
 #define FILE_ATTRIBUTE_NORMAL 0x00000080
 #define FILE_ATTRIBUTE_TEMPORARY 0x00000100
+#define FILE_ATTRIBUTE_REPARSE_POINT 0x00000400
 #define INVALID_FILE_ATTRIBUTES ((DWORD)-1)
 
 typedef struct _WIN32_FIND_DATAA {
@@ -414,7 +415,9 @@ FOLIOWIN_API DWORD WINAPI GetFullPathNameA(LPCSTR fileName, DWORD bufferLength, 
 #define DRIVE_REMOTE 4u
 FOLIOWIN_API UINT WINAPI GetDriveTypeA(LPCSTR rootPath);
 // Folders: FILE_ATTRIBUTE_DIRECTORY. Files: FILE_ATTRIBUTE_ARCHIVE. Either: plus
-// FILE_ATTRIBUTE_READONLY when no write permission bit is set. Missing: INVALID_FILE_ATTRIBUTES.
+// FILE_ATTRIBUTE_READONLY when no write permission bit is set. A link (the last name of the path):
+// FILE_ATTRIBUTE_REPARSE_POINT added to what it points at (a dangling link: to FILE_ATTRIBUTE_ARCHIVE).
+// Missing: INVALID_FILE_ATTRIBUTES.
 FOLIOWIN_API DWORD WINAPI GetFileAttributesA(LPCSTR path);
 FOLIOWIN_API BOOL WINAPI GetFileAttributesExA(LPCSTR path, GET_FILEEX_INFO_LEVELS level, LPVOID info);
 // FILE_ATTRIBUTE_READONLY removes the file's write permission bits; without it the owner's write bit
