@@ -1,6 +1,5 @@
 // The Center Dialog (resource 6000): a page another centre uploaded, chosen by paper day and centre,
 // opened in the host or copied into this centre's page location.
-#include <cctype>
 #include <string>
 
 #include "plugin/base/binding.h"
@@ -116,18 +115,12 @@ void OnOpen(int32_t dialog) {
   Host().CloseDialog(dialog, kOkItem);
 }
 
-// A centre's row names the file to copy: only a page file (".lyd") inside the centres' page location
+// A centre's row names the file to copy: only a page file inside the centres' page location
 // ("COPY PAGE SETTINGS"/"CenterPageLocation") is taken. False after a message naming the file
 // otherwise (a settings file, a file of another folder, a link out of the folder).
-bool IsCentrePageFile(const std::string& source) {
+bool CheckCentrePageFile(const std::string& source) {
   const std::string root = FolderPath(settings::Read(settings::kCopyPageSettingsCenterPageLocation));
-  std::string extension = source.size() > 4 ? source.substr(source.size() - 4) : std::string();
-  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  const DWORD attributes = GetFileAttributesA(source.c_str());
-  if (extension == ".lyd" && LiesUnder(root, source) && attributes != INVALID_FILE_ATTRIBUTES &&
-      (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0) {
-    return true;
-  }
+  if (IsCentrePageFile(root, source)) return true;
   ShowMessage("\"" + source + "\" is not a page file of the centres' pages in \"" + root +
                   "\". Only page files (.lyd) from there are copied; nothing was copied.",
               kTitle);
@@ -170,7 +163,7 @@ void OnCopy(int32_t dialog) {
     ShowMessage(UnsafeNameMessage(name), kTitle);
     return;
   }
-  if (!IsCentrePageFile(source)) return;
+  if (!CheckCentrePageFile(source)) return;
   const std::string folder = PathUnder(State().startup.pageLocation, {dates.workDate});
   const std::string target = PathUnder(State().startup.pageLocation, {dates.workDate, name});
   if (folder.empty() || target.empty()) {

@@ -6,6 +6,7 @@
 
 #include "plugin/base/shared_routines.h"
 #include "plugin/settings/settings.h"
+#include "win32/windows.h"
 
 namespace folio {
 
@@ -126,6 +127,15 @@ std::string PreviousPageFile(const std::string& pageRoot, const std::string& pre
 std::string AdDummyReferenceFile(const std::string& referenceFolder, const std::string& workDate,
                                  const std::string& editionName, const std::string& logicalPage) {
   return PathUnder(referenceFolder, {workDate + editionName + "-" + logicalPage + ".txt"});
+}
+
+bool IsCentrePageFile(const std::string& centreFolder, const std::string& source) {
+  std::string extension = source.size() > 4 ? source.substr(source.size() - 4) : std::string();
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (extension != ".lyd" || !LiesUnder(centreFolder, source)) return false;
+  const DWORD attributes = GetFileAttributesA(source.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES &&
+         (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0;
 }
 
 std::string UnsafeNameMessage(const std::string& name) {

@@ -93,6 +93,10 @@ std::string PreviousPageFile(const std::string& pageRoot, const std::string& pre
 std::string AdDummyReferenceFile(const std::string& referenceFolder, const std::string& workDate,
                                  const std::string& editionName, const std::string& logicalPage);
 
+// True when a centre's row names a page file that may be copied: a file (not a folder, not a link)
+// whose name ends in ".lyd" (any case), inside the centres' page location.
+bool IsCentrePageFile(const std::string& centreFolder, const std::string& source);
+
 // The message when a name from the database would leave its folder.
 std::string UnsafeNameMessage(const std::string& name);
 

@@ -215,3 +215,97 @@ TEST_F(HostileRecordTest, NothingIsWrittenOrDeletedOutsideTheConfiguredFolders) 
 
 }  // namespace
 }  // namespace folio
+
+namespace folio {
+namespace {
+
+class CollectTest : public testing::CoreTest {
+ protected:
+  // A picture box on page 1 holding a copy of a demo picture at a Windows path.
+  void PictureBox(const std::string& windowsPath, const char* demoPicture) {
+    std::filesystem::path file = platform::MapPath(windowsPath);
+    std::filesystem::create_directories(file.parent_path());
+    std::filesystem::copy_file(std::filesystem::path(FOLIO_AD_PICTURES) / demoPicture, file,
+                               std::filesystem::copy_options::overwrite_existing);
+    FolioBoxRecord* record = host_.NewBoxRecord(kShapeRectangle, kContentPicture, 0);
+    record->top = Fixed::fromPoints(100);
+    record->left = Fixed::fromPoints(100);
+    record->bottom = Fixed::fromPoints(200);
+    record->right = Fixed::fromPoints(200);
+    BoxHandle box = host_.CreateBox(record, 0, 0, 1);
+    host_.ReleaseBoxRecord(record, 1);
+    ASSERT_EQ(host_.ImportPicture(box, windowsPath.c_str()), 1);
+  }
+  bool Exists(const std::string& windowsPath) { return std::filesystem::exists(platform::MapPath(windowsPath)); }
+};
+
+// Pages of the day are collected into one day folder. A collect that fails takes back what it made
+// itself (its page copy, a picture new there) and nothing that was there before: another page's
+// picture of the same name and another page's file stay.
+TEST_F(CollectTest, AFailedCollectRemovesOnlyWhatItMade) {
+  WriteSettings("[Collect For Output]\nFolder Name=c:\\output\n[Database Connection]\nCheckinout=N\n");
+  WriteFile("c:\\output\\2026-12-05\\shared.png", "another page's picture");
+  WriteFile("c:\\output\\2026-12-05\\other.lyd", "another page");
+  // A picture whose copy cannot land: a folder stands at its name.
+  std::filesystem::create_directories(platform::MapPath("c:\\output\\2026-12-05\\blocked.png"));
+  SavedDocument("c:\\Layoutpages\\2026-12-05\\p.lyd");
+  PageTag tag;
+  tag.editionCode = "1";
+  tag.pageNo = "1";
+  tag.dateFolder = "2026-12-05";
+  ASSERT_TRUE(WritePageTag(tag));
+  PictureBox("c:\\pictures\\shared.png", "Cafe-Display.png");
+  PictureBox("c:\\pictures\\new.png", "Cinema.png");
+  PictureBox("c:\\pictures\\blocked.png", "Cinema.png");
+
+  EXPECT_EQ(CollectForOutput(), 0);
+  ASSERT_FALSE(messages_.empty());
+  EXPECT_EQ(messages_.back(),
+            "c:\\output\\2026-12-05\\blocked.png|Error in Copying The Picture. \"Collect For Output\" & "
+            "\"Page Pass\" is not Possible.");
+  EXPECT_FALSE(Exists("c:\\output\\2026-12-05\\p.lyd"));
+  EXPECT_FALSE(Exists("c:\\output\\2026-12-05\\new.png"));
+  EXPECT_TRUE(Exists("c:\\output\\2026-12-05\\shared.png"));
+  EXPECT_TRUE(Exists("c:\\output\\2026-12-05\\other.lyd"));
+}
+
+}  // namespace
+}  // namespace folio
+
+namespace folio {
+namespace {
+
+using CentrePageTest = testing::CoreTest;
+
+// "&Copy Center Page" copies what a centre's row names only when it is a page file inside the
+// centres' page location.
+TEST_F(CentrePageTest, OnlyPageFilesInsideTheCentresLocationAreCopied) {
+  WriteFile("c:\\folioset\\upload\\north\\NorthRegion-01.lyd", "page");
+  WriteFile("c:\\folioset\\upload\\north\\notes.txt", "notes");
+  WriteFile("C:\\WINDOWS\\system32\\LayoutINI\\KqVmrDezu_Flow.lyd", "password=secret");
+  std::filesystem::create_directories(platform::MapPath("c:\\folioset\\upload\\north\\folder.lyd"));
+  std::filesystem::create_symlink(platform::MapPath(kSettingsPath),
+                                  platform::MapPath("c:\\folioset\\upload\\north\\settings.lyd"));
+  const std::string root = "c:\\folioset\\upload";
+  const struct {
+    const char* source;
+    bool copied;
+  } cases[] = {
+      {"c:\\folioset\\upload\\north\\NorthRegion-01.lyd", true},
+      {"C:\\FOLIOSET\\Upload\\North\\NORTHREGION-01.LYD", true},
+      {"c:\\folioset\\upload\\north\\notes.txt", false},
+      {"c:\\WINDOWS\\system32\\LayoutINI\\KqVmrDezu_Flow.ini", false},
+      {"c:\\WINDOWS\\system32\\LayoutINI\\KqVmrDezu_Flow.lyd", false},
+      {"c:\\folioset\\upload\\..\\..\\WINDOWS\\system32\\LayoutINI\\KqVmrDezu_Flow.lyd", false},
+      {"c:\\folioset\\upload\\north\\settings.lyd", false},  // a link to the settings file
+      {"c:\\folioset\\upload\\north\\folder.lyd", false},
+      {"c:\\folioset\\upload\\north\\missing.lyd", false},
+      {"\\\\server\\share\\NorthRegion-01.lyd", false},
+      {"c:\\folioset\\upload.lyd", false},
+      {"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsCentrePageFile(root, c.source), c.copied) << c.source;
+}
+
+}  // namespace
+}  // namespace folio
