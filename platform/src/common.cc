@@ -1,9 +1,8 @@
 // Helpers shared by the topics: error codes, file times, atomic replacement, Reset.
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <sys/random.h>
 
 #include <atomic>
 #include <cerrno>

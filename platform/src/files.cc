@@ -255,8 +255,9 @@ FOLIOWIN_API DWORD WINAPI GetFileAttributesA(LPCSTR path) {
     if (lstat(file->c_str(), &st) != 0) return Fail(ErrorFromErrno(errno, *file)), INVALID_FILE_ATTRIBUTES;
     if (!S_ISLNK(st.st_mode)) return folio::platform::internal::AttributesFromStat(st);
     struct stat target;
-    DWORD pointedAt = stat(file->c_str(), &target) == 0 ? folio::platform::internal::AttributesFromStat(target)
-                                                        : FILE_ATTRIBUTE_ARCHIVE;
+    DWORD pointedAt = stat(file->c_str(), &target) == 0
+                          ? folio::platform::internal::AttributesFromStat(target)
+                          : FILE_ATTRIBUTE_ARCHIVE;
     return pointedAt | FILE_ATTRIBUTE_REPARSE_POINT;
   } catch (...) {
     return Fail(ERROR_NOT_ENOUGH_MEMORY), INVALID_FILE_ATTRIBUTES;

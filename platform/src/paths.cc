@@ -263,7 +263,7 @@ extern "C" FOLIOWIN_API UINT WINAPI GetDriveTypeA(LPCSTR rootPath) {
 }
 
 extern "C" FOLIOWIN_API DWORD WINAPI GetFullPathNameA(LPCSTR fileName, DWORD bufferLength, LPSTR buffer,
-                                                     LPSTR* filePart) {
+                                                      LPSTR* filePart) {
   using namespace folio::platform;
   try {
     if (fileName == nullptr || *fileName == '\0') return internal::Fail(ERROR_INVALID_PARAMETER), 0;

@@ -20,7 +20,8 @@ bool ReplaceFileWhole(const std::string& path, const std::string& text) {
 
 bool WriteTextFile(const std::string& path, const std::string& text, const char* mode) {
   bool append = mode != nullptr && mode[0] == 'a';
-  bool ok = append ? AppendWindowsFile(path.c_str(), text.data(), text.size()) != 0 : ReplaceFileWhole(path, text);
+  bool ok =
+      append ? AppendWindowsFile(path.c_str(), text.data(), text.size()) != 0 : ReplaceFileWhole(path, text);
   if (!ok) ShowMessage("Error in opening file", "Message");
   return ok;
 }

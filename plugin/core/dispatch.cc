@@ -1,5 +1,4 @@
 // Menu command dispatch (event 9).
-#include "plugin/base/safe_paths.h"
 #include "plugin/core/dispatch.h"
 
 #include <strings.h>
@@ -10,6 +9,7 @@
 #include "plugin/base/binding.h"
 #include "plugin/base/dialog_ids.h"
 #include "plugin/base/message_box.h"
+#include "plugin/base/safe_paths.h"
 #include "plugin/base/state.h"
 #include "plugin/core/db_lookups.h"
 #include "plugin/core/handlers.h"

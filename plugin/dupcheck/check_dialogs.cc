@@ -80,7 +80,8 @@ void OpenHit(int32_t dialog, int32_t row) {
   Host().GetItemText(dialog, kPageList, page, sizeof page);
   char windows[MAX_PATH] = {};
   GetWindowsDirectoryA(windows, sizeof windows);
-  std::string path = PathUnder(std::string(windows) + "\\Temp", {FileNamePart(std::string(piece) + page) + ".txt"});
+  std::string path =
+      PathUnder(std::string(windows) + "\\Temp", {FileNamePart(std::string(piece) + page) + ".txt"});
   if (path.empty()) return;
   const std::vector<int32_t>& boxes = State().dupcheck.hitBoxIds;
   if (row >= 0 && static_cast<size_t>(row) < boxes.size() && db::MainConnection() != nullptr) {

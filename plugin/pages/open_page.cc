@@ -1,6 +1,5 @@
 // The open sequence: page row, paths, first copy of the day, folders, the page file brought up to
 // date, the host's open, placeholders, page record, log, continue pages, preview row.
-#include "plugin/base/safe_paths.h"
 #include "plugin/pages/open_page.h"
 
 #include <algorithm>
@@ -10,6 +9,7 @@
 
 #include "plugin/base/binding.h"
 #include "plugin/base/message_box.h"
+#include "plugin/base/safe_paths.h"
 #include "plugin/base/shared_routines.h"
 #include "plugin/db/paper_date.h"
 #include "plugin/db/statement.h"
@@ -214,9 +214,10 @@ class PageOpening {
   // 9. The safety copy, then the page file brought up to date (and the lock row stamped).
   void BringPageFileUpToDate() {
     if (!isSwitch_ || settings::Read(settings::kDatabaseConnectionCheckinout) == "N") {
-      CopyFileA(paths_.pageFile.c_str(),
-                PathUnder(paths_.pageFolder, {SafetyCopyName(paths_.pageFileName, ref_.date.timeOfDay)}).c_str(),
-                FALSE);
+      CopyFileA(
+          paths_.pageFile.c_str(),
+          PathUnder(paths_.pageFolder, {SafetyCopyName(paths_.pageFileName, ref_.date.timeOfDay)}).c_str(),
+          FALSE);
     }
     if (!isSwitch_) {
       if (HasImportedName(row_.importedName)) {
@@ -274,7 +275,8 @@ class PageOpening {
 
   // 14. The open log.
   void LogOpen() {
-    const std::string folder = PathUnder(settings::Read(settings::kCopyPageSettingsLayoutpagelog), {ref_.DateFolder()});
+    const std::string folder =
+        PathUnder(settings::Read(settings::kCopyPageSettingsLayoutpagelog), {ref_.DateFolder()});
     if (folder.empty()) return;
     CreateDirectoryA(folder.c_str(), nullptr);
     WriteTextFile(folder + "\\pageopenlog.txt",
@@ -319,7 +321,8 @@ void RecordPagePreview(const PageRef& ref) {
   std::string name, path;
   GetDocumentPath(&name, &path);
   std::string base = name.size() > 4 ? name.substr(0, name.size() - 4) : std::string();
-  std::string previewPath = PathUnder(settings::Read(settings::kTemplateLocationServerPageImageFilePath1), {base + ".bmp"});
+  std::string previewPath =
+      PathUnder(settings::Read(settings::kTemplateLocationServerPageImageFilePath1), {base + ".bmp"});
   const DbDialect d = State().dialect;
   db::OwnConnection connection;
   if (!connection.open()) return;
@@ -355,10 +358,11 @@ int32_t OpenPreviousPage(const PageRef& ref, const std::string& typedDate) {
   const std::string source =
       PreviousPageFile(state.startup.pageLocation, previousDay, ref.editionName, ref.PageText());
   const std::string copy =
-      source.empty() ? std::string()
-                     : PathUnder("c:\\", {previousDay + "-" + ref.editionName + "-pg" + ref.PageText() + "-0.lyd"});
-  if (source.empty() || copy.empty() || !FileExists(source) || !CopyFileA(source.c_str(), copy.c_str(), FALSE) ||
-      Host().OpenDocument(copy.c_str()) != 1) {
+      source.empty()
+          ? std::string()
+          : PathUnder("c:\\", {previousDay + "-" + ref.editionName + "-pg" + ref.PageText() + "-0.lyd"});
+  if (source.empty() || copy.empty() || !FileExists(source) ||
+      !CopyFileA(source.c_str(), copy.c_str(), FALSE) || Host().OpenDocument(copy.c_str()) != 1) {
     ShowMessage("Error in Opening The Page. TryAgain", "Open Previous Page");
     return 0;
   }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "plugin/base/binding.h"
+#include "plugin/base/safe_paths.h"
 #include "plugin/base/shared_routines.h"
 #include "plugin/base/state.h"
 #include "plugin/pages/handlers.h"

@@ -343,7 +343,8 @@ bool ReleasePageLock(const PageRef& ref) {
     return false;
   if (machine != v.machine || user != v.user) return false;
   // The day comes from the page's own record: the log is written only inside the log folder.
-  const std::string folder = PathUnder(settings::Read(settings::kCopyPageSettingsLayoutpagelog), {ref.DateFolder()});
+  const std::string folder =
+      PathUnder(settings::Read(settings::kCopyPageSettingsLayoutpagelog), {ref.DateFolder()});
   if (!folder.empty()) {
     CreateDirectoryA(folder.c_str(), nullptr);
     WriteTextFile(folder + "\\pagecloselog.txt",

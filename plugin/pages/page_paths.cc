@@ -97,8 +97,8 @@ bool MakePagePaths(const PagePathInputs& in, PagePaths* out, std::string* badNam
                                : PathUnder(in.pageRoot, {in.dateFolder, base});
   p.serverFile = PageFileIn(in.serverRoot, in.dateFolder, pageFileName);
   // The names are safe; a root that cannot hold them (no root at all) leaves a path unmade.
-  for (const std::string* path : {&p.templateFile, &p.dateFolder, &p.pageFolder, &p.pageFile, &p.filesFolder,
-                                  &p.serverFile}) {
+  for (const std::string* path :
+       {&p.templateFile, &p.dateFolder, &p.pageFolder, &p.pageFile, &p.filesFolder, &p.serverFile}) {
     if (path->empty()) {
       *badName = pageFileName;
       return false;

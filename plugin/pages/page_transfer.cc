@@ -103,7 +103,8 @@ bool CopyToTransferFolder(const std::string& path, const std::string& name, cons
   std::string folder = PathUnder(root, {day});
   std::string target = PathUnder(root, {day, name});
   if (folder.empty() || target.empty()) {
-    ShowWarning(UnsafePathMessage("The page's copy in the transfer folder", day + "\\" + name), kWarningTitle);
+    ShowWarning(UnsafePathMessage("The page's copy in the transfer folder", day + "\\" + name),
+                kWarningTitle);
     return false;
   }
   CreateFolders(folder);

@@ -30,7 +30,8 @@ PageFilePaths BuildPageFilePaths(const std::string& localRoot, const std::string
   PageFilePaths paths;
   const std::string base = PageBaseName(name);
   for (const std::string* root : {&localRoot, &serverRoot}) {
-    std::string file = ownFolder ? PathUnder(*root, {dateFolder, base, name}) : PathUnder(*root, {dateFolder, name});
+    std::string file =
+        ownFolder ? PathUnder(*root, {dateFolder, base, name}) : PathUnder(*root, {dateFolder, name});
     if (file.empty()) return PageFilePaths();
     (root == &localRoot ? paths.local : paths.server) = file;
   }

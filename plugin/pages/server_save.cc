@@ -193,7 +193,8 @@ bool MakePageImages() {
   for (bool large : {false, true}) {
     std::string path = PageImagePath(folder, name, large);
     if (!path.empty()) DeleteFileA(path.c_str());
-    if (path.empty() || !Host().ExportPage(1, kExportBmp8, path.c_str(), large ? kLargeImageScale : kSmallImageScale)) {
+    if (path.empty() ||
+        !Host().ExportPage(1, kExportBmp8, path.c_str(), large ? kLargeImageScale : kSmallImageScale)) {
       ShowWarning("The page image could not be written: " + path, kSaveFailTitle);
       all = false;
     }

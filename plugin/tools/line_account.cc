@@ -109,7 +109,8 @@ std::string LineAccountSection(const std::string& element, const std::string& st
 bool WriteLineAccount(const std::string& folder) {
   std::string name, path;
   GetDocumentPath(&name, &path);
-  const std::string file = PathUnder(folder, {(name.size() > 4 ? name.substr(0, name.size() - 4) : "") + ".txt"});
+  const std::string file =
+      PathUnder(folder, {(name.size() > 4 ? name.substr(0, name.size() - 4) : "") + ".txt"});
   if (file.empty()) {
     ShowMessage(UnsafePathMessage("The page's line account", name), "Message");
     return false;

@@ -404,7 +404,8 @@ FOLIOWIN_API BOOL WINAPI MoveFileExA(LPCSTR existingFile, LPCSTR newFile, DWORD 
 // on drive C: (the process's current folder is C:\). Returns the length written (without the zero),
 // or, when the buffer is too small, the size it needs (with the zero); *filePart, when asked for,
 // points at the last name in the buffer. 0 with ERROR_INVALID_PARAMETER for a NULL or empty name.
-FOLIOWIN_API DWORD WINAPI GetFullPathNameA(LPCSTR fileName, DWORD bufferLength, LPSTR buffer, LPSTR* filePart);
+FOLIOWIN_API DWORD WINAPI GetFullPathNameA(LPCSTR fileName, DWORD bufferLength, LPSTR buffer,
+                                           LPSTR* filePart);
 // What kind of drive a root ("s:\", "s:", a UNC path "\\server\share\") is: DRIVE_REMOTE for a
 // network share and for a drive mapped to a folder of its own (control.h MapDrive, FOLIO_DRIVES,
 // as a network drive is mapped), DRIVE_FIXED for a drive whose folder exists under the root,

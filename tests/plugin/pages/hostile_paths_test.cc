@@ -28,9 +28,22 @@ namespace {
 // What a record, a row or a dialog may hold where a name is expected.
 const std::vector<std::string>& HostileNames() {
   static const std::vector<std::string> names = {
-      "..\\..\\WINDOWS\\system32", "..",   "../../etc",  "c:\\WINDOWS\\system32", "c:", "s:victim",
-      "\\\\server\\share\\victim", "\\",   "/etc",       "",                      ".. ", "...",
-      std::string("2026\0..\\..", 10), "2026-12-05\\..\\..\\..", std::string(300, 'a'), "a\x01b",
+      "..\\..\\WINDOWS\\system32",
+      "..",
+      "../../etc",
+      "c:\\WINDOWS\\system32",
+      "c:",
+      "s:victim",
+      "\\\\server\\share\\victim",
+      "\\",
+      "/etc",
+      "",
+      ".. ",
+      "...",
+      std::string("2026\0..\\..", 10),
+      "2026-12-05\\..\\..\\..",
+      std::string(300, 'a'),
+      "a\x01b",
   };
   return names;
 }
@@ -51,13 +64,20 @@ TEST(HostilePathsTest, EveryBuilderKeepsItsPathsInsideItsFolder) {
   using Builder = std::function<std::vector<std::pair<std::string, std::string>>(const std::string&)>;
   // Each builder gives (folder, path) pairs for one hostile name put where a name goes.
   const std::map<std::string, Builder> builders = {
-      {"PathUnder", [](const std::string& v) { return std::vector<std::pair<std::string, std::string>>{
-                        {"c:\\pages", PathUnder("c:\\pages", {v})},
-                        {"c:\\pages", PathUnder("c:\\pages\\", {"2026-12-05", v})}}; }},
-      {"PageFileIn", [](const std::string& v) { return std::vector<std::pair<std::string, std::string>>{
-                         {"c:\\pages", PageFileIn("c:\\pages\\", v, "p.lyd")},
-                         {"c:\\pages", PageFileIn("c:\\pages\\", "2026-12-05", v)}}; }},
-      {"MakePagePaths", [&](const std::string& v) {
+      {"PathUnder",
+       [](const std::string& v) {
+         return std::vector<std::pair<std::string, std::string>>{
+             {"c:\\pages", PathUnder("c:\\pages", {v})},
+             {"c:\\pages", PathUnder("c:\\pages\\", {"2026-12-05", v})}};
+       }},
+      {"PageFileIn",
+       [](const std::string& v) {
+         return std::vector<std::pair<std::string, std::string>>{
+             {"c:\\pages", PageFileIn("c:\\pages\\", v, "p.lyd")},
+             {"c:\\pages", PageFileIn("c:\\pages\\", "2026-12-05", v)}};
+       }},
+      {"MakePagePaths",
+       [&](const std::string& v) {
          std::vector<std::pair<std::string, std::string>> out;
          for (int slot = 0; slot < 4; ++slot) {
            PagePathInputs in;
@@ -81,23 +101,36 @@ TEST(HostilePathsTest, EveryBuilderKeepsItsPathsInsideItsFolder) {
          }
          return out;
        }},
-      {"TemplateFile", [](const std::string& v) { return std::vector<std::pair<std::string, std::string>>{
-                           {"c:\\templates", TemplateFile("c:\\templates", v)}}; }},
-      {"LibraryFile", [](const std::string& v) { return std::vector<std::pair<std::string, std::string>>{
-                          {"c:\\library", LibraryFile("c:\\library", v, "CTY", "L")},
-                          {"c:\\library", LibraryFile("c:\\library", "C", "CTY", v)}}; }},
-      {"PreviousPageFile", [](const std::string& v) { return std::vector<std::pair<std::string, std::string>>{
-                               {"c:\\pages", PreviousPageFile("c:\\pages\\", v, "City", "1")},
-                               {"c:\\pages", PreviousPageFile("c:\\pages\\", "2026-12-04", v, "1")}}; }},
+      {"TemplateFile",
+       [](const std::string& v) {
+         return std::vector<std::pair<std::string, std::string>>{
+             {"c:\\templates", TemplateFile("c:\\templates", v)}};
+       }},
+      {"LibraryFile",
+       [](const std::string& v) {
+         return std::vector<std::pair<std::string, std::string>>{
+             {"c:\\library", LibraryFile("c:\\library", v, "CTY", "L")},
+             {"c:\\library", LibraryFile("c:\\library", "C", "CTY", v)}};
+       }},
+      {"PreviousPageFile",
+       [](const std::string& v) {
+         return std::vector<std::pair<std::string, std::string>>{
+             {"c:\\pages", PreviousPageFile("c:\\pages\\", v, "City", "1")},
+             {"c:\\pages", PreviousPageFile("c:\\pages\\", "2026-12-04", v, "1")}};
+       }},
       {"AdDummyReferenceFile",
-       [](const std::string& v) { return std::vector<std::pair<std::string, std::string>>{
+       [](const std::string& v) {
+         return std::vector<std::pair<std::string, std::string>>{
              {"c:\\addummy", AdDummyReferenceFile("c:\\addummy", "2026-12-05", v, "1")},
-             {"c:\\addummy", AdDummyReferenceFile("c:\\addummy", v, "City", "1")}}; }},
-      {"BuildPageFilePaths", [](const std::string& v) {
+             {"c:\\addummy", AdDummyReferenceFile("c:\\addummy", v, "City", "1")}};
+       }},
+      {"BuildPageFilePaths",
+       [](const std::string& v) {
          std::vector<std::pair<std::string, std::string>> out;
          for (bool own : {false, true}) {
-           for (const PageFilePaths& p : {BuildPageFilePaths("c:\\pages\\", "s:\\pages\\", v, "p.lyd", own),
-                                          BuildPageFilePaths("c:\\pages\\", "s:\\pages\\", "2026-12-05", v, own)}) {
+           for (const PageFilePaths& p :
+                {BuildPageFilePaths("c:\\pages\\", "s:\\pages\\", v, "p.lyd", own),
+                 BuildPageFilePaths("c:\\pages\\", "s:\\pages\\", "2026-12-05", v, own)}) {
              out.push_back({"c:\\pages", p.local});
              out.push_back({"s:\\pages", p.server});
              out.push_back({"s:\\pages", p.serverFolder});
@@ -105,15 +138,24 @@ TEST(HostilePathsTest, EveryBuilderKeepsItsPathsInsideItsFolder) {
          }
          return out;
        }},
-      {"EpaperEpsPath", [](const std::string& v) { return std::vector<std::pair<std::string, std::string>>{
-                            {"c:\\epaper", EpaperEpsPath("c:\\epaper", v)}}; }},
-      {"PageImagePath", [](const std::string& v) { return std::vector<std::pair<std::string, std::string>>{
-                            {"c:\\images", PageImagePath("c:\\images", v, false)},
-                            {"c:\\images", PageImagePath("c:\\images", v, true)}}; }},
-      {"CollectFolder", [](const std::string& v) { return std::vector<std::pair<std::string, std::string>>{
-                            {"c:\\output", CollectFolder("c:\\output", v, "p.lyd", false)},
-                            {"c:\\output", CollectFolder("c:\\output", v, "p.lyd", true)},
-                            {"c:\\output", CollectFolder("c:\\output", "2026-12-05", v, true)}}; }},
+      {"EpaperEpsPath",
+       [](const std::string& v) {
+         return std::vector<std::pair<std::string, std::string>>{
+             {"c:\\epaper", EpaperEpsPath("c:\\epaper", v)}};
+       }},
+      {"PageImagePath",
+       [](const std::string& v) {
+         return std::vector<std::pair<std::string, std::string>>{
+             {"c:\\images", PageImagePath("c:\\images", v, false)},
+             {"c:\\images", PageImagePath("c:\\images", v, true)}};
+       }},
+      {"CollectFolder",
+       [](const std::string& v) {
+         return std::vector<std::pair<std::string, std::string>>{
+             {"c:\\output", CollectFolder("c:\\output", v, "p.lyd", false)},
+             {"c:\\output", CollectFolder("c:\\output", v, "p.lyd", true)},
+             {"c:\\output", CollectFolder("c:\\output", "2026-12-05", v, true)}};
+       }},
   };
   for (const auto& [builder, build] : builders) {
     for (const std::string& hostile : HostileNames()) {
@@ -160,13 +202,15 @@ TEST_F(HostileRecordTest, NothingIsWrittenOrDeletedOutsideTheConfiguredFolders) 
   for (const std::string checkInOut : {"N", "Y"}) {
     for (const std::string& dateFolder : dateFolders) {
       SCOPED_TRACE("Checkinout=" + checkInOut + " date folder \"" + dateFolder + "\"");
-      WriteSettings("[TEMPLATE LOCATION]\nPageLocation=c:\\Layoutpages\nPageLocationServer=s:\\Layoutpages\n"
-                    "PageImageFilePath=c:\\images\n[COPY PAGE SETTINGS]\nLayoutpagelog=c:\\logs\n"
-                    "[TIMER SETTINGS]\nLineaccountpath=c:\\lineaccount\\\n[Collect For Output]\n"
-                    "Folder Name=c:\\output\n[Database Connection]\nCheckinout=" + checkInOut + "\n");
-      for (const char* victim : {"c:\\WINDOWS\\system32\\victim.dll", "c:\\WINDOWS\\system32\\LayoutINI\\p",
-                                 "c:\\victims\\a.txt", "s:\\victims\\a.txt", "\\\\server\\share\\a.txt",
-                                 "c:\\Layoutpages\\victim.txt"})
+      WriteSettings(
+          "[TEMPLATE LOCATION]\nPageLocation=c:\\Layoutpages\nPageLocationServer=s:\\Layoutpages\n"
+          "PageImageFilePath=c:\\images\n[COPY PAGE SETTINGS]\nLayoutpagelog=c:\\logs\n"
+          "[TIMER SETTINGS]\nLineaccountpath=c:\\lineaccount\\\n[Collect For Output]\n"
+          "Folder Name=c:\\output\n[Database Connection]\nCheckinout=" +
+          checkInOut + "\n");
+      for (const char* victim :
+           {"c:\\WINDOWS\\system32\\victim.dll", "c:\\WINDOWS\\system32\\LayoutINI\\p", "c:\\victims\\a.txt",
+            "s:\\victims\\a.txt", "\\\\server\\share\\a.txt", "c:\\Layoutpages\\victim.txt"})
         WriteFile(victim, "keep me");
       State().startup.pageLocation = "c:\\Layoutpages\\";
       State().startup.pageLocationServer = "s:\\Layoutpages\\";
@@ -236,7 +280,9 @@ class CollectTest : public testing::CoreTest {
     host_.ReleaseBoxRecord(record, 1);
     ASSERT_EQ(host_.ImportPicture(box, windowsPath.c_str()), 1);
   }
-  bool Exists(const std::string& windowsPath) { return std::filesystem::exists(platform::MapPath(windowsPath)); }
+  bool Exists(const std::string& windowsPath) {
+    return std::filesystem::exists(platform::MapPath(windowsPath));
+  }
 };
 
 // Pages of the day are collected into one day folder. A collect that fails takes back what it made
