@@ -42,8 +42,6 @@ void PageBackupTimer() {
   std::string name, path;
   GetDocumentPath(&name, &path);
   if (name.empty()) return;
-  // Both locations end in "\". The server location itself may not exist yet on a fresh server
-  // drive: it is made first, then the dated folder inside it (an existing folder is no error).
   const StartupSettings& s = State().startup;
   std::string source = PageFileIn(s.pageLocation, page.dateFolder, name);
   std::string target = PageFileIn(s.pageLocationServer, page.dateFolder, name);
@@ -53,6 +51,8 @@ void PageBackupTimer() {
     ReportFailedCopy(page.dateFolder + "\\" + name, s.pageLocationServer);
     return;
   }
+  // Both locations end in "\". The server location itself may not exist yet on a fresh server
+  // drive: it is made first, then the dated folder inside it (an existing folder is no error).
   std::string root = s.pageLocationServer;
   if (!root.empty() && root.back() == '\\') root.pop_back();
   CreateDirectoryA(root.c_str(), nullptr);
