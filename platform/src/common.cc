@@ -1,10 +1,13 @@
 // Helpers shared by the topics: error codes, file times, atomic replacement, Reset.
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstring>
+#include <mutex>
 
 #include "internal.h"
 #include "platform/control.h"
@@ -90,21 +93,82 @@ DWORD AttributesFromStat(const struct stat& st) {
   return attributes;
 }
 
-std::string TempPathBeside(const std::string& path) {
-  static std::atomic<unsigned> counter{0};
+namespace {
+
+// 96 bits from the kernel's random source as hex: a temporary name nobody can guess ahead.
+std::string RandomSuffix() {
+  unsigned char bytes[12] = {};
+  size_t got = 0;
+  while (got < sizeof bytes) {
+    ssize_t n = getrandom(bytes + got, sizeof bytes - got, 0);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    got += static_cast<size_t>(n);
+  }
+  if (got < sizeof bytes) {  // no random source: the clock and a counter still keep names apart
+    static std::atomic<uint64_t> counter{0};
+    uint64_t mix = static_cast<uint64_t>(ClockNow()) ^ (++counter << 40) ^ reinterpret_cast<uintptr_t>(&got);
+    std::memcpy(bytes, &mix, sizeof mix);
+  }
+  static const char kHex[] = "0123456789abcdef";
+  std::string out;
+  for (unsigned char b : bytes) {
+    out += kHex[b >> 4];
+    out += kHex[b & 15];
+  }
+  return out;
+}
+
+// The step hook of ReplaceFileContents (tests hold a saver at a step with it).
+std::mutex& HookMutex() {
+  static std::mutex mu;
+  return mu;
+}
+ReplaceStepHook& Hook() {
+  static ReplaceStepHook hook;
+  return hook;
+}
+
+void RunHook(const std::string& path, ReplaceStep step) {
+  ReplaceStepHook hook;
+  {
+    std::lock_guard lock(HookMutex());
+    hook = Hook();
+  }
+  if (hook) hook(path, step);
+}
+
+}  // namespace
+
+int CreateTempBeside(const std::string& path, mode_t mode, std::string* temp) {
   size_t slash = path.find_last_of('/');
   std::string dir = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
   std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  return dir + ".~" + name + "." + std::to_string(getpid()) + "." + std::to_string(++counter);
+  std::string prefix = dir + ".~" + name + "." + std::to_string(getpid()) + ".";
+  // O_EXCL with O_NOFOLLOW: a file or a link planted at the name makes this attempt fail, never
+  // writes through it; another unguessable name is then tried.
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    *temp = prefix + RandomSuffix();
+    int fd = open(temp->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
 }
 
 DWORD ReplaceFileContents(const std::string& path, const std::string& contents) {
+  // lstat: a link at the file's own name is replaced by the rename, not followed, so its mode and
+  // its target do not count.
   struct stat old;
-  bool existed = stat(path.c_str(), &old) == 0;
+  bool existed = lstat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
   if (existed && (old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return ERROR_ACCESS_DENIED;
-  std::string temp = TempPathBeside(path);
+  struct stat target;
+  if (lstat(path.c_str(), &target) == 0 && S_ISDIR(target.st_mode)) return ERROR_ACCESS_DENIED;
+  std::string temp;
   // A new file gets the usual mode under the umask; a replaced one keeps the old file's mode.
-  int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, existed ? 0600 : 0666);
+  int fd = CreateTempBeside(path, existed ? 0600 : 0666, &temp);
   if (fd < 0) return ErrorFromErrno(errno, path);
   size_t done = 0;
   int err = 0;
@@ -118,18 +182,33 @@ DWORD ReplaceFileContents(const std::string& path, const std::string& contents) 
     done += static_cast<size_t>(n);
   }
   if (err == 0 && existed && fchmod(fd, old.st_mode & 07777) != 0) err = errno;
+  if (err == 0 && fsync(fd) != 0) err = errno;
   if (close(fd) != 0 && err == 0) err = errno;
+  if (err == 0) RunHook(path, ReplaceStep::kWritten);
   if (err == 0 && rename(temp.c_str(), path.c_str()) != 0) err = errno;
   if (err != 0) {
     unlink(temp.c_str());
     return ErrorFromErrno(err, path);
   }
+  // The rename reaches the disk with its folder.
+  int dir = open(ParentOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    fsync(dir);
+    close(dir);
+  }
+  RunHook(path, ReplaceStep::kRenamed);
   return ERROR_SUCCESS;
 }
 
 }  // namespace internal
 
+void SetReplaceStepHook(ReplaceStepHook hook) {
+  std::lock_guard lock(internal::HookMutex());
+  internal::Hook() = std::move(hook);
+}
+
 void Reset() {
+  SetReplaceStepHook(nullptr);
   internal::ResetPaths();
   internal::ResetSystemInfo();
   internal::ResetClock();

@@ -66,8 +66,8 @@ BOOL CopyFileImpl(LPCSTR existingFile, LPCSTR newFile, BOOL failIfExists) {
       return Fail(error);
     }
   }
-  std::string temp = internal::TempPathBeside(*dst);
-  int out = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  std::string temp;
+  int out = internal::CreateTempBeside(*dst, 0600, &temp);
   if (out < 0) {
     int err = errno;
     close(in);
@@ -207,14 +207,58 @@ FOLIOWIN_API FILE* OpenWindowsFile(const char* path, const char* mode) {
   }
 }
 
+FOLIOWIN_API BOOL ReplaceWindowsFile(const char* path, const void* data, size_t size) {
+  try {
+    if (path == nullptr || (data == nullptr && size != 0)) return Fail(ERROR_INVALID_PARAMETER);
+    auto file = MapWindowsPath(path);
+    if (!file) return Fail(ERROR_INVALID_NAME);
+    std::string contents(static_cast<const char*>(data), size);
+    DWORD error = folio::platform::internal::ReplaceFileContents(*file, contents);
+    return error == ERROR_SUCCESS ? TRUE : Fail(error);
+  } catch (...) {
+    return Fail(ERROR_NOT_ENOUGH_MEMORY);
+  }
+}
+
+FOLIOWIN_API BOOL AppendWindowsFile(const char* path, const void* data, size_t size) {
+  try {
+    if (path == nullptr || (data == nullptr && size != 0)) return Fail(ERROR_INVALID_PARAMETER);
+    auto file = MapWindowsPath(path);
+    if (!file) return Fail(ERROR_INVALID_NAME);
+    int fd = open(file->c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) return Fail(errno == ELOOP ? ERROR_ACCESS_DENIED : ErrorFromErrno(errno, *file));
+    const char* bytes = static_cast<const char*>(data);
+    size_t done = 0;
+    int err = 0;
+    while (done < size) {
+      ssize_t n = write(fd, bytes + done, size - done);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        err = errno;
+        break;
+      }
+      done += static_cast<size_t>(n);
+    }
+    if (close(fd) != 0 && err == 0) err = errno;
+    return err == 0 ? TRUE : Fail(ErrorFromErrno(err, *file));
+  } catch (...) {
+    return Fail(ERROR_NOT_ENOUGH_MEMORY);
+  }
+}
+
 FOLIOWIN_API DWORD WINAPI GetFileAttributesA(LPCSTR path) {
   try {
     if (path == nullptr) return Fail(ERROR_PATH_NOT_FOUND), INVALID_FILE_ATTRIBUTES;
     auto file = MapWindowsPath(path);
     if (!file) return Fail(ERROR_INVALID_NAME), INVALID_FILE_ATTRIBUTES;
     struct stat st;
-    if (stat(file->c_str(), &st) != 0) return Fail(ErrorFromErrno(errno, *file)), INVALID_FILE_ATTRIBUTES;
-    return folio::platform::internal::AttributesFromStat(st);
+    if (lstat(file->c_str(), &st) != 0) return Fail(ErrorFromErrno(errno, *file)), INVALID_FILE_ATTRIBUTES;
+    if (!S_ISLNK(st.st_mode)) return folio::platform::internal::AttributesFromStat(st);
+    struct stat target;
+    DWORD pointedAt = stat(file->c_str(), &target) == 0
+                          ? folio::platform::internal::AttributesFromStat(target)
+                          : FILE_ATTRIBUTE_ARCHIVE;
+    return pointedAt | FILE_ATTRIBUTE_REPARSE_POINT;
   } catch (...) {
     return Fail(ERROR_NOT_ENOUGH_MEMORY), INVALID_FILE_ATTRIBUTES;
   }

@@ -47,11 +47,14 @@ DWORD AttributesFromStat(const struct stat& st);
 // The clock's current time and its tick count (clock_timers.cc).
 int64_t ClockNow();
 
-// Replaces `path` with `contents` atomically (write beside, rename); keeps the old file's mode.
-// Returns a Windows error code (ERROR_SUCCESS on success).
+// Replaces `path` with `contents` whole or not at all: written to a new file beside it
+// (CreateTempBeside), flushed to disk, renamed over it, the folder flushed. Keeps the old file's mode;
+// a link at `path` is replaced, not followed. Returns a Windows error code (ERROR_SUCCESS on success).
 DWORD ReplaceFileContents(const std::string& path, const std::string& contents);
-// A name beside `path` for a temporary file, unique in the process.
-std::string TempPathBeside(const std::string& path);
+// Creates a new temporary file beside `path` under an unguessable name ("." + "~" + name + pid +
+// random), exclusively and never through a link; its name goes to *temp. The open descriptor, or -1
+// with errno set.
+int CreateTempBeside(const std::string& path, mode_t mode, std::string* temp);
 
 }  // namespace folio::platform::internal
 

@@ -3,7 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -257,5 +259,59 @@ extern "C" FOLIOWIN_API UINT WINAPI GetDriveTypeA(LPCSTR rootPath) {
                                                                                     : DRIVE_NO_ROOT_DIR;
   } catch (...) {
     return DRIVE_UNKNOWN;
+  }
+}
+
+extern "C" FOLIOWIN_API DWORD WINAPI GetFullPathNameA(LPCSTR fileName, DWORD bufferLength, LPSTR buffer,
+                                                      LPSTR* filePart) {
+  using namespace folio::platform;
+  try {
+    if (fileName == nullptr || *fileName == '\0') return internal::Fail(ERROR_INVALID_PARAMETER), 0;
+    std::string path = fileName;
+    std::string prefix;
+    size_t pos = 0, minDepth = 0;
+    if (path.size() >= 2 && IsSeparator(path[0]) && IsSeparator(path[1])) {
+      prefix = "\\\\";
+      pos = 2;
+      minDepth = 2;  // the server and the share
+    } else if (path.size() >= 2 && IsLetter(path[0]) && path[1] == ':') {
+      prefix = std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(path[0])))) + ":\\";
+      pos = 2;
+    } else {
+      prefix = "C:\\";
+    }
+    std::vector<std::string> parts;
+    std::string current;
+    auto flush = [&] {
+      std::string part = StripComponent(current);
+      current.clear();
+      if (part.empty() || part == ".") return;
+      if (part == "..") {
+        if (parts.size() > minDepth) parts.pop_back();
+        return;
+      }
+      parts.push_back(part);
+    };
+    for (size_t i = pos; i < path.size(); ++i) {
+      if (IsSeparator(path[i])) {
+        flush();
+      } else {
+        current += path[i];
+      }
+    }
+    flush();
+    std::string full = prefix;
+    size_t lastName = std::string::npos;
+    for (size_t i = 0; i < parts.size(); ++i) {
+      if (i > 0) full += "\\";
+      lastName = full.size();
+      full += parts[i];
+    }
+    if (full.size() + 1 > bufferLength || buffer == nullptr) return static_cast<DWORD>(full.size() + 1);
+    std::memcpy(buffer, full.c_str(), full.size() + 1);
+    if (filePart != nullptr) *filePart = lastName == std::string::npos ? nullptr : buffer + lastName;
+    return static_cast<DWORD>(full.size());
+  } catch (...) {
+    return internal::Fail(ERROR_NOT_ENOUGH_MEMORY), 0;
   }
 }

@@ -1,5 +1,6 @@
 #include "plugin/ads/ad_files.h"
 
+#include "plugin/base/safe_paths.h"
 #include "plugin/base/shared_routines.h"
 #include "win32/windows.h"
 
@@ -20,11 +21,12 @@ bool FileWriteTime(const std::string& windowsPath, uint32_t* low, uint32_t* high
 
 std::string FindAdPicture(const std::string& folder, const std::string& name) {
   // A name with wildcards of its own would match other ads' pictures.
-  if (name.empty() || name.find_first_of("*?") != std::string::npos) return std::string();
+  // The name comes from the plan's record: it must name a file in the folder.
+  if (!IsSafeName(name)) return std::string();
   // "name.*" stands for the name itself too, as on Windows.
-  if (FileExists(folder + "\\" + name)) return name;
+  if (FileExists(PathUnder(folder, {name}))) return name;
   WIN32_FIND_DATAA found{};
-  HANDLE search = FindFirstFileA((folder + "\\" + name + ".*").c_str(), &found);
+  HANDLE search = FindFirstFileA((PathUnder(folder, {name}) + ".*").c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return std::string();
   std::string picture;
   do {

@@ -10,6 +10,7 @@
 #include "plugin/ads/operations.h"
 #include "plugin/ads/standing_ads.h"
 #include "plugin/base/message_box.h"
+#include "plugin/base/safe_paths.h"
 #include "plugin/base/shared_routines.h"
 #include "plugin/base/state.h"
 #include "plugin/db/lookups.h"
@@ -40,7 +41,8 @@ void PlacePicture(BoxHandle box, const std::string& adName) {
   std::string folder = settings::Read(settings::kAdDummySettingsImagePath);
   std::string picture = FindAdPicture(folder, adName);
   if (picture.empty()) return;  // the box stays empty
-  if (Host().ImportPicture(box, (folder + "\\" + picture).c_str())) Host().FitPictureToBox(box);
+  const std::string file = PathUnder(folder, {picture});
+  if (!file.empty() && Host().ImportPicture(box, file.c_str())) Host().FitPictureToBox(box);
 }
 
 // Places one ad. Returns the box, 0 when the host could not make it.

@@ -15,6 +15,7 @@
 #include "plugin/ads/page_coordinates.h"
 #include "plugin/base/box_tags.h"
 #include "plugin/base/message_box.h"
+#include "plugin/base/safe_paths.h"
 #include "plugin/base/shared_routines.h"
 #include "plugin/base/state.h"
 #include "plugin/db/statement.h"
@@ -30,6 +31,9 @@ constexpr const char* kSaveError = "Error in Saving the Ad Dummy File Try Again.
 constexpr const char* kRuleError = "Error in Saving the Ad Dummy Rules Save Again.";
 constexpr const char* kCopyError =
     "Error in Copying the Ads. Update The Images As Few Ads May Be Missing & Save Again.";
+constexpr const char* kOtherPlanWon =
+    "The ad dummy was saved from another workstation at the same time: the file now holds that "
+    "plan, not this one. Save Again to keep this plan.";
 constexpr size_t kPicturePathLength = 255;
 
 using Fields = std::array<std::string, ad_dummy::kFieldCount>;
@@ -88,7 +92,8 @@ Picture AdPicture(BoxHandle box, std::string* name) {
   std::string path = std::string(buffer).substr(0, kPicturePathLength);
   *name = FileNameOf(path);
   if (!FitsThePlan(*name)) return Picture::kUnfit;
-  std::string target = settings::Read(settings::kAdDummySettingsImagePath) + "\\" + *name;
+  std::string target = PathUnder(settings::Read(settings::kAdDummySettingsImagePath), {*name});
+  if (target.empty()) return Picture::kNotCopied;
   SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
   if (SameWindowsPath(path, target)) return Picture::kNamed;
   return CopyFileA(path.c_str(), target.c_str(), FALSE) != 0 ? Picture::kNamed : Picture::kNotCopied;
@@ -186,6 +191,13 @@ int32_t SaveAdDummy(const std::string& path, const std::string& pageNo) {
   text += DamagedRecordsOf(path, header);
   if (!ReplaceFileWhole(path, text)) {
     ShowMessage(kSaveError, "Message");
+    return 0;
+  }
+  // Two workstations saving one plan at once: each replaces the file whole, and the one whose
+  // rename came last holds it. Read back, the file tells this save whether it is the one kept.
+  std::string kept;
+  if (!ReadTextFile(path, &kept) || kept != text) {
+    ShowMessage(kOtherPlanWon, "Message");
     return 0;
   }
   return 1;

@@ -14,52 +14,21 @@ namespace {
 constexpr size_t kReplaceAllLimit = 10000;
 }
 
-namespace {
-
-// Writes the text to a file beside the target and renames it over the target, so that a failure
-// at any point leaves the old file as it was. `opened` tells whether the file beside could be made.
-bool ReplaceWhole(const std::string& path, const std::string& text, bool* opened) {
-  std::string written = path + ".folio-new";
-  FILE* f = OpenWindowsFile(written.c_str(), "wb");
-  *opened = f != nullptr;
-  if (f == nullptr) return false;
-  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  ok = std::fclose(f) == 0 && ok;
-  if (ok) ok = MoveFileExA(written.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
-  if (!ok) DeleteFileA(written.c_str());
-  return ok;
-}
-
-}  // namespace
-
 bool ReplaceFileWhole(const std::string& path, const std::string& text) {
-  bool opened = false;
-  return ReplaceWhole(path, text, &opened);
+  return ReplaceWindowsFile(path.c_str(), text.data(), text.size()) != 0;
 }
 
 bool WriteTextFile(const std::string& path, const std::string& text, const char* mode) {
   bool append = mode != nullptr && mode[0] == 'a';
-  bool opened = true, ok = false;
-  if (append) {
-    FILE* f = OpenWindowsFile(path.c_str(), "ab");
-    opened = f != nullptr;
-    if (f != nullptr) {
-      ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-      ok = std::fclose(f) == 0 && ok;
-    }
-  } else {
-    ok = ReplaceWhole(path, text, &opened);
-  }
-  if (!opened) ShowMessage("Error in opening file", "Message");
+  bool ok =
+      append ? AppendWindowsFile(path.c_str(), text.data(), text.size()) != 0 : ReplaceFileWhole(path, text);
+  if (!ok) ShowMessage("Error in opening file", "Message");
   return ok;
 }
 
 bool AppendLogLine(const std::string& path, const std::string& line) {
-  FILE* f = OpenWindowsFile(path.c_str(), "ab");
-  if (f == nullptr) return false;
   std::string text = line + "\n";
-  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  return std::fclose(f) == 0 && ok;
+  return AppendWindowsFile(path.c_str(), text.data(), text.size()) != 0;
 }
 
 bool ReadTextFile(const std::string& path, std::string* text) {

@@ -10,12 +10,13 @@
 
 namespace folio {
 
-// Writes text to a file (Windows path): mode "w" replaces it (atomically: written beside, then
-// renamed), "a" appends. When the file cannot be opened shows "Error in opening file" (title
+// Writes text to a file (Windows path): mode "w" replaces it whole (ReplaceFileWhole), "a" appends
+// (a link at the name is not followed). When the file cannot be opened shows "Error in opening file" (title
 // "Message") and writes nothing. Returns true when written.
 bool WriteTextFile(const std::string& path, const std::string& text, const char* mode);
-// Replaces a file (Windows path) whole: written beside, then renamed over it, so that a failure at
-// any point leaves the old file as it was. No message. Returns true when replaced.
+// Replaces a file (Windows path) whole with the platform's safe replacement (a temporary of its own
+// beside it, never through a link, flushed, renamed over the file), so that a failure at any point
+// leaves the old file as it was. No message. Returns true when replaced.
 bool ReplaceFileWhole(const std::string& path, const std::string& text);
 // Appends one line (a line end is added) to a log file (Windows path) without telling the user
 // when it cannot: a log must never stop the work it records. True when written.

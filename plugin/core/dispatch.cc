@@ -9,6 +9,7 @@
 #include "plugin/base/binding.h"
 #include "plugin/base/dialog_ids.h"
 #include "plugin/base/message_box.h"
+#include "plugin/base/safe_paths.h"
 #include "plugin/base/state.h"
 #include "plugin/core/db_lookups.h"
 #include "plugin/core/handlers.h"
@@ -102,7 +103,8 @@ void RunFlowAdDummy() {
   std::string name, path;
   GetDocumentPath(&name, &path);
   if (name.size() < 5) return;
-  std::string adDummyPath = folder + "\\" + name.substr(0, name.size() - 4) + ".txt";
+  std::string adDummyPath = PathUnder(folder, {name.substr(0, name.size() - 4) + ".txt"});
+  if (adDummyPath.empty()) return;
   LoadPageState();
   if (!DocumentOpen() || !State().pages.pageOpen) {
     ShowMessage("Please Open A document First.", "Message");

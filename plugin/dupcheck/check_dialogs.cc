@@ -5,6 +5,7 @@
 
 #include "plugin/base/dialog_ids.h"
 #include "plugin/base/message_box.h"
+#include "plugin/base/safe_paths.h"
 #include "plugin/base/shared_routines.h"
 #include "plugin/base/state.h"
 #include "plugin/db/paper_date.h"
@@ -79,7 +80,9 @@ void OpenHit(int32_t dialog, int32_t row) {
   Host().GetItemText(dialog, kPageList, page, sizeof page);
   char windows[MAX_PATH] = {};
   GetWindowsDirectoryA(windows, sizeof windows);
-  std::string path = std::string(windows) + "\\Temp\\" + FileNamePart(std::string(piece) + page) + ".txt";
+  std::string path =
+      PathUnder(std::string(windows) + "\\Temp", {FileNamePart(std::string(piece) + page) + ".txt"});
+  if (path.empty()) return;
   const std::vector<int32_t>& boxes = State().dupcheck.hitBoxIds;
   if (row >= 0 && static_cast<size_t>(row) < boxes.size() && db::MainConnection() != nullptr) {
     db::Statement read(db::MainConnection(), "C11");

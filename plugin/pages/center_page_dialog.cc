@@ -5,6 +5,7 @@
 #include "plugin/base/binding.h"
 #include "plugin/base/dialog_ids.h"
 #include "plugin/base/message_box.h"
+#include "plugin/base/safe_paths.h"
 #include "plugin/base/shared_routines.h"
 #include "plugin/base/state.h"
 #include "plugin/db/login.h"
@@ -114,6 +115,18 @@ void OnOpen(int32_t dialog) {
   Host().CloseDialog(dialog, kOkItem);
 }
 
+// A centre's row names the file to copy: only a page file inside the centres' page location
+// ("COPY PAGE SETTINGS"/"CenterPageLocation") is taken. False after a message naming the file
+// otherwise (a settings file, a file of another folder, a link out of the folder).
+bool CheckCentrePageFile(const std::string& source) {
+  const std::string root = FolderPath(settings::Read(settings::kCopyPageSettingsCenterPageLocation));
+  if (IsCentrePageFile(root, source)) return true;
+  ShowMessage("\"" + source + "\" is not a page file of the centres' pages in \"" + root +
+                  "\". Only page files (.lyd) from there are copied; nothing was copied.",
+              kTitle);
+  return false;
+}
+
 // The edition's short name (editions.edshortname), which names the destination page.
 std::string ShortName(const std::string& edition) {
   std::string shortName, pageSet, centre;
@@ -150,8 +163,13 @@ void OnCopy(int32_t dialog) {
     ShowMessage(UnsafeNameMessage(name), kTitle);
     return;
   }
-  std::string folder = State().startup.pageLocation + dates.workDate;
-  std::string target = folder + "\\" + name;
+  if (!CheckCentrePageFile(source)) return;
+  const std::string folder = PathUnder(State().startup.pageLocation, {dates.workDate});
+  const std::string target = PathUnder(State().startup.pageLocation, {dates.workDate, name});
+  if (folder.empty() || target.empty()) {
+    ShowMessage(UnsafeNameMessage(name), kTitle);
+    return;
+  }
   CreateFolders(folder);
   // Never over a page that is there without asking; the copy lands whole or not at all.
   if (CopyFileA(source.c_str(), target.c_str(), TRUE)) return;

@@ -5,6 +5,7 @@
 
 #include "plugin/base/binding.h"
 #include "plugin/base/message_box.h"
+#include "plugin/base/safe_paths.h"
 #include "plugin/base/shared_routines.h"
 #include "plugin/base/state.h"
 #include "plugin/pages/page_tag.h"
@@ -50,9 +51,7 @@ std::string FileNameOf(const std::string& path) {
 
 std::string CollectFolder(const std::string& root, const std::string& dateFolder, const std::string& pageName,
                           bool checkInOut) {
-  std::string folder = root + "\\" + dateFolder;
-  if (checkInOut) folder += "\\" + PageBaseName(pageName);
-  return folder;
+  return checkInOut ? PathUnder(root, {dateFolder, PageBaseName(pageName)}) : PathUnder(root, {dateFolder});
 }
 
 int32_t CollectForOutput() {
@@ -63,33 +62,44 @@ int32_t CollectForOutput() {
       ReadPageTag(&tag) && !tag.dateFolder.empty() ? tag.dateFolder : State().paperDate.workDate;
   std::string name, path;
   GetDocumentPath(&name, &path);
-  CreateFolders(root + "\\" + dateFolder);
   const std::string folder = CollectFolder(root, dateFolder, name, checkInOut);
+  const std::string pageCopy = PathUnder(folder, {name});
+  if (folder.empty() || pageCopy.empty()) {
+    ShowInformation(UnsafePathMessage("The page's collection for output", dateFolder + "\\" + name),
+                    kCollectTitle);
+    return 0;
+  }
+  CreateFolders(PathUnder(root, {dateFolder}));
   // The page's own folder is emptied before it is filled again. Without "Checkinout" every page of
-  // the day is collected into the one day folder: there only this page's copies are replaced (and
-  // taken back after a failure), never the other pages'.
-  std::vector<std::string> copied;
+  // the day is collected into the one day folder: after a failure only the files this pass made
+  // are taken back; a file that was there before (another page's picture of the same name, this
+  // page's earlier collection) stays.
+  std::vector<std::string> created;
+  auto copyIn = [&](const std::string& source, const std::string& target) {
+    const bool existed = GetFileAttributesA(target.c_str()) != INVALID_FILE_ATTRIBUTES;
+    if (!CopyFileA(source.c_str(), target.c_str(), FALSE)) return false;
+    if (!existed) created.push_back(target);
+    SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_NORMAL);
+    return true;
+  };
   auto undo = [&] {
     if (checkInOut) {
       RemoveFolder(folder);
       return;
     }
-    for (const std::string& file : copied) {
+    for (const std::string& file : created) {
       SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_NORMAL);
       DeleteFileA(file.c_str());
     }
   };
   if (!CreateDirectoryA(folder.c_str(), nullptr) && checkInOut) EmptyFolder(folder);
 
-  const std::string pageCopy = folder + "\\" + name;
-  if (name.empty() || !CopyFileA(path.c_str(), pageCopy.c_str(), FALSE)) {
+  if (!copyIn(path, pageCopy)) {
     ShowInformation("Error in Copying The Page. \"Collect For Output\" & \"Page Pass\" is not Possible.",
                     kCollectTitle);
     undo();
     return 0;
   }
-  copied.push_back(pageCopy);
-  SetFileAttributesA(pageCopy.c_str(), FILE_ATTRIBUTE_NORMAL);
 
   for (BoxHandle box = Host().FirstBox(0, 0); box != 0; box = Host().NextBox(box, 0)) {
     FolioBoxRecord* record = Host().GetBoxRecord(0, box, 0);
@@ -104,15 +114,13 @@ int32_t CollectForOutput() {
                   kCollectTitle);
       continue;
     }
-    const std::string target = folder + "\\" + FileNameOf(picture);
-    if (!CopyFileA(picture, target.c_str(), FALSE)) {
+    const std::string target = PathUnder(folder, {FileNameOf(picture)});
+    if (target.empty() || !copyIn(picture, target)) {
       ShowMessage("Error in Copying The Picture. \"Collect For Output\" & \"Page Pass\" is not Possible.",
-                  target);
+                  target.empty() ? folder + "\\" + FileNameOf(picture) : target);
       undo();
       return 0;
     }
-    copied.push_back(target);
-    SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_NORMAL);
   }
   return 1;
 }

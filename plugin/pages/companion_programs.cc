@@ -5,6 +5,7 @@
 
 #include "plugin/base/binding.h"
 #include "plugin/base/dialog_ids.h"
+#include "plugin/base/safe_paths.h"
 #include "plugin/base/shared_routines.h"
 #include "plugin/base/state.h"
 #include "plugin/pages/handlers.h"
@@ -42,7 +43,7 @@ int32_t StartCompanionProgram(const settings::SettingKey& folderKey,
                               const settings::SettingKey& commandLineKey) {
   // The folder is kept quoted, with a trailing blank ("\"c:\Folioset\" "): the file goes inside it.
   std::string folder = FolderPath(settings::Read(folderKey));
-  WriteTextFile(folder + "\\kel1.txt", State().identity.employeeCode, "w");
+  WriteTextFile(PathUnder(folder, {"kel1.txt"}), State().identity.employeeCode, "w");
   StartProgram(settings::Read(commandLineKey));
   return 0;
 }

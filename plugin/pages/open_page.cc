@@ -9,6 +9,7 @@
 
 #include "plugin/base/binding.h"
 #include "plugin/base/message_box.h"
+#include "plugin/base/safe_paths.h"
 #include "plugin/base/shared_routines.h"
 #include "plugin/db/paper_date.h"
 #include "plugin/db/statement.h"
@@ -59,10 +60,10 @@ void ReadPageSettingsAndLibrary(const PageRef& ref, const PageRow& row, const Ed
   db::FetchOne(db::MainConnection(), "C1",
                page_sql::SettingsFileName(state.dialect, ref.EditionText(), ref.PageText()),
                {{&iniName, 256}});
-  if (IsSafeName(iniName)) {
-    char system[MAX_PATH] = {};
-    GetSystemDirectoryA(system, sizeof system);
-    std::string file = std::string(system) + "\\LayoutINI\\" + iniName;
+  char system[MAX_PATH] = {};
+  GetSystemDirectoryA(system, sizeof system);
+  const std::string file = PathUnder(std::string(system) + "\\LayoutINI", {iniName});
+  if (!file.empty()) {
     if (FileExists(file)) {
       state.settingsFile.path = file;
       settings::ReadStartupSettings();
@@ -200,11 +201,11 @@ class PageOpening {
   void MakeFolders() {
     const std::string cfo = settings::Read(settings::kTemplateLocationCfopath);
     CreateDirectoryA(cfo.c_str(), nullptr);
-    CreateDirectoryA((cfo + "\\" + ref_.DateFolder()).c_str(), nullptr);
+    CreateDirectoryA(PathUnder(cfo, {ref_.DateFolder()}).c_str(), nullptr);
     Sleep(kFolderPauseMs);
     const std::string images = isSwitch_ ? kSwitchImageFolder : kOpenImageFolder;
     CreateDirectoryA(images.c_str(), nullptr);
-    CreateDirectoryA((images + "\\" + ref_.DateFolder()).c_str(), nullptr);
+    CreateDirectoryA(PathUnder(images, {ref_.DateFolder()}).c_str(), nullptr);
     Sleep(kFolderPauseMs);
     CreateDirectoryA(paths_.dateFolder.c_str(), nullptr);
     CreateDirectoryA(paths_.filesFolder.c_str(), nullptr);
@@ -213,9 +214,10 @@ class PageOpening {
   // 9. The safety copy, then the page file brought up to date (and the lock row stamped).
   void BringPageFileUpToDate() {
     if (!isSwitch_ || settings::Read(settings::kDatabaseConnectionCheckinout) == "N") {
-      CopyFileA(paths_.pageFile.c_str(),
-                (paths_.pageFolder + "\\" + SafetyCopyName(paths_.pageFileName, ref_.date.timeOfDay)).c_str(),
-                FALSE);
+      CopyFileA(
+          paths_.pageFile.c_str(),
+          PathUnder(paths_.pageFolder, {SafetyCopyName(paths_.pageFileName, ref_.date.timeOfDay)}).c_str(),
+          FALSE);
     }
     if (!isSwitch_) {
       if (HasImportedName(row_.importedName)) {
@@ -274,7 +276,8 @@ class PageOpening {
   // 14. The open log.
   void LogOpen() {
     const std::string folder =
-        settings::Read(settings::kCopyPageSettingsLayoutpagelog) + "\\" + ref_.DateFolder();
+        PathUnder(settings::Read(settings::kCopyPageSettingsLayoutpagelog), {ref_.DateFolder()});
+    if (folder.empty()) return;
     CreateDirectoryA(folder.c_str(), nullptr);
     WriteTextFile(folder + "\\pageopenlog.txt",
                   State().identity.loginName + "\t" + ref_.editionName + "\t" + ref_.PageText() + "\t" +
@@ -319,7 +322,7 @@ void RecordPagePreview(const PageRef& ref) {
   GetDocumentPath(&name, &path);
   std::string base = name.size() > 4 ? name.substr(0, name.size() - 4) : std::string();
   std::string previewPath =
-      settings::Read(settings::kTemplateLocationServerPageImageFilePath1) + "\\" + base + ".bmp";
+      PathUnder(settings::Read(settings::kTemplateLocationServerPageImageFilePath1), {base + ".bmp"});
   const DbDialect d = State().dialect;
   db::OwnConnection connection;
   if (!connection.open()) return;
@@ -355,10 +358,11 @@ int32_t OpenPreviousPage(const PageRef& ref, const std::string& typedDate) {
   const std::string source =
       PreviousPageFile(state.startup.pageLocation, previousDay, ref.editionName, ref.PageText());
   const std::string copy =
-      source.empty() ? std::string()
-                     : "c:\\" + previousDay + "-" + ref.editionName + "-pg" + ref.PageText() + "-0.lyd";
-  if (source.empty() || !FileExists(source) || !CopyFileA(source.c_str(), copy.c_str(), FALSE) ||
-      Host().OpenDocument(copy.c_str()) != 1) {
+      source.empty()
+          ? std::string()
+          : PathUnder("c:\\", {previousDay + "-" + ref.editionName + "-pg" + ref.PageText() + "-0.lyd"});
+  if (source.empty() || copy.empty() || !FileExists(source) ||
+      !CopyFileA(source.c_str(), copy.c_str(), FALSE) || Host().OpenDocument(copy.c_str()) != 1) {
     ShowMessage("Error in Opening The Page. TryAgain", "Open Previous Page");
     return 0;
   }

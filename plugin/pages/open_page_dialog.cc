@@ -6,6 +6,7 @@
 #include "plugin/base/binding.h"
 #include "plugin/base/dialog_ids.h"
 #include "plugin/base/message_box.h"
+#include "plugin/base/safe_paths.h"
 #include "plugin/base/state.h"
 #include "plugin/db/login.h"
 #include "plugin/db/lookups.h"
@@ -229,7 +230,7 @@ void OnOk(int32_t dialog, bool doubleClick) {
     std::string name, path;
     GetDocumentPath(&name, &path);
     opened.adDummyReference =
-        reference + "\\" + (name.size() > 5 ? name.substr(0, name.size() - 4) : std::string()) + ".txt";
+        PathUnder(reference, {(name.size() > 5 ? name.substr(0, name.size() - 4) : std::string()) + ".txt"});
   } else {
     opened.adDummyReference =
         AdDummyReferenceFile(reference, ref.WorkDate(), ref.editionName, ref.LogicalText());

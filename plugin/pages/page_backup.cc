@@ -3,6 +3,7 @@
 #include <string>
 
 #include "plugin/base/binding.h"
+#include "plugin/base/safe_paths.h"
 #include "plugin/base/shared_routines.h"
 #include "plugin/base/state.h"
 #include "plugin/pages/handlers.h"
@@ -41,15 +42,21 @@ void PageBackupTimer() {
   std::string name, path;
   GetDocumentPath(&name, &path);
   if (name.empty()) return;
-  // Both locations end in "\". The server location itself may not exist yet on a fresh server
-  // drive: it is made first, then the dated folder inside it (an existing folder is no error).
   const StartupSettings& s = State().startup;
   std::string source = PageFileIn(s.pageLocation, page.dateFolder, name);
+  std::string target = PageFileIn(s.pageLocationServer, page.dateFolder, name);
+  // The page's record names a date folder that would leave the page locations: nothing is made.
+  if (source.empty() || target.empty()) {
+    SetLastError(ERROR_INVALID_NAME);
+    ReportFailedCopy(page.dateFolder + "\\" + name, s.pageLocationServer);
+    return;
+  }
+  // Both locations end in "\". The server location itself may not exist yet on a fresh server
+  // drive: it is made first, then the dated folder inside it (an existing folder is no error).
   std::string root = s.pageLocationServer;
   if (!root.empty() && root.back() == '\\') root.pop_back();
   CreateDirectoryA(root.c_str(), nullptr);
-  CreateDirectoryA((root + "\\" + page.dateFolder).c_str(), nullptr);
-  std::string target = PageFileIn(s.pageLocationServer, page.dateFolder, name);
+  CreateDirectoryA(PathUnder(root, {page.dateFolder}).c_str(), nullptr);
   if (!CopyFileA(source.c_str(), target.c_str(), FALSE)) ReportFailedCopy(source, target);
 }
 

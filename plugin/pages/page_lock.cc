@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "plugin/base/message_box.h"
+#include "plugin/base/safe_paths.h"
 #include "plugin/base/shared_routines.h"
 #include "plugin/db/paper_date.h"
 #include "plugin/db/sql_text.h"
@@ -341,12 +342,16 @@ bool ReleasePageLock(const PageRef& ref) {
   if (!db::FetchOne(connection.handle(), "TC1", lock_sql::Holder(d, v), {{&machine, 51}, {&user, 51}}))
     return false;
   if (machine != v.machine || user != v.user) return false;
-  std::string folder = settings::Read(settings::kCopyPageSettingsLayoutpagelog) + "\\" + ref.DateFolder();
-  CreateDirectoryA(folder.c_str(), nullptr);
-  WriteTextFile(folder + "\\pagecloselog.txt",
-                State().identity.loginName + "\t" + ref.editionName + "\t" + ref.PageText() + "\t" +
-                    WorkstationDate() + "\t" + WorkstationTime() + "\n",
-                "a");
+  // The day comes from the page's own record: the log is written only inside the log folder.
+  const std::string folder =
+      PathUnder(settings::Read(settings::kCopyPageSettingsLayoutpagelog), {ref.DateFolder()});
+  if (!folder.empty()) {
+    CreateDirectoryA(folder.c_str(), nullptr);
+    WriteTextFile(folder + "\\pagecloselog.txt",
+                  State().identity.loginName + "\t" + ref.editionName + "\t" + ref.PageText() + "\t" +
+                      WorkstationDate() + "\t" + WorkstationTime() + "\n",
+                  "a");
+  }
   return TracedWrite(connection.handle(), lock_sql::GiveBack(d, v)) == db::ChangeResult::kDone;
 }
 

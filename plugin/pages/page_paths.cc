@@ -6,6 +6,7 @@
 
 #include "plugin/base/shared_routines.h"
 #include "plugin/settings/settings.h"
+#include "win32/windows.h"
 
 namespace folio {
 
@@ -53,15 +54,6 @@ int PageDayNumber(DbDialect dialect, const std::string& issueWeekday) {
   return dialect == DbDialect::kMySql ? weekday : weekday - 1;
 }
 
-bool IsSafeName(std::string_view name) {
-  if (name.empty() || name == "." || name == "..") return false;
-  return std::none_of(name.begin(), name.end(), [](char c) {
-    const auto u = static_cast<unsigned char>(c);
-    return u < 0x20 || c == '\\' || c == '/' || c == ':' || c == '<' || c == '>' || c == '"' || c == '|' ||
-           c == '?' || c == '*';
-  });
-}
-
 bool HasImportedName(const std::string& importedName) {
   return !importedName.empty() && importedName != kNoImportedName;
 }
@@ -80,13 +72,15 @@ std::string SafetyCopyName(const std::string& pageFileName, const std::string& t
 
 std::string PageFileIn(const std::string& root, const std::string& dateFolder,
                        const std::string& pageFileName) {
-  return root + dateFolder + "\\" + pageFileName;
+  return PathUnder(root, {dateFolder, pageFileName});
 }
 
 bool MakePagePaths(const PagePathInputs& in, PagePaths* out, std::string* badName) {
   // Every name that becomes a part of a path, checked before any path is made.
   const std::string pageFileName = PageFileName(in.date, in.shortName, in.page, in.importedName);
-  for (const std::string* name : {&in.dummyPath, &pageFileName, &in.dateFolder}) {
+  const std::string base =
+      pageFileName.size() > 4 ? pageFileName.substr(0, pageFileName.size() - 4) : pageFileName;
+  for (const std::string* name : {&in.dummyPath, &pageFileName, &in.dateFolder, &base}) {
     if (!IsSafeName(*name)) {
       *badName = *name;
       return false;
@@ -95,43 +89,53 @@ bool MakePagePaths(const PagePathInputs& in, PagePaths* out, std::string* badNam
   PagePaths p;
   p.pageFileName = pageFileName;
   p.templateFile = TemplateFile(in.templateFolder, in.dummyPath);
-  p.dateFolder = in.pageRoot + in.dateFolder;
-  const std::string base =
-      pageFileName.size() > 4 ? pageFileName.substr(0, pageFileName.size() - 4) : pageFileName;
-  p.pageFolder = in.ownFolder ? p.dateFolder + "\\" + base : p.dateFolder;
-  p.pageFile = in.ownFolder ? p.pageFolder + "\\" + pageFileName
+  p.dateFolder = PathUnder(in.pageRoot, {in.dateFolder});
+  p.pageFolder = in.ownFolder ? PathUnder(in.pageRoot, {in.dateFolder, base}) : p.dateFolder;
+  p.pageFile = in.ownFolder ? PathUnder(in.pageRoot, {in.dateFolder, base, pageFileName})
                             : PageFileIn(in.pageRoot, in.dateFolder, pageFileName);
-  p.filesFolder = p.pageFolder + "\\" + base;
+  p.filesFolder = in.ownFolder ? PathUnder(in.pageRoot, {in.dateFolder, base, base})
+                               : PathUnder(in.pageRoot, {in.dateFolder, base});
   p.serverFile = PageFileIn(in.serverRoot, in.dateFolder, pageFileName);
+  // The names are safe; a root that cannot hold them (no root at all) leaves a path unmade.
+  for (const std::string* path :
+       {&p.templateFile, &p.dateFolder, &p.pageFolder, &p.pageFile, &p.filesFolder, &p.serverFile}) {
+    if (path->empty()) {
+      *badName = pageFileName;
+      return false;
+    }
+  }
   *out = p;
   return true;
 }
 
 std::string TemplateFile(const std::string& templateFolder, const std::string& name) {
   if (!IsSafeName(name)) return std::string();
-  return templateFolder + "\\" + name + ".lyd";
+  return PathUnder(templateFolder, {name + ".lyd"});
 }
 
 std::string LibraryFile(const std::string& libraryFolder, const std::string& cityShortName,
                         const std::string& shortName, const std::string& libraryName) {
   if (libraryFolder.empty() || libraryFolder == "?") return std::string();
-  std::string name = cityShortName + "_" + shortName + "_" + libraryName + ".lyl";
-  if (!IsSafeName(name)) return std::string();
-  return libraryFolder + "\\" + name;
+  return PathUnder(libraryFolder, {cityShortName + "_" + shortName + "_" + libraryName + ".lyl"});
 }
 
 std::string PreviousPageFile(const std::string& pageRoot, const std::string& previousDay,
                              const std::string& editionName, const std::string& page) {
-  std::string name = editionName + "-pg" + page + "-0.lyd";
-  if (!IsSafeName(previousDay) || !IsSafeName(name)) return std::string();
-  return pageRoot + previousDay + "\\" + name;
+  return PathUnder(pageRoot, {previousDay, editionName + "-pg" + page + "-0.lyd"});
 }
 
 std::string AdDummyReferenceFile(const std::string& referenceFolder, const std::string& workDate,
                                  const std::string& editionName, const std::string& logicalPage) {
-  std::string name = workDate + editionName + "-" + logicalPage + ".txt";
-  if (!IsSafeName(name)) return std::string();
-  return referenceFolder + "\\" + name;
+  return PathUnder(referenceFolder, {workDate + editionName + "-" + logicalPage + ".txt"});
+}
+
+bool IsCentrePageFile(const std::string& centreFolder, const std::string& source) {
+  std::string extension = source.size() > 4 ? source.substr(source.size() - 4) : std::string();
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (extension != ".lyd" || !LiesUnder(centreFolder, source)) return false;
+  const DWORD attributes = GetFileAttributesA(source.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES &&
+         (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0;
 }
 
 std::string UnsafeNameMessage(const std::string& name) {

@@ -2,16 +2,18 @@
 // page's day, its file name, its folders, its safety copy, its library. The open, and later the
 // saves, backups, page pass and transfer, take their paths from here.
 //
-// Names that come from the database or a dialog (imported page names, edition names and short
-// names, template paths, library and settings file names) become one part of a path each and must
-// stay in their folder: a name with a path separator, a drive, "." or "..", or a character no file
-// name may hold is refused (IsSafeName) and nothing is opened, copied or written.
+// Names that come from the database, a dialog or the page's own record (imported page names, edition
+// names and short names, template paths, library and settings file names, the date folder) become
+// one part of a path each and must stay in their folder: every path is made by PathUnder
+// (base/safe_paths.h); a name that would leave its folder is refused and nothing is opened, copied
+// or written.
 #ifndef FOLIOSET_PLUGIN_PAGES_PAGE_PATHS_H_
 #define FOLIOSET_PLUGIN_PAGES_PAGE_PATHS_H_
 
 #include <string>
 #include <string_view>
 
+#include "plugin/base/safe_paths.h"
 #include "plugin/base/state.h"
 
 namespace folio {
@@ -28,10 +30,6 @@ bool ChosenDate(int day, int month, int year, bool evening, ChosenDates* out);
 // The weekday number the daily dummy is keyed by (0 = Sunday ... 6 = Saturday), from the paper
 // date's issueWeekday: MySQL's "%w" is already 0-based, SQL Server's and Oracle's are 1-7.
 int PageDayNumber(DbDialect dialect, const std::string& issueWeekday);
-
-// True when the name is one part of a path that stays in its folder: not empty, not "." or "..",
-// no "\", "/" or ":", no control character and none of < > " | ? *.
-bool IsSafeName(std::string_view name);
 
 // The day's page file name: issue day, month and year as the dialect gives them, "-", the
 // edition's short name, "-", the page number in at least two digits, ".lyd". An imported name
@@ -69,7 +67,8 @@ struct PagePaths {
 };
 
 // A page file in a page location: root (ends in "\") + date folder + "\" + page file name. The
-// open, the backup and the saves find the page's file, here and on the server, by it.
+// open, the backup and the saves find the page's file, here and on the server, by it. Empty when a
+// name would leave the root.
 std::string PageFileIn(const std::string& root, const std::string& dateFolder,
                        const std::string& pageFileName);
 
@@ -93,6 +92,10 @@ std::string PreviousPageFile(const std::string& pageRoot, const std::string& pre
 // name + "-" + logical page number + ".txt". Empty when the name would leave its folder.
 std::string AdDummyReferenceFile(const std::string& referenceFolder, const std::string& workDate,
                                  const std::string& editionName, const std::string& logicalPage);
+
+// True when a centre's row names a page file that may be copied: a file (not a folder, not a link)
+// whose name ends in ".lyd" (any case), inside the centres' page location.
+bool IsCentrePageFile(const std::string& centreFolder, const std::string& source);
 
 // The message when a name from the database would leave its folder.
 std::string UnsafeNameMessage(const std::string& name);

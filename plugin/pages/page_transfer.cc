@@ -7,6 +7,7 @@
 #include "plugin/base/binding.h"
 #include "plugin/base/dialog_ids.h"
 #include "plugin/base/message_box.h"
+#include "plugin/base/safe_paths.h"
 #include "plugin/base/shared_routines.h"
 #include "plugin/base/state.h"
 #include "plugin/db/paper_date.h"
@@ -98,9 +99,15 @@ bool QueuePage(const std::vector<std::string>& centres, transfer_sql::QueueRow r
 // The page file in the transfer folder: "cfopath" + "\" + the page's day + "\" + its name.
 bool CopyToTransferFolder(const std::string& path, const std::string& name, const std::string& day) {
   std::string root = FolderPath(settings::Read(settings::kTemplateLocationCfopath));
-  std::string folder = root + "\\" + day;
+  // The day comes from the page's own record, the name from the host: both stay inside the folder.
+  std::string folder = PathUnder(root, {day});
+  std::string target = PathUnder(root, {day, name});
+  if (folder.empty() || target.empty()) {
+    ShowWarning(UnsafePathMessage("The page's copy in the transfer folder", day + "\\" + name),
+                kWarningTitle);
+    return false;
+  }
   CreateFolders(folder);
-  std::string target = folder + "\\" + name;
   if (CopyFileA(path.c_str(), target.c_str(), FALSE)) return true;
   ShowWarning("The page could not be copied to the transfer folder: " + path + " to " + target + " (error " +
                   std::to_string(GetLastError()) + ").",

@@ -1,5 +1,7 @@
 #include "plugin/pages/server_paths.h"
 
+#include "plugin/base/safe_paths.h"
+
 namespace folio {
 
 bool IsHostWorkFile(const std::string& name) {
@@ -25,20 +27,24 @@ std::string CutEnd(const std::string& name, size_t n) {
 
 PageFilePaths BuildPageFilePaths(const std::string& localRoot, const std::string& serverRoot,
                                  const std::string& dateFolder, const std::string& name, bool ownFolder) {
-  const std::string inside = dateFolder + "\\" + (ownFolder ? PageBaseName(name) + "\\" : "") + name;
   PageFilePaths paths;
-  paths.local = localRoot + inside;
-  paths.server = serverRoot + inside;
-  paths.serverFolder = serverRoot + dateFolder;
+  const std::string base = PageBaseName(name);
+  for (const std::string* root : {&localRoot, &serverRoot}) {
+    std::string file =
+        ownFolder ? PathUnder(*root, {dateFolder, base, name}) : PathUnder(*root, {dateFolder, name});
+    if (file.empty()) return PageFilePaths();
+    (root == &localRoot ? paths.local : paths.server) = file;
+  }
+  paths.serverFolder = PathUnder(serverRoot, {dateFolder});
   return paths;
 }
 
 std::string EpaperEpsPath(const std::string& epaperFolder, const std::string& name) {
-  return epaperFolder + "\\in\\" + CutEnd(name, 3) + "EPS";
+  return PathUnder(epaperFolder, {"in", CutEnd(name, 3) + "EPS"});
 }
 
 std::string PageImagePath(const std::string& folder, const std::string& name, bool large) {
-  return folder + "\\" + CutEnd(name, 4) + (large ? "100.bmp" : "10.bmp");
+  return PathUnder(folder, {CutEnd(name, 4) + (large ? "100.bmp" : "10.bmp")});
 }
 
 }  // namespace folio

@@ -21,11 +21,13 @@ struct PageFilePaths {
   std::string serverFolder;  // S-root + F: made when missing (the B subfolder is not)
 };
 // Roots end in "\" (the settings read adds it). With ownFolder ("DATEFOLDERINPATH" = "Y") each
-// page has its folder B inside the date folder.
+// page has its folder B inside the date folder. All three empty when the date folder (from the page's
+// record) or the name would leave a root.
 PageFilePaths BuildPageFilePaths(const std::string& localRoot, const std::string& serverRoot,
                                  const std::string& dateFolder, const std::string& name, bool ownFolder);
 
 // The e-paper EPS: "Epaperpath" + "\in\" + the name with its last three characters as "EPS".
+// Empty (as the page images' paths) when the name would leave the folder.
 std::string EpaperEpsPath(const std::string& epaperFolder, const std::string& name);
 // The page images: folder + "\" + the name less its last four characters + "10.bmp" / "100.bmp".
 std::string PageImagePath(const std::string& folder, const std::string& name, bool large);

@@ -5,6 +5,7 @@
 
 #include "plugin/base/binding.h"
 #include "plugin/base/message_box.h"
+#include "plugin/base/safe_paths.h"
 #include "plugin/base/shared_routines.h"
 #include "plugin/base/state.h"
 #include "plugin/pages/operations.h"
@@ -78,6 +79,12 @@ long FileSize(const std::string& windowsPath) {
 }  // namespace
 
 bool CopyPageToServer(const std::string& source, const std::string& target, const std::string& serverFolder) {
+  // No path: the page's record names a date folder (or the host a name) that would leave the page
+  // locations.
+  if (source.empty() || target.empty()) {
+    ShowWarning(UnsafePathMessage("The page's copy on the server", State().page.dateFolder), kSaveFailTitle);
+    return false;
+  }
   // The server location itself may be missing on a fresh server drive: it is made as well.
   CreateFolders(serverFolder);
   if (CopyFileA(source.c_str(), target.c_str(), FALSE)) return true;
@@ -135,7 +142,7 @@ int32_t SavePageWithEps() {
   std::string epaper = FolderPath(settings::Read(settings::kDatabaseConnectionEpaperpath));
   CreateFolders(epaper + "\\in");
   std::string eps = EpaperEpsPath(epaper, name);
-  if (!Host().ExportPage(1, kExportEps, eps.c_str(), 1.0)) {
+  if (eps.empty() || !Host().ExportPage(1, kExportEps, eps.c_str(), 1.0)) {
     ShowWarning("The EPS of the page could not be written: " + eps, kSaveFailTitle);
   }
   if (!CopyPageToServer(paths.local, paths.server, paths.serverFolder)) return 0;
@@ -163,12 +170,15 @@ void AfterHostSave(int32_t result) {
   const CurrentPage& page = State().page;
   PageRef ref;
   if (!stillWorking && PageInFront(&ref)) ReleasePageLock(ref);
-  std::string logFolder = settings::Read(settings::kCopyPageSettingsLayoutpagelog) + "\\" + page.dateFolder;
-  CreateFolders(logFolder);
-  WriteTextFile(logFolder + "\\pagesaveaslog.txt",
-                State().identity.loginName + "\t" + State().opened.editionName + "\t" + name + "\t" +
-                    WorkstationTime() + "\t" + WorkstationDate() + "\n",
-                "a");
+  const std::string logFolder =
+      PathUnder(settings::Read(settings::kCopyPageSettingsLayoutpagelog), {page.dateFolder});
+  if (!logFolder.empty()) {
+    CreateFolders(logFolder);
+    WriteTextFile(logFolder + "\\pagesaveaslog.txt",
+                  State().identity.loginName + "\t" + State().opened.editionName + "\t" + name + "\t" +
+                      WorkstationTime() + "\t" + WorkstationDate() + "\n",
+                  "a");
+  }
   PageImagesWhenDue(settings::kTimerSettingsPagepreviewsaver);
 }
 
@@ -182,8 +192,9 @@ bool MakePageImages() {
   bool all = true;
   for (bool large : {false, true}) {
     std::string path = PageImagePath(folder, name, large);
-    DeleteFileA(path.c_str());
-    if (!Host().ExportPage(1, kExportBmp8, path.c_str(), large ? kLargeImageScale : kSmallImageScale)) {
+    if (!path.empty()) DeleteFileA(path.c_str());
+    if (path.empty() ||
+        !Host().ExportPage(1, kExportBmp8, path.c_str(), large ? kLargeImageScale : kSmallImageScale)) {
       ShowWarning("The page image could not be written: " + path, kSaveFailTitle);
       all = false;
     }

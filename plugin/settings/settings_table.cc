@@ -38,6 +38,9 @@ const SettingKey kContinueStorySheshLineFontSize = {"Continue Story", "Shesh Lin
 const SettingKey kContinueStorySheshLineFont = {"Continue Story", "Shesh Line Font", "YES", 255};
 const SettingKey kContinueStorySheshLineStartString = {"Continue Story", "Shesh Line Start String", "n", 255};
 const SettingKey kCopyPageSettingsLayoutpagelog = {"COPY PAGE SETTINGS", "Layoutpagelog", "c:", 499};
+// Where the pages other centres upload lie: "&Copy Center Page" copies page files from inside it only.
+const SettingKey kCopyPageSettingsCenterPageLocation = {"COPY PAGE SETTINGS", "CenterPageLocation",
+                                                        "c:\\folioset\\upload", 499};
 const SettingKey kCrosserColorOptionsCrosserBoxColors = {"CROSSER COLOR OPTIONS", "CrosserBoxColors", "Blue,", 999};
 const SettingKey kCrosserColorOptionsCrosserHeadColors = {"CROSSER COLOR OPTIONS", "CrosserHeadColors", "Blue,", 999};
 const SettingKey kCrosserColorOptionsCrosserRuleColors = {"CROSSER COLOR OPTIONS", "CrosserRuleColors", "Red,", 999};
@@ -217,6 +220,7 @@ const SettingKey* const kAllSettings[] = {
     &kContinueStorySheshLineFont,
     &kContinueStorySheshLineStartString,
     &kCopyPageSettingsLayoutpagelog,
+    &kCopyPageSettingsCenterPageLocation,
     &kCrosserColorOptionsCrosserBoxColors,
     &kCrosserColorOptionsCrosserHeadColors,
     &kCrosserColorOptionsCrosserRuleColors,

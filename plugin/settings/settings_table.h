@@ -49,6 +49,7 @@ extern const SettingKey kContinueStorySheshLineFontSize;
 extern const SettingKey kContinueStorySheshLineFont;
 extern const SettingKey kContinueStorySheshLineStartString;
 extern const SettingKey kCopyPageSettingsLayoutpagelog;
+extern const SettingKey kCopyPageSettingsCenterPageLocation;
 extern const SettingKey kCrosserColorOptionsCrosserBoxColors;
 extern const SettingKey kCrosserColorOptionsCrosserHeadColors;
 extern const SettingKey kCrosserColorOptionsCrosserRuleColors;

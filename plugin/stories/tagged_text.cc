@@ -143,13 +143,9 @@ std::string ConvertMatterText(const std::string& file, const std::string& sectio
 }
 
 bool WriteWorkingFile(const std::string& path, const std::string& text, const char* failure) {
-  FILE* f = OpenWindowsFile(path.c_str(), "wb");
-  if (f == nullptr) {
-    ShowMessage(failure, path.c_str());
-    return false;
-  }
-  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  return std::fclose(f) == 0 && ok;
+  if (ReplaceWindowsFile(path.c_str(), text.data(), text.size())) return true;
+  ShowMessage(failure, path.c_str());
+  return false;
 }
 
 bool ConvertMatterOf(const std::string& storyText, const ElementStyle& style, const std::string& section) {

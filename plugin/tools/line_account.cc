@@ -6,7 +6,9 @@
 
 #include "plugin/base/binding.h"
 #include "plugin/base/box_tags.h"
+#include "plugin/base/message_box.h"
 #include "plugin/base/page_area.h"
+#include "plugin/base/safe_paths.h"
 #include "plugin/base/shared_routines.h"
 #include "plugin/base/state.h"
 #include "plugin/settings/settings.h"
@@ -108,8 +110,13 @@ std::string LineAccountSection(const std::string& element, const std::string& st
 bool WriteLineAccount(const std::string& folder) {
   std::string name, path;
   GetDocumentPath(&name, &path);
+  const std::string file =
+      PathUnder(folder, {(name.size() > 4 ? name.substr(0, name.size() - 4) : "") + ".txt"});
+  if (file.empty()) {
+    ShowMessage(UnsafePathMessage("The page's line account", name), "Message");
+    return false;
+  }
   CreateFolders(folder);
-  const std::string file = folder + "\\" + (name.size() > 4 ? name.substr(0, name.size() - 4) : "") + ".txt";
   const std::map<BoxHandle, BoxHandle> groups = GroupsOfBoxes();
   std::string out;
   for (BoxHandle box = Host().FirstBox(0, 0); box != 0; box = Host().NextBox(box, 0)) {
@@ -164,7 +171,13 @@ bool WriteLineAccount(const std::string& folder) {
 
 bool ExportLineAccount() {
   std::string root = UnquotePath(settings::Read(settings::kTimerSettingsLineaccountpath));
-  return WriteLineAccount(root + State().page.dateFolder);
+  // The date folder comes from the page's own record: it must stay a folder inside the root.
+  const std::string folder = PathUnder(root, {State().page.dateFolder});
+  if (folder.empty()) {
+    ShowMessage(UnsafePathMessage("The page's line account", State().page.dateFolder), "Message");
+    return false;
+  }
+  return WriteLineAccount(folder);
 }
 
 }  // namespace folio

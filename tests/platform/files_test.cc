@@ -1,11 +1,19 @@
-// CopyFileA, CreateDirectoryA, RemoveDirectoryA, DeleteFileA, MoveFileA, attributes.
+// CopyFileA, CreateDirectoryA, RemoveDirectoryA, DeleteFileA, MoveFileA, attributes; files replaced
+// whole; full path names.
 #include <sys/stat.h>
+#include <unistd.h>
 #include <win32/crt.h>
 #include <win32/windows.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <set>
 #include <thread>
+#include <vector>
 
 #include "workstation.h"
 
@@ -137,6 +145,139 @@ TEST_F(FilesTest, LastErrorBelongsToTheThread) {
     SetLastError(ERROR_FILE_NOT_FOUND);
   }).join();
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+}
+
+}  // namespace
+}  // namespace folio::platform::testing
+
+namespace folio::platform::testing {
+namespace {
+
+class ReplaceTest : public WorkstationTest {
+ protected:
+  std::vector<std::string> Names(const std::string& relative) const {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(root_ + "/" + relative))
+      names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  static BOOL Replace(const char* path, const std::string& text) {
+    return ReplaceWindowsFile(path, text.data(), text.size());
+  }
+};
+
+TEST_F(ReplaceTest, ReplacesWholeKeepingModeAndLeavesNothingBeside) {
+  Put("c/plans/page.txt", "old plan");
+  std::filesystem::permissions(root_ + "/c/plans/page.txt", std::filesystem::perms(0640));
+  ASSERT_TRUE(Replace("C:\\PLANS\\Page.txt", "new plan"));
+  EXPECT_EQ(Get("c/plans/page.txt"), "new plan");
+  EXPECT_EQ(std::filesystem::status(root_ + "/c/plans/page.txt").permissions(), std::filesystem::perms(0640));
+  EXPECT_EQ(Names("c/plans"), std::vector<std::string>{"page.txt"});
+
+  ASSERT_TRUE(Replace("c:\\plans\\fresh.txt", ""));
+  EXPECT_TRUE(Exists("c/plans/fresh.txt"));
+
+  // A read-only file and a missing folder: refused, the old file untouched, nothing left beside.
+  std::filesystem::permissions(root_ + "/c/plans/page.txt", std::filesystem::perms(0444));
+  EXPECT_FALSE(Replace("c:\\plans\\page.txt", "lost"));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  EXPECT_FALSE(Replace("c:\\nowhere\\page.txt", "lost"));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+  EXPECT_EQ(Get("c/plans/page.txt"), "new plan");
+  EXPECT_EQ(Names("c/plans"), (std::vector<std::string>{"fresh.txt", "page.txt"}));
+}
+
+// Links planted where an earlier version wrote its temporary ("<file>.folio-new"), at the names a
+// counter would give, and at the file's own name: none is written through.
+TEST_F(ReplaceTest, PlantedLinksAreNeverFollowed) {
+  Put("c/windows/system32/victim.ini", "password=secret");
+  const std::string victim = root_ + "/c/windows/system32/victim.ini";
+  Put("c/plans/page.txt", "old plan");
+  std::vector<std::string> planted = {"page.txt.folio-new", "own.txt"};
+  const std::string pid = std::to_string(getpid());
+  for (int n = 0; n < 64; ++n) {
+    planted.push_back(".~page.txt." + pid + "." + std::to_string(n));
+    planted.push_back(".~own.txt." + pid + "." + std::to_string(n));
+  }
+  for (const std::string& name : planted) std::filesystem::create_symlink(victim, root_ + "/c/plans/" + name);
+
+  for (int round = 0; round < 3; ++round) {
+    ASSERT_TRUE(Replace("c:\\plans\\page.txt", "plan " + std::to_string(round)));
+  }
+  ASSERT_TRUE(Replace("c:\\plans\\own.txt", "own plan"));
+  EXPECT_EQ(Get("c/windows/system32/victim.ini"), "password=secret");
+  EXPECT_EQ(Get("c/plans/page.txt"), "plan 2");
+  EXPECT_FALSE(std::filesystem::is_symlink(root_ + "/c/plans/own.txt"));  // the link itself replaced
+  EXPECT_EQ(Get("c/plans/own.txt"), "own plan");
+  EXPECT_EQ(Names("c/plans").size(), planted.size() + 1);  // no temporary of ours left
+}
+
+// Two savers of one file, the first held after writing its temporary until the second has written
+// its own: each writes a file of its own, and the file ends whole (one of the two texts).
+TEST_F(ReplaceTest, TwoSaversAtOnceEachLeaveAWholeFile) {
+  Put("c/plans/page.txt", "old plan");
+  const std::string first(100000, 'A'), second(70000, 'B');
+  std::mutex mu;
+  std::condition_variable changed;
+  int written = 0;
+  std::vector<std::string> temporaries;
+  SetReplaceStepHook([&](const std::string& path, ReplaceStep step) {
+    if (step != ReplaceStep::kWritten) return;
+    std::unique_lock lock(mu);
+    for (const std::string& name : Names("c/plans"))
+      if (name.rfind(".~", 0) == 0) temporaries.push_back(name);
+    ++written;
+    changed.notify_all();
+    // The first saver waits for the second to have written too (bounded, so a fault fails, not hangs).
+    changed.wait_for(lock, std::chrono::seconds(10), [&] { return written >= 2; });
+    EXPECT_EQ(path, root_ + "/c/plans/page.txt");
+  });
+  BOOL a = FALSE, b = FALSE;
+  std::thread saverA([&] { a = Replace("c:\\plans\\page.txt", first); });
+  {
+    std::unique_lock lock(mu);
+    changed.wait_for(lock, std::chrono::seconds(10), [&] { return written >= 1; });
+  }
+  std::thread saverB([&] { b = Replace("c:\\plans\\page.txt", second); });
+  saverA.join();
+  saverB.join();
+  SetReplaceStepHook(nullptr);
+  EXPECT_TRUE(a);
+  EXPECT_TRUE(b);
+  std::set<std::string> distinct(temporaries.begin(), temporaries.end());
+  EXPECT_EQ(distinct.size(), 2u);  // the second saw two temporaries at once: one each
+  std::string result = Get("c/plans/page.txt");
+  EXPECT_TRUE(result == first || result == second) << result.size();
+  EXPECT_EQ(Names("c/plans"), std::vector<std::string>{"page.txt"});
+}
+
+TEST_F(ReplaceTest, FullPathNamesAreMadeByRule) {
+  struct Case {
+    const char* name;
+    const char* full;
+  } cases[] = {
+      {"c:\\pages\\2026-12-05\\a.lyd", "C:\\pages\\2026-12-05\\a.lyd"},
+      {"c:/pages//x/../a.lyd", "C:\\pages\\a.lyd"},
+      {"c:\\pages\\..\\..\\..\\WINDOWS\\system32", "C:\\WINDOWS\\system32"},
+      {"c:\\pages\\.. \\x", "C:\\pages\\x"},  // ".. " is a name that Windows makes empty, not ".."
+      {"c:\\pages\\...\\x", "C:\\pages\\x"},
+      {"c:\\pages\\name. \\", "C:\\pages\\name"},
+      {"\\\\server\\share\\..\\..\\other", "\\\\server\\share\\other"},
+      {"folio\\a.txt", "C:\\folio\\a.txt"},
+      {"\\folio\\.\\a.txt", "C:\\folio\\a.txt"},
+      {"s:", "S:\\"},
+  };
+  for (const Case& c : cases) {
+    char buffer[MAX_PATH] = {};
+    char* part = nullptr;
+    DWORD n = GetFullPathNameA(c.name, sizeof buffer, buffer, &part);
+    EXPECT_EQ(std::string(buffer), c.full) << c.name;
+    EXPECT_EQ(n, std::strlen(c.full)) << c.name;
+  }
+  char small[4];
+  EXPECT_EQ(GetFullPathNameA("c:\\pages\\a.lyd", sizeof small, small, nullptr), 15u);
+  EXPECT_EQ(GetFullPathNameA("", sizeof small, small, nullptr), 0u);
 }
 
 }  // namespace

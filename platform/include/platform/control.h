@@ -42,6 +42,15 @@ FOLIO_PLATFORM_API std::string MapPath(const std::string& windowsPath);
 // Windows wildcard matching of one name, as FindFirstFileA does it (case-insensitive; see windows.h).
 FOLIO_PLATFORM_API bool MatchesWildcard(const std::string& pattern, const std::string& name);
 
+// ---- Replacing files -----------------------------------------------------------------------------
+// The steps of a file replaced whole (ReplaceWindowsFile, WritePrivateProfileStringA): the new text
+// written and flushed beside the file, and renamed over it. Tests set a hook to hold one saver at a
+// step while another runs; it is called on the saver's thread with the file's Linux path. Reset
+// removes it.
+enum class ReplaceStep { kWritten, kRenamed };
+using ReplaceStepHook = std::function<void(const std::string& linuxPath, ReplaceStep step)>;
+FOLIO_PLATFORM_API void SetReplaceStepHook(ReplaceStepHook hook);
+
 // ---- Identity -------------------------------------------------------------------------------------
 FOLIO_PLATFORM_API void SetMachineName(const std::string& name);  // GetComputerNameA, kept as given
 

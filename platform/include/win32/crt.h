@@ -16,6 +16,18 @@ extern "C" {
 // for a name Windows rejects.
 FOLIOWIN_API FILE* OpenWindowsFile(const char* path, const char* mode);
 
+// Replaces the file at a Windows path with `size` bytes of `data`, whole or not at all: they are
+// written to a new file beside it under a name of its own that nobody can guess (created exclusively,
+// never through a link, so neither a planted link nor another saver's temporary is ever written
+// into), flushed to disk and renamed over the file. A replaced file keeps its mode; a link at the
+// file's own name is replaced, not followed. FALSE with the last error set when it cannot (a read-only
+// file: ERROR_ACCESS_DENIED); the old file is then as it was and nothing is left beside it.
+FOLIOWIN_API BOOL ReplaceWindowsFile(const char* path, const void* data, size_t size);
+
+// Appends `size` bytes of `data` to the file at a Windows path, making it when missing; a link at that
+// name is not followed (ERROR_ACCESS_DENIED). FALSE with the last error set when it cannot.
+FOLIOWIN_API BOOL AppendWindowsFile(const char* path, const void* data, size_t size);
+
 #ifdef __cplusplus
 }
 #endif

@@ -127,6 +127,7 @@ typedef struct _FILETIME {
 #define FILE_ATTRIBUTE_ARCHIVE 0x00000020
 #define FILE_ATTRIBUTE_NORMAL 0x00000080
 #define FILE_ATTRIBUTE_TEMPORARY 0x00000100
+#define FILE_ATTRIBUTE_REPARSE_POINT 0x00000400
 #define INVALID_FILE_ATTRIBUTES ((DWORD)-1)
 
 typedef struct _WIN32_FIND_DATAA {
@@ -397,6 +398,14 @@ FOLIOWIN_API BOOL WINAPI MoveFileA(LPCSTR existingFile, LPCSTR newFile);
 // flags are accepted and ignored.
 #define MOVEFILE_REPLACE_EXISTING 0x00000001u
 FOLIOWIN_API BOOL WINAPI MoveFileExA(LPCSTR existingFile, LPCSTR newFile, DWORD flags);
+// The whole path a name stands for, made by rule alone (nothing is looked up on disk): "/" becomes
+// "\", repeated separators collapse, "." and ".." resolve (never above a drive's root or a share
+// "\\server\share"), trailing dots and blanks of a name are dropped, and a path without a drive is
+// on drive C: (the process's current folder is C:\). Returns the length written (without the zero),
+// or, when the buffer is too small, the size it needs (with the zero); *filePart, when asked for,
+// points at the last name in the buffer. 0 with ERROR_INVALID_PARAMETER for a NULL or empty name.
+FOLIOWIN_API DWORD WINAPI GetFullPathNameA(LPCSTR fileName, DWORD bufferLength, LPSTR buffer,
+                                           LPSTR* filePart);
 // What kind of drive a root ("s:\", "s:", a UNC path "\\server\share\") is: DRIVE_REMOTE for a
 // network share and for a drive mapped to a folder of its own (control.h MapDrive, FOLIO_DRIVES,
 // as a network drive is mapped), DRIVE_FIXED for a drive whose folder exists under the root,
@@ -407,7 +416,9 @@ FOLIOWIN_API BOOL WINAPI MoveFileExA(LPCSTR existingFile, LPCSTR newFile, DWORD 
 #define DRIVE_REMOTE 4u
 FOLIOWIN_API UINT WINAPI GetDriveTypeA(LPCSTR rootPath);
 // Folders: FILE_ATTRIBUTE_DIRECTORY. Files: FILE_ATTRIBUTE_ARCHIVE. Either: plus
-// FILE_ATTRIBUTE_READONLY when no write permission bit is set. Missing: INVALID_FILE_ATTRIBUTES.
+// FILE_ATTRIBUTE_READONLY when no write permission bit is set. A link (the last name of the path):
+// FILE_ATTRIBUTE_REPARSE_POINT added to what it points at (a dangling link: to FILE_ATTRIBUTE_ARCHIVE).
+// Missing: INVALID_FILE_ATTRIBUTES.
 FOLIOWIN_API DWORD WINAPI GetFileAttributesA(LPCSTR path);
 FOLIOWIN_API BOOL WINAPI GetFileAttributesExA(LPCSTR path, GET_FILEEX_INFO_LEVELS level, LPVOID info);
 // FILE_ATTRIBUTE_READONLY removes the file's write permission bits; without it the owner's write bit

@@ -17,6 +17,7 @@
 #include "plugin/base/box_tags.h"
 #include "plugin/pages/page_tag.h"
 #include "tests/plugin/support/bound_host_fixture.h"
+#include "win32/crt.h"
 
 namespace folio::testing {
 namespace {
@@ -278,6 +279,43 @@ TEST_F(AdFlowTest, FailedSaveLeavesThePreviousPlanWhole) {
       "Copy Message|Error in Copying the Ads. Update The Images As Few Ads May Be Missing & Save Again.");
   EXPECT_EQ(FileText("c:\\addummy\\kept.txt"), "the previous plan");
   EXPECT_FALSE(std::filesystem::exists(platform::MapPath("c:\\addummy\\kept.txt") + ".folio-new"));
+}
+
+// Two workstations save one plan at once. The other's whole save is forced in while this save is held
+// before its rename, or after it: the one whose rename came last holds the file, and only that one
+// is told it saved.
+TEST_F(AdFlowTest, PlanSavedAtOnceTellsWhichSaveWasKept) {
+  ASSERT_EQ(CreateAdPlaceholder(50, 60, true, "Corner Cafe", false, false, false), 1);
+  const std::string otherPlan = Marks("#4#\n@Other.tif|0|1|1|1|1|1|1|0|0|0|0|0|0|0|0|0|0|0|0| @\n");
+  struct Case {
+    platform::ReplaceStep otherLandsAt;
+    int32_t result;
+    bool thisPlanKept;
+  } cases[] = {{platform::ReplaceStep::kWritten, 1, true}, {platform::ReplaceStep::kRenamed, 0, false}};
+  for (const Case& c : cases) {
+    messages_.clear();
+    WriteFile(kPlan, "the previous plan");
+    bool otherSaved = false;
+    platform::SetReplaceStepHook([&](const std::string& path, platform::ReplaceStep step) {
+      if (step != c.otherLandsAt || otherSaved || path != platform::MapPath(kPlan)) return;
+      otherSaved = true;
+      ASSERT_TRUE(ReplaceWindowsFile(kPlan, otherPlan.data(), otherPlan.size()));
+    });
+    EXPECT_EQ(SaveAdDummy(kPlan, "4"), c.result);
+    platform::SetReplaceStepHook(nullptr);
+    EXPECT_TRUE(otherSaved);
+    const std::string kept = FileText(kPlan);
+    EXPECT_EQ(kept == otherPlan, !c.thisPlanKept);
+    EXPECT_EQ(kept.find("Missed.tif") != std::string::npos, c.thisPlanKept);  // this page's placeholder
+    if (c.thisPlanKept) {
+      EXPECT_TRUE(messages_.empty());
+    } else {
+      ASSERT_EQ(messages_.size(), 1u);
+      EXPECT_EQ(messages_[0],
+                "Message|The ad dummy was saved from another workstation at the same time: the file now "
+                "holds that plan, not this one. Save Again to keep this plan.");
+    }
+  }
 }
 
 // The rules are drawn by the rule tools; until those are built no line comes and this is skipped.

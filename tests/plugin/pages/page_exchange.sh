@@ -50,8 +50,14 @@ mkdir -p "$work/A/c/folioset/upload/north" "$work/A/c/folioset/upload/head"
 mv "$work/A/c/folioset/North.lyd" "$work/A/c/folioset/upload/north/NorthRegion-01.lyd"
 mv "$work/A/c/folioset/Head.lyd" "$work/A/c/folioset/upload/head/O'Hara-Special.lyd"
 
+# A centre's row that names the workstation's settings file (database password included): it is
+# never copied into the page folder.
+sql "insert into centerlayoutpages (filepath1, pagename, curdate, centercode)
+     values ('C:\\WINDOWS\\system32\\LayoutINI\\KqVmrDezu_Flow.ini', 'Settings.lyd', '2026-12-05 19:00:00', 2)"
+
 # The centre dialog: each check, the page opened where it lies; then the copy with its four checks,
-# a copy onto the page there asked for (No keeps it, Yes replaces it), and a day without uploads.
+# a copy onto the page there asked for (No keeps it, Yes replaces it), a row naming a file that is
+# no centre's page refused, and a day without uploads.
 { log_in demo; cat <<'S'
 menu "&Copy Center Page"
 dialog 6000
@@ -102,6 +108,12 @@ open c:\Layout'pages\2026-12-05\CTY-pg3-0.lyd
 dump boxes
 expect transcript "Head office special"
 close
+pick 6001 "North Bureau"
+pick 6002 "SETTINGS"
+pick 6004 3
+press 6011
+expect transcript "is not a page file of the centres' pages"
+expect no-file c:\Layout'pages\2026-12-05\CTY-pg4-0.lyd
 pick 6018 3
 dump dialog
 press 2

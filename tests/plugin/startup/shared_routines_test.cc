@@ -1,6 +1,7 @@
 // The small routines every area uses.
 #include "plugin/base/shared_routines.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -77,6 +78,28 @@ TEST_F(SharedFilesTest, WriteTextFileReplacesAppendsAndReportsFailure) {
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].title, "Message");
   EXPECT_EQ(messages[0].text, "Error in opening file");
+}
+
+// A link planted where the plug-in's files are written (the old fixed temporary "<file>.folio-new",
+// and the log's own name) is never written through; replaced files stay whole files of their own.
+TEST_F(SharedFilesTest, PlantedLinksAreNotFollowed) {
+  ASSERT_TRUE(WriteTextFile("c:\\victim.ini", "password=secret", "w"));
+  const std::string victim = Path("c:\\victim.ini");
+  std::filesystem::create_directories(Path("c:\\folioset"));
+  for (const char* link : {"c:\\folioset\\kel1.txt.folio-new", "c:\\folioset\\open.log"})
+    std::filesystem::create_symlink(victim, Path(link));
+
+  EXPECT_TRUE(WriteTextFile("c:\\folioset\\kel1.txt", "E042", "w"));
+  EXPECT_TRUE(ReplaceFileWhole("c:\\folioset\\kel1.txt", "E043"));
+  EXPECT_FALSE(WriteTextFile("c:\\folioset\\open.log", "appended", "a"));
+  EXPECT_FALSE(AppendLogLine("c:\\folioset\\open.log", "appended"));
+
+  std::string text;
+  ASSERT_TRUE(ReadTextFile("c:\\victim.ini", &text));
+  EXPECT_EQ(text, "password=secret");
+  ASSERT_TRUE(ReadTextFile("c:\\folioset\\kel1.txt", &text));
+  EXPECT_EQ(text, "E043");
+  EXPECT_FALSE(std::filesystem::is_symlink(Path("c:\\folioset\\kel1.txt")));
 }
 
 TEST_F(SharedFilesTest, FindInFileGivesThePositionAfterTheMarker) {

@@ -1,0 +1,357 @@
+// Names from a page file's own record, the database or a dialog never steer a write, a copy or a
+// deletion out of its configured folder: every path builder over hostile names (a table), and the
+// page's saves, backup, collect and line account run on a page whose record names hostile date
+// folders, with every file of the workstation checked afterwards.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "plugin/base/safe_paths.h"
+#include "plugin/pages/collect_output.h"
+#include "plugin/pages/handlers.h"
+#include "plugin/pages/page_paths.h"
+#include "plugin/pages/page_tag.h"
+#include "plugin/pages/server_paths.h"
+#include "plugin/pages/server_save.h"
+#include "plugin/tools/line_account.h"
+#include "tests/plugin/support/bound_host_fixture.h"
+
+namespace folio {
+namespace {
+
+// What a record, a row or a dialog may hold where a name is expected.
+const std::vector<std::string>& HostileNames() {
+  static const std::vector<std::string> names = {
+      "..\\..\\WINDOWS\\system32",
+      "..",
+      "../../etc",
+      "c:\\WINDOWS\\system32",
+      "c:",
+      "s:victim",
+      "\\\\server\\share\\victim",
+      "\\",
+      "/etc",
+      "",
+      ".. ",
+      "...",
+      std::string("2026\0..\\..", 10),
+      "2026-12-05\\..\\..\\..",
+      std::string(300, 'a'),
+      "a\x01b",
+  };
+  return names;
+}
+
+// True when the Windows path is empty (not made) or lies inside the Windows folder, judged on the
+// mapped Linux paths, apart from the check under test.
+bool EmptyOrInside(const std::string& folder, const std::string& path) {
+  if (path.empty()) return true;
+  std::string root = platform::MapPath(folder), file = platform::MapPath(path);
+  return !root.empty() && file.size() > root.size() + 1 && file.compare(0, root.size() + 1, root + "/") == 0;
+}
+
+TEST(HostilePathsTest, EveryBuilderKeepsItsPathsInsideItsFolder) {
+  PaperDate date;
+  date.issueDay = "06";
+  date.issueMonth = "12";
+  date.issueYear = "2026";
+  using Builder = std::function<std::vector<std::pair<std::string, std::string>>(const std::string&)>;
+  // Each builder gives (folder, path) pairs for one hostile name put where a name goes.
+  const std::map<std::string, Builder> builders = {
+      {"PathUnder",
+       [](const std::string& v) {
+         return std::vector<std::pair<std::string, std::string>>{
+             {"c:\\pages", PathUnder("c:\\pages", {v})},
+             {"c:\\pages", PathUnder("c:\\pages\\", {"2026-12-05", v})}};
+       }},
+      {"PageFileIn",
+       [](const std::string& v) {
+         return std::vector<std::pair<std::string, std::string>>{
+             {"c:\\pages", PageFileIn("c:\\pages\\", v, "p.lyd")},
+             {"c:\\pages", PageFileIn("c:\\pages\\", "2026-12-05", v)}};
+       }},
+      {"MakePagePaths",
+       [&](const std::string& v) {
+         std::vector<std::pair<std::string, std::string>> out;
+         for (int slot = 0; slot < 4; ++slot) {
+           PagePathInputs in;
+           in.pageRoot = "c:\\pages\\";
+           in.serverRoot = "s:\\pages\\";
+           in.templateFolder = "c:\\templates";
+           in.dummyPath = slot == 0 ? v : "Cit8-1";
+           in.shortName = slot == 1 ? v : "CTY";
+           in.importedName = slot == 2 ? v : "kel";
+           in.page = "1";
+           in.date = date;
+           in.dateFolder = slot == 3 ? v : "2026-12-05";
+           in.ownFolder = slot % 2 == 0;
+           PagePaths p;
+           std::string bad;
+           if (!MakePagePaths(in, &p, &bad)) continue;
+           for (const std::string* local : {&p.dateFolder, &p.pageFolder, &p.pageFile, &p.filesFolder})
+             out.push_back({"c:\\pages", *local});
+           out.push_back({"s:\\pages", p.serverFile});
+           out.push_back({"c:\\templates", p.templateFile});
+         }
+         return out;
+       }},
+      {"TemplateFile",
+       [](const std::string& v) {
+         return std::vector<std::pair<std::string, std::string>>{
+             {"c:\\templates", TemplateFile("c:\\templates", v)}};
+       }},
+      {"LibraryFile",
+       [](const std::string& v) {
+         return std::vector<std::pair<std::string, std::string>>{
+             {"c:\\library", LibraryFile("c:\\library", v, "CTY", "L")},
+             {"c:\\library", LibraryFile("c:\\library", "C", "CTY", v)}};
+       }},
+      {"PreviousPageFile",
+       [](const std::string& v) {
+         return std::vector<std::pair<std::string, std::string>>{
+             {"c:\\pages", PreviousPageFile("c:\\pages\\", v, "City", "1")},
+             {"c:\\pages", PreviousPageFile("c:\\pages\\", "2026-12-04", v, "1")}};
+       }},
+      {"AdDummyReferenceFile",
+       [](const std::string& v) {
+         return std::vector<std::pair<std::string, std::string>>{
+             {"c:\\addummy", AdDummyReferenceFile("c:\\addummy", "2026-12-05", v, "1")},
+             {"c:\\addummy", AdDummyReferenceFile("c:\\addummy", v, "City", "1")}};
+       }},
+      {"BuildPageFilePaths",
+       [](const std::string& v) {
+         std::vector<std::pair<std::string, std::string>> out;
+         for (bool own : {false, true}) {
+           for (const PageFilePaths& p :
+                {BuildPageFilePaths("c:\\pages\\", "s:\\pages\\", v, "p.lyd", own),
+                 BuildPageFilePaths("c:\\pages\\", "s:\\pages\\", "2026-12-05", v, own)}) {
+             out.push_back({"c:\\pages", p.local});
+             out.push_back({"s:\\pages", p.server});
+             out.push_back({"s:\\pages", p.serverFolder});
+           }
+         }
+         return out;
+       }},
+      {"EpaperEpsPath",
+       [](const std::string& v) {
+         return std::vector<std::pair<std::string, std::string>>{
+             {"c:\\epaper", EpaperEpsPath("c:\\epaper", v)}};
+       }},
+      {"PageImagePath",
+       [](const std::string& v) {
+         return std::vector<std::pair<std::string, std::string>>{
+             {"c:\\images", PageImagePath("c:\\images", v, false)},
+             {"c:\\images", PageImagePath("c:\\images", v, true)}};
+       }},
+      {"CollectFolder",
+       [](const std::string& v) {
+         return std::vector<std::pair<std::string, std::string>>{
+             {"c:\\output", CollectFolder("c:\\output", v, "p.lyd", false)},
+             {"c:\\output", CollectFolder("c:\\output", v, "p.lyd", true)},
+             {"c:\\output", CollectFolder("c:\\output", "2026-12-05", v, true)}};
+       }},
+  };
+  for (const auto& [builder, build] : builders) {
+    for (const std::string& hostile : HostileNames()) {
+      for (const auto& [folder, path] : build(hostile)) {
+        EXPECT_TRUE(EmptyOrInside(folder, path)) << builder << " with \"" << hostile << "\" made " << path;
+        EXPECT_EQ(path.empty(), !LiesUnder(folder, path)) << builder << " with \"" << hostile << "\"";
+      }
+    }
+  }
+  // The ordinary names still make their paths.
+  EXPECT_EQ(PageFileIn("c:\\pages\\", "2026-12-05", "p.lyd"), "c:\\pages\\2026-12-05\\p.lyd");
+  EXPECT_EQ(PathUnder("c:\\", {"x.lyd"}), "c:\\x.lyd");
+  EXPECT_EQ(PathUnder("\\\\server\\share\\", {"out", "p.lyd"}), "\\\\server\\share\\out\\p.lyd");
+}
+
+// The workstation's files, by Linux path relative to the root, with their contents.
+std::map<std::string, std::string> Files(const std::filesystem::path& root) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(root)) {
+    if (!e.is_regular_file()) continue;
+    std::ifstream in(e.path(), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    files[std::filesystem::relative(e.path(), root).string()] = text.str();
+  }
+  return files;
+}
+
+class HostileRecordTest : public testing::CoreTest {};
+
+// A page file whose own record names a hostile date folder is saved, backed up, collected and
+// passed: files appear or change only inside the configured folders, and none outside is touched.
+TEST_F(HostileRecordTest, NothingIsWrittenOrDeletedOutsideTheConfiguredFolders) {
+  const std::vector<std::string> folders = {"c:\\Layoutpages", "s:\\Layoutpages", "c:\\logs",
+                                            "c:\\lineaccount", "c:\\output",      "c:\\images"};
+  const std::vector<std::string> dateFolders = {"..\\..\\WINDOWS\\system32\\LayoutINI",
+                                                "..\\..\\WINDOWS\\system32",
+                                                "c:\\WINDOWS\\system32",
+                                                "\\\\server\\share",
+                                                "s:..\\victims",
+                                                "/victims",
+                                                "..",
+                                                "..."};
+  for (const std::string checkInOut : {"N", "Y"}) {
+    for (const std::string& dateFolder : dateFolders) {
+      SCOPED_TRACE("Checkinout=" + checkInOut + " date folder \"" + dateFolder + "\"");
+      WriteSettings(
+          "[TEMPLATE LOCATION]\nPageLocation=c:\\Layoutpages\nPageLocationServer=s:\\Layoutpages\n"
+          "PageImageFilePath=c:\\images\n[COPY PAGE SETTINGS]\nLayoutpagelog=c:\\logs\n"
+          "[TIMER SETTINGS]\nLineaccountpath=c:\\lineaccount\\\n[Collect For Output]\n"
+          "Folder Name=c:\\output\n[Database Connection]\nCheckinout=" +
+          checkInOut + "\n");
+      for (const char* victim :
+           {"c:\\WINDOWS\\system32\\victim.dll", "c:\\WINDOWS\\system32\\LayoutINI\\p", "c:\\victims\\a.txt",
+            "s:\\victims\\a.txt", "\\\\server\\share\\a.txt", "c:\\Layoutpages\\victim.txt"})
+        WriteFile(victim, "keep me");
+      State().startup.pageLocation = "c:\\Layoutpages\\";
+      State().startup.pageLocationServer = "s:\\Layoutpages\\";
+      SavedDocument("c:\\Layoutpages\\2026-12-05\\p.lyd");
+      PageTag tag;
+      tag.editionCode = "1";
+      tag.pageNo = "1";
+      tag.pageFileName = "p.lyd";
+      tag.dateFolder = dateFolder;
+      ASSERT_TRUE(WritePageTag(tag));
+      State().page.editionCode = 1;
+      State().page.pageId = 1;
+      State().pages.pageOpen = true;
+      State().pages.openPages = 1;
+      State().pageSaving.saveCounter = 100;  // the page images are due as well
+
+      const std::map<std::string, std::string> before = Files(root_);
+      CopyFrontPageToServer();
+      SavePageToServer();
+      AfterHostSave(1);
+      PageBackupTimer();
+      EXPECT_EQ(CollectForOutput(), 0);
+      EXPECT_FALSE(ExportLineAccount());
+      const std::map<std::string, std::string> after = Files(root_);
+
+      auto inFolders = [&](const std::string& relative) {
+        for (const std::string& folder : folders) {
+          std::string root = std::filesystem::relative(platform::MapPath(folder), root_).string() + "/";
+          if (relative.compare(0, root.size(), root) == 0) return true;
+        }
+        return false;
+      };
+      for (const auto& [file, text] : before) {
+        auto now = after.find(file);
+        EXPECT_TRUE(now != after.end() || inFolders(file)) << "deleted: " << file;
+        EXPECT_TRUE(now == after.end() || now->second == text || inFolders(file)) << "changed: " << file;
+      }
+      for (const auto& [file, text] : after) {
+        EXPECT_TRUE(before.count(file) != 0 || inFolders(file)) << "written: " << file;
+      }
+      EXPECT_FALSE(messages_.empty());  // the refusals were said
+      messages_.clear();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace folio
+
+namespace folio {
+namespace {
+
+class CollectTest : public testing::CoreTest {
+ protected:
+  // A picture box on page 1 holding a copy of a demo picture at a Windows path.
+  void PictureBox(const std::string& windowsPath, const char* demoPicture) {
+    std::filesystem::path file = platform::MapPath(windowsPath);
+    std::filesystem::create_directories(file.parent_path());
+    std::filesystem::copy_file(std::filesystem::path(FOLIO_AD_PICTURES) / demoPicture, file,
+                               std::filesystem::copy_options::overwrite_existing);
+    FolioBoxRecord* record = host_.NewBoxRecord(kShapeRectangle, kContentPicture, 0);
+    record->top = Fixed::fromPoints(100);
+    record->left = Fixed::fromPoints(100);
+    record->bottom = Fixed::fromPoints(200);
+    record->right = Fixed::fromPoints(200);
+    BoxHandle box = host_.CreateBox(record, 0, 0, 1);
+    host_.ReleaseBoxRecord(record, 1);
+    ASSERT_EQ(host_.ImportPicture(box, windowsPath.c_str()), 1);
+  }
+  bool Exists(const std::string& windowsPath) {
+    return std::filesystem::exists(platform::MapPath(windowsPath));
+  }
+};
+
+// Pages of the day are collected into one day folder. A collect that fails takes back what it made
+// itself (its page copy, a picture new there) and nothing that was there before: another page's
+// picture of the same name and another page's file stay.
+TEST_F(CollectTest, AFailedCollectRemovesOnlyWhatItMade) {
+  WriteSettings("[Collect For Output]\nFolder Name=c:\\output\n[Database Connection]\nCheckinout=N\n");
+  WriteFile("c:\\output\\2026-12-05\\shared.png", "another page's picture");
+  WriteFile("c:\\output\\2026-12-05\\other.lyd", "another page");
+  // A picture whose copy cannot land: a folder stands at its name.
+  std::filesystem::create_directories(platform::MapPath("c:\\output\\2026-12-05\\blocked.png"));
+  SavedDocument("c:\\Layoutpages\\2026-12-05\\p.lyd");
+  PageTag tag;
+  tag.editionCode = "1";
+  tag.pageNo = "1";
+  tag.dateFolder = "2026-12-05";
+  ASSERT_TRUE(WritePageTag(tag));
+  PictureBox("c:\\pictures\\shared.png", "Cafe-Display.png");
+  PictureBox("c:\\pictures\\new.png", "Cinema.png");
+  PictureBox("c:\\pictures\\blocked.png", "Cinema.png");
+
+  EXPECT_EQ(CollectForOutput(), 0);
+  ASSERT_FALSE(messages_.empty());
+  EXPECT_EQ(messages_.back(),
+            "c:\\output\\2026-12-05\\blocked.png|Error in Copying The Picture. \"Collect For Output\" & "
+            "\"Page Pass\" is not Possible.");
+  EXPECT_FALSE(Exists("c:\\output\\2026-12-05\\p.lyd"));
+  EXPECT_FALSE(Exists("c:\\output\\2026-12-05\\new.png"));
+  EXPECT_TRUE(Exists("c:\\output\\2026-12-05\\shared.png"));
+  EXPECT_TRUE(Exists("c:\\output\\2026-12-05\\other.lyd"));
+}
+
+}  // namespace
+}  // namespace folio
+
+namespace folio {
+namespace {
+
+using CentrePageTest = testing::CoreTest;
+
+// "&Copy Center Page" copies what a centre's row names only when it is a page file inside the
+// centres' page location.
+TEST_F(CentrePageTest, OnlyPageFilesInsideTheCentresLocationAreCopied) {
+  WriteFile("c:\\folioset\\upload\\north\\NorthRegion-01.lyd", "page");
+  WriteFile("c:\\folioset\\upload\\north\\notes.txt", "notes");
+  WriteFile("C:\\WINDOWS\\system32\\LayoutINI\\KqVmrDezu_Flow.lyd", "password=secret");
+  std::filesystem::create_directories(platform::MapPath("c:\\folioset\\upload\\north\\folder.lyd"));
+  std::filesystem::create_symlink(platform::MapPath(kSettingsPath),
+                                  platform::MapPath("c:\\folioset\\upload\\north\\settings.lyd"));
+  const std::string root = "c:\\folioset\\upload";
+  const struct {
+    const char* source;
+    bool copied;
+  } cases[] = {
+      {"c:\\folioset\\upload\\north\\NorthRegion-01.lyd", true},
+      {"C:\\FOLIOSET\\Upload\\North\\NORTHREGION-01.LYD", true},
+      {"c:\\folioset\\upload\\north\\notes.txt", false},
+      {"c:\\WINDOWS\\system32\\LayoutINI\\KqVmrDezu_Flow.ini", false},
+      {"c:\\WINDOWS\\system32\\LayoutINI\\KqVmrDezu_Flow.lyd", false},
+      {"c:\\folioset\\upload\\..\\..\\WINDOWS\\system32\\LayoutINI\\KqVmrDezu_Flow.lyd", false},
+      {"c:\\folioset\\upload\\north\\settings.lyd", false},  // a link to the settings file
+      {"c:\\folioset\\upload\\north\\folder.lyd", false},
+      {"c:\\folioset\\upload\\north\\missing.lyd", false},
+      {"\\\\server\\share\\NorthRegion-01.lyd", false},
+      {"c:\\folioset\\upload.lyd", false},
+      {"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsCentrePageFile(root, c.source), c.copied) << c.source;
+}
+
+}  // namespace
+}  // namespace folio
