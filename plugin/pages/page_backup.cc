@@ -7,7 +7,10 @@
 #include "plugin/base/state.h"
 #include "plugin/pages/handlers.h"
 #include "plugin/pages/page_identity.h"
+#include "plugin/pages/page_lock.h"
 #include "plugin/pages/page_paths.h"
+#include "plugin/pages/page_ref.h"
+#include "plugin/pages/server_paths.h"
 #include "plugin/settings/settings.h"
 #include "win32/windows.h"
 
@@ -50,6 +53,12 @@ void PageBackupTimer() {
   CreateDirectoryA(root.c_str(), nullptr);
   CreateDirectoryA((root + "\\" + page.dateFolder).c_str(), nullptr);
   std::string target = PageFileIn(s.pageLocationServer, page.dateFolder, name);
+  // A page kept on the server itself is its own backup.
+  if (SamePath(source, target)) return;
+  // Only the workstation that holds the page writes its server copy (asked now, not remembered):
+  // the backup of a page given back would overwrite the work of its next holder.
+  PageRef ref;
+  if (!PageInFront(&ref) || HoldingOf(ref) != Holding::kHeld) return;
   if (!CopyFileA(source.c_str(), target.c_str(), FALSE)) ReportFailedCopy(source, target);
 }
 

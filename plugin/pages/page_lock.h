@@ -55,6 +55,9 @@ std::string GiveBack(const DbDialect& d, const LockValues& v);
 std::string ReleaseForProduction(const DbDialect& d, const LockValues& v, const std::string& serverPath);
 std::string FindNewsDummyFlow(const DbDialect& d, const LockValues& v);
 std::string StampNewsDummyFlow(const DbDialect& d, const LockValues& v);
+// The time the holder took the page: written with the take, read before a take-over.
+std::string StampHeldSince(const DbDialect& d, const LockValues& v);
+std::string HolderSince(const DbDialect& d, const LockValues& v);
 }  // namespace lock_sql
 
 // "N" when the page is free for this workstation and user, else machine + " By user " + name.
@@ -74,8 +77,18 @@ enum class LockResult { kHeld, kRefused, kError };
 LockResult LockPage(const PageRef& ref, const std::string& now);
 // The open's way to a page: refuses a page held by another workstation or user ("This Page Already
 // Opened From Machine " + holder, title "Page Locked", the holder read again after a refused take),
-// else takes it. kError after a message when the database did not answer.
+// else takes it. A user who may free held pages is shown the holder and the time it took the page
+// instead and asked whether to take it over (for a workstation that is gone: crashed, or switched
+// off with the page open); Yes frees it from that holder only and takes it. kError after a message
+// when the database did not answer.
 LockResult TakePageOrRefuse(const PageRef& ref, const std::string& now);
+// Who holds the page now, read from its row at the moment of asking (never from what this
+// workstation remembers): the copy to the server asks it before every copy.
+enum class Holding { kHeld, kFree, kElsewhere, kUnknown };
+// kUnknown when the database did not answer. `holder` (when given) is set for kElsewhere to the
+// holder as the refusal names it (machine + " By user " + name).
+Holding HoldingOf(const PageRef& ref, std::string* holder = nullptr);
+
 // Stamps the holder (user_name, machine) on the row this workstation holds.
 void StampPageLock(const PageRef& ref);
 // Gives the page back when this workstation and user hold it, and logs the close. True when given

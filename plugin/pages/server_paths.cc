@@ -1,5 +1,7 @@
 #include "plugin/pages/server_paths.h"
 
+#include <cctype>
+
 namespace folio {
 
 bool IsHostWorkFile(const std::string& name) {
@@ -29,9 +31,25 @@ PageFilePaths BuildPageFilePaths(const std::string& localRoot, const std::string
   PageFilePaths paths;
   paths.local = localRoot + inside;
   paths.server = serverRoot + inside;
-  paths.serverFolder = serverRoot + dateFolder;
+  // The page's own folder is made with the date folder: a copy into a folder that is never made
+  // would fail at every save.
+  paths.serverFolder = serverRoot + dateFolder + (ownFolder ? "\\" + PageBaseName(name) : "");
   return paths;
 }
+
+namespace {
+std::string ComparablePath(const std::string& path) {
+  std::string out;
+  for (char c : path) {
+    char x = c == '/' ? '\\' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (x == '\\' && !out.empty() && out.back() == '\\' && out.size() > 1) continue;
+    out += x;
+  }
+  return out;
+}
+}  // namespace
+
+bool SamePath(const std::string& a, const std::string& b) { return ComparablePath(a) == ComparablePath(b); }
 
 std::string EpaperEpsPath(const std::string& epaperFolder, const std::string& name) {
   return epaperFolder + "\\in\\" + CutEnd(name, 3) + "EPS";

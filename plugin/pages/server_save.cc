@@ -45,12 +45,6 @@ std::string FrontPath() {
   return path;
 }
 
-PageFilePaths PathsFor(const std::string& name) {
-  const StartupSettings& s = State().startup;
-  bool ownFolder = settings::Read(settings::kDatabaseConnectionDatefolderinpath) == "Y";
-  return BuildPageFilePaths(s.pageLocation, s.pageLocationServer, State().page.dateFolder, name, ownFolder);
-}
-
 // Every save and tick counts; past the threshold the images are made and the counter starts again.
 void PageImagesWhenDue(const settings::SettingKey& threshold) {
   PageSaveState& saving = State().pageSaving;
@@ -77,23 +71,75 @@ long FileSize(const std::string& windowsPath) {
 
 }  // namespace
 
+PageFilePaths PagePathsFor(const std::string& name) {
+  const StartupSettings& s = State().startup;
+  bool ownFolder = settings::Read(settings::kDatabaseConnectionDatefolderinpath) == "Y";
+  return BuildPageFilePaths(s.pageLocation, s.pageLocationServer, State().page.dateFolder, name, ownFolder);
+}
+
 bool CopyPageToServer(const std::string& source, const std::string& target, const std::string& serverFolder) {
   // The server location itself may be missing on a fresh server drive: it is made as well.
   CreateFolders(serverFolder);
   if (CopyFileA(source.c_str(), target.c_str(), FALSE)) return true;
   DWORD error = GetLastError();
   ShowWarning("The page was not saved on the server: " + source + " could not be copied to " + target +
-                  " (error " + std::to_string(error) + "). The server keeps its earlier copy.",
+                  " (error " + std::to_string(error) +
+                  "). The server keeps its earlier copy, and the page stays held by this workstation.",
               kSaveFailTitle);
   return false;
+}
+
+namespace {
+
+std::string PageKey(const PageRef& ref) {
+  return ref.EditionText() + "/" + ref.PageText() + "/" + ref.IssueDate();
+}
+
+// Said once per page: every save after it would say the same.
+void TellNotHeldOnce(const PageRef& ref, Holding holding, const std::string& holder) {
+  std::string& told = State().pageSaving.notHeldToldFor;
+  if (told == PageKey(ref)) return;
+  told = PageKey(ref);
+  const std::string page = ref.Label();
+  std::string why;
+  switch (holding) {
+    case Holding::kElsewhere:
+      why = " is held by " + holder + " now";
+      break;
+    case Holding::kFree:
+      why = " has been given back and is not held by this workstation";
+      break;
+    default:
+      why = " could not be checked in the newsroom database";
+      break;
+  }
+  ShowMessage(page + why + ". It is saved on this workstation only; the server copy is left as it is. "
+                         "Open the page again to go on with it on the server.",
+              "Page Save Alert");
+}
+
+}  // namespace
+
+ServerCopy CopyHeldPageToServer(const PageRef& ref, const std::string& source, const PageFilePaths& paths) {
+  std::string holder;
+  Holding holding = HoldingOf(ref, &holder);
+  if (holding != Holding::kHeld) {
+    TellNotHeldOnce(ref, holding, holder);
+    return ServerCopy::kNotHeld;
+  }
+  State().pageSaving.notHeldToldFor.clear();
+  // The page file is the server copy (both locations on the server): it is there already.
+  if (SamePath(source, paths.server)) return ServerCopy::kCopied;
+  return CopyPageToServer(source, paths.server, paths.serverFolder) ? ServerCopy::kCopied : ServerCopy::kFailed;
 }
 
 bool CopyFrontPageToServer() {
   if (!PageGuard()) return false;
   std::string name = FrontName();
   if (name.empty() || IsHostWorkFile(name)) return false;
-  PageFilePaths paths = PathsFor(name);
-  return CopyPageToServer(FrontPath(), paths.server, paths.serverFolder);
+  PageRef ref;
+  if (!PageInFront(&ref)) return false;
+  return CopyHeldPageToServer(ref, FrontPath(), PagePathsFor(name)) == ServerCopy::kCopied;
 }
 
 void SavePageToServer() {
@@ -101,8 +147,8 @@ void SavePageToServer() {
   if (!PageGuard()) return;
   std::string name = FrontName();
   if (name.empty() || name == "FALSE" || IsHostWorkFile(name)) return;
-  PageFilePaths paths = PathsFor(name);
-  CopyPageToServer(FrontPath(), paths.server, paths.serverFolder);
+  PageRef ref;
+  if (PageInFront(&ref)) CopyHeldPageToServer(ref, FrontPath(), PagePathsFor(name));
   PageImagesWhenDue(settings::kTimerSettingsPagepreviewsave);
 }
 
@@ -110,10 +156,12 @@ int32_t SavePageAndClose() {
   if (!PageGuard() || !PageOpened()) return 0;
   std::string name = FrontName();
   if (name.empty() || IsHostWorkFile(name)) return 0;
-  PageFilePaths paths = PathsFor(name);
-  if (!CopyPageToServer(paths.local, paths.server, paths.serverFolder)) return 0;
   PageRef ref;
-  if (PageGuard() && PageInFront(&ref)) ReleasePageLock(ref);
+  if (!PageInFront(&ref)) return 0;
+  // The file the host saved is the one sent (with "DATEFOLDERINPATH" a page opened from the page
+  // dialog lies in the date folder itself, not in a folder of its own).
+  if (CopyHeldPageToServer(ref, FrontPath(), PagePathsFor(name)) != ServerCopy::kCopied) return 0;
+  if (PageGuard()) ReleasePageLock(ref);
   ShowMessage("Page successfully saved on server", "Page Save Alert");
   PagesOpened& pages = State().pages;
   pages.pageOpen = false;
@@ -131,15 +179,17 @@ int32_t SavePageWithEps() {
   if (!PageGuard() || !PageOpened()) return 0;
   std::string name = FrontName();
   if (name.empty()) return 0;
-  PageFilePaths paths = PathsFor(name);
+  PageRef ref;
+  if (!PageInFront(&ref)) return 0;
+  PageFilePaths paths = PagePathsFor(name);
   std::string epaper = FolderPath(settings::Read(settings::kDatabaseConnectionEpaperpath));
   CreateFolders(epaper + "\\in");
   std::string eps = EpaperEpsPath(epaper, name);
   if (!Host().ExportPage(1, kExportEps, eps.c_str(), 1.0)) {
     ShowWarning("The EPS of the page could not be written: " + eps, kSaveFailTitle);
   }
-  if (!CopyPageToServer(paths.local, paths.server, paths.serverFolder)) return 0;
-  long local = FileSize(paths.local), server = FileSize(paths.server);
+  if (CopyHeldPageToServer(ref, FrontPath(), paths) != ServerCopy::kCopied) return 0;
+  long local = FileSize(FrontPath()), server = FileSize(paths.server);
   if (local != server || local < 0) {
     ShowMessage("Page did not save on server, contact Systems Dept....", kSaveFailTitle);
     return 0;
@@ -158,11 +208,13 @@ void AfterHostSave(int32_t result) {
   PagesOpened& pages = State().pages;
   if (!stillWorking && pages.openPages > 0) --pages.openPages;
   if (name == "FALSE") return;
-  PageFilePaths paths = PathsFor(name);
-  CopyPageToServer(FrontPath(), paths.server, paths.serverFolder);
-  const CurrentPage& page = State().page;
   PageRef ref;
-  if (!stillWorking && PageInFront(&ref)) ReleasePageLock(ref);
+  if (!PageInFront(&ref)) return;
+  // Given back only once the server has the work.
+  if (CopyHeldPageToServer(ref, FrontPath(), PagePathsFor(name)) == ServerCopy::kCopied && !stillWorking) {
+    ReleasePageLock(ref);
+  }
+  const CurrentPage& page = State().page;
   std::string logFolder = settings::Read(settings::kCopyPageSettingsLayoutpagelog) + "\\" + page.dateFolder;
   CreateFolders(logFolder);
   WriteTextFile(logFolder + "\\pagesaveaslog.txt",
@@ -170,6 +222,15 @@ void AfterHostSave(int32_t result) {
                     WorkstationTime() + "\t" + WorkstationDate() + "\n",
                 "a");
   PageImagesWhenDue(settings::kTimerSettingsPagepreviewsaver);
+}
+
+void GiveBackOnClose() {
+  if (!PageGuard()) return;
+  std::string name = FrontName();
+  if (name.empty() || name == "FALSE" || IsHostWorkFile(name)) return;
+  PageRef ref;
+  if (!PageInFront(&ref) || HoldingOf(ref) != Holding::kHeld) return;
+  if (CopyHeldPageToServer(ref, FrontPath(), PagePathsFor(name)) == ServerCopy::kCopied) ReleasePageLock(ref);
 }
 
 void PageImageTick() { PageImagesWhenDue(settings::kTimerSettingsPagepreviewsave); }
