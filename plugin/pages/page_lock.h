@@ -17,7 +17,11 @@
 // empty or NULL, as other programs may leave it) or one this workstation and user already hold, a
 // second insert of a new row is refused by the database's unique key, and the trigger on the table
 // refuses any hand-over of a held page. LockPage reads the row back and answers whether this
-// workstation holds it.
+// workstation holds it, and stamps the time it took the page ("HeldSince").
+//
+// A page left held by a workstation that is gone (crashed, switched off) is freed only by a user who
+// may free held pages, after seeing its holder and that time: the holder shown is given back with the
+// same guarded statement as any give-back, then the page is taken as any other.
 #ifndef FOLIOSET_PLUGIN_PAGES_PAGE_LOCK_H_
 #define FOLIOSET_PLUGIN_PAGES_PAGE_LOCK_H_
 
