@@ -19,8 +19,7 @@ namespace folio {
 namespace {
 // A page that never reaches the server must not go unnoticed: the failed copy is named on the
 // error stream and in "pagebackuplog.txt" in the page log folder.
-void ReportFailedCopy(const std::string& source, const std::string& target) {
-  DWORD error = GetLastError();
+void ReportFailedCopy(const std::string& source, const std::string& target, DWORD error) {
   std::string line = "page backup: " + source + " was not copied to " + target + " (Windows error " +
                      std::to_string(error) + ")";
   std::fprintf(stderr, "%s\n", line.c_str());
@@ -58,8 +57,16 @@ void PageBackupTimer() {
   // Only the workstation that holds the page writes its server copy (asked now, not remembered):
   // the backup of a page given back would overwrite the work of its next holder.
   PageRef ref;
-  if (!PageInFront(&ref) || HoldingOf(ref) != Holding::kHeld) return;
-  if (!CopyFileA(source.c_str(), target.c_str(), FALSE)) ReportFailedCopy(source, target);
+  if (!PageInFront(&ref)) return;
+  bool copied = false;
+  DWORD error = 0;
+  {
+    HoldDuringCopy hold(ref);  // a take by another workstation waits for the copy
+    if (hold.holding() != Holding::kHeld) return;
+    copied = CopyFileA(source.c_str(), target.c_str(), FALSE);
+    if (!copied) error = GetLastError();
+  }
+  if (!copied) ReportFailedCopy(source, target, error);
 }
 
 }  // namespace folio

@@ -1,6 +1,7 @@
 #include "plugin/pages/page_lock.h"
 
 #include <cstdio>
+#include <memory>
 #include <string_view>
 
 #include "plugin/base/message_box.h"
@@ -9,6 +10,7 @@
 #include "plugin/db/rights.h"
 #include "plugin/db/sql_text.h"
 #include "plugin/db/statement.h"
+#include "plugin/db/transaction.h"
 #include "plugin/settings/settings.h"
 #include "win32/windows.h"
 
@@ -164,6 +166,15 @@ constexpr DialectTexts kHolderSince = {
     "Select status1,userid,HeldSince From pagerelease Where EduOrSupCode={E} and PageNo={P} and pagedate = "
     "'{D}'"};
 
+// The holder read that keeps the row locked to the end of the transaction (SQL Server by a hint).
+constexpr DialectTexts kHolderLocked = {
+    "Select status1,userid From pagerelease with (updlock, rowlock) Where EduOrSupCode={E} and PageNo={P} "
+    "and pagedate = '{D}'",
+    "Select status,userid From pagerelease Where EduOrSupCode={E} and PageNo={P} and pagedate = '{D}' for "
+    "update",
+    "Select status1,userid From pagerelease Where EduOrSupCode={E} and PageNo={P} and pagedate = '{D}' for "
+    "update"};
+
 std::string Build(const DialectTexts& texts, const DbDialect& d, const LockValues& v,
                   const std::string& path = std::string()) {
   std::string_view text = db::Pick(texts, d);
@@ -200,6 +211,7 @@ std::string StampNewsDummyFlow(const DbDialect& d, const LockValues& v) {
 }
 std::string StampHeldSince(const DbDialect& d, const LockValues& v) { return Build(kStampHeldSince, d, v); }
 std::string HolderSince(const DbDialect& d, const LockValues& v) { return Build(kHolderSince, d, v); }
+std::string HolderLocked(const DbDialect& d, const LockValues& v) { return Build(kHolderLocked, d, v); }
 
 }  // namespace lock_sql
 
@@ -327,18 +339,19 @@ LockResult LockPage(const PageRef& ref, const std::string& now) {
   return LockResult::kHeld;
 }
 
-Holding HoldingOf(const PageRef& ref, std::string* holder) {
-  LockValues v = ValuesFor(ref);
-  db::OwnConnection connection;
-  if (!connection.open()) return Holding::kUnknown;
+namespace {
+
+// Reads the holder on `connection` with `text` and says who holds the page.
+Holding ReadHolding(void* connection, const std::string& text, const PageRef& ref, const LockValues& v,
+                    std::string* holder) {
   std::string machine, user;
-  db::Statement find(connection.handle(), "TC1");
-  if (find.Execute(lock_sql::Holder(State().dialect, v)) < 0) return Holding::kUnknown;
+  db::Statement find(connection, "TC1");
+  if (find.Execute(text) < 0) return Holding::kUnknown;
   find.BindText(1, &machine, 51);
   find.BindText(2, &user, 51);
   int16_t rc = find.Fetch();
   if (rc != db::kSqlSuccess && rc != db::kSqlSuccessWithInfo) {
-    // No row: nobody holds the page (it was never opened today, or its row was removed).
+    // No row: nobody holds the page (it was never opened that day, or its row was removed).
     return rc == db::kSqlNoData ? Holding::kFree : Holding::kUnknown;
   }
   if (machine == v.machine && user == v.user) return Holding::kHeld;
@@ -349,6 +362,31 @@ Holding HoldingOf(const PageRef& ref, std::string* holder) {
   }
   return Holding::kElsewhere;
 }
+
+}  // namespace
+
+Holding HoldingOf(const PageRef& ref, std::string* holder) {
+  LockValues v = ValuesFor(ref);
+  db::OwnConnection connection;
+  if (!connection.open()) return Holding::kUnknown;
+  return ReadHolding(connection.handle(), lock_sql::Holder(State().dialect, v), ref, v, holder);
+}
+
+struct HoldDuringCopy::Row {
+  db::OwnConnection connection;
+  std::unique_ptr<db::Transaction> transaction;
+};
+
+HoldDuringCopy::HoldDuringCopy(const PageRef& ref) : row_(new Row) {
+  if (!row_->connection.open()) return;
+  row_->transaction = std::make_unique<db::Transaction>(row_->connection.handle());
+  if (!row_->transaction->ok()) return;
+  LockValues v = ValuesFor(ref);
+  holding_ = ReadHolding(row_->connection.handle(), lock_sql::HolderLocked(State().dialect, v), ref, v, &holder_);
+}
+
+// Nothing was written: ending the transaction lets the waiting take go on.
+HoldDuringCopy::~HoldDuringCopy() { delete row_; }
 
 namespace {
 

@@ -62,6 +62,8 @@ std::string StampNewsDummyFlow(const DbDialect& d, const LockValues& v);
 // The time the holder took the page: written with the take, read before a take-over.
 std::string StampHeldSince(const DbDialect& d, const LockValues& v);
 std::string HolderSince(const DbDialect& d, const LockValues& v);
+// The holder, with the row locked until the end of the reading transaction.
+std::string HolderLocked(const DbDialect& d, const LockValues& v);
 }  // namespace lock_sql
 
 // "N" when the page is free for this workstation and user, else machine + " By user " + name.
@@ -92,6 +94,25 @@ enum class Holding { kHeld, kFree, kElsewhere, kUnknown };
 // kUnknown when the database did not answer. `holder` (when given) is set for kElsewhere to the
 // holder as the refusal names it (machine + " By user " + name).
 Holding HoldingOf(const PageRef& ref, std::string* holder = nullptr);
+
+// Who holds the page, with its row locked for as long as this lives: another workstation's take (or
+// give-back, or take-over) of the page waits until it ends. A copy to the server made while it lives
+// is made by the holder from the check to the last byte; no take slips in between.
+class HoldDuringCopy {
+ public:
+  explicit HoldDuringCopy(const PageRef& ref);
+  ~HoldDuringCopy();
+  HoldDuringCopy(const HoldDuringCopy&) = delete;
+  HoldDuringCopy& operator=(const HoldDuringCopy&) = delete;
+  Holding holding() const { return holding_; }
+  const std::string& holder() const { return holder_; }  // for kElsewhere, as HoldingOf names it
+
+ private:
+  struct Row;
+  Row* row_ = nullptr;
+  Holding holding_ = Holding::kUnknown;
+  std::string holder_;
+};
 
 // Stamps the holder (user_name, machine) on the row this workstation holds.
 void StampPageLock(const PageRef& ref);

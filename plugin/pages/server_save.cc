@@ -77,15 +77,31 @@ PageFilePaths PagePathsFor(const std::string& name) {
   return BuildPageFilePaths(s.pageLocation, s.pageLocationServer, State().page.dateFolder, name, ownFolder);
 }
 
-bool CopyPageToServer(const std::string& source, const std::string& target, const std::string& serverFolder) {
+namespace {
+
+// The copy alone; false with the Windows error when it failed.
+bool CopyQuietly(const std::string& source, const std::string& target, const std::string& serverFolder,
+                 DWORD* error) {
   // The server location itself may be missing on a fresh server drive: it is made as well.
   CreateFolders(serverFolder);
   if (CopyFileA(source.c_str(), target.c_str(), FALSE)) return true;
-  DWORD error = GetLastError();
+  *error = GetLastError();
+  return false;
+}
+
+void ReportFailedCopy(const std::string& source, const std::string& target, DWORD error) {
   ShowWarning("The page was not saved on the server: " + source + " could not be copied to " + target +
                   " (error " + std::to_string(error) +
                   "). The server keeps its earlier copy, and the page stays held by this workstation.",
               kSaveFailTitle);
+}
+
+}  // namespace
+
+bool CopyPageToServer(const std::string& source, const std::string& target, const std::string& serverFolder) {
+  DWORD error = 0;
+  if (CopyQuietly(source, target, serverFolder, &error)) return true;
+  ReportFailedCopy(source, target, error);
   return false;
 }
 
@@ -121,16 +137,29 @@ void TellNotHeldOnce(const PageRef& ref, Holding holding, const std::string& hol
 }  // namespace
 
 ServerCopy CopyHeldPageToServer(const PageRef& ref, const std::string& source, const PageFilePaths& paths) {
+  Holding holding = Holding::kUnknown;
   std::string holder;
-  Holding holding = HoldingOf(ref, &holder);
+  bool copied = false;
+  DWORD error = 0;
+  {
+    // The row stays locked until the copy is done: another workstation taking the page meanwhile
+    // waits for it, and then opens the copy whole. Nothing is shown while the row is locked.
+    HoldDuringCopy hold(ref);
+    holding = hold.holding();
+    holder = hold.holder();
+    // The page file is the server copy (both locations on the server): it is there already.
+    if (holding == Holding::kHeld) {
+      copied = SamePath(source, paths.server) || CopyQuietly(source, paths.server, paths.serverFolder, &error);
+    }
+  }
   if (holding != Holding::kHeld) {
     TellNotHeldOnce(ref, holding, holder);
     return ServerCopy::kNotHeld;
   }
   State().pageSaving.notHeldToldFor.clear();
-  // The page file is the server copy (both locations on the server): it is there already.
-  if (SamePath(source, paths.server)) return ServerCopy::kCopied;
-  return CopyPageToServer(source, paths.server, paths.serverFolder) ? ServerCopy::kCopied : ServerCopy::kFailed;
+  if (copied) return ServerCopy::kCopied;
+  ReportFailedCopy(source, paths.server, error);
+  return ServerCopy::kFailed;
 }
 
 bool CopyFrontPageToServer() {

@@ -106,6 +106,13 @@ TEST(LockStatementTest, EveryDialect) {
       {"holder since", lock_sql::HolderSince, 'S',
        "Select status1,userid,HeldSince From pagerelease Where EduOrSupCode=1 and PageNo=3 and pagedate = "
        "'2026-12-06'"},
+      // The holder read of a copy to the server keeps the row locked until the copy is done.
+      {"holder locked", lock_sql::HolderLocked, 'M',
+       "Select status1,userid From pagerelease Where EduOrSupCode=1 and PageNo=3 and pagedate = '2026-12-06' "
+       "for update"},
+      {"holder locked", lock_sql::HolderLocked, 'S',
+       "Select status1,userid From pagerelease with (updlock, rowlock) Where EduOrSupCode=1 and PageNo=3 and "
+       "pagedate = '2026-12-06'"},
       {"holder since", lock_sql::HolderSince, 'O',
        "Select status,userid,to_char(HeldSince,'dd-mon-yyyy hh24:mi:ss') From pagerelease Where "
        "EduOrSupCode=1 and PageNo=3 and pagedate = '2026-12-06'"},

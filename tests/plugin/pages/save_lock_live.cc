@@ -9,6 +9,8 @@
 #include <string>
 #include <tuple>
 
+#include "plugin/pages/page_lock.h"
+#include "plugin/pages/page_ref.h"
 #include "tests/plugin/support/live_session_fixture.h"
 
 namespace folio::testing {
@@ -159,6 +161,26 @@ INSTANTIATE_TEST_SUITE_P(SavePaths, SavePathTest,
                          ::testing::Combine(::testing::ValuesIn(kSavePaths),
                                             ::testing::Values(kHolding, kGivenAway, kCopyFails)),
                          SavePathCaseName);
+
+// Another workstation takes the page while this one copies it: the take waits for the copy (the
+// workstation is held at the copy by keeping its hold on the row), and goes through once it is done.
+TEST_F(SaveLockLiveTest, ATakeWaitsForTheCopyInProgress) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  PageRef ref;
+  ASSERT_TRUE(PageInFront(&ref));
+  const std::string take = "update pagerelease set userid='',status1='' where EduOrSupCode=1 and PageNo=1";
+  db::OwnConnection other;
+  ASSERT_TRUE(other.open());
+  ASSERT_EQ(db::RunChange(other.handle(), "T2", "set innodb_lock_wait_timeout=1", false), db::ChangeResult::kDone);
+  {
+    HoldDuringCopy copying(ref);
+    ASSERT_EQ(copying.holding(), Holding::kHeld);
+    EXPECT_NE(db::RunChange(other.handle(), "T2", take, false), db::ChangeResult::kDone);
+    EXPECT_EQ(Value(kHolder), held_);
+  }
+  EXPECT_EQ(db::RunChange(other.handle(), "T2", take, false), db::ChangeResult::kDone);
+  EXPECT_EQ(Value(kHolder), "/");
+}
 
 // The page is given back and still open here: the saves go on writing nothing, told once.
 TEST_F(SaveLockLiveTest, APageGivenBackIsNotWrittenByTheWorkstationThatGaveItBack) {
