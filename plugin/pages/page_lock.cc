@@ -382,7 +382,8 @@ HoldDuringCopy::HoldDuringCopy(const PageRef& ref) : row_(new Row) {
   row_->transaction = std::make_unique<db::Transaction>(row_->connection.handle());
   if (!row_->transaction->ok()) return;
   LockValues v = ValuesFor(ref);
-  holding_ = ReadHolding(row_->connection.handle(), lock_sql::HolderLocked(State().dialect, v), ref, v, &holder_);
+  holding_ =
+      ReadHolding(row_->connection.handle(), lock_sql::HolderLocked(State().dialect, v), ref, v, &holder_);
 }
 
 // Nothing was written: ending the transaction lets the waiting take go on.
@@ -420,7 +421,8 @@ LockResult OfferTakeOver(const PageRef& ref, const std::string& now, const std::
   {
     db::OwnConnection connection;
     if (!connection.open()) return LockResult::kError;
-    if (TracedWrite(connection.handle(), lock_sql::GiveBack(State().dialect, from)) == db::ChangeResult::kError)
+    if (TracedWrite(connection.handle(), lock_sql::GiveBack(State().dialect, from)) ==
+        db::ChangeResult::kError)
       return LockResult::kError;
   }
   LockResult lock = LockPage(ref, now);

@@ -29,8 +29,9 @@ int32_t Release(const PageRef& ref, const std::string& serverPath) {
     GetDocumentPath(&name, &path);
     // Production takes the server copy: a page whose work is not there is not released.
     if (CopyHeldPageToServer(ref, path, PagePathsFor(name)) != ServerCopy::kCopied) {
-      ShowMessage(page + " was not released for production: its server copy could not be written. It is still "
-                         "held by this workstation.",
+      ShowMessage(page +
+                      " was not released for production: its server copy could not be written. It is still "
+                      "held by this workstation.",
                   kReleaseTitle);
       return 0;
     }

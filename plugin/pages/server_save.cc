@@ -129,8 +129,9 @@ void TellNotHeldOnce(const PageRef& ref, Holding holding, const std::string& hol
       why = " could not be checked in the newsroom database";
       break;
   }
-  ShowMessage(page + why + ". It is saved on this workstation only; the server copy is left as it is. "
-                         "Open the page again to go on with it on the server.",
+  ShowMessage(page + why +
+                  ". It is saved on this workstation only; the server copy is left as it is. "
+                  "Open the page again to go on with it on the server.",
               "Page Save Alert");
 }
 
@@ -149,7 +150,8 @@ ServerCopy CopyHeldPageToServer(const PageRef& ref, const std::string& source, c
     holder = hold.holder();
     // The page file is the server copy (both locations on the server): it is there already.
     if (holding == Holding::kHeld) {
-      copied = SamePath(source, paths.server) || CopyQuietly(source, paths.server, paths.serverFolder, &error);
+      copied =
+          SamePath(source, paths.server) || CopyQuietly(source, paths.server, paths.serverFolder, &error);
     }
   }
   if (holding != Holding::kHeld) {

@@ -224,7 +224,8 @@ TEST_F(DispatchTest, CommandsRunTheirChecksInOrderWithTheirMessages) {
          Current(12, 3);
        },
        {"SQLState|08003", "Error|Not connected to the database.",
-        "Page Release|Page 3 was not released for production: the newsroom database did not take the release."},
+        "Page Release|Page 3 was not released for production: the newsroom database did not take the "
+        "release."},
        {"refresh"}},
       {"center desk release without a page",
        Command::kCenterDeskPageRelease,

@@ -98,7 +98,8 @@ TEST(LockStatementTest, EveryDialect) {
        "Select status,userid From pagerelease Where EduOrSupCode=1 and PageNo=3 and pagedate = '2026-12-06'"},
       // The holder's time is written only on the row this workstation and user hold.
       {"held since", lock_sql::StampHeldSince, 'M',
-       "Update pagerelease Set HeldSince='2026-12-05 10:00:00' Where EduOrSupCode=1 and PageNo=3 and pagedate "
+       "Update pagerelease Set HeldSince='2026-12-05 10:00:00' Where EduOrSupCode=1 and PageNo=3 and "
+       "pagedate "
        "= '2026-12-06' and userid='E001' and status1='WS-A'"},
       {"held since", lock_sql::StampHeldSince, 'O',
        "Update pagerelease Set HeldSince=to_date('2026-12-05 10:00:00','dd-mon-yyyy hh24:mi:ss') Where "

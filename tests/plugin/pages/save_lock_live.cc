@@ -29,7 +29,8 @@ std::string Settings(const std::string& extra = "") {
   return "[DATABASE]\nDatabase Name=MYSQL\n"
          "[Database Connection]\nDSN=" +
          std::string(kDsn) +
-         "\nUID=folio\nPWD=folio\nSERVERNAME=newsroom\nPubtype=Morning\nRELEASEXNT=N\nAUTOIMPORT=N\n" + extra +
+         "\nUID=folio\nPWD=folio\nSERVERNAME=newsroom\nPubtype=Morning\nRELEASEXNT=N\nAUTOIMPORT=N\n" +
+         extra +
          "[TEMPLATE LOCATION]\nPageLocation=c:\\Layoutpages\nPageLocationServer=s:\\Layoutpages\n"
          "LayoutFolderPath=c:\\folioset\\templates\nPath=c:\\folioset\\templates\ncfopath=c:\\folioset\\cfo\n"
          "PageImageFilePath=c:\\folioset\\images\n"
@@ -130,10 +131,11 @@ TEST_P(SavePathTest, WritesTheServerOnlyWhileHeldAndKeepsThePageAfterAFailedCopy
     case kGivenAway: {
       EXPECT_EQ(Read(kServerCopy), "B's page");
       EXPECT_EQ(Value(kHolder), "E002/B");
-      EXPECT_NE(messages.find("message \"Page Save Alert\" \"Page 1 of City Edition is held by B By user Carl  "
-                              "Chief now. It is saved on this workstation only; the server copy is left as it "
-                              "is. Open the page again to go on with it on the server.\""),
-                std::string::npos)
+      EXPECT_NE(
+          messages.find("message \"Page Save Alert\" \"Page 1 of City Edition is held by B By user Carl  "
+                        "Chief now. It is saved on this workstation only; the server copy is left as it "
+                        "is. Open the page again to go on with it on the server.\""),
+          std::string::npos)
           << messages;
       // Said once: the next saves say nothing more, and still write nothing.
       const size_t again = transcript.lines().size();
@@ -171,7 +173,8 @@ TEST_F(SaveLockLiveTest, ATakeWaitsForTheCopyInProgress) {
   const std::string take = "update pagerelease set userid='',status1='' where EduOrSupCode=1 and PageNo=1";
   db::OwnConnection other;
   ASSERT_TRUE(other.open());
-  ASSERT_EQ(db::RunChange(other.handle(), "T2", "set innodb_lock_wait_timeout=1", false), db::ChangeResult::kDone);
+  ASSERT_EQ(db::RunChange(other.handle(), "T2", "set innodb_lock_wait_timeout=1", false),
+            db::ChangeResult::kDone);
   {
     HoldDuringCopy copying(ref);
     ASSERT_EQ(copying.holding(), Holding::kHeld);
@@ -218,15 +221,14 @@ TEST_P(ServerPlaceTest, TheSaveReachesTheServerWithoutAnAlarm) {
   EXPECT_EQ(Value(kHolder), "/");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Settings, ServerPlaceTest,
-    ::testing::Values(
-        // The page's own folder on the server is made.
-        ServerPlace{"OwnFolder", "DATEFOLDERINPATH=Y\n", kLocalCopy,
-                    "s:\\Layoutpages\\2026-12-05\\06122026-CTY-01\\06122026-CTY-01.lyd"},
-        // Saved on the server itself: nothing to copy, no alarm.
-        ServerPlace{"KeptOnTheServer", "Checkinout=Y\n", kServerCopy, kServerCopy}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Settings, ServerPlaceTest,
+                         ::testing::Values(
+                             // The page's own folder on the server is made.
+                             ServerPlace{"OwnFolder", "DATEFOLDERINPATH=Y\n", kLocalCopy,
+                                         "s:\\Layoutpages\\2026-12-05\\06122026-CTY-01\\06122026-CTY-01.lyd"},
+                             // Saved on the server itself: nothing to copy, no alarm.
+                             ServerPlace{"KeptOnTheServer", "Checkinout=Y\n", kServerCopy, kServerCopy}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Closing a page, and ending the host with it open, give it back once the server has it; a copy
 // that fails keeps it held.
@@ -271,7 +273,8 @@ TEST_F(SaveLockLiveTest, ReleaseSaysWhatItDid) {
   Run("box text 400 36 450 300\ntype Released work.\nidle 500\n");
   std::filesystem::remove(Path(kServerCopy));
   Run("menu \"&Page Release\"\n"
-      "expect message \"Page Release\" \"Page 1 of City Edition is released for production and given back.\"\n");
+      "expect message \"Page Release\" \"Page 1 of City Edition is released for production and given "
+      "back.\"\n");
   EXPECT_EQ(Value(kHolder), "/");
   EXPECT_EQ(Value("select release_page from pagerelease where EduOrSupCode=1 and PageNo=1"), "Y");
   ASSERT_TRUE(std::filesystem::exists(Path(kServerCopy)));
@@ -301,16 +304,19 @@ class TakeOverTest : public SaveLockLiveTest, public ::testing::WithParamInterfa
 
 TEST_P(TakeOverTest, OnlyWithTheRightAndAfterYes) {
   const TakeOver& c = GetParam();
-  const std::string login = "dialog 30000\nset 10 " + std::string(c.user) + "\nset 20 " + c.user + "\npress 1\n";
+  const std::string login =
+      "dialog 30000\nset 10 " + std::string(c.user) + "\nset 20 " + c.user + "\npress 1\n";
   StartSession(Settings(), login);
   Sql("insert into pagerelease(EduOrSupCode,PageNo,pagedate,PageStartTime,EmployeeCode,userid,status1,"
       "ad_flow_status,HeldSince) values(1,1,'2026-12-06','2026-12-05 08:00:00','X9','X9','GONE','Y',"
       "'2026-12-05 08:15:00')");
-  Run(std::string("answer ") + c.answer + "\nmenu \"Open &Page\"\ndialog 26000\npick 4 0\npick 6 0\npress 1\n");
+  Run(std::string("answer ") + c.answer +
+      "\nmenu \"Open &Page\"\ndialog 26000\npick 4 0\npick 6 0\npress 1\n");
   const std::string shown =
-      c.asked ? "This Page Already Opened From Machine GONE By user X9 since 2026-12-05 08:15:00. Take the page "
-                "over? Only when that workstation is gone: its work not saved on the server is lost."
-              : "This Page Already Opened From Machine GONE By user X9";
+      c.asked
+          ? "This Page Already Opened From Machine GONE By user X9 since 2026-12-05 08:15:00. Take the page "
+            "over? Only when that workstation is gone: its work not saved on the server is lost."
+          : "This Page Already Opened From Machine GONE By user X9";
   EXPECT_TRUE(TranscriptHas("message \"Page Locked\" \"" + shown + "\"")) << Transcript();
   const std::string holder = Value(kHolder);
   if (c.takenOver) {
