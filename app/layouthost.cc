@@ -96,10 +96,12 @@ int main(int argc, char** argv) {
   platform::UseVirtualClock(start);
 
   bool prepared = false;
-  if (!folio::app::PrepareWorkstation(&prepared, &error)) {
+  std::string warning;
+  if (!folio::app::PrepareWorkstation(&prepared, &error, &warning)) {
     std::cerr << "layouthost: " << error << "\n";
     return 2;
   }
+  if (!warning.empty()) std::cerr << "layouthost: " << warning << std::endl;
   if (prepared) std::cout << "workstation prepared in " << root << std::endl;
 
   folio::host::Transcript transcript(&std::cout);
@@ -115,6 +117,8 @@ int main(int argc, char** argv) {
   }
   folio::host::Session session(host, plugin.empty() ? nullptr : &loader);
   int status = session.run(script);
+  // Ending the host closes its documents, so that the plug-in gives back the pages still open.
+  if (!session.crashed()) host.closeAllDocuments();
   std::cout.flush();
   // The plug-in's handlers and timers live until the host exits; leave without unloading it. A
   // sanitized build checks for leaks first, since _Exit skips the check that exit would run.

@@ -54,8 +54,9 @@ bool PrepareServerDrive(const std::string& settingsPath, bool* made, std::string
 
 }  // namespace
 
-bool PrepareWorkstation(bool* prepared, std::string* error) {
+bool PrepareWorkstation(bool* prepared, std::string* error, std::string* warning) {
   *prepared = false;
+  warning->clear();
   for (const char* folder : {"c:\\folioset\\foliosetR2", "C:\\WINDOWS\\system32\\LayoutINI", "c:\\Layoutpages",
                              "c:\\folioset\\templates", "c:\\folioset\\logs", "c:\\folioset\\addummy"}) {
     if (!MakeFolder(folder, prepared, error)) return false;
@@ -79,7 +80,12 @@ bool PrepareWorkstation(bool* prepared, std::string* error) {
     }
     *prepared = true;
   }
-  return PrepareServerDrive("C:\\WINDOWS\\system32\\LayoutINI\\KqVmrDezu_Flow.ini", prepared, error);
+  std::string serverError;
+  if (!PrepareServerDrive("C:\\WINDOWS\\system32\\LayoutINI\\KqVmrDezu_Flow.ini", prepared, &serverError)) {
+    *warning = "the server page location is not there (" + serverError +
+               "): pages are kept on this workstation until it is";
+  }
+  return true;
 }
 
 }  // namespace folio::app

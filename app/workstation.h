@@ -10,8 +10,10 @@ namespace folio::app {
 // file (never overwritten when it exists), the page folders, and the server drive that the settings'
 // "PageLocationServer" lies on (mapped for this run, as a network drive) with that folder on it.
 // Returns false with a message when the root cannot be written. *prepared tells whether anything
-// was created.
-bool PrepareWorkstation(bool* prepared, std::string* error);
+// was created. A server folder that cannot be made does not stop the workstation (the server may be
+// down at start-up; pages are kept here and each copy to the server says when it fails): *warning
+// says so, and is empty otherwise.
+bool PrepareWorkstation(bool* prepared, std::string* error, std::string* warning);
 
 }  // namespace folio::app
 

@@ -158,10 +158,15 @@ CREATE TABLE IF NOT EXISTS pagerelease (
   FlowAdDummyTime   DATETIME    NULL,
   flag              CHAR(1)     NULL,
   Enddate           DATETIME    NULL,
+  -- When the current holder took the page (shown before a page left held is taken over).
+  HeldSince         DATETIME    NULL,
   PRIMARY KEY (id),
   UNIQUE KEY pagerelease_page_day (EduOrSupCode, PageNo, pagedate),
   KEY pagerelease_start (EduOrSupCode, PageNo, PageStartTime)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1;
+
+-- A database made before the holder's time was kept gets its column.
+ALTER TABLE pagerelease ADD COLUMN IF NOT EXISTS HeldSince DATETIME NULL;
 
 CREATE TABLE IF NOT EXISTS pagepreview (
   Editioncode      INT          NOT NULL,

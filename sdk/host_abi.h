@@ -37,6 +37,7 @@ enum {
   kEventSaveOnServer = 47,
   kEventSaveAs = 55,
   kEventAdBoxesCheck = 56,
+  kEventDocumentClosing = 57,  // the front document is about to close (close, and each one as the host ends)
   kEventDeleteVeto = 62,
   kEventSaveAfterDelete = 71,
   kEventIdle193 = 193,

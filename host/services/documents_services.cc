@@ -148,9 +148,17 @@ int32_t LayoutHost::CloseFrontDocument() {
   Document* document = workspace_.front();
   if (document == nullptr) return 0;
   transcript_.line("document close " + Transcript::quote(document->name()));
+  events_.dispatchSimple(kEventDocumentClosing);
   workspace_.closeFront();
   if (workspace_.front() != nullptr) events_.dispatchSimple(kEventPaletteRefresh);
   return 1;
+}
+
+void LayoutHost::closeAllDocuments() {
+  while (workspace_.front() != nullptr) {
+    events_.dispatchSimple(kEventDocumentClosing);
+    workspace_.closeFront();
+  }
 }
 
 int32_t LayoutHost::PrintFrontDocument(int32_t, int32_t, int32_t) {

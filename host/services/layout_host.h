@@ -49,6 +49,9 @@ class LayoutHost : public HostServices {
   // it was saved (event 45, then event 46 for the document that replaced it). False with a reason
   // when there is no front document, it was never saved, or its file cannot be read.
   bool revertFrontDocument(std::string* error);
+  // The host ends: every open document is closed, front first, each with the plug-ins told before
+  // it closes (event 57), as `close` does, but without a transcript line.
+  void closeAllDocuments();
   // Whether the core table was bound (a plug-in binding without it records the failure here).
   void setCoreTableBound(bool bound) { coreTableBound_ = bound; }
 

@@ -18,6 +18,7 @@ const std::map<std::string, std::pair<int, int>>& Commands() {
       {"close", {0, 0}},       {"export", {2, 4}},        {"expect", {1, -1}},       {"dump", {1, 3}},
       {"deselect", {0, 0}},    {"echo", {0, -1}},         {"front", {1, 1}},
       {"revert", {0, 0}},
+      {"crash", {0, 0}},
       {"paragraph", {0, 0}},
       {"tag", {1, 2}},
       {"group", {2, -1}},

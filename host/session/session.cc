@@ -376,6 +376,12 @@ bool Session::execute(const ScriptCommand& c) {
     if (!host_.CloseFrontDocument()) return fail(c, "no document is open");
     return true;
   }
+  if (n == "crash") {
+    // Nothing after it runs, and nothing is told at the end: the pages stay as a crash leaves them.
+    crashed_ = true;
+    if (script_ != nullptr) next_ = script_->size();
+    return true;
+  }
   if (n == "front") {
     for (const auto& d : host_.workspace().documents()) {
       if (d->name() == a[0]) {

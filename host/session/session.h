@@ -25,6 +25,8 @@ class Session {
   // Runs further commands (tests drive a session step by step).
   bool execute(const ScriptCommand& command);
   const std::string& failure() const { return failure_; }
+  // The script ended with `crash`: the host stops as a crash would, telling the plug-in nothing.
+  bool crashed() const { return crashed_; }
 
  private:
   void runUntil(int32_t modalInstance);
@@ -53,6 +55,7 @@ class Session {
   const std::vector<ScriptCommand>* script_ = nullptr;
   size_t next_ = 0;
   bool failed_ = false;
+  bool crashed_ = false;
   std::string failure_;
   std::deque<std::string> answers_;
   struct Shown {

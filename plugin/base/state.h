@@ -193,6 +193,9 @@ struct PageOpen {
 // Saving pages on the server (pages/): saves and page-image ticks since the images were made.
 struct PageSaveState {
   int32_t saveCounter = 0;
+  // The page (edition, page, issue date) whose saves were last told that it is not held here: the
+  // user is told once, not at every save, until the page is opened again.
+  std::string notHeldToldFor;
 };
 
 // The duplicate check between its dialogs (dupcheck/).

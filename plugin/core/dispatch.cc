@@ -15,6 +15,7 @@
 #include "plugin/core/handlers.h"
 #include "plugin/pages/operations.h"
 #include "plugin/pages/page_identity.h"
+#include "plugin/pages/working_save.h"
 #include "plugin/settings/settings.h"
 #include "plugin/stories/operations.h"
 #include "plugin/tools/operations.h"
@@ -340,10 +341,9 @@ void RunCommand(Command command) {
     case Command::kCopyCenterPage:
       return OpenDialog(kCopyCenterPageSlot);
     case Command::kTransferPageOnServer:
-      if (DocumentOpen()) {
-        Host().SaveFrontDocument();
-        SavePageAndClose();
-      }
+      // The save keeps the page held (a host save would give it back before the copy is known to be
+      // on the server); the transfer gives it back once it is there. A save that failed sends nothing.
+      if (DocumentOpen() && SaveWhileWorking() > 0) SavePageAndClose();
       return;
     default:
       return;

@@ -43,6 +43,7 @@ const EventTableEntry kEventTable[] = {
     {true, kModifyTemplateSlot, &Guarded<&OnModifyTemplateDialogEvent>},
     {false, kEventSaveAs, &Guarded<&OnSaveAsCopy>},
     {false, kEventAdBoxesCheck, &Guarded<&OnAdBoxesCheck>},
+    {false, kEventDocumentClosing, &Guarded<&OnDocumentClosing>},
     {true, kCopyPageSlot, &Guarded<&OnCopyPageDialogEvent>},
     {true, kBoxNewsSlot, &Guarded<&OnBoxNewsDialogEvent>},
     {false, kEventPaletteCounterReset, &Guarded<&OnPaletteCounterReset>},

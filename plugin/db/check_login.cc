@@ -83,4 +83,6 @@ bool MayReleaseForCentreDesk() {
 
 bool MaySaveTemplates() { return State().identity.groupCode == kTemplateGroup; }
 
+bool MayFreeHeldPages() { return State().identity.groupCode == kTemplateGroup; }
+
 }  // namespace folio

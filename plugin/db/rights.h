@@ -9,6 +9,9 @@ namespace folio {
 bool MayReleaseForCentreDesk();
 // Group "3": saving and modifying page templates.
 bool MaySaveTemplates();
+// Group "3" as well: freeing a page held by a workstation that is gone (the newsroom's
+// administrators, whom a refused page maker is told to ask).
+bool MayFreeHeldPages();
 
 }  // namespace folio
 

@@ -22,6 +22,7 @@ int32_t OnImportPageDialogEvent(FolioEventRecord* record);
 int32_t OnSaveOnServerNotice(FolioEventRecord* record);
 int32_t OnPreviewAfterSave(FolioEventRecord* record);
 int32_t OnSaveAsCopy(FolioEventRecord* record);
+int32_t OnDocumentClosing(FolioEventRecord* record);
 
 // The page backup timer (every 150 s): copies the open page to the server location.
 void PageBackupTimer();

@@ -8,7 +8,10 @@
 #include "plugin/base/state.h"
 #include "plugin/pages/handlers.h"
 #include "plugin/pages/page_identity.h"
+#include "plugin/pages/page_lock.h"
 #include "plugin/pages/page_paths.h"
+#include "plugin/pages/page_ref.h"
+#include "plugin/pages/server_paths.h"
 #include "plugin/settings/settings.h"
 #include "win32/windows.h"
 
@@ -17,8 +20,7 @@ namespace folio {
 namespace {
 // A page that never reaches the server must not go unnoticed: the failed copy is named on the
 // error stream and in "pagebackuplog.txt" in the page log folder.
-void ReportFailedCopy(const std::string& source, const std::string& target) {
-  DWORD error = GetLastError();
+void ReportFailedCopy(const std::string& source, const std::string& target, DWORD error) {
   std::string line = "page backup: " + source + " was not copied to " + target + " (Windows error " +
                      std::to_string(error) + ")";
   std::fprintf(stderr, "%s\n", line.c_str());
@@ -47,8 +49,7 @@ void PageBackupTimer() {
   std::string target = PageFileIn(s.pageLocationServer, page.dateFolder, name);
   // The page's record names a date folder that would leave the page locations: nothing is made.
   if (source.empty() || target.empty()) {
-    SetLastError(ERROR_INVALID_NAME);
-    ReportFailedCopy(page.dateFolder + "\\" + name, s.pageLocationServer);
+    ReportFailedCopy(page.dateFolder + "\\" + name, s.pageLocationServer, ERROR_INVALID_NAME);
     return;
   }
   // Both locations end in "\". The server location itself may not exist yet on a fresh server
@@ -57,7 +58,21 @@ void PageBackupTimer() {
   if (!root.empty() && root.back() == '\\') root.pop_back();
   CreateDirectoryA(root.c_str(), nullptr);
   CreateDirectoryA(PathUnder(root, {page.dateFolder}).c_str(), nullptr);
-  if (!CopyFileA(source.c_str(), target.c_str(), FALSE)) ReportFailedCopy(source, target);
+  // A page kept on the server itself is its own backup.
+  if (SamePath(source, target)) return;
+  // Only the workstation that holds the page writes its server copy (asked now, not remembered):
+  // the backup of a page given back would overwrite the work of its next holder.
+  PageRef ref;
+  if (!PageInFront(&ref)) return;
+  bool copied = false;
+  DWORD error = 0;
+  {
+    HoldDuringCopy hold(ref);  // a take by another workstation waits for the copy
+    if (hold.holding() != Holding::kHeld) return;
+    copied = CopyFileA(source.c_str(), target.c_str(), FALSE);
+    if (!copied) error = GetLastError();
+  }
+  if (!copied) ReportFailedCopy(source, target, error);
 }
 
 }  // namespace folio

@@ -1,14 +1,17 @@
 #include "plugin/pages/page_lock.h"
 
 #include <cstdio>
+#include <memory>
 #include <string_view>
 
 #include "plugin/base/message_box.h"
 #include "plugin/base/safe_paths.h"
 #include "plugin/base/shared_routines.h"
 #include "plugin/db/paper_date.h"
+#include "plugin/db/rights.h"
 #include "plugin/db/sql_text.h"
 #include "plugin/db/statement.h"
+#include "plugin/db/transaction.h"
 #include "plugin/settings/settings.h"
 #include "win32/windows.h"
 
@@ -146,6 +149,33 @@ constexpr DialectTexts kStampNewsDummyFlow = {
     "Update pagerelease Set NewsDummyFlowTime='{NOW}' where EduOrSupCode={E} and PageNo={P} and pagedate = "
     "'{D}'"};
 
+// The time a holder took the page, so that a page left held by a workstation that is gone can be
+// shown with it before anyone frees it. Written only on the row this workstation and user hold.
+constexpr DialectTexts kStampHeldSince = {
+    "Update pagerelease Set HeldSince='{NOW}' Where EduOrSupCode={E} and PageNo={P} and pagedate = '{D}'"
+    " and userid='{U}' and status1='{M}'",
+    "Update pagerelease Set HeldSince=to_date('{NOW}','dd-mon-yyyy hh24:mi:ss') Where EduOrSupCode={E} and "
+    "PageNo={P} and pagedate = '{D}' and userid='{U}' and status='{M}'",
+    "Update pagerelease Set HeldSince='{NOW}' Where EduOrSupCode={E} and PageNo={P} and pagedate = '{D}'"
+    " and userid='{U}' and status1='{M}'"};
+
+constexpr DialectTexts kHolderSince = {
+    "Select status1,userid,HeldSince From pagerelease Where EduOrSupCode={E} and PageNo={P} and pagedate = "
+    "'{D}'",
+    "Select status,userid,to_char(HeldSince,'dd-mon-yyyy hh24:mi:ss') From pagerelease Where "
+    "EduOrSupCode={E} and PageNo={P} and pagedate = '{D}'",
+    "Select status1,userid,HeldSince From pagerelease Where EduOrSupCode={E} and PageNo={P} and pagedate = "
+    "'{D}'"};
+
+// The holder read that keeps the row locked to the end of the transaction (SQL Server by a hint).
+constexpr DialectTexts kHolderLocked = {
+    "Select status1,userid From pagerelease with (updlock, rowlock) Where EduOrSupCode={E} and PageNo={P} "
+    "and pagedate = '{D}'",
+    "Select status,userid From pagerelease Where EduOrSupCode={E} and PageNo={P} and pagedate = '{D}' for "
+    "update",
+    "Select status1,userid From pagerelease Where EduOrSupCode={E} and PageNo={P} and pagedate = '{D}' for "
+    "update"};
+
 std::string Build(const DialectTexts& texts, const DbDialect& d, const LockValues& v,
                   const std::string& path = std::string()) {
   std::string_view text = db::Pick(texts, d);
@@ -180,6 +210,9 @@ std::string FindNewsDummyFlow(const DbDialect& d, const LockValues& v) {
 std::string StampNewsDummyFlow(const DbDialect& d, const LockValues& v) {
   return Build(kStampNewsDummyFlow, d, v);
 }
+std::string StampHeldSince(const DbDialect& d, const LockValues& v) { return Build(kStampHeldSince, d, v); }
+std::string HolderSince(const DbDialect& d, const LockValues& v) { return Build(kHolderSince, d, v); }
+std::string HolderLocked(const DbDialect& d, const LockValues& v) { return Build(kHolderLocked, d, v); }
 
 }  // namespace lock_sql
 
@@ -300,8 +333,115 @@ LockResult LockPage(const PageRef& ref, const std::string& now) {
   if (!db::FetchOne(connection.handle(), "TC1", lock_sql::Holder(d, v), {{&machine, 51}, {&user, 51}})) {
     return LockResult::kError;
   }
-  return machine == v.machine && user == v.user ? LockResult::kHeld : LockResult::kRefused;
+  if (machine != v.machine || user != v.user) return LockResult::kRefused;
+  if (!v.now.empty()) TracedWrite(connection.handle(), lock_sql::StampHeldSince(d, v));
+  // Held again: a save that finds the page not held is told anew.
+  State().pageSaving.notHeldToldFor.clear();
+  return LockResult::kHeld;
 }
+
+namespace {
+
+// Reads the holder on `connection` with `text` and says who holds the page.
+Holding ReadHolding(void* connection, const std::string& text, const PageRef& ref, const LockValues& v,
+                    std::string* holder) {
+  std::string machine, user;
+  db::Statement find(connection, "TC1");
+  if (find.Execute(text) < 0) return Holding::kUnknown;
+  find.BindText(1, &machine, 51);
+  find.BindText(2, &user, 51);
+  int16_t rc = find.Fetch();
+  if (rc != db::kSqlSuccess && rc != db::kSqlSuccessWithInfo) {
+    // No row: nobody holds the page (it was never opened that day, or its row was removed).
+    return rc == db::kSqlNoData ? Holding::kFree : Holding::kUnknown;
+  }
+  if (machine == v.machine && user == v.user) return Holding::kHeld;
+  if (user.empty()) return Holding::kFree;
+  if (holder != nullptr) {
+    *holder = PageHolder(ref);
+    if (*holder == "N") *holder = machine + " By user " + user;
+  }
+  return Holding::kElsewhere;
+}
+
+}  // namespace
+
+Holding HoldingOf(const PageRef& ref, std::string* holder) {
+  LockValues v = ValuesFor(ref);
+  db::OwnConnection connection;
+  if (!connection.open()) return Holding::kUnknown;
+  return ReadHolding(connection.handle(), lock_sql::Holder(State().dialect, v), ref, v, holder);
+}
+
+struct HoldDuringCopy::Row {
+  db::OwnConnection connection;
+  std::unique_ptr<db::Transaction> transaction;
+};
+
+HoldDuringCopy::HoldDuringCopy(const PageRef& ref) : row_(new Row) {
+  if (!row_->connection.open()) return;
+  row_->transaction = std::make_unique<db::Transaction>(row_->connection.handle());
+  if (!row_->transaction->ok()) return;
+  LockValues v = ValuesFor(ref);
+  holding_ =
+      ReadHolding(row_->connection.handle(), lock_sql::HolderLocked(State().dialect, v), ref, v, &holder_);
+}
+
+// Nothing was written: ending the transaction lets the waiting take go on.
+HoldDuringCopy::~HoldDuringCopy() { delete row_; }
+
+namespace {
+
+// The holder as the row names it, with the time it took the page.
+struct HeldBy {
+  std::string machine, user, since;
+};
+
+bool ReadHeldBy(const PageRef& ref, HeldBy* held) {
+  return FetchRow(lock_sql::HolderSince(State().dialect, ValuesFor(ref)),
+                  {{&held->machine, 51}, {&held->user, 51}, {&held->since, 50}}) &&
+         !held->user.empty();
+}
+
+// A user who may free held pages is asked whether to take this one over from its holder. Only the
+// holder shown is freed: when the page changed hands meanwhile, nothing is freed and the take is
+// refused as any other.
+LockResult OfferTakeOver(const PageRef& ref, const std::string& now, const std::string& holder) {
+  HeldBy held;
+  if (!ReadHeldBy(ref, &held)) return LockResult::kRefused;
+  const std::string since = held.since.empty() ? "an unknown time" : held.since;
+  if (!AskYesNo(kHeldFrom + holder + " since " + since +
+                    ". Take the page over? Only when that workstation is gone: its work not saved on the "
+                    "server is lost.",
+                kLockedTitle)) {
+    return LockResult::kRefused;
+  }
+  LockValues from = ValuesFor(ref);
+  from.machine = held.machine;
+  from.user = held.user;
+  {
+    db::OwnConnection connection;
+    if (!connection.open()) return LockResult::kError;
+    if (TracedWrite(connection.handle(), lock_sql::GiveBack(State().dialect, from)) ==
+        db::ChangeResult::kError)
+      return LockResult::kError;
+  }
+  LockResult lock = LockPage(ref, now);
+  if (lock == LockResult::kHeld) {
+    std::string folder = settings::Read(settings::kCopyPageSettingsLayoutpagelog) + "\\" + ref.DateFolder();
+    CreateDirectoryA(folder.c_str(), nullptr);
+    WriteTextFile(folder + "\\pagetakeoverlog.txt",
+                  State().identity.loginName + "\t" + ref.editionName + "\t" + ref.PageText() + "\t" +
+                      held.machine + "\t" + held.user + "\t" + held.since + "\t" + WorkstationDate() + "\t" +
+                      WorkstationTime() + "\n",
+                  "a");
+  } else if (lock == LockResult::kRefused) {
+    ShowMessage(kHeldFrom + PageHolder(ref), kLockedTitle);
+  }
+  return lock;
+}
+
+}  // namespace
 
 LockResult TakePageOrRefuse(const PageRef& ref, const std::string& now) {
   std::string holder = PageHolder(ref);
@@ -323,6 +463,7 @@ LockResult TakePageOrRefuse(const PageRef& ref, const std::string& now) {
       return LockResult::kRefused;
     }
   }
+  if (MayFreeHeldPages()) return OfferTakeOver(ref, now, holder);
   ShowMessage(kHeldFrom + holder, kLockedTitle);
   return LockResult::kRefused;
 }

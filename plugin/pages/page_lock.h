@@ -17,7 +17,11 @@
 // empty or NULL, as other programs may leave it) or one this workstation and user already hold, a
 // second insert of a new row is refused by the database's unique key, and the trigger on the table
 // refuses any hand-over of a held page. LockPage reads the row back and answers whether this
-// workstation holds it.
+// workstation holds it, and stamps the time it took the page ("HeldSince").
+//
+// A page left held by a workstation that is gone (crashed, switched off) is freed only by a user who
+// may free held pages, after seeing its holder and that time: the holder shown is given back with the
+// same guarded statement as any give-back, then the page is taken as any other.
 #ifndef FOLIOSET_PLUGIN_PAGES_PAGE_LOCK_H_
 #define FOLIOSET_PLUGIN_PAGES_PAGE_LOCK_H_
 
@@ -55,6 +59,11 @@ std::string GiveBack(const DbDialect& d, const LockValues& v);
 std::string ReleaseForProduction(const DbDialect& d, const LockValues& v, const std::string& serverPath);
 std::string FindNewsDummyFlow(const DbDialect& d, const LockValues& v);
 std::string StampNewsDummyFlow(const DbDialect& d, const LockValues& v);
+// The time the holder took the page: written with the take, read before a take-over.
+std::string StampHeldSince(const DbDialect& d, const LockValues& v);
+std::string HolderSince(const DbDialect& d, const LockValues& v);
+// The holder, with the row locked until the end of the reading transaction.
+std::string HolderLocked(const DbDialect& d, const LockValues& v);
 }  // namespace lock_sql
 
 // "N" when the page is free for this workstation and user, else machine + " By user " + name.
@@ -74,8 +83,37 @@ enum class LockResult { kHeld, kRefused, kError };
 LockResult LockPage(const PageRef& ref, const std::string& now);
 // The open's way to a page: refuses a page held by another workstation or user ("This Page Already
 // Opened From Machine " + holder, title "Page Locked", the holder read again after a refused take),
-// else takes it. kError after a message when the database did not answer.
+// else takes it. A user who may free held pages is shown the holder and the time it took the page
+// instead and asked whether to take it over (for a workstation that is gone: crashed, or switched
+// off with the page open); Yes frees it from that holder only and takes it. kError after a message
+// when the database did not answer.
 LockResult TakePageOrRefuse(const PageRef& ref, const std::string& now);
+// Who holds the page now, read from its row at the moment of asking (never from what this
+// workstation remembers): the copy to the server asks it before every copy.
+enum class Holding { kHeld, kFree, kElsewhere, kUnknown };
+// kUnknown when the database did not answer. `holder` (when given) is set for kElsewhere to the
+// holder as the refusal names it (machine + " By user " + name).
+Holding HoldingOf(const PageRef& ref, std::string* holder = nullptr);
+
+// Who holds the page, with its row locked for as long as this lives: another workstation's take (or
+// give-back, or take-over) of the page waits until it ends. A copy to the server made while it lives
+// is made by the holder from the check to the last byte; no take slips in between.
+class HoldDuringCopy {
+ public:
+  explicit HoldDuringCopy(const PageRef& ref);
+  ~HoldDuringCopy();
+  HoldDuringCopy(const HoldDuringCopy&) = delete;
+  HoldDuringCopy& operator=(const HoldDuringCopy&) = delete;
+  Holding holding() const { return holding_; }
+  const std::string& holder() const { return holder_; }  // for kElsewhere, as HoldingOf names it
+
+ private:
+  struct Row;
+  Row* row_ = nullptr;
+  Holding holding_ = Holding::kUnknown;
+  std::string holder_;
+};
+
 // Stamps the holder (user_name, machine) on the row this workstation holds.
 void StampPageLock(const PageRef& ref);
 // Gives the page back when this workstation and user hold it, and logs the close. True when given

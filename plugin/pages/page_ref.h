@@ -24,6 +24,10 @@ struct PageRef {
   std::string EditionText() const { return std::to_string(edition); }
   std::string PageText() const { return std::to_string(page); }
   std::string LogicalText() const { return std::to_string(logicalPage); }
+  // The page as the user knows it in messages: "Page 3 of City Edition" ("Page 3" without a name).
+  std::string Label() const {
+    return "Page " + PageText() + (editionName.empty() ? "" : " of " + editionName);
+  }
   // The issue date, the date the lock row is kept under ("pagedate").
   const std::string& IssueDate() const { return date.issueDate; }
   // The work day, which names the dated folders and keys the import rows.

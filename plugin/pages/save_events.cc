@@ -1,6 +1,7 @@
 // The host's document events around saving: after the host's own save the page goes on to the
-// server (44), a save-as copy goes there too (55), and a save on the server drive counts towards
-// the page images (47).
+// server (44), a save-as copy goes there too (55), a save on the server drive counts towards the
+// page images (47), and a page closed (57, also for each page open when the host ends) goes to the
+// server and is given back.
 #include "plugin/pages/handlers.h"
 #include "plugin/pages/server_save.h"
 
@@ -15,6 +16,12 @@ int32_t OnPreviewAfterSave(FolioEventRecord* record) {
 int32_t OnSaveAsCopy(FolioEventRecord* record) {
   if (record == nullptr) return 0;
   SavePageToServer();
+  return 0;
+}
+
+int32_t OnDocumentClosing(FolioEventRecord* record) {
+  if (record == nullptr) return 0;
+  GiveBackOnClose();
   return 0;
 }
 

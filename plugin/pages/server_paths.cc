@@ -1,5 +1,7 @@
 #include "plugin/pages/server_paths.h"
 
+#include <cctype>
+
 #include "plugin/base/safe_paths.h"
 
 namespace folio {
@@ -35,9 +37,25 @@ PageFilePaths BuildPageFilePaths(const std::string& localRoot, const std::string
     if (file.empty()) return PageFilePaths();
     (root == &localRoot ? paths.local : paths.server) = file;
   }
-  paths.serverFolder = PathUnder(serverRoot, {dateFolder});
+  // The page's own folder is made with the date folder: a copy into a folder that is never made
+  // would fail at every save.
+  paths.serverFolder = ownFolder ? PathUnder(serverRoot, {dateFolder, base}) : PathUnder(serverRoot, {dateFolder});
   return paths;
 }
+
+namespace {
+std::string ComparablePath(const std::string& path) {
+  std::string out;
+  for (char c : path) {
+    char x = c == '/' ? '\\' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (x == '\\' && !out.empty() && out.back() == '\\' && out.size() > 1) continue;
+    out += x;
+  }
+  return out;
+}
+}  // namespace
+
+bool SamePath(const std::string& a, const std::string& b) { return ComparablePath(a) == ComparablePath(b); }
 
 std::string EpaperEpsPath(const std::string& epaperFolder, const std::string& name) {
   return PathUnder(epaperFolder, {"in", CutEnd(name, 3) + "EPS"});

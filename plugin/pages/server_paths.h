@@ -18,13 +18,18 @@ std::string CutEnd(const std::string& name, size_t n);
 struct PageFilePaths {
   std::string local;         // L-root + F + "\" [+ B + "\"] + N
   std::string server;        // S-root + F + "\" [+ B + "\"] + N
-  std::string serverFolder;  // S-root + F: made when missing (the B subfolder is not)
+  std::string serverFolder;  // the folder the server copy goes in: S-root + F [+ "\" + B], made when missing
 };
 // Roots end in "\" (the settings read adds it). With ownFolder ("DATEFOLDERINPATH" = "Y") each
 // page has its folder B inside the date folder. All three empty when the date folder (from the page's
 // record) or the name would leave a root.
 PageFilePaths BuildPageFilePaths(const std::string& localRoot, const std::string& serverRoot,
                                  const std::string& dateFolder, const std::string& name, bool ownFolder);
+
+// Whether two Windows paths name the same file as Windows compares names: without regard to case,
+// "/" as "\", doubled separators as one. A page kept on the server itself ("Checkinout" = "Y") has
+// its server copy in its own file, and is not copied onto itself.
+bool SamePath(const std::string& a, const std::string& b);
 
 // The e-paper EPS: "Epaperpath" + "\in\" + the name with its last three characters as "EPS".
 // Empty (as the page images' paths) when the name would leave the folder.

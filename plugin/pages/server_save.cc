@@ -46,12 +46,6 @@ std::string FrontPath() {
   return path;
 }
 
-PageFilePaths PathsFor(const std::string& name) {
-  const StartupSettings& s = State().startup;
-  bool ownFolder = settings::Read(settings::kDatabaseConnectionDatefolderinpath) == "Y";
-  return BuildPageFilePaths(s.pageLocation, s.pageLocationServer, State().page.dateFolder, name, ownFolder);
-}
-
 // Every save and tick counts; past the threshold the images are made and the counter starts again.
 void PageImagesWhenDue(const settings::SettingKey& threshold) {
   PageSaveState& saving = State().pageSaving;
@@ -78,29 +72,116 @@ long FileSize(const std::string& windowsPath) {
 
 }  // namespace
 
-bool CopyPageToServer(const std::string& source, const std::string& target, const std::string& serverFolder) {
-  // No path: the page's record names a date folder (or the host a name) that would leave the page
-  // locations.
-  if (source.empty() || target.empty()) {
-    ShowWarning(UnsafePathMessage("The page's copy on the server", State().page.dateFolder), kSaveFailTitle);
-    return false;
-  }
+PageFilePaths PagePathsFor(const std::string& name) {
+  const StartupSettings& s = State().startup;
+  bool ownFolder = settings::Read(settings::kDatabaseConnectionDatefolderinpath) == "Y";
+  return BuildPageFilePaths(s.pageLocation, s.pageLocationServer, State().page.dateFolder, name, ownFolder);
+}
+
+namespace {
+
+// No path: the page's record names a date folder (or the host a name) that would leave the page
+// locations. Said, and nothing is copied.
+bool RefusedPath(const std::string& source, const std::string& target) {
+  if (!source.empty() && !target.empty()) return false;
+  ShowWarning(UnsafePathMessage("The page's copy on the server", State().page.dateFolder), kSaveFailTitle);
+  return true;
+}
+
+// The copy alone; false with the Windows error when it failed.
+bool CopyQuietly(const std::string& source, const std::string& target, const std::string& serverFolder,
+                 DWORD* error) {
   // The server location itself may be missing on a fresh server drive: it is made as well.
   CreateFolders(serverFolder);
   if (CopyFileA(source.c_str(), target.c_str(), FALSE)) return true;
-  DWORD error = GetLastError();
-  ShowWarning("The page was not saved on the server: " + source + " could not be copied to " + target +
-                  " (error " + std::to_string(error) + "). The server keeps its earlier copy.",
-              kSaveFailTitle);
+  *error = GetLastError();
   return false;
+}
+
+void ReportFailedCopy(const std::string& source, const std::string& target, DWORD error) {
+  ShowWarning("The page was not saved on the server: " + source + " could not be copied to " + target +
+                  " (error " + std::to_string(error) +
+                  "). The server keeps its earlier copy, and the page stays held by this workstation.",
+              kSaveFailTitle);
+}
+
+}  // namespace
+
+bool CopyPageToServer(const std::string& source, const std::string& target, const std::string& serverFolder) {
+  if (RefusedPath(source, target)) return false;
+  DWORD error = 0;
+  if (CopyQuietly(source, target, serverFolder, &error)) return true;
+  ReportFailedCopy(source, target, error);
+  return false;
+}
+
+namespace {
+
+std::string PageKey(const PageRef& ref) {
+  return ref.EditionText() + "/" + ref.PageText() + "/" + ref.IssueDate();
+}
+
+// Said once per page: every save after it would say the same.
+void TellNotHeldOnce(const PageRef& ref, Holding holding, const std::string& holder) {
+  std::string& told = State().pageSaving.notHeldToldFor;
+  if (told == PageKey(ref)) return;
+  told = PageKey(ref);
+  const std::string page = ref.Label();
+  std::string why;
+  switch (holding) {
+    case Holding::kElsewhere:
+      why = " is held by " + holder + " now";
+      break;
+    case Holding::kFree:
+      why = " has been given back and is not held by this workstation";
+      break;
+    default:
+      why = " could not be checked in the newsroom database";
+      break;
+  }
+  ShowMessage(page + why +
+                  ". It is saved on this workstation only; the server copy is left as it is. "
+                  "Open the page again to go on with it on the server.",
+              "Page Save Alert");
+}
+
+}  // namespace
+
+ServerCopy CopyHeldPageToServer(const PageRef& ref, const std::string& source, const PageFilePaths& paths) {
+  if (RefusedPath(source, paths.server)) return ServerCopy::kFailed;
+  Holding holding = Holding::kUnknown;
+  std::string holder;
+  bool copied = false;
+  DWORD error = 0;
+  {
+    // The row stays locked until the copy is done: another workstation taking the page meanwhile
+    // waits for it, and then opens the copy whole. Nothing is shown while the row is locked.
+    HoldDuringCopy hold(ref);
+    holding = hold.holding();
+    holder = hold.holder();
+    // The page file is the server copy (both locations on the server): it is there already.
+    if (holding == Holding::kHeld) {
+      copied =
+          SamePath(source, paths.server) || CopyQuietly(source, paths.server, paths.serverFolder, &error);
+    }
+  }
+  if (holding != Holding::kHeld) {
+    TellNotHeldOnce(ref, holding, holder);
+    return ServerCopy::kNotHeld;
+  }
+  State().pageSaving.notHeldToldFor.clear();
+  if (copied) return ServerCopy::kCopied;
+  ReportFailedCopy(source, paths.server, error);
+  return ServerCopy::kFailed;
 }
 
 bool CopyFrontPageToServer() {
   if (!PageGuard()) return false;
   std::string name = FrontName();
   if (name.empty() || IsHostWorkFile(name)) return false;
-  PageFilePaths paths = PathsFor(name);
-  return CopyPageToServer(FrontPath(), paths.server, paths.serverFolder);
+  PageRef ref;
+  if (!PageInFront(&ref)) return false;
+  return CopyHeldPageToServer(ref, FrontPath(), PagePathsFor(name)) == ServerCopy::kCopied;
 }
 
 void SavePageToServer() {
@@ -108,8 +189,8 @@ void SavePageToServer() {
   if (!PageGuard()) return;
   std::string name = FrontName();
   if (name.empty() || name == "FALSE" || IsHostWorkFile(name)) return;
-  PageFilePaths paths = PathsFor(name);
-  CopyPageToServer(FrontPath(), paths.server, paths.serverFolder);
+  PageRef ref;
+  if (PageInFront(&ref)) CopyHeldPageToServer(ref, FrontPath(), PagePathsFor(name));
   PageImagesWhenDue(settings::kTimerSettingsPagepreviewsave);
 }
 
@@ -117,10 +198,12 @@ int32_t SavePageAndClose() {
   if (!PageGuard() || !PageOpened()) return 0;
   std::string name = FrontName();
   if (name.empty() || IsHostWorkFile(name)) return 0;
-  PageFilePaths paths = PathsFor(name);
-  if (!CopyPageToServer(paths.local, paths.server, paths.serverFolder)) return 0;
   PageRef ref;
-  if (PageGuard() && PageInFront(&ref)) ReleasePageLock(ref);
+  if (!PageInFront(&ref)) return 0;
+  // The file the host saved is the one sent (with "DATEFOLDERINPATH" a page opened from the page
+  // dialog lies in the date folder itself, not in a folder of its own).
+  if (CopyHeldPageToServer(ref, FrontPath(), PagePathsFor(name)) != ServerCopy::kCopied) return 0;
+  if (PageGuard()) ReleasePageLock(ref);
   ShowMessage("Page successfully saved on server", "Page Save Alert");
   PagesOpened& pages = State().pages;
   pages.pageOpen = false;
@@ -138,15 +221,17 @@ int32_t SavePageWithEps() {
   if (!PageGuard() || !PageOpened()) return 0;
   std::string name = FrontName();
   if (name.empty()) return 0;
-  PageFilePaths paths = PathsFor(name);
+  PageRef ref;
+  if (!PageInFront(&ref)) return 0;
+  PageFilePaths paths = PagePathsFor(name);
   std::string epaper = FolderPath(settings::Read(settings::kDatabaseConnectionEpaperpath));
   CreateFolders(epaper + "\\in");
   std::string eps = EpaperEpsPath(epaper, name);
   if (eps.empty() || !Host().ExportPage(1, kExportEps, eps.c_str(), 1.0)) {
     ShowWarning("The EPS of the page could not be written: " + eps, kSaveFailTitle);
   }
-  if (!CopyPageToServer(paths.local, paths.server, paths.serverFolder)) return 0;
-  long local = FileSize(paths.local), server = FileSize(paths.server);
+  if (CopyHeldPageToServer(ref, FrontPath(), paths) != ServerCopy::kCopied) return 0;
+  long local = FileSize(FrontPath()), server = FileSize(paths.server);
   if (local != server || local < 0) {
     ShowMessage("Page did not save on server, contact Systems Dept....", kSaveFailTitle);
     return 0;
@@ -165,11 +250,13 @@ void AfterHostSave(int32_t result) {
   PagesOpened& pages = State().pages;
   if (!stillWorking && pages.openPages > 0) --pages.openPages;
   if (name == "FALSE") return;
-  PageFilePaths paths = PathsFor(name);
-  CopyPageToServer(FrontPath(), paths.server, paths.serverFolder);
-  const CurrentPage& page = State().page;
   PageRef ref;
-  if (!stillWorking && PageInFront(&ref)) ReleasePageLock(ref);
+  if (!PageInFront(&ref)) return;
+  // Given back only once the server has the work.
+  if (CopyHeldPageToServer(ref, FrontPath(), PagePathsFor(name)) == ServerCopy::kCopied && !stillWorking) {
+    ReleasePageLock(ref);
+  }
+  const CurrentPage& page = State().page;
   const std::string logFolder =
       PathUnder(settings::Read(settings::kCopyPageSettingsLayoutpagelog), {page.dateFolder});
   if (!logFolder.empty()) {
@@ -180,6 +267,15 @@ void AfterHostSave(int32_t result) {
                   "a");
   }
   PageImagesWhenDue(settings::kTimerSettingsPagepreviewsaver);
+}
+
+void GiveBackOnClose() {
+  if (!PageGuard()) return;
+  std::string name = FrontName();
+  if (name.empty() || name == "FALSE" || IsHostWorkFile(name)) return;
+  PageRef ref;
+  if (!PageInFront(&ref) || HoldingOf(ref) != Holding::kHeld) return;
+  if (CopyHeldPageToServer(ref, FrontPath(), PagePathsFor(name)) == ServerCopy::kCopied) ReleasePageLock(ref);
 }
 
 void PageImageTick() { PageImagesWhenDue(settings::kTimerSettingsPagepreviewsave); }

@@ -214,7 +214,8 @@ TEST_F(DispatchTest, CommandsRunTheirChecksInOrderWithTheirMessages) {
        },
        {},
        {}},
-      // With no database behind it the release reports the missing connection, then refreshes.
+      // With no database behind it the release reports the missing connection and that the page was
+      // not released, then refreshes.
       {"page release on the page refreshes",
        Command::kPageRelease,
        [&] {
@@ -222,7 +223,9 @@ TEST_F(DispatchTest, CommandsRunTheirChecksInOrderWithTheirMessages) {
          PageDocument(kPagePath, "12", "3");
          Current(12, 3);
        },
-       {"SQLState|08003", "Error|Not connected to the database."},
+       {"SQLState|08003", "Error|Not connected to the database.",
+        "Page Release|Page 3 was not released for production: the newsroom database did not take the "
+        "release."},
        {"refresh"}},
       {"center desk release without a page",
        Command::kCenterDeskPageRelease,

@@ -96,6 +96,27 @@ TEST(LockStatementTest, EveryDialect) {
        "and userid='E001' and status='WS-A'"},
       {"holder row", lock_sql::Holder, 'O',
        "Select status,userid From pagerelease Where EduOrSupCode=1 and PageNo=3 and pagedate = '2026-12-06'"},
+      // The holder's time is written only on the row this workstation and user hold.
+      {"held since", lock_sql::StampHeldSince, 'M',
+       "Update pagerelease Set HeldSince='2026-12-05 10:00:00' Where EduOrSupCode=1 and PageNo=3 and "
+       "pagedate "
+       "= '2026-12-06' and userid='E001' and status1='WS-A'"},
+      {"held since", lock_sql::StampHeldSince, 'O',
+       "Update pagerelease Set HeldSince=to_date('2026-12-05 10:00:00','dd-mon-yyyy hh24:mi:ss') Where "
+       "EduOrSupCode=1 and PageNo=3 and pagedate = '2026-12-06' and userid='E001' and status='WS-A'"},
+      {"holder since", lock_sql::HolderSince, 'S',
+       "Select status1,userid,HeldSince From pagerelease Where EduOrSupCode=1 and PageNo=3 and pagedate = "
+       "'2026-12-06'"},
+      // The holder read of a copy to the server keeps the row locked until the copy is done.
+      {"holder locked", lock_sql::HolderLocked, 'M',
+       "Select status1,userid From pagerelease Where EduOrSupCode=1 and PageNo=3 and pagedate = '2026-12-06' "
+       "for update"},
+      {"holder locked", lock_sql::HolderLocked, 'S',
+       "Select status1,userid From pagerelease with (updlock, rowlock) Where EduOrSupCode=1 and PageNo=3 and "
+       "pagedate = '2026-12-06'"},
+      {"holder since", lock_sql::HolderSince, 'O',
+       "Select status,userid,to_char(HeldSince,'dd-mon-yyyy hh24:mi:ss') From pagerelease Where "
+       "EduOrSupCode=1 and PageNo=3 and pagedate = '2026-12-06'"},
   };
   for (const auto& c : kCases) {
     EXPECT_EQ(c.build(Dialect(c.dialect), Values()), c.expected) << c.name << " " << c.dialect;

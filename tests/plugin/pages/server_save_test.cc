@@ -29,7 +29,10 @@ TEST(ServerPathsTest, NamesAndFolders) {
        "s:\\pages\\2026-12-05\\06122026-CTY-01.lyd"},
       {BuildPageFilePaths("c:\\pages\\", "s:\\pages\\", "2026-12-05", "06122026-CTY-01.LYD", true).server,
        "s:\\pages\\2026-12-05\\06122026-CTY-01\\06122026-CTY-01.LYD"},
+      // The folder made for the server copy is the page's own with "DATEFOLDERINPATH".
       {BuildPageFilePaths("c:\\pages\\", "s:\\pages\\", "2026-12-05", "a.lyd", true).serverFolder,
+       "s:\\pages\\2026-12-05\\a"},
+      {BuildPageFilePaths("c:\\pages\\", "s:\\pages\\", "2026-12-05", "a.lyd", false).serverFolder,
        "s:\\pages\\2026-12-05"},
       {EpaperEpsPath("c:\\epaper", "06122026-CTY-01.lyd"), "c:\\epaper\\in\\06122026-CTY-01.EPS"},
       {PageImagePath("c:\\images", "06122026-CTY-01.lyd", false), "c:\\images\\06122026-CTY-0110.bmp"},
@@ -44,6 +47,22 @@ TEST(ServerPathsTest, NamesAndFolders) {
   for (const char* work : {"page.ASV", "page.lyd.tmp", "x.asv", "a.TMP"})
     EXPECT_TRUE(IsHostWorkFile(work)) << work;
   for (const char* page : {"page.lyd", ".tmp", "TMP.lyd"}) EXPECT_FALSE(IsHostWorkFile(page)) << page;
+}
+
+TEST(ServerPathsTest, SamePathAsWindowsComparesNames) {
+  static const struct {
+    const char* a;
+    const char* b;
+    bool same;
+  } kCases[] = {
+      {"s:\\Layoutpages\\2026-12-05\\p.lyd", "S:\\LAYOUTPAGES\\2026-12-05\\P.LYD", true},
+      {"s:\\Layoutpages\\\\2026-12-05\\p.lyd", "s:/Layoutpages/2026-12-05/p.lyd", true},
+      {"\\\\server\\share\\p.lyd", "\\\\SERVER\\share\\p.lyd", true},
+      {"\\\\server\\share\\p.lyd", "\\server\\share\\p.lyd", false},
+      {"c:\\Layoutpages\\2026-12-05\\p.lyd", "s:\\Layoutpages\\2026-12-05\\p.lyd", false},
+      {"s:\\Layoutpages\\2026-12-05\\p.lyd", "s:\\Layoutpages\\2026-12-05\\p\\p.lyd", false},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(SamePath(c.a, c.b), c.same) << c.a << " | " << c.b;
 }
 
 TEST(LineAccountTest, SectionKeywords) {

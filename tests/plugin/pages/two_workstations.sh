@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Two workstations (A: demo, B: chief) against one newsroom database with a pinned clock
+# Two workstations (A: demo, B: demo or chief) against one newsroom database with a pinned clock
 # (work day 2026-12-05, issue 2026-12-06) and one shared server drive s:.
 #   two_workstations.sh BUILD_DIR TEST_DIR
 . "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/help.sh" "$@"
@@ -38,7 +38,7 @@ press 1
 S
 }
 open_first_page() { open_page "$1" 0 0; }  # the City edition's first page
-# S (chief) and M (maya) record two pages for the page switch: the City edition's first page and the
+# S (demo) and M (maya) record two pages for the page switch: the City edition's first page and the
 # supplement's.
 switch_pages='[Multiple Page]
 MultiplePage=Y
@@ -65,6 +65,8 @@ expect transcript "text \"Sunday6December , 2026\""
 expect no-file s:\Layoutpages\2026-12-05\06122026-CTY-01.lyd
 advance 150
 expect file s:\Layoutpages\2026-12-05\06122026-CTY-01.lyd
+# A stops as a crash would: the page stays held (an ended host gives its pages back).
+crash
 S
 } > "$work/a.txt"
 run A "$work/a.txt"
@@ -76,8 +78,12 @@ grep -q "$(printf 'demo\tCity Edition\t1\t06122026-CTY-01.lyd\t')" "$work/A/c/fo
   || fail "preview row"
 # From OK on (after the page pick's logical number), every statement of the open runs once: the
 # paper date is loaded once, the lock taken once.
-after_pick=$(grep -n '^SQLExecDirect C1 select logicalpageno' "$work/A.odbc" | tail -1 | cut -d: -f1)
-open_statements=$(tail -n +"$((after_pick + 1))" "$work/A.odbc" | grep '^SQLExecDirect' | sed 's/ -> -\?[0-9]*$//')
+# (up to the backup timer's copy, which asks for the page's logical number again to find its lock
+# row)
+after_pick=$(grep -n '^SQLExecDirect C1 select logicalpageno' "$work/A.odbc" | head -1 | cut -d: -f1)
+backup=$(grep -n '^SQLExecDirect C1 select logicalpageno' "$work/A.odbc" | sed -n 2p | cut -d: -f1)
+open_statements=$(head -n "$((${backup:-$(wc -l < "$work/A.odbc")} - 1))" "$work/A.odbc" | tail -n +"$((after_pick + 1))" \
+  | grep '^SQLExecDirect' | sed 's/ -> -\?[0-9]*$//')
 [ -n "$open_statements" ] || fail "no statements traced"
 twice=$(sort <<< "$open_statements" | uniq -d)
 [ -z "$twice" ] || fail "statements run more than once in one open: $twice"
@@ -85,8 +91,8 @@ twice=$(sort <<< "$open_statements" | uniq -d)
 [ "$(grep -c '^SQLExecDirect TC1 Insert into pagerelease' <<< "$open_statements")" = 1 ] || fail "lock not taken once"
 echo "open statements: $(wc -l <<< "$open_statements"), each once"
 
-# B (chief) is refused the page A holds, and opens nothing.
-{ open_first_page chief; cat <<'S'
+# B, the same user on another workstation, is refused the page A holds, and opens nothing.
+{ open_first_page demo; cat <<'S'
 expect message "Page Locked" "This Page Already Opened From Machine A By user Dana  Demo"
 dump boxes
 S
@@ -104,7 +110,7 @@ run B "$work/b2.txt"
 
 # A row another newsroom program left with a NULL holder is free: B takes page 3.
 sql "insert into pagerelease(EduOrSupCode,PageNo,pagedate,PageStartTime,EmployeeCode,userid,status1,ad_flow_status) values(1,3,'2026-12-06','2026-12-05 09:00:00','X9',NULL,NULL,'Y')"
-{ open_page chief 0 2; echo 'expect no-message'; echo 'expect file c:\Layoutpages\2026-12-05\06122026-CTY-03.lyd'; } > "$work/b-null.txt"
+{ open_page chief 0 2; echo 'expect no-message'; echo 'expect file c:\Layoutpages\2026-12-05\06122026-CTY-03.lyd'; echo crash; } > "$work/b-null.txt"
 run B "$work/b-null.txt"
 [ "$(holder 1 3)" = "E002/B" ] || fail "page 3 with a NULL holder was not taken: $(holder 1 3)"
 
@@ -116,13 +122,14 @@ expect no-message
 expect file c:\Layoutpages\2026-12-05\06122026-SUP-01.lyd
 dump boxes
 expect transcript "text \"33\" data LYSL@1 8:\"PAGENUMBOX\""
+crash
 S
 } > "$work/a-sup.txt"
 run A "$work/a-sup.txt"
 [ "$(holder 3 33)" = "E001/A" ] || fail "the supplement's lock row: $(sql 'select EduOrSupCode,PageNo,userid,status1 from pagerelease where EduOrSupCode=3')"
-{ open_page chief 2 0; echo 'expect message "Page Locked" "This Page Already Opened From Machine A By user Dana  Demo"'; } > "$work/b-sup.txt"
+{ open_page demo 2 0; echo 'expect message "Page Locked" "This Page Already Opened From Machine A By user Dana  Demo"'; } > "$work/b-sup.txt"
 run B "$work/b-sup.txt"
-{ log_in chief; cat <<'S'
+{ log_in demo; cat <<'S'
 key Ctrl+Down
 expect message "Page Locked" "This Page Already Opened From Machine A By user Dana  Demo"
 key Ctrl+Down
@@ -136,7 +143,7 @@ grep -q '^no document$' "$work/S.out" || fail "S switched to a page A holds"
 [ "$(holder 1 1)" = "E001/A" ] && [ "$(holder 3 33)" = "E001/A" ] || fail "the switch took a page A holds"
 # A switch to a free page (the Metro edition's fifth page) takes it and opens it, each statement once.
 workstation W '[Multiple Page]' 'MultiplePage=Y' 'Edition1=2' 'Page1=5' 'EditionName1=Metro Edition'
-{ log_in demo; printf 'key Ctrl+Down\nexpect no-message\n'; } > "$work/w.txt"
+{ log_in demo; printf 'key Ctrl+Down\nexpect no-message\ncrash\n'; } > "$work/w.txt"
 run W "$work/w.txt"
 grep -q 'document open "c:\\Layoutpages\\2026-12-05\\06122026-MET-05.lyd"' "$work/W.out" || fail "the switch did not open the page"
 [ "$(holder 2 5)" = "E001/W" ] || fail "the switch did not take the page: $(holder 2 5)"
@@ -202,6 +209,7 @@ pick 12 1
 press 1
 expect message "Invalid Date" "There is no 31 Feb 2026. Please choose a day the month has."
 expect dialog 26000
+crash
 S
 } > "$work/a-dates.txt"
 run A "$work/a-dates.txt"
@@ -242,4 +250,40 @@ sed -i 's/^RELEASEXNT=N$/RELEASEXNT=Y/' "$work/R/c/WINDOWS/system32/LayoutINI/Kq
 run R "$work/r.txt"
 grep -q 'Front Page' "$work/R.out" || fail "the released page is not listed"
 ! grep -q '"City"' "$work/R.out" || fail "an unreleased page is listed"
+# A workstation that is gone leaves its page held: A opens the City edition's page 7 and crashes.
+# The same user elsewhere is refused as before; the chief (who may free held pages) is shown the
+# holder and the time it took the page: No leaves it with A, Yes takes it over (and logs it).
+{ open_page demo 0 6; echo 'expect no-message'; echo crash; } > "$work/a-gone.txt"
+run A "$work/a-gone.txt"
+[ "$(holder 1 7)" = "E001/A" ] || fail "A's page 7 is not held: $(holder 1 7)"
+{ open_page demo 0 6; echo 'expect message "Page Locked" "This Page Already Opened From Machine A By user Dana  Demo"'; } > "$work/b-gone.txt"
+run B "$work/b-gone.txt"
+take_over='expect message "Page Locked" "This Page Already Opened From Machine A By user Dana  Demo since 2026-12-05 10:00:00. Take the page over? Only when that workstation is gone: its work not saved on the server is lost."'
+{ echo 'answer No'; open_page chief 0 6; echo "$take_over"; echo 'dump boxes'; } > "$work/b-keep.txt"
+run B "$work/b-keep.txt"
+grep -q '^no document$' "$work/B.out" || fail "B opened the page after No"
+[ "$(holder 1 7)" = "E001/A" ] || fail "No took the page: $(holder 1 7)"
+{ echo 'answer Yes'; open_page chief 0 6; echo "$take_over"; echo 'expect file c:\Layoutpages\2026-12-05\06122026-CTY-07.lyd'; echo crash; } > "$work/b-take.txt"
+run B "$work/b-take.txt"
+[ "$(holder 1 7)" = "E002/B" ] || fail "the take-over did not take the page: $(holder 1 7)"
+grep -q "$(printf 'chief\tCity Edition\t7\tA\tE001\t2026-12-05 10:00:00\t')" "$work/B/c/folioset/logs/2026-12-05/pagetakeoverlog.txt" \
+  || fail "the take-over is not logged"
+# A host that ends gives its pages back, its server copy written first.
+{ open_page chief 0 6; echo 'expect no-message'; } > "$work/b-end.txt"
+run B "$work/b-end.txt"
+[ "$(holder 1 7)" = "/" ] || fail "the ended host kept page 7: $(holder 1 7)"
+[ -f "$work/server/Layoutpages/2026-12-05/06122026-CTY-07.lyd" ] || fail "page 7 is not on the server"
+
+# A server drive whose folder cannot be made (here a file stands where it should be) does not stop
+# the workstation: it says so, opens the City edition's page 8, keeps it on its own disk, and a save
+# that cannot reach the server keeps the page held.
+workstation G
+: > "$work/no-server"
+{ open_page demo 0 7; echo 'expect no-message'; echo 'save'; echo 'expect file c:\Layoutpages\2026-12-05\06122026-CTY-08.lyd'; echo crash; } > "$work/g.txt"
+FOLIO_DRIVES="s=$work/no-server" "$build/layouthost" --plugin "$build/libfolioset.so" --root "$work/G" --machine G \
+  run "$work/g.txt" > "$work/G.out" 2>&1 || { cat "$work/G.out"; fail "the workstation without its server folder did not run"; }
+grep -q '^layouthost: the server page location is not there' "$work/G.out" || fail "the missing server folder is not told"
+grep -q '^message "Save Fail Alert" "The page was not saved on the server' "$work/G.out" || fail "the failed copy is not told"
+[ "$(holder 1 8)" = "E001/G" ] || fail "the page whose copy failed was given back: $(holder 1 8)"
+
 echo "two workstations: ok"

@@ -1,0 +1,339 @@
+// The page's server copy and its lock, on the real host with the plug-in against a newsroom database
+// of the test's own. Another workstation is played by the database: it takes the page between two of
+// this workstation's commands, as a second workstation opening the page would.
+//
+// Acceptance: one holder per page in every case; no save writes over the server copy of a page this
+// workstation does not hold; a copy that failed never gives the page back.
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <tuple>
+
+#include "plugin/pages/page_lock.h"
+#include "plugin/pages/page_ref.h"
+#include "tests/plugin/support/live_session_fixture.h"
+
+namespace folio::testing {
+namespace {
+
+constexpr const char* kDsn = "t_save_lock_live";
+constexpr const char* kLeadHeadline = "Port expansion cleared as container trade doubles";
+constexpr const char* kServerCopy = "s:\\Layoutpages\\2026-12-05\\06122026-CTY-01.lyd";
+constexpr const char* kLocalCopy = "c:\\Layoutpages\\2026-12-05\\06122026-CTY-01.lyd";
+constexpr const char* kHolder =
+    "select concat(ifnull(userid,''),'/',ifnull(status1,'')) from pagerelease where EduOrSupCode=1 and "
+    "PageNo=1 and pagedate='2026-12-06'";
+
+// The workstation: its pages in c:\Layoutpages, the server copies on the mapped server drive s:.
+std::string Settings(const std::string& extra = "") {
+  return "[DATABASE]\nDatabase Name=MYSQL\n"
+         "[Database Connection]\nDSN=" +
+         std::string(kDsn) +
+         "\nUID=folio\nPWD=folio\nSERVERNAME=newsroom\nPubtype=Morning\nRELEASEXNT=N\nAUTOIMPORT=N\n" +
+         extra +
+         "[TEMPLATE LOCATION]\nPageLocation=c:\\Layoutpages\nPageLocationServer=s:\\Layoutpages\n"
+         "LayoutFolderPath=c:\\folioset\\templates\nPath=c:\\folioset\\templates\ncfopath=c:\\folioset\\cfo\n"
+         "PageImageFilePath=c:\\folioset\\images\n"
+         "[PAGE MENU SETTINGS]\nLayout Menu Setting=1\n"
+         "[COPY PAGE SETTINGS]\nLayoutpagelog=c:\\folioset\\logs\n";
+}
+
+std::string OpenCityPageOne(const std::string& user) {
+  return "dialog 30000\nset 10 " + user + "\nset 20 " + user +
+         "\npress 1\nmenu \"Open &Page\"\ndialog 26000\npick 4 0\npick 6 0\npress 1\n";
+}
+
+class SaveLockLiveTest : public LiveSessionFixture {
+ protected:
+  void SetUp() override {
+    LiveSessionFixture::SetUp();
+    ASSERT_NO_FATAL_FAILURE(MakeNewsroom(kDsn));
+    std::filesystem::path root(root_);
+    for (const char* folder : {"c/Layoutpages", "c/folioset/logs", "s/Layoutpages"}) {
+      std::filesystem::create_directories(root / folder);
+    }
+    platform::MapDrive('s', root_ + "/s");  // the server share, as the installer maps it
+  }
+
+  void Open(const std::string& settings = Settings(), const std::string& user = "demo") {
+    StartSession(settings, OpenCityPageOne(user));
+    held_ = Value(kHolder);
+    ASSERT_NE(held_, "/");
+  }
+
+  void Sql(const std::string& text) {
+    ASSERT_EQ(db::RunChange(db::MainConnection(), "T1", text, false), db::ChangeResult::kDone) << text;
+  }
+  // Another workstation (B, the chief) takes the page after this one gave it back or lost it.
+  void OtherWorkstationTakesThePage() {
+    Sql("update pagerelease set userid='',status1='' where EduOrSupCode=1 and PageNo=1");
+    Sql("update pagerelease set userid='E002',status1='B' where EduOrSupCode=1 and PageNo=1");
+  }
+
+  std::string Read(const std::string& windowsPath) {
+    std::ifstream in(Path(windowsPath), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  void Write(const std::string& windowsPath, const std::string& text) {
+    std::filesystem::create_directories(std::filesystem::path(Path(windowsPath)).parent_path());
+    std::ofstream(Path(windowsPath), std::ios::binary) << text;
+  }
+  // The messages shown from transcript line `from` on, one "TITLE|TEXT" a line.
+  std::string Messages(size_t from) {
+    std::string all;
+    for (size_t i = from; i < transcript.lines().size(); ++i) {
+      const std::string& line = transcript.lines()[i];
+      if (line.rfind("message ", 0) == 0) all += line + "\n";
+    }
+    return all;
+  }
+
+  std::string held_;
+};
+
+// Every save path that reaches the server, in every state of the page's lock.
+struct SavePath {
+  const char* name;
+  const char* commands;
+  bool givesBack;  // once the copy is on the server
+};
+const SavePath kSavePaths[] = {
+    {"HostSave", "save\n", true},
+    {"PaletteSave", "idle 500\n", false},
+    {"FlowSave", "pick 11 \"Port expansion cleared as container trade doubles\"\nclick 36 140\n", false},
+    {"Transfer", "menu \"Transfer Page on server\"\n", true},
+    // No to every question: the duplicate check's report and the collection for output.
+    {"Pass", "menu \"&Page Pass\"\ndialog 31400\nanswer No\nanswer No\nanswer No\npress 31408\n", true},
+};
+enum LockState { kHolding, kGivenAway, kCopyFails };
+
+class SavePathTest : public SaveLockLiveTest,
+                     public ::testing::WithParamInterface<std::tuple<SavePath, LockState>> {};
+
+TEST_P(SavePathTest, WritesTheServerOnlyWhileHeldAndKeepsThePageAfterAFailedCopy) {
+  const auto& [path, state] = GetParam();
+  ASSERT_NO_FATAL_FAILURE(Open());
+  if (state == kGivenAway) {
+    Write(kServerCopy, "B's page");
+    OtherWorkstationTakesThePage();
+  }
+  if (state == kCopyFails) std::filesystem::create_directories(Path(kServerCopy));
+  const size_t from = transcript.lines().size();
+  ASSERT_NO_FATAL_FAILURE(Run(path.commands));
+  const std::string messages = Messages(from);
+  switch (state) {
+    case kHolding:
+      EXPECT_EQ(Read(kServerCopy), Read(kLocalCopy));
+      EXPECT_EQ(Value(kHolder), path.givesBack ? "/" : held_);
+      EXPECT_EQ(messages.find("Save Fail Alert"), std::string::npos) << messages;
+      EXPECT_EQ(messages.find("on this workstation only"), std::string::npos) << messages;
+      break;
+    case kGivenAway: {
+      EXPECT_EQ(Read(kServerCopy), "B's page");
+      EXPECT_EQ(Value(kHolder), "E002/B");
+      EXPECT_NE(
+          messages.find("message \"Page Save Alert\" \"Page 1 of City Edition is held by B By user Carl  "
+                        "Chief now. It is saved on this workstation only; the server copy is left as it "
+                        "is. Open the page again to go on with it on the server.\""),
+          std::string::npos)
+          << messages;
+      // Said once: the next saves say nothing more, and still write nothing.
+      const size_t again = transcript.lines().size();
+      Run("save\nidle 500\n");
+      EXPECT_EQ(Messages(again), "");
+      EXPECT_EQ(Read(kServerCopy), "B's page");
+      break;
+    }
+    case kCopyFails:
+      EXPECT_TRUE(std::filesystem::is_directory(Path(kServerCopy)));
+      EXPECT_EQ(Value(kHolder), held_);
+      EXPECT_NE(messages.find("message \"Save Fail Alert\" \"The page was not saved on the server"),
+                std::string::npos)
+          << messages;
+      break;
+  }
+}
+
+std::string SavePathCaseName(const ::testing::TestParamInfo<std::tuple<SavePath, LockState>>& info) {
+  static const char* const kStateNames[] = {"Holding", "GivenAway", "CopyFails"};
+  return std::string(std::get<0>(info.param).name) + kStateNames[std::get<1>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(SavePaths, SavePathTest,
+                         ::testing::Combine(::testing::ValuesIn(kSavePaths),
+                                            ::testing::Values(kHolding, kGivenAway, kCopyFails)),
+                         SavePathCaseName);
+
+// Another workstation takes the page while this one copies it: the take waits for the copy (the
+// workstation is held at the copy by keeping its hold on the row), and goes through once it is done.
+TEST_F(SaveLockLiveTest, ATakeWaitsForTheCopyInProgress) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  PageRef ref;
+  ASSERT_TRUE(PageInFront(&ref));
+  const std::string take = "update pagerelease set userid='',status1='' where EduOrSupCode=1 and PageNo=1";
+  db::OwnConnection other;
+  ASSERT_TRUE(other.open());
+  ASSERT_EQ(db::RunChange(other.handle(), "T2", "set innodb_lock_wait_timeout=1", false),
+            db::ChangeResult::kDone);
+  {
+    HoldDuringCopy copying(ref);
+    ASSERT_EQ(copying.holding(), Holding::kHeld);
+    EXPECT_NE(db::RunChange(other.handle(), "T2", take, false), db::ChangeResult::kDone);
+    EXPECT_EQ(Value(kHolder), held_);
+  }
+  EXPECT_EQ(db::RunChange(other.handle(), "T2", take, false), db::ChangeResult::kDone);
+  EXPECT_EQ(Value(kHolder), "/");
+}
+
+// The page is given back and still open here: the saves go on writing nothing, told once.
+TEST_F(SaveLockLiveTest, APageGivenBackIsNotWrittenByTheWorkstationThatGaveItBack) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  Run("save\n");
+  ASSERT_EQ(Value(kHolder), "/");
+  const std::string saved = Read(kServerCopy);
+  size_t from = transcript.lines().size();
+  Run("box text 400 36 450 300\ntype More from A.\nidle 500\nidle 500\n");
+  EXPECT_EQ(Read(kServerCopy), saved);
+  std::string messages = Messages(from);
+  EXPECT_NE(messages.find("Page 1 of City Edition has been given back and is not held by this workstation."),
+            std::string::npos)
+      << messages;
+  EXPECT_EQ(messages.find("message", messages.find("given back") + 1), std::string::npos) << messages;
+  EXPECT_EQ(Value(kHolder), "/");
+}
+
+// The server folders the settings ask for, and a page kept on the server itself.
+struct ServerPlace {
+  const char* name;
+  const char* settings;
+  const char* pageFile;    // where the page is made
+  const char* serverCopy;  // where its server copy goes
+};
+class ServerPlaceTest : public SaveLockLiveTest, public ::testing::WithParamInterface<ServerPlace> {};
+
+TEST_P(ServerPlaceTest, TheSaveReachesTheServerWithoutAnAlarm) {
+  ASSERT_NO_FATAL_FAILURE(Open(Settings(GetParam().settings)));
+  const size_t from = transcript.lines().size();
+  Run("box text 400 36 450 300\ntype Saved work.\nsave\n");
+  EXPECT_EQ(Messages(from), "");
+  ASSERT_TRUE(std::filesystem::exists(Path(GetParam().serverCopy)));
+  EXPECT_EQ(Read(GetParam().serverCopy), Read(GetParam().pageFile));
+  EXPECT_EQ(Value(kHolder), "/");
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, ServerPlaceTest,
+                         ::testing::Values(
+                             // The page's own folder on the server is made.
+                             ServerPlace{"OwnFolder", "DATEFOLDERINPATH=Y\n", kLocalCopy,
+                                         "s:\\Layoutpages\\2026-12-05\\06122026-CTY-01\\06122026-CTY-01.lyd"},
+                             // Saved on the server itself: nothing to copy, no alarm.
+                             ServerPlace{"KeptOnTheServer", "Checkinout=Y\n", kServerCopy, kServerCopy}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Closing a page, and ending the host with it open, give it back once the server has it; a copy
+// that fails keeps it held.
+struct Ending {
+  const char* name;
+  bool endHost;
+  bool copyFails;
+};
+class EndingTest : public SaveLockLiveTest, public ::testing::WithParamInterface<Ending> {};
+
+TEST_P(EndingTest, GivesThePageBackOnlyOnceTheServerHasIt) {
+  const Ending& c = GetParam();
+  ASSERT_NO_FATAL_FAILURE(Open());
+  // Saved here; the server copy is gone (or cannot be written): the end must write it.
+  Run("box text 400 36 450 300\ntype Kept.\nidle 500\n");
+  std::filesystem::remove(Path(kServerCopy));
+  if (c.copyFails) std::filesystem::create_directories(Path(kServerCopy));
+  const size_t from = transcript.lines().size();
+  if (c.endHost) {
+    host->closeAllDocuments();
+  } else {
+    Run("close\n");
+  }
+  EXPECT_EQ(Value(kHolder), c.copyFails ? held_ : "/");
+  if (c.copyFails) {
+    EXPECT_NE(Messages(from).find("Save Fail Alert"), std::string::npos) << Transcript(from);
+  } else {
+    ASSERT_TRUE(std::filesystem::exists(Path(kServerCopy)));
+    EXPECT_EQ(Read(kServerCopy), Read(kLocalCopy));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(CloseAndEnd, EndingTest,
+                         ::testing::Values(Ending{"Close", false, false}, Ending{"End", true, false},
+                                           Ending{"CloseCopyFails", false, true},
+                                           Ending{"EndCopyFails", true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SaveLockLiveTest, ReleaseSaysWhatItDid) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  // Saved here, not yet on the server: the release puts it there first.
+  Run("box text 400 36 450 300\ntype Released work.\nidle 500\n");
+  std::filesystem::remove(Path(kServerCopy));
+  Run("menu \"&Page Release\"\n"
+      "expect message \"Page Release\" \"Page 1 of City Edition is released for production and given "
+      "back.\"\n");
+  EXPECT_EQ(Value(kHolder), "/");
+  EXPECT_EQ(Value("select release_page from pagerelease where EduOrSupCode=1 and PageNo=1"), "Y");
+  ASSERT_TRUE(std::filesystem::exists(Path(kServerCopy)));
+  EXPECT_EQ(Read(kServerCopy), Read(kLocalCopy));
+}
+
+TEST_F(SaveLockLiveTest, ReleaseOfAPageWhoseCopyFailsIsRefused) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  std::filesystem::create_directories(Path(kServerCopy));
+  Run("menu \"&Page Release\"\n"
+      "expect message \"Page Release\" \"Page 1 of City Edition was not released for production: its server "
+      "copy could not be written. It is still held by this workstation.\"\n");
+  EXPECT_EQ(Value(kHolder), held_);
+  EXPECT_EQ(Value("select ifnull(release_page,'') from pagerelease where EduOrSupCode=1 and PageNo=1"), "");
+}
+
+// A page left held by a workstation that is gone: a user with the right sees the holder and the time
+// it took the page, and takes it over on Yes; anyone else is refused as before.
+struct TakeOver {
+  const char* name;
+  const char* user;
+  const char* answer;
+  bool takenOver;
+  bool asked;  // shown the holder and time with Yes/No, else refused
+};
+class TakeOverTest : public SaveLockLiveTest, public ::testing::WithParamInterface<TakeOver> {};
+
+TEST_P(TakeOverTest, OnlyWithTheRightAndAfterYes) {
+  const TakeOver& c = GetParam();
+  const std::string login =
+      "dialog 30000\nset 10 " + std::string(c.user) + "\nset 20 " + c.user + "\npress 1\n";
+  StartSession(Settings(), login);
+  Sql("insert into pagerelease(EduOrSupCode,PageNo,pagedate,PageStartTime,EmployeeCode,userid,status1,"
+      "ad_flow_status,HeldSince) values(1,1,'2026-12-06','2026-12-05 08:00:00','X9','X9','GONE','Y',"
+      "'2026-12-05 08:15:00')");
+  Run(std::string("answer ") + c.answer +
+      "\nmenu \"Open &Page\"\ndialog 26000\npick 4 0\npick 6 0\npress 1\n");
+  const std::string shown =
+      c.asked
+          ? "This Page Already Opened From Machine GONE By user X9 since 2026-12-05 08:15:00. Take the page "
+            "over? Only when that workstation is gone: its work not saved on the server is lost."
+          : "This Page Already Opened From Machine GONE By user X9";
+  EXPECT_TRUE(TranscriptHas("message \"Page Locked\" \"" + shown + "\"")) << Transcript();
+  const std::string holder = Value(kHolder);
+  if (c.takenOver) {
+    EXPECT_EQ(holder.substr(0, 5), "E002/");
+    EXPECT_NE(holder, "E002/GONE");
+    EXPECT_TRUE(TranscriptHas("document open")) << Transcript();
+  } else {
+    EXPECT_EQ(holder, "X9/GONE");
+    EXPECT_FALSE(TranscriptHas("document open")) << Transcript();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(LeftHeld, TakeOverTest,
+                         ::testing::Values(TakeOver{"RightYes", "chief", "Yes", true, true},
+                                           TakeOver{"RightNo", "chief", "No", false, true},
+                                           TakeOver{"NoRight", "demo", "Yes", false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace folio::testing
