@@ -50,6 +50,7 @@ struct Operation {
   bool autoSave;
   std::string before;
   std::string operation;
+  const char* repairLogged;  // the page log's line of the open that mended a half-done operation
 };
 
 class KillPointsTest : public LiveSessionFixture {
@@ -122,11 +123,11 @@ TEST_F(KillPointsTest, APageAndItsStoriesAgreeAfterAKillAtEveryStatement) {
   std::filesystem::copy(root_ + "/c", station + "/c", std::filesystem::copy_options::recursive);
   const std::string report = station + "/report.txt";
   const Operation operations[] = {
-      {"flow", true, "", kFlowLead},
+      {"flow", true, "", kFlowLead, "\tstory CTY-1004 version 1 released: marked flown on edition 1 page 1"},
       {"continue", true,
        std::string(kFlowLead) + "idle 1\nresize BODYTEXT CTY-1004 150\nselect-group BODYTEXT CTY-1004\n",
-       "menu \"&Continue Story\"\ndialog 31100\npick 5 2\npick 2 1\npress 3\n"},
-      {"save", false, kFlowLead, "save\n"},
+       "menu \"&Continue Story\"\ndialog 31100\npick 5 2\npick 2 1\npress 3\n", nullptr},
+      {"save", false, kFlowLead, "save\n", nullptr},
   };
   for (const Operation& op : operations) {
     SCOPED_TRACE(op.name);
@@ -137,12 +138,86 @@ TEST_F(KillPointsTest, APageAndItsStoriesAgreeAfterAKillAtEveryStatement) {
     int statements = 0;
     counted >> statements;
     ASSERT_GT(statements, 0);
+    int repairs = 0;
     for (int n = 1; n <= statements; ++n) {
       ASSERT_NO_FATAL_FAILURE(Reset(station));
       ASSERT_EQ(RunWorkstation(station, op, n), kKilled) << "killed at statement " << n;
       ASSERT_EQ(RunWorkstation(station, op, 0), 0) << "opened after statement " << n;
       EXPECT_EQ(Disagreement(report), "") << "killed at statement " << n << " of " << statements;
+      std::ifstream log(station + "/c/folioset/logs/pagestorylog.txt");
+      const std::string logged((std::istreambuf_iterator<char>(log)), {});
+      if (op.repairLogged != nullptr && logged.find(op.repairLogged) != std::string::npos) ++repairs;
     }
+    // A flow's kill points between its take and its save leave the mark alone: their repair is
+    // logged. (A continuation saves its page right after its unit commits: no statement lies
+    // between them; AnOpenMendsAContinuationWhosePageWasNotSaved makes those states.)
+    if (op.repairLogged != nullptr) {
+      EXPECT_GT(repairs, 0);
+    }
+  }
+}
+
+// A continuation or a discontinuation whose page was never saved (a save that failed, a page closed
+// unsaved) leaves the part's rows and the body apart; the next open of the page brings the body
+// back to its whole text, deletes the part, and logs it. Each case starts from the lead story flown
+// and then continued; the page files are then put back as they were before the continuation or
+// the part's rows taken away.
+TEST_F(KillPointsTest, AnOpenMendsAContinuationWhosePageWasNotSaved) {
+  ASSERT_NO_FATAL_FAILURE(MakeNewsroom(kDsn));
+  ASSERT_NO_FATAL_FAILURE(StartSession(Settings(true), "dialog 30000\nset 10 demo\nset 20 demo\npress 1\n"));
+  const std::string station = root_ + "/station";
+  std::filesystem::create_directories(station);
+  std::filesystem::copy(root_ + "/c", station + "/c", std::filesystem::copy_options::recursive);
+  const std::string report = station + "/report.txt";
+  const std::string select = "resize BODYTEXT CTY-1004 150\nselect-group BODYTEXT CTY-1004\n";
+  const std::string continueOnPage3 = "menu \"&Continue Story\"\ndialog 31100\npick 5 2\npick 2 1\npress 3\n";
+  auto pages = [&](const std::string& from, const std::string& to) {
+    for (const char* folder : {"/c/Layoutpages", "/s/Layoutpages"}) {
+      const std::filesystem::path target = station + to + folder;
+      std::filesystem::remove_all(target);
+      std::filesystem::create_directories(target.parent_path());
+      std::filesystem::copy(station + from + folder, target, std::filesystem::copy_options::recursive);
+    }
+  };
+  auto exec = [&](const std::string& text) {
+    return db::RunChange(db::MainConnection(), "T1", text, false) == db::ChangeResult::kDone;
+  };
+  enum Fault { kPageOfTheFlow, kPartTakenAway, kPageOfTheFirstCut };
+  struct Case {
+    const char* name;
+    Fault fault;
+    const char* logged;
+  } cases[] = {
+      {"part stored, body not cut", kPageOfTheFlow, "\trepaired: a body of story CTY-1004 with a continuation part"},
+      {"body cut, part gone", kPartTakenAway, "\trepaired: a continued body of story CTY-1004 whose continuation"},
+      {"body cut for another part", kPageOfTheFirstCut,
+       "\trepaired: a continued body of story CTY-1004 with a continuation"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NO_FATAL_FAILURE(Reset(station));
+    ASSERT_EQ(RunWorkstation(station, {"flow", true, "", kFlowLead, nullptr}, 100000), 0);
+    pages("", "/flowed");
+    ASSERT_EQ(RunWorkstation(station, {"continue", true, select, continueOnPage3, nullptr}, 100000), 0);
+    if (c.fault == kPageOfTheFlow) {
+      pages("/flowed", "");
+    } else if (c.fault == kPartTakenAway) {
+      for (const char* table : {"storyinfo", "storyinfo2", "approvedstory", "storypageassignmentdetails"})
+        ASSERT_TRUE(exec(std::string("delete from ") + table + " where storycode='" + kPart + "'"));
+      ASSERT_TRUE(exec(std::string("delete from storycontinuationtable where continuationstorycode='") + kPart + "'"));
+    } else {
+      // Continued again after the body was made shorter: a new cut and a new part, whose page was
+      // not saved.
+      pages("", "/cut");
+      const std::string shorter = "resize BODYTEXT CTY-1004 120\nselect-group BODYTEXT CTY-1004\n";
+      ASSERT_EQ(RunWorkstation(station, {"again", true, shorter, continueOnPage3, nullptr}, 100000), 0);
+      pages("/cut", "");
+    }
+    ASSERT_EQ(RunWorkstation(station, {"open", true, "", "", nullptr}, 0), 0);
+    EXPECT_EQ(Disagreement(report), "");
+    std::ifstream log(station + "/c/folioset/logs/pagestorylog.txt");
+    const std::string logged((std::istreambuf_iterator<char>(log)), {});
+    EXPECT_NE(logged.find(c.logged), std::string::npos) << logged;
   }
 }
 
