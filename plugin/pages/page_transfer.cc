@@ -82,7 +82,8 @@ bool QueuePage(const std::vector<std::string>& centres, transfer_sql::QueueRow r
   // again from the highest number then.
   return db::RunTransaction(connection.handle(), [&] {
     std::string last;
-    if (!db::FetchOne(connection.handle(), "C2", transfer_sql::LastQueueNumber(d), {{&last, 21}})) return false;
+    if (!db::FetchOne(connection.handle(), "C2", transfer_sql::LastQueueNumber(d), {{&last, 21}}))
+      return false;
     row.sno = settings::ToInteger(last);
     for (const std::string& centre : centres) {
       row.centre = centre;

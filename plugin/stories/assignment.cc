@@ -219,12 +219,14 @@ bool DeleteContinuationStory(const std::string& code, const std::string& continu
   });
 }
 
-bool DeleteContinuationRows(void* connection, const std::string& code, const std::string& continuationEdition) {
+bool DeleteContinuationRows(void* connection, const std::string& code,
+                            const std::string& continuationEdition) {
   AssignmentValues v = Values(code + "-" + continuationEdition);
   v.edition = continuationEdition;
   for (int step = 0; step < story_sql::kContinuationDeletes; ++step) {
     db::Statement s(connection, "C1");
-    if (s.ExecuteAudited(story_sql::DeleteContinuation(State().dialect, v, step)) == db::kSqlError) return false;
+    if (s.ExecuteAudited(story_sql::DeleteContinuation(State().dialect, v, step)) == db::kSqlError)
+      return false;
   }
   return true;
 }

@@ -98,7 +98,8 @@ void RefuseFlownContinuation();
 bool DeleteContinuationStory(const std::string& code, const std::string& continuationEdition);
 // The deletes of the continuation part's rows on a connection, inside the caller's unit of work.
 // False when one failed.
-bool DeleteContinuationRows(void* connection, const std::string& code, const std::string& continuationEdition);
+bool DeleteContinuationRows(void* connection, const std::string& code,
+                            const std::string& continuationEdition);
 
 }  // namespace folio
 

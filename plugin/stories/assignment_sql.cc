@@ -41,9 +41,9 @@ constexpr DialectTexts kLockStoryRows = {
     "select FLOW,pageno from storypageassignmentdetails where storycode='{C}' and Edsupcode={E} for update",
     "select FLOW,pageno from storypageassignmentdetails where storycode='{C}' and Edsupcode={E} for update"};
 // The stories marked flown on a page, for the open's comparison with the page's boxes.
-constexpr DialectTexts kFlownOnPage =
-    Same("select storycode,VersionCode from storypageassignmentdetails where edsupcode={E} and pageno={P} and "
-         "flow='Y'");
+constexpr DialectTexts kFlownOnPage = Same(
+    "select storycode,VersionCode from storypageassignmentdetails where edsupcode={E} and pageno={P} and "
+    "flow='Y'");
 // Oracle names the column FlowTime and converts the time.
 constexpr DialectTexts kMarkFlown = {
     "Update storypageassignmentdetails set Flow='Y',StoryFlowTime='{NOW}' where storycode='{C}'and "

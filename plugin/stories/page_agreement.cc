@@ -38,16 +38,18 @@ StoredPart ReadStoredPart(const std::string& storyCode, uint32_t edition) {
   v.code = ContinuationCode(storyCode, edition);
   v.edition = std::to_string(edition);
   std::string flag;
-  db::ForEachRow(db::MainConnection(), "C1", story_sql::ContinuationFlow(State().dialect, v), {{&flag, 51}}, [&] {
-    part.exists = true;
-    if (strcasecmp(flag.c_str(), "y") == 0) part.flown = true;
-  });
+  db::ForEachRow(db::MainConnection(), "C1", story_sql::ContinuationFlow(State().dialect, v), {{&flag, 51}},
+                 [&] {
+                   part.exists = true;
+                   if (strcasecmp(flag.c_str(), "y") == 0) part.flown = true;
+                 });
   std::string file;
   {
     db::Statement s(db::MainConnection(), "C1");
     if (s.Execute(FetchStoryFileText(State().dialect, v.code, 1)) != db::kSqlError) {
       int16_t rc = s.Fetch();
-      if ((rc == db::kSqlSuccess || rc == db::kSqlSuccessWithInfo) && s.GetLongText(1, &file)) part.exists = true;
+      if ((rc == db::kSqlSuccess || rc == db::kSqlSuccessWithInfo) && s.GetLongText(1, &file))
+        part.exists = true;
     }
   }
   part.matter = SectionMatter(file, "%Bodytext");
@@ -72,8 +74,8 @@ void LogPageStory(const std::string& line) {
   SYSTEMTIME now{};
   GetLocalTime(&now);
   char stamp[64];
-  std::snprintf(stamp, sizeof stamp, "%04u-%02u-%02u %02u:%02u:%02u", now.wYear, now.wMonth, now.wDay, now.wHour,
-                now.wMinute, now.wSecond);
+  std::snprintf(stamp, sizeof stamp, "%04u-%02u-%02u %02u:%02u:%02u", now.wYear, now.wMonth, now.wDay,
+                now.wHour, now.wMinute, now.wSecond);
   AppendLogLine(settings::Read(settings::kCopyPageSettingsLayoutpagelog) + "\\pagestorylog.txt",
                 std::string(stamp) + "\t" + line);
 }

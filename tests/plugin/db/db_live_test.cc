@@ -403,7 +403,8 @@ TEST_F(DbTest, AChangeThatGivesWayIsRunAgainWithoutTheDriversWords) {
   } cases[] = {
       {2, db::ChangeResult::kDone, ""},
       {0, db::ChangeResult::kError,
-       "[Database Busy] The database was busy with another workstation's change and could not finish this one. "
+       "[Database Busy] The database was busy with another workstation's change and could not finish this "
+       "one. "
        "Please try again.\n"},
   };
   for (const Case& c : cases) {

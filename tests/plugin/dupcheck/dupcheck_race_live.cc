@@ -3,10 +3,11 @@
 // both workstations are seen waiting to delete them, then lets both go at once, so that the two
 // units of work take their neighbouring ranges of the table together: both pages' text must be
 // stored every time, and no driver message shown, whichever unit the database chose to give way.
+#include <signal.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <signal.h>
 #include <string>
 #include <vector>
 
@@ -55,19 +56,22 @@ TEST_F(DupCheckRaceTest, TwoPagesPassedAtOnceAreBothStored) {
 
   Workstations stations;
   for (const char* page : {"1", "2"})
-    stations.pids.push_back(
-        testing::StartWorkstation(kWorkstationTest, {{"FOLIO_RACE_DIR", signals}, {"FOLIO_RACE_PAGE", page}}));
+    stations.pids.push_back(testing::StartWorkstation(
+        kWorkstationTest, {{"FOLIO_RACE_DIR", signals}, {"FOLIO_RACE_PAGE", page}}));
   for (int pass = 1; pass <= kPasses; ++pass) {
-    testing::HeldRows held("select id from duplicacycheck where editioncode=1 and pageno between 1 and 99 for update");
+    testing::HeldRows held(
+        "select id from duplicacycheck where editioncode=1 and pageno between 1 and 99 for update");
     ASSERT_TRUE(held.held());
     testing::Signal(signals, "go-" + std::to_string(pass));
-    ASSERT_TRUE(testing::AwaitWaiting(db::MainConnection(), "delete from duplicacycheck", 2)) << "pass " << pass;
+    ASSERT_TRUE(testing::AwaitWaiting(db::MainConnection(), "delete from duplicacycheck", 2))
+        << "pass " << pass;
     held.Release();
     for (const char* page : {"1", "2"}) {
-      ASSERT_TRUE(testing::AwaitSignal(signals, "done-" + std::to_string(pass) + "-" + page)) << "pass " << pass;
+      ASSERT_TRUE(testing::AwaitSignal(signals, "done-" + std::to_string(pass) + "-" + page))
+          << "pass " << pass;
       const std::vector<BoxText> text = PageText(pass, std::atoi(page));
-      EXPECT_EQ(Value(std::string("select count(*) from duplicacycheck where editioncode=1 and pageno=") + page +
-                      " and Matter='" + text[1].text + "'"),
+      EXPECT_EQ(Value(std::string("select count(*) from duplicacycheck where editioncode=1 and pageno=") +
+                      page + " and Matter='" + text[1].text + "'"),
                 "1")
           << "pass " << pass << " page " << page;
     }

@@ -55,7 +55,8 @@ TEST(AssignmentStatementTest, EveryDialect) {
        "select FLOW,pageno from storypageassignmentdetails where storycode='NAT-0101' and Edsupcode=1 for "
        "update"},
       {story_sql::LockStoryRows, "S",
-       "select FLOW,pageno from storypageassignmentdetails with (updlock, holdlock) where storycode='NAT-0101' "
+       "select FLOW,pageno from storypageassignmentdetails with (updlock, holdlock) where "
+       "storycode='NAT-0101' "
        "and Edsupcode=1"},
       {story_sql::FlownOnPage, "SOM",
        "select storycode,VersionCode from storypageassignmentdetails where edsupcode=1 and pageno=3 and "

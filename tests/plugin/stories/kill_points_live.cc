@@ -42,7 +42,8 @@ std::string Settings(bool autoSave) {
 constexpr const char* kOpenPageOne =
     "dialog 30000\nset 10 demo\nset 20 demo\npress 1\nmenu \"Open &Page\"\ndialog 26000\npick 4 0\npick 6 0\n"
     "press 1\nexpect dialog 32000\n";
-constexpr const char* kFlowLead = "pick 11 \"Port expansion cleared as container trade doubles\"\nclick 36 140\n";
+constexpr const char* kFlowLead =
+    "pick 11 \"Port expansion cleared as container trade doubles\"\nclick 36 140\n";
 
 // An operation: what comes before it (not counted) and the operation, as session commands.
 struct Operation {
@@ -57,18 +58,18 @@ class KillPointsTest : public LiveSessionFixture {
  protected:
   // Starts a workstation on the shared root: kill point n (0: open the page and report).
   int RunWorkstation(const std::string& station, const Operation& op, int n) {
-    return AwaitWorkstation(StartWorkstation(
-        kWorkstationTest, {{"FOLIO_KILL_ROOT", station},
-                           {"FOLIO_KILL_AT", std::to_string(n)},
-                           {"FOLIO_KILL_SAVE", op.autoSave ? "Y" : "N"},
-                           {"FOLIO_KILL_BEFORE", op.before},
-                           {"FOLIO_KILL_OPERATION", op.operation}}));
+    return AwaitWorkstation(StartWorkstation(kWorkstationTest, {{"FOLIO_KILL_ROOT", station},
+                                                                {"FOLIO_KILL_AT", std::to_string(n)},
+                                                                {"FOLIO_KILL_SAVE", op.autoSave ? "Y" : "N"},
+                                                                {"FOLIO_KILL_BEFORE", op.before},
+                                                                {"FOLIO_KILL_OPERATION", op.operation}}));
   }
   // The story as before the operation: not flown, no part, the page not made, the lock free.
   void Reset(const std::string& station) {
     for (const std::string& text :
-         {std::string("update storypageassignmentdetails set flow='N', StoryFlowTime=NULL where storycode='") + kStory +
-              "'",
+         {std::string(
+              "update storypageassignmentdetails set flow='N', StoryFlowTime=NULL where storycode='") +
+              kStory + "'",
           std::string("delete from storyinfo where storycode='") + kPart + "'",
           std::string("delete from storyinfo2 where storycode='") + kPart + "'",
           std::string("delete from approvedstory where storycode='") + kPart + "'",
@@ -92,23 +93,27 @@ class KillPointsTest : public LiveSessionFixture {
     std::getline(in, body);
     std::getline(in, continued);
     std::getline(in, kept, '\0');
-    const std::string flag = Value(std::string("select flow from storypageassignmentdetails where storycode='") +
-                                   kStory + "' and edsupcode=1 and pageno=1");
+    const std::string flag =
+        Value(std::string("select flow from storypageassignmentdetails where storycode='") + kStory +
+              "' and edsupcode=1 and pageno=1");
     if ((flag == "Y") != (body == "body")) return "flag " + flag + " with " + body;
-    const std::string parts[] = {Count("storyinfo", "storycode", kPart), Count("storyinfo2", "storycode", kPart),
-                                 Count("approvedstory", "storycode", kPart),
-                                 Count("storypageassignmentdetails", "storycode", kPart),
-                                 Count("storycontinuationtable", "continuationstorycode", kPart)};
+    const std::string parts[] = {
+        Count("storyinfo", "storycode", kPart), Count("storyinfo2", "storycode", kPart),
+        Count("approvedstory", "storycode", kPart), Count("storypageassignmentdetails", "storycode", kPart),
+        Count("storycontinuationtable", "continuationstorycode", kPart)};
     for (const std::string& c : parts) {
       if (c != parts[0]) return "part rows " + parts[0] + parts[1] + parts[2] + parts[3] + parts[4];
     }
-    if ((parts[0] == "1") != (continued == "continued")) return "part " + parts[0] + " with a " + continued + " body";
+    if ((parts[0] == "1") != (continued == "continued"))
+      return "part " + parts[0] + " with a " + continued + " body";
     if (parts[0] == "1") {
       std::string file;
       db::Statement s(db::MainConnection(), "T1");
-      if (s.Execute(FetchStoryFileText(State().dialect, kPart, 1)) != db::kSqlError && s.Fetch() == db::kSqlSuccess)
+      if (s.Execute(FetchStoryFileText(State().dialect, kPart, 1)) != db::kSqlError &&
+          s.Fetch() == db::kSqlSuccess)
         s.GetLongText(1, &file);
-      if (SectionMatter(file, "%Bodytext") != kept) return "the part holds other text than the body gave away";
+      if (SectionMatter(file, "%Bodytext") != kept)
+        return "the part holds other text than the body gave away";
     }
     return "";
   }
@@ -188,8 +193,10 @@ TEST_F(KillPointsTest, AnOpenMendsAContinuationWhosePageWasNotSaved) {
     Fault fault;
     const char* logged;
   } cases[] = {
-      {"part stored, body not cut", kPageOfTheFlow, "\trepaired: a body of story CTY-1004 with a continuation part"},
-      {"body cut, part gone", kPartTakenAway, "\trepaired: a continued body of story CTY-1004 whose continuation"},
+      {"part stored, body not cut", kPageOfTheFlow,
+       "\trepaired: a body of story CTY-1004 with a continuation part"},
+      {"body cut, part gone", kPartTakenAway,
+       "\trepaired: a continued body of story CTY-1004 whose continuation"},
       {"body cut for another part", kPageOfTheFirstCut,
        "\trepaired: a continued body of story CTY-1004 with a continuation"},
   };
@@ -204,7 +211,8 @@ TEST_F(KillPointsTest, AnOpenMendsAContinuationWhosePageWasNotSaved) {
     } else if (c.fault == kPartTakenAway) {
       for (const char* table : {"storyinfo", "storyinfo2", "approvedstory", "storypageassignmentdetails"})
         ASSERT_TRUE(exec(std::string("delete from ") + table + " where storycode='" + kPart + "'"));
-      ASSERT_TRUE(exec(std::string("delete from storycontinuationtable where continuationstorycode='") + kPart + "'"));
+      ASSERT_TRUE(exec(std::string("delete from storycontinuationtable where continuationstorycode='") +
+                       kPart + "'"));
     } else {
       // Continued again after the body was made shorter: a new cut and a new part, whose page was
       // not saved.
@@ -253,8 +261,8 @@ TEST_F(KillPointsTest, DISABLED_Workstation) {
     BoxHandle body = StoryBodyBox(kStory);
     BoxTag tag;
     std::string line, kept;
-    const bool continued =
-        body != 0 && ReadBoxTagValues(body, kScopeContent, &tag) && ReadContinuationNote(tag.note, &line, &kept);
+    const bool continued = body != 0 && ReadBoxTagValues(body, kScopeContent, &tag) &&
+                           ReadContinuationNote(tag.note, &line, &kept);
     out << (body != 0 ? "body" : "none") << "\n" << (continued ? "continued" : "whole") << "\n" << kept;
     return;
   }
@@ -264,13 +272,14 @@ TEST_F(KillPointsTest, DISABLED_Workstation) {
   size_t scanned = 0;
   bool started = false;
   State().db.beforeStatement = [&](const std::string&) {
-    for (const std::vector<std::string>& lines = transcript.lines(); !started && scanned < lines.size(); ++scanned)
+    for (const std::vector<std::string>& lines = transcript.lines(); !started && scanned < lines.size();
+         ++scanned)
       started = lines[scanned].find(kOperationStarts) != std::string::npos;
     if (started && ++statements == killAt) _exit(kKilled);
   };
-  ASSERT_NO_FATAL_FAILURE(StartSession(settings, std::string(kOpenPageOne) + std::getenv("FOLIO_KILL_BEFORE") +
-                                                     "echo " + kOperationStarts + "\n" +
-                                                     std::getenv("FOLIO_KILL_OPERATION")));
+  ASSERT_NO_FATAL_FAILURE(
+      StartSession(settings, std::string(kOpenPageOne) + std::getenv("FOLIO_KILL_BEFORE") + "echo " +
+                                 kOperationStarts + "\n" + std::getenv("FOLIO_KILL_OPERATION")));
   State().db.beforeStatement = nullptr;
   std::ofstream(report) << statements;
 }

@@ -3,11 +3,12 @@
 // rows until both workstations are seen waiting on them in the middle of their flows, then lets
 // both go at once: each story must end up flown exactly once, on the page that shows it, and the
 // other workstation must have laid nothing out and said why, never with a driver's message.
+#include <signal.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <signal.h>
 #include <string>
 #include <vector>
 
@@ -61,20 +62,24 @@ class StoryRaceTest : public LiveSessionFixture {
     for (int k = 1; k <= kRaces; ++k) {
       const std::string code = "'" + Code(k) + "'";
       const std::string file = "replace(styfile,'Library extends hours','" + Headline(k) + "')";
-      ASSERT_TRUE(Exec("insert into storyinfo (storycode, version, cols, depth, styfile, status, storydate, tdate, "
-                       "author, owner, priority, languagecode, assigned, deskcode, slug) select " +
-                       code + ", version, cols, depth, " + file +
-                       ", status, storydate, tdate, author, owner, priority, languagecode, assigned, deskcode, "
-                       "slug from storyinfo where storycode='CTY-1007'"));
+      ASSERT_TRUE(
+          Exec("insert into storyinfo (storycode, version, cols, depth, styfile, status, storydate, tdate, "
+               "author, owner, priority, languagecode, assigned, deskcode, slug) select " +
+               code + ", version, cols, depth, " + file +
+               ", status, storydate, tdate, author, owner, priority, languagecode, assigned, deskcode, "
+               "slug from storyinfo where storycode='CTY-1007'"));
       ASSERT_TRUE(Exec("insert into storyinfo2 (storycode, version, styfile) select " + code + ", version, " +
                        file + " from storyinfo2 where storycode='CTY-1007'"));
-      ASSERT_TRUE(Exec("insert into approvedstory (storycode, version, filename, TDate, author, assignedby, "
-                       "deskcode) select " +
-                       code + ", version, filename, TDate, author, assignedby, deskcode from approvedstory where "
-                       "storycode='CTY-1007'"));
-      ASSERT_TRUE(Exec("insert into storypageassignmentdetails (storycode, versioncode, edsupcode, edorsup, "
-                       "pagecode, pageno, zone, flow, noofcols, depthofstory, priority) values (" +
-                       code + ",1,1,'E',1,1,'A','N',1,10,'Low'),(" + code + ",1,1,'E',1,2,'A','N',1,10,'Low')"));
+      ASSERT_TRUE(
+          Exec("insert into approvedstory (storycode, version, filename, TDate, author, assignedby, "
+               "deskcode) select " +
+               code +
+               ", version, filename, TDate, author, assignedby, deskcode from approvedstory where "
+               "storycode='CTY-1007'"));
+      ASSERT_TRUE(
+          Exec("insert into storypageassignmentdetails (storycode, versioncode, edsupcode, edorsup, "
+               "pagecode, pageno, zone, flow, noofcols, depthofstory, priority) values (" +
+               code + ",1,1,'E',1,1,'A','N',1,10,'Low'),(" + code + ",1,1,'E',1,2,'A','N',1,10,'Low')"));
     }
   }
 };
@@ -107,7 +112,8 @@ TEST_F(StoryRaceTest, TwoWorkstationsFlowingOneStoryAtOnceFlowItOnce) {
 
   Workstations stations;
   for (const char* row : {"0", "1"})
-    stations.pids.push_back(StartWorkstation(kWorkstationTest, {{"FOLIO_RACE_DIR", signals}, {"FOLIO_RACE_PAGE_ROW", row}}));
+    stations.pids.push_back(
+        StartWorkstation(kWorkstationTest, {{"FOLIO_RACE_DIR", signals}, {"FOLIO_RACE_PAGE_ROW", row}}));
   ASSERT_TRUE(AwaitSignal(signals, "ready-0") && AwaitSignal(signals, "ready-1"));
   std::vector<std::unique_ptr<HeldRows>> held;
   for (int k = 1; k <= kRaces; ++k) {
@@ -135,8 +141,9 @@ TEST_F(StoryRaceTest, TwoWorkstationsFlowingOneStoryAtOnceFlowItOnce) {
   }
   for (int k = 1; k <= kRaces; ++k) {
     const std::string code = Code(k);
-    EXPECT_EQ(Value("select count(*) from storypageassignmentdetails where storycode='" + code + "' and flow='Y'"),
-              "1")
+    EXPECT_EQ(
+        Value("select count(*) from storypageassignmentdetails where storycode='" + code + "' and flow='Y'"),
+        "1")
         << code;
     const std::string flownOn =
         Value("select pageno from storypageassignmentdetails where storycode='" + code + "' and flow='Y'");
@@ -164,9 +171,9 @@ TEST_F(StoryRaceTest, DISABLED_Workstation) {
   MakeWorkstation();
   PrepareFolders();
   platform::SetMachineName(std::string("RACE") + row);
-  ASSERT_NO_FATAL_FAILURE(StartSession(Settings(), std::string(kLogIn) +
-                                                       "menu \"Open &Page\"\ndialog 26000\npick 4 0\npick 6 " + row +
-                                                       "\npress 1\nexpect dialog 32000\n"));
+  ASSERT_NO_FATAL_FAILURE(
+      StartSession(Settings(), std::string(kLogIn) + "menu \"Open &Page\"\ndialog 26000\npick 4 0\npick 6 " +
+                                   row + "\npress 1\nexpect dialog 32000\n"));
   const size_t before = transcript.lines().size();
   Signal(signals, std::string("ready-") + row);
   ASSERT_TRUE(AwaitSignal(signals, "go"));
@@ -175,7 +182,8 @@ TEST_F(StoryRaceTest, DISABLED_Workstation) {
     Run("pick 11 \"" + Headline(k) + "\"\nclick " + std::to_string(x) + " " + std::to_string(y) + "\n");
   }
   std::ofstream result(std::string(signals) + "/result-" + row);
-  for (int k = 1; k <= kRaces; ++k) result << Code(k) << " " << (StoryBodyBox(Code(k)) != 0 ? "body" : "none") << "\n";
+  for (int k = 1; k <= kRaces; ++k)
+    result << Code(k) << " " << (StoryBodyBox(Code(k)) != 0 ? "body" : "none") << "\n";
   std::ofstream told(std::string(signals) + "/messages-" + row);
   for (size_t i = before; i < transcript.lines().size(); ++i) {
     if (transcript.lines()[i].rfind("message ", 0) == 0) told << transcript.lines()[i] << "\n";

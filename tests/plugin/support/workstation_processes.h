@@ -31,9 +31,10 @@ namespace folio::testing {
 
 // Starts this executable running one test (suite.name, a DISABLED_ test) with extra environment
 // variables. Answers the process id.
-inline pid_t StartWorkstation(const std::string& test, const std::vector<std::pair<std::string, std::string>>& env) {
-  std::vector<std::string> args = {"/proc/self/exe", "--gtest_filter=" + test, "--gtest_also_run_disabled_tests",
-                                   "--gtest_brief=1"};
+inline pid_t StartWorkstation(const std::string& test,
+                              const std::vector<std::pair<std::string, std::string>>& env) {
+  std::vector<std::string> args = {"/proc/self/exe", "--gtest_filter=" + test,
+                                   "--gtest_also_run_disabled_tests", "--gtest_brief=1"};
   std::vector<std::string> vars;
   for (char** e = environ; *e != nullptr; ++e) vars.emplace_back(*e);
   for (const auto& [name, value] : env) vars.push_back(name + "=" + value);
