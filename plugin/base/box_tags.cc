@@ -139,11 +139,15 @@ bool WriteBoxTag(BoxHandle box, int32_t scope, const std::string& elementName, c
   return WriteBoxTagValues(box, scope, tag);
 }
 
-int32_t FindStoryBody(const std::string& storyCode) {
-  BoxHandle found = WalkBoxes([&](BoxHandle box) {
+BoxHandle StoryBodyBox(const std::string& storyCode) {
+  return WalkBoxes([&](BoxHandle box) {
     BoxTag tag;
     return ReadBoxTagValues(box, kScopeContent, &tag) && IsStoryBody(tag, storyCode);
   });
+}
+
+int32_t FindStoryBody(const std::string& storyCode) {
+  BoxHandle found = StoryBodyBox(storyCode);
   if (found == 0) return 0;
   Host().SelectBox(found);
   Host().SetToolMode(0);

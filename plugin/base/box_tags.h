@@ -119,6 +119,8 @@ bool WriteBoxTag(BoxHandle box, int32_t scope, const std::string& element, const
 // Writes a full record (the story flow's body box, Continue Story's note, Shoulder Down's flag).
 bool WriteBoxTagValues(BoxHandle box, int32_t scope, const BoxTag& tag);
 
+// The first "BODYTEXT" box (scope 1) of the story in the front document, in host order; 0 when none.
+BoxHandle StoryBodyBox(const std::string& storyCode);
 // Selects the first "BODYTEXT" box (scope 1) of the story, in host order, and sets tool mode 0.
 // Returns 1, or 0 with the selection left as it was.
 int32_t FindStoryBody(const std::string& storyCode);

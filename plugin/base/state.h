@@ -124,6 +124,16 @@ struct DbState {
   uint64_t commandEntry = 0;  // the host entry the current command began in
   bool reconnectTried = false;
   bool unreachable = false;
+  // Connections with a unit of work open (db::Transaction): a statement there that loses a deadlock
+  // cannot be run again alone, the whole unit is.
+  std::vector<void*> inTransaction;
+  // Set when a statement gave way to another workstation's (a deadlock or a lock wait that timed
+  // out); db::RunTransaction clears it before each try.
+  bool gaveWay = false;
+  bool gaveWayInUnit = false;  // the last statement that gave way was inside a unit of work
+  // When set, called with each statement's text just before it runs (tests stop or hold a
+  // workstation at a chosen statement).
+  std::function<void(const std::string&)> beforeStatement;
 };
 
 // The paper day as the database server's clock gives it (db/paper_date.h names the fields).

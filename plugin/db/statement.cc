@@ -8,6 +8,7 @@
 #include "plugin/base/message_box.h"
 #include "plugin/db/odbc.h"
 #include "plugin/db/sql_text.h"
+#include "plugin/db/transaction.h"
 
 namespace folio::db {
 
@@ -50,6 +51,10 @@ Diagnostic ReadDiagnostic(SQLSMALLINT handleType, SQLHANDLE handle, size_t maxMe
   d.message = reinterpret_cast<const char*>(message.data());
   if (d.message.size() > maxMessage) d.message.resize(maxMessage);
   return d;
+}
+
+bool GaveWay(const Diagnostic& d) {
+  return d.state == "40001" || d.nativeCode == 1213 || d.nativeCode == 1205;
 }
 
 SQLRETURN Checked(const char* call, SQLSMALLINT handleType, SQLHANDLE handle, SQLRETURN rc,
@@ -234,7 +239,14 @@ void ShowDiagnostic(const Diagnostic& d) {
 
 void ReportStatementError(int16_t rc, void* statementHandle) {
   if (rc != kSqlError) return;
-  ShowDiagnostic(ReadDiagnostic(SQL_HANDLE_STMT, statementHandle, kDiagnosticMessageLength));
+  Diagnostic d = ReadDiagnostic(SQL_HANDLE_STMT, statementHandle, kDiagnosticMessageLength);
+  if (!GaveWay(d)) {
+    ShowDiagnostic(d);
+    return;
+  }
+  // The statement gave way to another workstation's work: the unit it belongs to is run again
+  // (RunTransaction); outside one it has been run again already.
+  if (!State().db.gaveWayInUnit) ReportBusy();
 }
 
 void BackupStatement(const std::string& statementText) {
@@ -329,6 +341,7 @@ void Statement::FailUnallocated() {
 }
 
 int16_t Statement::ExecuteOnce(std::string& run) {
+  if (State().db.beforeStatement) State().db.beforeStatement(run);
   return FOLIO_ODBC_DETAIL(cursorName_ + " " + run, SQLExecDirect, SQL_HANDLE_STMT, handle_, handle_,
                            reinterpret_cast<SQLCHAR*>(run.data()), SQL_NTS);
 }
@@ -362,6 +375,18 @@ int16_t Statement::ExecuteUnreported(const std::string& text) {
       db.lastReturnCode = kSqlError;
       return kSqlError;
     }
+  }
+  if (rc == kSqlError && handle_ != nullptr &&
+      GaveWay(ReadDiagnostic(SQL_HANDLE_STMT, handle_, kDiagnosticMessageLength))) {
+    // Another workstation's work held the rows. Inside a unit of work the database has rolled the
+    // whole unit back, which runs again as a whole; a statement on its own simply runs again.
+    db.gaveWayInUnit = InTransaction(connection_);
+    for (int tries = 1; !db.gaveWayInUnit && tries < kStatementTries; ++tries) {
+      rc = ExecuteOnce(run);
+      if (rc != kSqlError || !GaveWay(ReadDiagnostic(SQL_HANDLE_STMT, handle_, kDiagnosticMessageLength)))
+        break;
+    }
+    if (rc == kSqlError) db.gaveWay = true;
   }
   db.lastReturnCode = rc;
   return rc;
@@ -522,6 +547,8 @@ ChangeResult RunChange(void* connection, const std::string& cursor, const std::s
   if (!s.ok()) return ChangeResult::kError;  // told already
   Diagnostic d = ReadDiagnostic(SQL_HANDLE_STMT, s.handle(), kDiagnosticMessageLength);
   if (d.state == "23000" || d.state == "45000") return ChangeResult::kRefused;
+  // A deadlock inside a unit of work: the unit runs again (RunTransaction) without a word.
+  if (GaveWay(d) && State().db.gaveWayInUnit) return ChangeResult::kError;
   ReportStatementError(static_cast<int16_t>(rc), s.handle());
   return ChangeResult::kError;
 }

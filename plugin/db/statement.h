@@ -31,6 +31,14 @@ struct Diagnostic {
   std::string message;
 };
 
+// True when the database made the statement give way to another connection's work: a deadlock
+// (SQLSTATE 40001, MariaDB 1213, also a cluster's conflict) or a lock wait that timed out (1205).
+// Such a statement is run again (alone, or with its whole unit of work; transaction.h), and its
+// driver message is never shown.
+bool GaveWay(const Diagnostic& d);
+// How often a statement outside a unit of work is run when it gives way.
+inline constexpr int kStatementTries = 4;
+
 // Opens the main connection with the host's utility service (OpenDbConnection) and allocates its
 // three main statements. A main connection opened before is closed first. On any failure shows
 // "Error in connecting to database." (title "ERROR") and returns 0; 1 on success.
@@ -87,7 +95,9 @@ bool DatabaseUnreachable();
 
 // Shows a failed statement to the user: for rc -1 only, the first diagnostic record of the handle
 // as two messages, the state titled "SQLState" and then the text (up to 500 characters) titled
-// "Error". Every other result passes silently.
+// "Error". Every other result passes silently. A statement that gave way to another workstation's
+// (GaveWay) is not shown this way: inside a unit of work it is silent (the unit is run again),
+// elsewhere the user is told the database was busy.
 void ReportStatementError(int16_t rc, void* statementHandle);
 
 // Copies the text of a changing statement into "backuptable" on the main connection. The audit row

@@ -1,5 +1,9 @@
 #include "plugin/db/transaction.h"
 
+#include <algorithm>
+
+#include "plugin/base/message_box.h"
+#include "plugin/base/state.h"
 #include "plugin/db/odbc.h"
 
 namespace folio::db {
@@ -13,10 +17,17 @@ bool SetAutoCommit(void* connection, bool on) {
   return SQL_SUCCEEDED(rc);
 }
 
+void Forget(void* connection) {
+  std::vector<void*>& open = State().db.inTransaction;
+  auto at = std::find(open.begin(), open.end(), connection);
+  if (at != open.end()) open.erase(at);
+}
+
 }  // namespace
 
 Transaction::Transaction(void* connection) : connection_(connection) {
   begun_ = connection_ != nullptr && SetAutoCommit(connection_, false);
+  if (begun_) State().db.inTransaction.push_back(connection_);
 }
 
 Transaction::~Transaction() {
@@ -28,9 +39,12 @@ bool Transaction::Commit() {
   SQLRETURN rc = FOLIO_ODBC(SQLEndTran, SQL_HANDLE_DBC, connection_, SQL_HANDLE_DBC, connection_, SQL_COMMIT);
   done_ = true;
   if (!SQL_SUCCEEDED(rc)) {
+    // A cluster refuses a conflicting unit at its commit.
+    if (GaveWay(ReadDiagnostic(SQL_HANDLE_DBC, connection_, 500))) State().db.gaveWay = true;
     FOLIO_ODBC(SQLEndTran, SQL_HANDLE_DBC, connection_, SQL_HANDLE_DBC, connection_, SQL_ROLLBACK);
   }
   SetAutoCommit(connection_, true);
+  Forget(connection_);
   return SQL_SUCCEEDED(rc);
 }
 
@@ -39,6 +53,35 @@ void Transaction::End(bool commit) {
              static_cast<SQLSMALLINT>(commit ? SQL_COMMIT : SQL_ROLLBACK));
   done_ = true;
   SetAutoCommit(connection_, true);
+  Forget(connection_);
+}
+
+bool InTransaction(void* connection) {
+  const std::vector<void*>& open = State().db.inTransaction;
+  return connection != nullptr && std::find(open.begin(), open.end(), connection) != open.end();
+}
+
+void ReportBusy() {
+  ShowMessage(
+      "The database was busy with another workstation's change and could not finish this one. Please try "
+      "again.",
+      "Database Busy");
+}
+
+bool RunTransaction(void* connection, const std::function<bool()>& work) {
+  for (int attempt = 1;; ++attempt) {
+    State().db.gaveWay = false;
+    {
+      Transaction unit(connection);
+      if (!unit.ok()) return false;
+      if (work() && unit.Commit()) return true;
+    }
+    if (!State().db.gaveWay) return false;
+    if (attempt == kTransactionTries) {
+      ReportBusy();
+      return false;
+    }
+  }
 }
 
 }  // namespace folio::db

@@ -1,8 +1,15 @@
 // A unit of work on one connection: every statement run between Begin and Commit takes effect
 // together or not at all. Leaving the scope without Commit rolls back. The connection is back in
 // auto-commit afterwards either way.
+//
+// Two workstations that change the same rows at once can deadlock in the database, which then
+// rolls one unit back (and a cluster refuses one at commit). That is an answer, not a fault:
+// RunTransaction runs the unit again, a few times, and the user only hears of it when every try
+// gave way; a driver's words are never shown for it.
 #ifndef FOLIOSET_PLUGIN_DB_TRANSACTION_H_
 #define FOLIOSET_PLUGIN_DB_TRANSACTION_H_
+
+#include <functional>
 
 namespace folio::db {
 
@@ -24,6 +31,22 @@ class Transaction {
   bool begun_ = false;
   bool done_ = false;
 };
+
+// How often a unit of work that gave way to another workstation's is run.
+inline constexpr int kTransactionTries = 4;
+
+// Runs work in a transaction on the connection and commits when it answers true. When work or the
+// commit failed because the database chose this unit to give way (a deadlock, a lock wait that
+// timed out, a cluster's conflict), the unit is rolled back and run again, up to kTransactionTries
+// times in all; after the last the user is told the database was busy. work must start from
+// nothing each time (it reads what it needs inside). True when committed.
+bool RunTransaction(void* connection, const std::function<bool()>& work);
+
+// True when the connection has a unit of work open.
+bool InTransaction(void* connection);
+
+// Tells the user that a change gave way to another workstation's every time it was tried.
+void ReportBusy();
 
 }  // namespace folio::db
 

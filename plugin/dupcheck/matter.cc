@@ -28,34 +28,36 @@ bool StorePageRows(uint32_t edition, uint32_t page, const std::vector<BoxText>& 
   const std::string e = std::to_string(edition), p = std::to_string(page);
   db::OwnConnection connection;
   if (!connection.open()) return false;
-  db::Transaction work(connection.handle());
-  if (!work.ok()) return false;
-  {
-    db::Statement remove(connection.handle(), "C10");
-    if (!Succeeded(remove.Execute(sql::DeletePage(d, e, p)))) return false;
-  }
-  for (const BoxText& box : boxes) {
-    if (box.length < kShortestStoredText) continue;
-    const std::string matter = StoredText(box.text);
-    const std::string boxId = std::to_string(box.boxId);
+  // Two pages passed at once take neighbouring ranges of the table and can deadlock: the page that
+  // gives way is stored again, whole.
+  return db::RunTransaction(connection.handle(), [&] {
     {
-      db::Statement insert(connection.handle(), "H20");
-      if (!Succeeded(insert.Execute(sql::InsertRow(d, e, p, boxId, matter)))) return false;
+      db::Statement remove(connection.handle(), "C10");
+      if (!Succeeded(remove.Execute(sql::DeletePage(d, e, p)))) return false;
     }
-    std::string rowId;
-    {
-      db::Statement id(connection.handle(), "H21");
-      if (!Succeeded(id.Execute(sql::LastRowId(d)))) return false;
-      id.BindText(1, &rowId, 21);
-      int16_t rc = id.Fetch();
-      if (rc != db::kSqlSuccess && rc != db::kSqlSuccessWithInfo) return false;
+    for (const BoxText& box : boxes) {
+      if (box.length < kShortestStoredText) continue;
+      const std::string matter = StoredText(box.text);
+      const std::string boxId = std::to_string(box.boxId);
+      {
+        db::Statement insert(connection.handle(), "H20");
+        if (!Succeeded(insert.Execute(sql::InsertRow(d, e, p, boxId, matter)))) return false;
+      }
+      std::string rowId;
+      {
+        db::Statement id(connection.handle(), "H21");
+        if (!Succeeded(id.Execute(sql::LastRowId(d)))) return false;
+        id.BindText(1, &rowId, 21);
+        int16_t rc = id.Fetch();
+        if (rc != db::kSqlSuccess && rc != db::kSqlSuccessWithInfo) return false;
+      }
+      for (const std::string& text : InsertGramStatements(d, e, rowId, GramsOf(matter))) {
+        db::Statement grams(connection.handle(), "H22");
+        if (!Succeeded(grams.Execute(text))) return false;
+      }
     }
-    for (const std::string& text : InsertGramStatements(d, e, rowId, GramsOf(matter))) {
-      db::Statement grams(connection.handle(), "H22");
-      if (!Succeeded(grams.Execute(text))) return false;
-    }
-  }
-  return work.Commit();
+    return true;
+  });
 }
 
 void PurgeOldRows(void* connection, const std::string& workDate) {

@@ -79,21 +79,24 @@ bool QueuePage(const std::vector<std::string>& centres, transfer_sql::QueueRow r
   const DbDialect d = State().dialect;
   db::OwnConnection connection;
   if (!connection.open()) return false;
-  db::Transaction work(connection.handle());
-  if (!work.ok()) return false;
-  std::string last;
-  if (!db::FetchOne(connection.handle(), "C2", transfer_sql::LastQueueNumber(d), {{&last, 21}})) return false;
-  row.sno = settings::ToInteger(last);
-  for (const std::string& centre : centres) {
-    row.centre = centre;
-    db::ChangeResult result = db::ChangeResult::kRefused;
-    for (int t = 0; t < kQueueNumberTries && result == db::ChangeResult::kRefused; ++t) {
-      ++row.sno;
-      result = db::RunChange(connection.handle(), "C3", transfer_sql::InsertQueueRow(d, row), false);
+  // Two workstations queueing at once can deadlock on the numbers: the one that gives way queues
+  // again from the highest number then.
+  return db::RunTransaction(connection.handle(), [&] {
+    std::string last;
+    if (!db::FetchOne(connection.handle(), "C2", transfer_sql::LastQueueNumber(d), {{&last, 21}}))
+      return false;
+    row.sno = settings::ToInteger(last);
+    for (const std::string& centre : centres) {
+      row.centre = centre;
+      db::ChangeResult result = db::ChangeResult::kRefused;
+      for (int t = 0; t < kQueueNumberTries && result == db::ChangeResult::kRefused; ++t) {
+        ++row.sno;
+        result = db::RunChange(connection.handle(), "C3", transfer_sql::InsertQueueRow(d, row), false);
+      }
+      if (result != db::ChangeResult::kDone) return false;
     }
-    if (result != db::ChangeResult::kDone) return false;
-  }
-  return work.Commit();
+    return true;
+  });
 }
 
 // The page file in the transfer folder: "cfopath" + "\" + the page's day + "\" + its name.

@@ -5,6 +5,7 @@
 #include "plugin/base/message_box.h"
 #include "plugin/db/paper_date.h"
 #include "plugin/db/statement.h"
+#include "plugin/db/transaction.h"
 #include "win32/windows.h"
 
 namespace folio {
@@ -95,6 +96,51 @@ void MarkStoryFlown(const std::string& code, int32_t version, bool keepPageNumbe
   RunChange(story_sql::MarkFlown(State().dialect, v));
 }
 
+StoryTake TakeStory(const std::string& code, int32_t version, bool keepPageNumber) {
+  StoryTake take;
+  AssignmentValues v = Values(code, std::to_string(version));
+  v.now = ServerDateTime();
+  const DbDialect d = State().dialect;
+  db::OwnConnection connection;
+  if (!connection.open()) return take;
+  auto change = [&](const std::string& text) {
+    db::Statement s(connection.handle(), "C1");
+    return s.ExecuteAudited(text) != db::kSqlError;
+  };
+  const bool done = db::RunTransaction(connection.handle(), [&] {
+    take = StoryTake{};
+    {
+      db::Statement lock(connection.handle(), "C1");
+      if (lock.Execute(story_sql::LockStoryRows(d, v)) == db::kSqlError) return false;
+      std::string flag;
+      int32_t page = 0;
+      lock.BindText(1, &flag, 51);
+      lock.Bind(2, &page);
+      for (int16_t rc = lock.Fetch(); rc != db::kSqlNoData; rc = lock.Fetch()) {
+        if (!Fetched(rc)) return false;
+        if (take.result != StoryTake::kFlown && strcasecmp(flag.c_str(), "Y") == 0) {
+          take.result = StoryTake::kFlown;
+          take.flownPage = page;
+        }
+      }
+    }
+    if (take.result == StoryTake::kFlown) return true;  // nothing changed; the locks go
+    if (keepPageNumber && !change(story_sql::KeepPageNumber(d, v))) return false;
+    if (!change(story_sql::MarkFlown(d, v))) return false;
+    take.result = StoryTake::kTaken;
+    return true;
+  });
+  if (!done) take = StoryTake{};
+  if (take.result == StoryTake::kFlown) State().stories.flownPage = take.flownPage;
+  return take;
+}
+
+void ReportStoryTakenElsewhere(int32_t page) {
+  ShowMessage("This story was flown on page " + std::to_string(page) +
+                  " from another workstation a moment ago. It is not flown here.",
+              "Story Flown");
+}
+
 void ReleaseStoryFromPage(const std::string& code, int32_t version) {
   AssignmentValues v = Values(code, std::to_string(version));
   RunChange(story_sql::ReleaseHold(State().dialect, v));
@@ -114,11 +160,6 @@ void NormalisePageFlags(uint32_t edition, uint32_t page) {
   v.page = std::to_string(page);
   RunChange(story_sql::NormaliseAssigned(State().dialect, v));
   RunChange(story_sql::NormaliseHeld(State().dialect, v));
-}
-
-void ResetPageFlowFlags() {
-  if (db::MainConnection() == nullptr) return;
-  NormalisePageFlags(State().page.editionCode, State().page.pageId);
 }
 
 int32_t ReadBodyColumns(const std::string& code, int32_t version) {
@@ -171,8 +212,22 @@ bool DeleteContinuationStory(const std::string& code, const std::string& continu
     RefuseFlownContinuation();
     return false;
   }
-  for (int step = 0; step < story_sql::kContinuationDeletes; ++step)
-    RunChange(story_sql::DeleteContinuation(State().dialect, v, step));
+  db::OwnConnection connection;
+  if (!connection.open()) return false;
+  return db::RunTransaction(connection.handle(), [&] {
+    return DeleteContinuationRows(connection.handle(), code, continuationEdition);
+  });
+}
+
+bool DeleteContinuationRows(void* connection, const std::string& code,
+                            const std::string& continuationEdition) {
+  AssignmentValues v = Values(code + "-" + continuationEdition);
+  v.edition = continuationEdition;
+  for (int step = 0; step < story_sql::kContinuationDeletes; ++step) {
+    db::Statement s(connection, "C1");
+    if (s.ExecuteAudited(story_sql::DeleteContinuation(State().dialect, v, step)) == db::kSqlError)
+      return false;
+  }
   return true;
 }
 

@@ -34,6 +34,8 @@ std::string PlacedInEdition(const DbDialect& d, const AssignmentValues& v);
 std::string FlagOnPage(const DbDialect& d, const AssignmentValues& v);
 std::string KeepPageNumber(const DbDialect& d, const AssignmentValues& v);
 std::string MarkFlown(const DbDialect& d, const AssignmentValues& v);
+std::string LockStoryRows(const DbDialect& d, const AssignmentValues& v);
+std::string FlownOnPage(const DbDialect& d, const AssignmentValues& v);
 std::string ReleaseHold(const DbDialect& d, const AssignmentValues& v);
 std::string ReleaseFree(const DbDialect& d, const AssignmentValues& v);
 // Version "0" matches every version.
@@ -66,6 +68,20 @@ bool IsPlacedInEdition(const std::string& code, int32_t* page);
 std::string ReadFlagOnPage(const std::string& code, int32_t version, uint32_t edition, uint32_t page);
 // The page-number update and 'Y' with the server's time, on the current edition and page.
 void MarkStoryFlown(const std::string& code, int32_t version, bool keepPageNumber);
+
+// Taking a story for the open page is one unit of work: the story's rows in the edition are locked,
+// and only when none of them is flown is the story marked flown here (MarkStoryFlown's statements).
+// Two workstations flowing one story at once onto different pages thus take it one after the
+// other, and the second finds it flown. A flow takes its story before it makes a box, so that a
+// story is never laid out on a page that did not get it.
+struct StoryTake {
+  enum Result { kTaken, kFlown, kError } result = kError;
+  int32_t flownPage = 0;  // kFlown: the page it is flown on
+};
+StoryTake TakeStory(const std::string& code, int32_t version, bool keepPageNumber);
+// Tells the user that another workstation took the story a moment before this one.
+void ReportStoryTakenElsewhere(int32_t page);
+
 // 'Y' -> 'D' -> 'N' on the current edition and page.
 void ReleaseStoryFromPage(const std::string& code, int32_t version);
 void ResetStoryOnPage(const std::string& code, const std::string& version, uint32_t edition, uint32_t page);
@@ -77,8 +93,13 @@ bool IsSimilarStoryPlaced(const std::string& code, bool isOld, bool isNew);
 // Tells the user that a flown continuation part keeps its story, and marks the story not deletable
 // (a deletion under way is vetoed).
 void RefuseFlownContinuation();
-// Deletes the continuation part (code + "-" + edition) unless it is flown; false when refused.
+// Deletes the continuation part (code + "-" + edition) unless it is flown, all its rows or none;
+// false when refused or not deleted.
 bool DeleteContinuationStory(const std::string& code, const std::string& continuationEdition);
+// The deletes of the continuation part's rows on a connection, inside the caller's unit of work.
+// False when one failed.
+bool DeleteContinuationRows(void* connection, const std::string& code,
+                            const std::string& continuationEdition);
 
 }  // namespace folio
 

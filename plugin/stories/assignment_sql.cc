@@ -32,6 +32,18 @@ constexpr DialectTexts kFlagOnPage = Same(
 constexpr DialectTexts kKeepPageNumber = Same(
     "Update storypageassignmentdetails set pageno='{P}' where storycode='{C}'and VersionCode={V} and "
     "edsupcode={E} and pageno = {P}");
+// The take's lock: every row of the story in the edition, held until the take ends, so that two
+// workstations taking the same story for different pages do it one after the other. SQL Server
+// asks for the lock on the table instead of after the statement.
+constexpr DialectTexts kLockStoryRows = {
+    "select FLOW,pageno from storypageassignmentdetails with (updlock, holdlock) where storycode='{C}' and "
+    "Edsupcode={E}",
+    "select FLOW,pageno from storypageassignmentdetails where storycode='{C}' and Edsupcode={E} for update",
+    "select FLOW,pageno from storypageassignmentdetails where storycode='{C}' and Edsupcode={E} for update"};
+// The stories marked flown on a page, for the open's comparison with the page's boxes.
+constexpr DialectTexts kFlownOnPage = Same(
+    "select storycode,VersionCode from storypageassignmentdetails where edsupcode={E} and pageno={P} and "
+    "flow='Y'");
 // Oracle names the column FlowTime and converts the time.
 constexpr DialectTexts kMarkFlown = {
     "Update storypageassignmentdetails set Flow='Y',StoryFlowTime='{NOW}' where storycode='{C}'and "
@@ -120,6 +132,10 @@ std::string KeepPageNumber(const DbDialect& d, const AssignmentValues& v) {
   return Build(kKeepPageNumber, d, v);
 }
 std::string MarkFlown(const DbDialect& d, const AssignmentValues& v) { return Build(kMarkFlown, d, v); }
+std::string LockStoryRows(const DbDialect& d, const AssignmentValues& v) {
+  return Build(kLockStoryRows, d, v);
+}
+std::string FlownOnPage(const DbDialect& d, const AssignmentValues& v) { return Build(kFlownOnPage, d, v); }
 std::string ReleaseHold(const DbDialect& d, const AssignmentValues& v) { return Build(kReleaseHold, d, v); }
 std::string ReleaseFree(const DbDialect& d, const AssignmentValues& v) { return Build(kReleaseFree, d, v); }
 std::string ResetOnPage(const DbDialect& d, const AssignmentValues& v) {

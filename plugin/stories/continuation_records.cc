@@ -6,6 +6,7 @@
 #include "plugin/base/shared_routines.h"
 #include "plugin/db/sql_text.h"
 #include "plugin/db/statement.h"
+#include "plugin/db/transaction.h"
 #include "plugin/stories/assignment.h"
 #include "plugin/stories/continuation_file.h"
 #include "plugin/stories/story_file.h"
@@ -114,8 +115,8 @@ namespace {
 // The trace files take the statement each step is about to run.
 void Trace(const char* path, const std::string& text) { WriteTextFile(path, text, "w"); }
 
-bool Run(const std::string& text, bool logged) {
-  db::Statement s(db::MainConnection(), "C1");
+bool Run(void* connection, const std::string& text, bool logged) {
+  db::Statement s(connection, "C1");
   return (logged ? s.ExecuteAudited(text) : s.Execute(text)) != db::kSqlError;
 }
 
@@ -167,8 +168,6 @@ bool CreateContinuationRecords(const std::string& storyCode, int32_t version, in
     ShowMessage("The Story has already been continue. First Discontinue the Story", "Error");
     return false;
   }
-  if (!DeleteContinuationStory(storyCode, std::to_string(page.editionCode))) return false;
-
   std::string file;
   if (!CopyFileA(kContinuationFileSource, kContinuationFileCopy, FALSE) ||
       !ReadTextFile(kContinuationFileCopy, &file)) {
@@ -186,26 +185,28 @@ bool CreateContinuationRecords(const std::string& storyCode, int32_t version, in
   v.chosenPage = chosenPage;
   v.file = FromDiskLineEnds(file);
 
-  auto undo = [&] {
-    DeleteContinuationStory(storyCode, v.edition);
-    return false;
-  };
-  std::vector<std::string> inserts = continuation_sql::Inserts(dialect, v);
-  for (size_t i = 0; i < inserts.size(); ++i) {
-    if (i + 1 == inserts.size()) Trace(kContinuationTrace, inserts[i]);
-    if (!Run(inserts[i], true)) return undo();
-  }
+  // The continued story's record is read first; the earlier part's deletion and every row of the
+  // new part are then one unit of work: a part is stored whole or not at all.
   std::string read = continuation_sql::ReadContinuedStory(dialect, v);
   Trace(kContinuedStoryTrace, read);
   v.row = ReadContinuedStoryRow(read);
+  std::vector<std::string> inserts = continuation_sql::Inserts(dialect, v);
   std::vector<std::string> updates = continuation_sql::Updates(dialect, v);
+  Trace(kContinuationTrace, inserts.back());
   Trace(kContinuationTrace, updates[0]);
   Trace(kContinuationApprovalTrace, updates[1]);
-  for (const std::string& text : updates) {
-    if (!Run(text, true)) return undo();
-  }
-  if (!Run(continuation_sql::ListContinuation(dialect, v), false)) return undo();
-  return true;
+  db::OwnConnection connection;
+  if (!connection.open()) return false;
+  return db::RunTransaction(connection.handle(), [&] {
+    if (!DeleteContinuationRows(connection.handle(), storyCode, v.edition)) return false;
+    for (const std::string& text : inserts) {
+      if (!Run(connection.handle(), text, true)) return false;
+    }
+    for (const std::string& text : updates) {
+      if (!Run(connection.handle(), text, true)) return false;
+    }
+    return Run(connection.handle(), continuation_sql::ListContinuation(dialect, v), false);
+  });
 }
 
 }  // namespace folio

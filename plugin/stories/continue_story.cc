@@ -50,23 +50,31 @@ int32_t ContinueStory(const std::string& pageText, const std::string& columnsTex
   const int32_t version = boxes.bodyTag.version;
   const uint32_t edition = State().page.editionCode;
 
-  // A body continued before: its part is taken back first, so that the whole text is cut anew.
+  // A body continued before gets its text back first, so that the whole text is cut anew. Its
+  // part's rows stay until the new part replaces them in one unit of work; when this continuation
+  // stops before that, the earlier part goes, as the body no longer gives its text away.
   std::string keptLine, keptMatter;
+  bool takenBack = false;
   if (ReadContinuationNote(boxes.bodyTag.note, &keptLine, &keptMatter)) {
     if (IsContinuationFlown(code, edition)) {
       ShowMessage("The Story has already been continue. First Discontinue the Story", "Error");
       return 0;
     }
-    if (!TakeBackContinuation(boxes)) return 0;
+    GiveBackKeptText(boxes);
     ReadBoxTagValues(boxes.body, kScopeContent, &boxes.bodyTag);
+    takenBack = true;
   }
+  auto stop = [&] {
+    if (takenBack) DeleteContinuationStory(code, std::to_string(edition));
+    return 0;
+  };
 
   const int32_t depth = Host().GetLineCount(boxes.body);
   std::string storyFile;
   FetchStoryFile(code, version);
   if (!ReadTextFile(kContinuedStoryFile, &storyFile) || storyFile.empty()) {
     ShowMessage("Error in Opening STY File", "Error");
-    return 0;
+    return stop();
   }
   storyFile = FromDiskLineEnds(storyFile);
 
@@ -76,7 +84,7 @@ int32_t ContinueStory(const std::string& pageText, const std::string& columnsTex
   const int32_t length = static_cast<int32_t>(text.size());
   if (text.size() < static_cast<size_t>(cut.cut) + kLeastOverflow) {
     ShowMessage("There is no text to continue or text is very small", "Error");
-    return 0;
+    return stop();
   }
   const std::string matter =
       BuildOverflowMatter(text.substr(static_cast<size_t>(cut.cut)), BoxStyles(boxes.body, cut.cut, length));
@@ -84,10 +92,10 @@ int32_t ContinueStory(const std::string& pageText, const std::string& columnsTex
   const std::string file = BuildContinuationFile(storyFile, columnsText, headline, matter);
   if (file.empty()) {
     ShowMessage("Error in Opening STY File", "Error");
-    return 0;
+    return stop();
   }
-  if (!WriteTextFile(kContinuationFile, ToDiskLineEnds(file), "w")) return 0;
-  if (!CreateContinuationRecords(code, version, depth, columnsText, pageText)) return 0;
+  if (!WriteTextFile(kContinuationFile, ToDiskLineEnds(file), "w")) return stop();
+  if (!CreateContinuationRecords(code, version, depth, columnsText, pageText)) return stop();
 
   BoxTag tag = boxes.bodyTag;
   tag.note = ContinuationNote(line, matter);
@@ -103,19 +111,33 @@ int32_t ContinueStory(const std::string& pageText, const std::string& columnsTex
   return 1;
 }
 
-bool TakeBackContinuation(const StoryGroupBoxes& boxes) {
-  const std::string& code = boxes.bodyTag.storyCode;
-  const uint32_t edition = State().page.editionCode;
-  std::string line, matter;
-  bool continued = ReadContinuationNote(boxes.bodyTag.note, &line, &matter);
+bool KeptMatter(const StoryGroupBoxes& boxes, std::string* line, std::string* matter) {
+  if (!ReadContinuationNote(boxes.bodyTag.note, line, matter)) return false;
   // A note the field cut short: the part's own file holds the whole matter.
-  if (continued && boxes.bodyTag.note.size() >= box_tag::kNoteSize - 1) {
+  if (boxes.bodyTag.note.size() >= box_tag::kNoteSize - 1) {
     std::string partFile;
-    FetchStoryFile(ContinuationCode(code, edition), 1, &partFile);
+    FetchStoryFile(ContinuationCode(boxes.bodyTag.storyCode, State().page.editionCode), 1, &partFile);
     std::string whole = SectionMatter(partFile, "%Bodytext");
-    if (whole.size() > matter.size()) matter = whole;
+    if (whole.size() > matter->size()) *matter = whole;
   }
-  if (!DeleteContinuationStory(code, std::to_string(edition))) return false;
+  return true;
+}
+
+void GiveBackKeptText(const StoryGroupBoxes& boxes) {
+  std::string line, matter;
+  if (!KeptMatter(boxes, &line, &matter)) return;
+  RestoreKeptText(boxes.body, line, matter);
+  BoxTag tag = boxes.bodyTag;
+  tag.note.clear();
+  WriteBoxTagValues(boxes.body, kScopeContent, tag);
+}
+
+bool TakeBackContinuation(const StoryGroupBoxes& boxes) {
+  // The part's file may be needed to complete a cut note: the text is read before the rows go.
+  std::string line, matter;
+  const bool continued = KeptMatter(boxes, &line, &matter);
+  if (!DeleteContinuationStory(boxes.bodyTag.storyCode, std::to_string(State().page.editionCode)))
+    return false;
   if (!continued) return true;
   RestoreKeptText(boxes.body, line, matter);
   BoxTag tag = boxes.bodyTag;

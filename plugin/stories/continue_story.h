@@ -26,6 +26,12 @@ int32_t ContinueStory(const std::string& pageText, const std::string& columnsTex
 // (with the refusal's message) when the part is flown: the body then stays as it is.
 bool TakeBackContinuation(const StoryGroupBoxes& boxes);
 
+// The continuation line and the whole matter a continued body gave away (its note, completed from
+// the part's file when the note was cut). False when the body is not continued.
+bool KeptMatter(const StoryGroupBoxes& boxes, std::string* line, std::string* matter);
+// Gives a continued body its kept text back and clears its note, in the document only.
+void GiveBackKeptText(const StoryGroupBoxes& boxes);
+
 }  // namespace folio
 
 #endif  // FOLIOSET_PLUGIN_STORIES_CONTINUE_STORY_H_

@@ -58,6 +58,10 @@ int32_t FlowStoryIntoBox(const std::string& code, int32_t version, const std::st
   ElementStyle style;
   story_text::ReadStyle(text, "%Bodytext", &style);
   if (Placed(ReadStoryFlag(code, version).flag)) return 0;
+  // The story is taken before the box gets it: another workstation may have flown it since.
+  const StoryTake take = TakeStory(code, version, false);
+  if (take.result == StoryTake::kFlown) ReportStoryTakenElsewhere(take.flownPage);
+  if (take.result != StoryTake::kTaken) return 0;
   WriteBoxTag(box, kScopeContent, element::kBodyText, code, version);
   for (const char* section : {"%Headline1", "%Headline2", "%Slug1"}) {
     ElementStyle es;
@@ -66,7 +70,6 @@ int32_t FlowStoryIntoBox(const std::string& code, int32_t version, const std::st
     if (WriteWorkingFile(kEnterFile, "\n", "Error in Opening TTG File")) ImportElementText(box, kEnterFile);
   }
   if (ConvertMatterOf(text, style, "%Bodytext")) ImportElementText(box, kTaggedTextFile);
-  MarkStoryFlown(code, version, false);
   return 1;
 }
 

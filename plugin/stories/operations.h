@@ -9,7 +9,8 @@
 
 namespace folio {
 
-// Sets the page's stories' flow flags back: first "N", then "Y".
+// Sets the page's stories' flow flags back (first "N", then "Y"), then releases the stories marked
+// flown on the page whose body the page does not hold.
 void ResetPageFlowFlags();
 // The story-removal check on a box the user is deleting: 1 when stories leave the page with it
 // (released, the page saved after the deletion), 0 when none does or the deletion is refused (the

@@ -262,6 +262,12 @@ int32_t FlowStoryAtPoint(const FlowRequest& request) {
         return 0;
       }
     }
+    // The story is taken for this page before any box is made: when another workstation flew it
+    // since the check above, nothing is laid out here. A flow that stops before the page is saved
+    // leaves the mark without the body, which the next open of the page releases.
+    const StoryTake take = TakeStory(request.code, request.version, true);
+    if (take.result == StoryTake::kFlown) ReportStoryTakenElsewhere(take.flownPage);
+    if (take.result != StoryTake::kTaken) return 0;
   }
   StoriesState& stories = State().stories;
   stories.currentCode = request.code;
@@ -270,7 +276,11 @@ int32_t FlowStoryAtPoint(const FlowRequest& request) {
   stories.flowedBoxes.clear();
 
   BoxHandle body = flow.Body();
-  if (body == 0) return 0;
+  if (body == 0) {
+    // Nothing stands on the page: the story goes back to the palette.
+    if (!request.dummy) ReleaseStoryFromPage(request.code, request.version);
+    return 0;
+  }
   int32_t headlinesBottom = flow.Headlines();
   BoxHandle lastSlug = flow.Slugs(headlinesBottom + kHeadlineGap);
   if (lastSlug != 0) FitInMode(lastSlug, &LayoutTools::crosserMode);
@@ -293,10 +303,7 @@ int32_t FlowStoryAtPoint(const FlowRequest& request) {
       if (!stories.keepLineBreaks && lastSlug != 0) FitBoxToText(body);
     }
   }
-  if (!request.dummy) {
-    FlowStoryPictures(request.code, body, flow.format);
-    MarkStoryFlown(request.code, request.version, true);
-  }
+  if (!request.dummy) FlowStoryPictures(request.code, body, flow.format);
   if (strcasecmp(settings::Read(settings::kDatabaseConnectionASave).c_str(), "Y") == 0) SaveWhileWorking();
   return 1;
 }

@@ -13,6 +13,7 @@
 #include "plugin/db/sql_text.h"
 #include "plugin/db/statement.h"
 #include "tests/plugin/db/db_test_support.h"
+#include "tests/plugin/support/workstation_processes.h"
 
 namespace folio {
 namespace {
@@ -405,6 +406,39 @@ TEST_F(RightsTest, StatementErrorsAreReportedOnceAndEveryCallIsTraced) {
                            "SQLExecDirect C7 select nosuchcolumn from employee -> -1 42S22", "SQLFreeStmt C7 -> 0",
                            "SQLBindCol C8 1 -> 0", "SQLFetch C8 -> 100"}) {
     EXPECT_NE(all.find(call), std::string::npos) << call << "\n" << all;
+  }
+}
+
+// A change that waits on rows another workstation holds gives way when the wait times out: it is
+// run again, and the user never sees the driver's words; when every try gives way the user is told
+// the database was busy.
+TEST_F(DbTest, AChangeThatGivesWayIsRunAgainWithoutTheDriversWords) {
+  ASSERT_TRUE(Connect(kDemo)) << Messages();
+  ASSERT_TRUE(Run("set session innodb_lock_wait_timeout=1"));
+  const std::string change = "update editions set description=description where editioncode=1";
+  struct Case {
+    int releasedBeforeTry;  // the other workstation lets the row go before this try (0: never)
+    db::ChangeResult result;
+    const char* told;
+  } cases[] = {
+      {2, db::ChangeResult::kDone, ""},
+      {0, db::ChangeResult::kError,
+       "[Database Busy] The database was busy with another workstation's change and could not finish this "
+       "one. "
+       "Please try again.\n"},
+  };
+  for (const Case& c : cases) {
+    messages_.clear();
+    testing::HeldRows held("select editioncode from editions where editioncode=1 for update");
+    ASSERT_TRUE(held.held());
+    int tries = 0;
+    State().db.beforeStatement = [&](const std::string& text) {
+      if (text == change && ++tries == c.releasedBeforeTry) held.Release();
+    };
+    EXPECT_EQ(db::RunChange(db::MainConnection(), "T1", change, false), c.result) << c.releasedBeforeTry;
+    State().db.beforeStatement = nullptr;
+    EXPECT_EQ(tries, c.releasedBeforeTry == 0 ? db::kStatementTries : c.releasedBeforeTry);
+    EXPECT_EQ(Messages(), c.told);
   }
 }
 

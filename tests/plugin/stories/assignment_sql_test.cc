@@ -51,6 +51,16 @@ TEST(AssignmentStatementTest, EveryDialect) {
       {story_sql::MarkFlown, "O",
        "Update storypageassignmentdetails set Flow='Y',FlowTime=to_date('2026-12-05 10:00:00','dd-mon-yyyy "
        "hh24:mi:ss') where storycode='NAT-0101'and VersionCode=2 and edsupcode=1 and pageno=3"},
+      {story_sql::LockStoryRows, "OM",
+       "select FLOW,pageno from storypageassignmentdetails where storycode='NAT-0101' and Edsupcode=1 for "
+       "update"},
+      {story_sql::LockStoryRows, "S",
+       "select FLOW,pageno from storypageassignmentdetails with (updlock, holdlock) where "
+       "storycode='NAT-0101' "
+       "and Edsupcode=1"},
+      {story_sql::FlownOnPage, "SOM",
+       "select storycode,VersionCode from storypageassignmentdetails where edsupcode=1 and pageno=3 and "
+       "flow='Y'"},
       {story_sql::ReleaseHold, "SOM",
        "Update storypageassignmentdetails set Flow='D'where storycode='NAT-0101'and VersionCode=2 and "
        "edsupcode=1 and pageno=3 and Flow='Y'"},

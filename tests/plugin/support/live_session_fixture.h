@@ -26,6 +26,10 @@ class LiveSessionFixture : public PluginHostFixture {
   // The database `dsn`, the workstation's clock at the database's, the page templates.
   void MakeNewsroom(const std::string& dsn) {
     ASSERT_TRUE(MakeDatabase(dsn, true, "2026-12-05 10:00:00"));
+    MakeWorkstation();
+  }
+  // The workstation alone, for a database made before (by another process of the test).
+  void MakeWorkstation() {
     platform::UseVirtualClock(1765792800000);  // 2026-12-05 10:00 UTC
     std::filesystem::path templates = std::filesystem::path(root_) / "c/folioset/templates";
     std::filesystem::create_directories(templates);

@@ -1,0 +1,32 @@
+// What the open of a page checks so that the page and the database agree again after a flow, a
+// continuation or a discontinuation that stopped part way (a crash, a save that failed): a step
+// changes the database first and the page is saved after it, so what the page file lacks is the
+// step's later half.
+//
+// Each repair writes a line to "pagestorylog.txt" in the page log folder ("Layoutpagelog").
+#ifndef FOLIOSET_PLUGIN_STORIES_PAGE_AGREEMENT_H_
+#define FOLIOSET_PLUGIN_STORIES_PAGE_AGREEMENT_H_
+
+#include <cstdint>
+#include <string>
+
+namespace folio {
+
+// Every story marked flown ('Y') on the page whose body box the front document does not hold is
+// released ('Y' -> 'D' -> 'N'): its flow was taken but the page with its boxes was never saved.
+void ReleaseStoriesMissingFromPage(uint32_t edition, uint32_t page);
+
+// Every body box of the front document whose note and stored continuation part disagree is brought
+// back to the story as it was before it was continued: a part without the body's cut (the page was
+// not saved after the part was stored), a cut without its part (a discontinuation whose page was
+// not saved), or a cut that is not the part's (a second continuation whose page was not saved). The
+// body gets its kept text back and the part's rows go, unless the part is flown (then both stay and
+// the log says so). The page is saved when a body changed.
+void RepairContinuedBodies(uint32_t edition);
+
+// One line to the page log folder's "pagestorylog.txt", with the workstation's date and time.
+void LogPageStory(const std::string& line);
+
+}  // namespace folio
+
+#endif  // FOLIOSET_PLUGIN_STORIES_PAGE_AGREEMENT_H_

@@ -1,0 +1,109 @@
+// Two pages passed at the same moment store their text for the duplicate check side by side (City
+// pages 1 and 2, the same story on both, twenty passes each). The test holds both pages' rows until
+// both workstations are seen waiting to delete them, then lets both go at once, so that the two
+// units of work take their neighbouring ranges of the table together: both pages' text must be
+// stored every time, and no driver message shown, whichever unit the database chose to give way.
+#include <signal.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "plugin/dupcheck/matter.h"
+#include "tests/plugin/db/db_test_support.h"
+#include "tests/plugin/support/workstation_processes.h"
+
+namespace folio::dupcheck {
+namespace {
+
+constexpr const char* kDsn = "t_dupcheck_race";
+constexpr int kPasses = 20;
+constexpr const char* kWorkstationTest = "DupCheckRaceTest.DISABLED_Workstation";
+
+// The page's text of a pass: two boxes, the second the same on both pages.
+std::vector<BoxText> PageText(int pass, int page) {
+  std::string story;
+  for (int i = 0; i < 12; ++i)
+    story += "Pass " + std::to_string(pass) + " of the harbour story, sentence " + std::to_string(i) + ". ";
+  std::string own = "Page " + std::to_string(page) + " alone: " + story.substr(0, 200);
+  return {{11, own, own.size()}, {12, story, story.size()}};
+}
+
+class DupCheckRaceTest : public testing::DbTest {};
+
+struct Workstations {
+  std::vector<pid_t> pids;
+  ~Workstations() {
+    for (pid_t pid : pids) {
+      if (pid > 0) {
+        kill(pid, SIGKILL);
+        testing::AwaitWorkstation(pid);
+      }
+    }
+  }
+};
+
+TEST_F(DupCheckRaceTest, TwoPagesPassedAtOnceAreBothStored) {
+  ASSERT_TRUE(testing::MakeDatabase(kDsn, true, "2026-12-05 10:00:00"));
+  ASSERT_TRUE(Connect(kDsn)) << Messages();
+  // Both pages passed once before (their rows are what the test holds), and a page after them.
+  for (uint32_t page : {1u, 2u}) ASSERT_TRUE(StorePageRows(1, page, PageText(0, static_cast<int>(page))));
+  ASSERT_TRUE(StorePageRows(1, 99, {{1, std::string(100, 'z'), 100}}));
+  char pattern[] = "/tmp/folio-race-XXXXXX";
+  const std::string signals = mkdtemp(pattern);
+
+  Workstations stations;
+  for (const char* page : {"1", "2"})
+    stations.pids.push_back(testing::StartWorkstation(
+        kWorkstationTest, {{"FOLIO_RACE_DIR", signals}, {"FOLIO_RACE_PAGE", page}}));
+  for (int pass = 1; pass <= kPasses; ++pass) {
+    testing::HeldRows held(
+        "select id from duplicacycheck where editioncode=1 and pageno between 1 and 99 for update");
+    ASSERT_TRUE(held.held());
+    testing::Signal(signals, "go-" + std::to_string(pass));
+    ASSERT_TRUE(testing::AwaitWaiting(db::MainConnection(), "delete from duplicacycheck", 2))
+        << "pass " << pass;
+    held.Release();
+    for (const char* page : {"1", "2"}) {
+      ASSERT_TRUE(testing::AwaitSignal(signals, "done-" + std::to_string(pass) + "-" + page))
+          << "pass " << pass;
+      const std::vector<BoxText> text = PageText(pass, std::atoi(page));
+      EXPECT_EQ(Value(std::string("select count(*) from duplicacycheck where editioncode=1 and pageno=") +
+                      page + " and Matter='" + text[1].text + "'"),
+                "1")
+          << "pass " << pass << " page " << page;
+    }
+  }
+  for (pid_t& pid : stations.pids) {
+    EXPECT_EQ(testing::AwaitWorkstation(pid), 0);
+    pid = 0;
+  }
+  for (const char* page : {"1", "2"}) {
+    std::ifstream in(signals + "/messages-" + page);
+    std::string told((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(told, "") << "page " << page;
+  }
+  std::filesystem::remove_all(signals);
+}
+
+// One workstation (started by the test above): stores its page's text at each pass, when told to,
+// and writes down every message it was shown.
+TEST_F(DupCheckRaceTest, DISABLED_Workstation) {
+  const char* signals = std::getenv("FOLIO_RACE_DIR");
+  const char* page = std::getenv("FOLIO_RACE_PAGE");
+  ASSERT_TRUE(signals != nullptr && page != nullptr);
+  ASSERT_TRUE(Connect(kDsn)) << Messages();
+  for (int pass = 1; pass <= kPasses; ++pass) {
+    ASSERT_TRUE(testing::AwaitSignal(signals, "go-" + std::to_string(pass)));
+    const bool stored =
+        StorePageRows(1, static_cast<uint32_t>(std::atoi(page)), PageText(pass, std::atoi(page)));
+    if (!stored) messages_.emplace_back("test", "pass " + std::to_string(pass) + " not stored");
+    testing::Signal(signals, "done-" + std::to_string(pass) + "-" + page);
+  }
+  std::ofstream(std::string(signals) + "/messages-" + page) << Messages();
+}
+
+}  // namespace
+}  // namespace folio::dupcheck

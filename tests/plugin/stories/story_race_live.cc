@@ -1,0 +1,194 @@
+// Two workstations flow the same stories at the same moment onto two pages of one edition (City
+// pages 1 and 2, where each of twenty stories is assigned to both). The test holds each story's
+// rows until both workstations are seen waiting on them in the middle of their flows, then lets
+// both go at once: each story must end up flown exactly once, on the page that shows it, and the
+// other workstation must have laid nothing out and said why, never with a driver's message.
+#include <signal.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "plugin/base/box_tags.h"
+#include "tests/plugin/support/live_session_fixture.h"
+#include "tests/plugin/support/workstation_processes.h"
+
+namespace folio::testing {
+namespace {
+
+constexpr const char* kDsn = "t_story_race";
+constexpr int kRaces = 20;
+constexpr const char* kWorkstationTest = "StoryRaceTest.DISABLED_Workstation";
+
+std::string Code(int k) {
+  char code[16];
+  std::snprintf(code, sizeof code, "RACE-%02d", k);
+  return code;
+}
+std::string Headline(int k) {
+  char text[32];
+  std::snprintf(text, sizeof text, "Race story %02d", k);
+  return text;
+}
+
+std::string Settings() {
+  return "[DATABASE]\nDatabase Name=MYSQL\n"
+         "[Database Connection]\nDSN=" +
+         std::string(kDsn) +
+         "\nUID=folio\nPWD=folio\nSERVERNAME=newsroom\nPubtype=Morning\nCheckinout=N\nRELEASEXNT=N\n"
+         "AUTOIMPORT=N\n"
+         "[TEMPLATE LOCATION]\nPageLocation=c:\\Layoutpages\nPageLocationServer=s:\\Layoutpages\n"
+         "LayoutFolderPath=c:\\folioset\\templates\nPath=c:\\folioset\\templates\ncfopath=c:\\folioset\\cfo\n"
+         "[PAGE MENU SETTINGS]\nLayout Menu Setting=1\n"
+         "[COPY PAGE SETTINGS]\nLayoutpagelog=c:\\folioset\\logs\n";
+}
+constexpr const char* kLogIn = "dialog 30000\nset 10 demo\nset 20 demo\npress 1\n";
+
+class StoryRaceTest : public LiveSessionFixture {
+ protected:
+  void PrepareFolders() {
+    for (const char* folder : {"c/Layoutpages", "c/folioset/logs", "s/Layoutpages"})
+      std::filesystem::create_directories(std::filesystem::path(root_) / folder);
+    platform::MapDrive('s', root_ + "/s");
+  }
+  bool Exec(const std::string& text) {
+    return db::RunChange(db::MainConnection(), "T1", text, false) == db::ChangeResult::kDone;
+  }
+  // Twenty copies of a one-column story ("Library extends hours"), each assigned to pages 1 and 2.
+  void MakeRaceStories() {
+    for (int k = 1; k <= kRaces; ++k) {
+      const std::string code = "'" + Code(k) + "'";
+      const std::string file = "replace(styfile,'Library extends hours','" + Headline(k) + "')";
+      ASSERT_TRUE(
+          Exec("insert into storyinfo (storycode, version, cols, depth, styfile, status, storydate, tdate, "
+               "author, owner, priority, languagecode, assigned, deskcode, slug) select " +
+               code + ", version, cols, depth, " + file +
+               ", status, storydate, tdate, author, owner, priority, languagecode, assigned, deskcode, "
+               "slug from storyinfo where storycode='CTY-1007'"));
+      ASSERT_TRUE(Exec("insert into storyinfo2 (storycode, version, styfile) select " + code + ", version, " +
+                       file + " from storyinfo2 where storycode='CTY-1007'"));
+      ASSERT_TRUE(
+          Exec("insert into approvedstory (storycode, version, filename, TDate, author, assignedby, "
+               "deskcode) select " +
+               code +
+               ", version, filename, TDate, author, assignedby, deskcode from approvedstory where "
+               "storycode='CTY-1007'"));
+      ASSERT_TRUE(
+          Exec("insert into storypageassignmentdetails (storycode, versioncode, edsupcode, edorsup, "
+               "pagecode, pageno, zone, flow, noofcols, depthofstory, priority) values (" +
+               code + ",1,1,'E',1,1,'A','N',1,10,'Low'),(" + code + ",1,1,'E',1,2,'A','N',1,10,'Low')"));
+    }
+  }
+};
+
+// The workstations, killed if the test ends before they do.
+struct Workstations {
+  std::vector<pid_t> pids;
+  ~Workstations() {
+    for (pid_t pid : pids) {
+      if (pid > 0) {
+        kill(pid, SIGKILL);
+        AwaitWorkstation(pid);
+      }
+    }
+  }
+  int Await(size_t i) {
+    int status = AwaitWorkstation(pids[i]);
+    pids[i] = 0;
+    return status;
+  }
+};
+
+TEST_F(StoryRaceTest, TwoWorkstationsFlowingOneStoryAtOnceFlowItOnce) {
+  ASSERT_NO_FATAL_FAILURE(MakeNewsroom(kDsn));
+  PrepareFolders();
+  ASSERT_NO_FATAL_FAILURE(StartSession(Settings(), kLogIn));
+  ASSERT_NO_FATAL_FAILURE(MakeRaceStories());
+  const std::string signals = root_ + "/signals";
+  std::filesystem::create_directories(signals);
+
+  Workstations stations;
+  for (const char* row : {"0", "1"})
+    stations.pids.push_back(
+        StartWorkstation(kWorkstationTest, {{"FOLIO_RACE_DIR", signals}, {"FOLIO_RACE_PAGE_ROW", row}}));
+  ASSERT_TRUE(AwaitSignal(signals, "ready-0") && AwaitSignal(signals, "ready-1"));
+  std::vector<std::unique_ptr<HeldRows>> held;
+  for (int k = 1; k <= kRaces; ++k) {
+    held.push_back(std::make_unique<HeldRows>("select id from storypageassignmentdetails where storycode='" +
+                                              Code(k) + "' for update"));
+    ASSERT_TRUE(held.back()->held());
+  }
+  Signal(signals, "go");
+  for (int k = 1; k <= kRaces; ++k) {
+    ASSERT_TRUE(AwaitWaiting(db::MainConnection(), Code(k), 2)) << "both workstations waiting on " << Code(k);
+    held[static_cast<size_t>(k - 1)]->Release();
+  }
+  ASSERT_EQ(stations.Await(0), 0);
+  ASSERT_EQ(stations.Await(1), 0);
+
+  // What each workstation's page holds and what it was told.
+  std::map<std::string, std::string> page[2];
+  std::string told[2];
+  for (int w = 0; w < 2; ++w) {
+    std::ifstream in(signals + "/result-" + std::to_string(w));
+    std::string code, body;
+    while (in >> code >> body) page[w][code] = body;
+    std::ifstream messages(signals + "/messages-" + std::to_string(w));
+    told[w].assign(std::istreambuf_iterator<char>(messages), {});
+  }
+  for (int k = 1; k <= kRaces; ++k) {
+    const std::string code = Code(k);
+    EXPECT_EQ(
+        Value("select count(*) from storypageassignmentdetails where storycode='" + code + "' and flow='Y'"),
+        "1")
+        << code;
+    const std::string flownOn =
+        Value("select pageno from storypageassignmentdetails where storycode='" + code + "' and flow='Y'");
+    EXPECT_EQ(page[0][code], flownOn == "1" ? "body" : "none") << code << " on page 1";
+    EXPECT_EQ(page[1][code], flownOn == "2" ? "body" : "none") << code << " on page 2";
+  }
+  // One refusal per story, each naming the page that got it; no driver message.
+  size_t refusals = 0;
+  for (const std::string& t : told) {
+    for (size_t at = t.find("message \"Story Flown\""); at != std::string::npos;
+         at = t.find("message \"Story Flown\"", at + 1))
+      ++refusals;
+    EXPECT_EQ(t.find("SQLState"), std::string::npos) << t;
+  }
+  EXPECT_EQ(refusals, static_cast<size_t>(kRaces)) << told[0] << told[1];
+}
+
+// One workstation of the race (started by the test above): opens City page 1 or 2, says it is
+// ready, waits for the word, flows the twenty stories one after the other, and writes down which
+// of them its page holds and what it was told.
+TEST_F(StoryRaceTest, DISABLED_Workstation) {
+  const char* signals = std::getenv("FOLIO_RACE_DIR");
+  const char* row = std::getenv("FOLIO_RACE_PAGE_ROW");
+  ASSERT_TRUE(signals != nullptr && row != nullptr);
+  MakeWorkstation();
+  PrepareFolders();
+  platform::SetMachineName(std::string("RACE") + row);
+  ASSERT_NO_FATAL_FAILURE(
+      StartSession(Settings(), std::string(kLogIn) + "menu \"Open &Page\"\ndialog 26000\npick 4 0\npick 6 " +
+                                   row + "\npress 1\nexpect dialog 32000\n"));
+  const size_t before = transcript.lines().size();
+  Signal(signals, std::string("ready-") + row);
+  ASSERT_TRUE(AwaitSignal(signals, "go"));
+  for (int k = 1; k <= kRaces; ++k) {
+    const int x = 36 + 170 * ((k - 1) % 5), y = 150 + 250 * ((k - 1) / 5);
+    Run("pick 11 \"" + Headline(k) + "\"\nclick " + std::to_string(x) + " " + std::to_string(y) + "\n");
+  }
+  std::ofstream result(std::string(signals) + "/result-" + row);
+  for (int k = 1; k <= kRaces; ++k)
+    result << Code(k) << " " << (StoryBodyBox(Code(k)) != 0 ? "body" : "none") << "\n";
+  std::ofstream told(std::string(signals) + "/messages-" + row);
+  for (size_t i = before; i < transcript.lines().size(); ++i) {
+    if (transcript.lines()[i].rfind("message ", 0) == 0) told << transcript.lines()[i] << "\n";
+  }
+}
+
+}  // namespace
+}  // namespace folio::testing
