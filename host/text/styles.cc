@@ -32,14 +32,14 @@ int32_t StyleSheets::define(const std::string& name, const CharAttrs& chars, con
     if (SameName(sheet.name, name)) {
       sheet.chars = chars;
       sheet.paragraph = paragraph;
-      sheet.paragraph.styleSheet = sheet.id;
+      sheet.paragraph.styleSheet = sheet.paragraph.baseSheet = sheet.id;
       return sheet.id;
     }
   }
   int32_t id = 1;
   for (const StyleSheet& sheet : sheets_) id = std::max(id, sheet.id);
   StyleSheet sheet{id + 1, name, chars, paragraph};
-  sheet.paragraph.styleSheet = sheet.id;
+  sheet.paragraph.styleSheet = sheet.paragraph.baseSheet = sheet.id;
   sheets_.push_back(sheet);
   return sheet.id;
 }
@@ -54,7 +54,27 @@ void StyleSheets::restore(StyleSheet sheet) {
   sheets_.push_back(std::move(sheet));
 }
 
-void ApplyStyleSheet(Story& story, const StyleSheet* sheet, int32_t start, int32_t end) {
+CharAttrs OverBase(const CharAttrs& current, const CharAttrs& base, const CharAttrs& sheet) {
+  CharAttrs out = sheet;
+  auto keep = [&](auto CharAttrs::*field) {
+    if (!(current.*field == base.*field)) out.*field = current.*field;
+  };
+  keep(&CharAttrs::font);
+  keep(&CharAttrs::size);
+  keep(&CharAttrs::bold);
+  keep(&CharAttrs::italic);
+  keep(&CharAttrs::underline);
+  keep(&CharAttrs::colour);
+  keep(&CharAttrs::shade);
+  keep(&CharAttrs::horizontalScale);
+  keep(&CharAttrs::tracking);
+  keep(&CharAttrs::baselineShift);
+  keep(&CharAttrs::baselineOffset);
+  return out;
+}
+
+void ApplyStyleSheet(Story& story, const StyleSheets& sheets, const StyleSheet* sheet, int32_t start,
+                     int32_t end) {
   story.clampSelection();
   int32_t first = story.paragraphOf(start);
   int32_t last = story.paragraphOf(end > start ? end - 1 : end);
@@ -63,9 +83,12 @@ void ApplyStyleSheet(Story& story, const StyleSheet* sheet, int32_t start, int32
       story.paragraph(p).styleSheet = 0;
       continue;
     }
+    const StyleSheet* base = sheets.byId(story.paragraph(p).baseSheet);
     story.paragraph(p) = sheet->paragraph;
-    story.paragraph(p).styleSheet = sheet->id;
-    story.editAttrs(story.paragraphStart(p), story.paragraphEnd(p), [&](CharAttrs& a) { a = sheet->chars; });
+    story.paragraph(p).styleSheet = story.paragraph(p).baseSheet = sheet->id;
+    story.editAttrs(story.paragraphStart(p), story.paragraphEnd(p), [&](CharAttrs& a) {
+      a = base == nullptr ? sheet->chars : OverBase(a, base->chars, sheet->chars);
+    });
   }
   if (sheet != nullptr && story.size() == 0) story.insertionAttrs() = sheet->chars;
   story.touch();

@@ -204,7 +204,7 @@ struct DupCheckState {
 
 // The stories area: the palette's list, the chosen story and what one flow leaves for the next step.
 struct StoryListEntry {
-  std::string code;  // up to 25 characters
+  std::string code;  // as the column holds it (up to 60 characters)
   int32_t version = 0;
   std::string path;   // the working story file the row was fetched into
   std::string label;  // the row's text as the palette shows it
@@ -213,6 +213,11 @@ struct StoryListEntry {
 struct StoriesState {
   std::vector<StoryListEntry> list;  // one entry per palette row, reset at each rebuild
   int32_t selected = -1;             // palette row chosen for the next click, -1 when none
+  // The story picked for the next click and its file as fetched at the pick: the working story
+  // file is shared (a continuation fetches into it too), and the rows may be listed anew before
+  // the click, so the flow takes what was picked from here.
+  StoryListEntry picked;
+  std::string pickedFile;
   bool flowPending = false;          // set by a flow that has run, cleared by the next pick
   std::string currentCode;           // the story being flown
   int32_t currentVersion = 0;

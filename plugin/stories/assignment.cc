@@ -88,11 +88,18 @@ std::string ReadFlagOnPage(const std::string& code, int32_t version, uint32_t ed
   return flag;
 }
 
-void MarkStoryFlown(const std::string& code, int32_t version, bool keepPageNumber) {
+bool MarkStoryFlown(const std::string& code, int32_t version, bool keepPageNumber) {
   AssignmentValues v = Values(code, std::to_string(version));
   v.now = ServerDateTime();
   if (keepPageNumber) RunChange(story_sql::KeepPageNumber(State().dialect, v));
   RunChange(story_sql::MarkFlown(State().dialect, v));
+  const CurrentPage& page = State().page;
+  if (strcasecmp(ReadFlagOnPage(code, version, page.editionCode, page.pageId).c_str(), "Y") == 0) return true;
+  ShowMessage(("Story " + code + " is not assigned to this page any more: it is not marked as flown. "
+               "Refresh the Story Palette.")
+                  .c_str(),
+              "Error");
+  return false;
 }
 
 void ReleaseStoryFromPage(const std::string& code, int32_t version) {

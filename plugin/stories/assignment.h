@@ -64,8 +64,10 @@ bool IsStoryFlownInEdition(const std::string& code);
 // True when the code is placed anywhere in the current edition, with the row's page.
 bool IsPlacedInEdition(const std::string& code, int32_t* page);
 std::string ReadFlagOnPage(const std::string& code, int32_t version, uint32_t edition, uint32_t page);
-// The page-number update and 'Y' with the server's time, on the current edition and page.
-void MarkStoryFlown(const std::string& code, int32_t version, bool keepPageNumber);
+// The page-number update and 'Y' with the server's time, on the current edition and page. When no
+// row of the story's version is then flown on this page (its row was transferred or taken away
+// meanwhile), the user is told and the answer is false.
+bool MarkStoryFlown(const std::string& code, int32_t version, bool keepPageNumber);
 // 'Y' -> 'D' -> 'N' on the current edition and page.
 void ReleaseStoryFromPage(const std::string& code, int32_t version);
 void ResetStoryOnPage(const std::string& code, const std::string& version, uint32_t edition, uint32_t page);

@@ -3,6 +3,8 @@
 
 #include "plugin/base/box_tags.h"
 #include "plugin/base/message_box.h"
+#include "plugin/base/state.h"
+#include "plugin/db/lookups.h"
 #include "plugin/settings/settings.h"
 #include "plugin/stories/assignment.h"
 #include "plugin/stories/element_text.h"
@@ -25,7 +27,7 @@ bool Placed(const std::string& flag) {
 
 }  // namespace
 
-int32_t FlowStoryIntoBox(const std::string& code, int32_t version, const std::string& path) {
+int32_t FlowStoryIntoBox(const std::string& code, int32_t version, const std::string& text) {
   BoxHandle box = Host().GetCurrentBox();
   if (box == 0) return 0;
   BoxTag tag;
@@ -42,6 +44,16 @@ int32_t FlowStoryIntoBox(const std::string& code, int32_t version, const std::st
     Error("Selected Box is not a matter box");
     return 0;
   }
+  // The story must be free to flow before the box gives up the story it holds.
+  if (text.empty()) return 0;
+  const StoryFlag placed = ReadStoryFlag(code, version);
+  if (Placed(placed.flag)) {
+    const uint32_t edition = State().page.editionCode;
+    Error(("Story " + code + " is already placed on page " +
+           std::to_string(db::LogicalPageNumber(edition, std::to_string(placed.page))) + ".")
+              .c_str());
+    return 0;
+  }
   if (!tag.storyCode.empty()) {
     if (!AskYesNo(
             "Selected Box Already Contains a Story. Do You Want To Flow New Story in to it and Unlock The "
@@ -53,11 +65,8 @@ int32_t FlowStoryIntoBox(const std::string& code, int32_t version, const std::st
     Host().InsertText(box, "");
     ApplyStyleSheetToBox(box, settings::Read(settings::kStorySettingsStoryStyleSheet));
   }
-  std::string text;
-  if (!LoadStoryFile(path, &text) || text.empty()) return 0;
   ElementStyle style;
   story_text::ReadStyle(text, "%Bodytext", &style);
-  if (Placed(ReadStoryFlag(code, version).flag)) return 0;
   WriteBoxTag(box, kScopeContent, element::kBodyText, code, version);
   for (const char* section : {"%Headline1", "%Headline2", "%Slug1"}) {
     ElementStyle es;

@@ -13,7 +13,7 @@ namespace folio {
 bool IsPaletteStoryChosen() {
   const StoriesState& s = State().stories;
   if (s.dummyPending) return true;
-  return s.selected >= 0 && static_cast<size_t>(s.selected) < s.list.size() && !s.flowPending;
+  return s.selected >= 0 && !s.picked.code.empty() && !s.flowPending;
 }
 
 int32_t StartStoryFlowAtClick(int32_t x, int32_t y) {
@@ -32,15 +32,16 @@ int32_t StartStoryFlowAtClick(int32_t x, int32_t y) {
                 left = Fixed::fromPoints(x + 1) - Fixed::kPoint;
   if (stories.dummyPending && Host().GetCurrentBox() == 0) return FlowDummyAtClick(top, left);
   if (!IsPaletteStoryChosen()) return 0;
-  const StoryListEntry entry = stories.list[static_cast<size_t>(stories.selected)];
-  if (entry.code.empty()) return 0;
+  const StoryListEntry entry = stories.picked;
+  const std::string file = stories.pickedFile;
   // One click, one flow: the next click flows only after the story is picked again.
   stories.flowPending = true;
-  if (Host().GetCurrentBox() != 0) return FlowStoryIntoBox(entry.code, entry.version, entry.path);
+  if (Host().GetCurrentBox() != 0) return FlowStoryIntoBox(entry.code, entry.version, file);
   FlowRequest request;
   request.code = entry.code;
   request.version = entry.version;
   request.path = entry.path;
+  request.text = &file;
   request.label = entry.label;
   request.bodyStyleSheet = settings::Read(settings::kStorySettingsStoryStyleSheetV2);
   request.top = top;

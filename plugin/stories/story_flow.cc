@@ -237,7 +237,11 @@ int32_t FlowStoryAtPoint(const FlowRequest& request) {
     ~Flowing() { State().tools.flowing = false; }
   } flowing;
   Flow flow(request);
-  if (!LoadStoryFile(request.path, &flow.text)) return 0;
+  if (request.text != nullptr) {
+    flow.text = *request.text;
+  } else if (!LoadStoryFile(request.path, &flow.text)) {
+    return 0;
+  }
   if (flow.text.empty()) {
     // The fetch found no story file: the story left the database after the palette listed it.
     if (!request.dummy)
