@@ -73,6 +73,35 @@ CharAttrs OverBase(const CharAttrs& current, const CharAttrs& base, const CharAt
   return out;
 }
 
+namespace {
+
+// The base a paragraph's characters are measured against: its sheet's attributes, except that a
+// font, size, colour, shade, scale or tracking the whole paragraph has is the paragraph's own
+// formatting and gives way to the next sheet; only where part of the paragraph differs (the roman
+// words in a script paragraph) is it local. Style toggles (bold, italic, underline, super- and
+// subscript) are local wherever they differ from the sheet.
+CharAttrs ParagraphBase(const Story& story, int32_t from, int32_t to, const CharAttrs& sheet) {
+  if (to > from && story.chars()[static_cast<size_t>(to - 1)] == '\r') --to;
+  if (to <= from) return sheet;
+  CharAttrs base = sheet;
+  const CharAttrs& first = story.attrsAt(from);
+  auto wholeParagraph = [&](auto CharAttrs::*field) {
+    for (int32_t i = from + 1; i < to; ++i) {
+      if (!(story.attrsAt(i).*field == first.*field)) return;
+    }
+    base.*field = first.*field;
+  };
+  wholeParagraph(&CharAttrs::font);
+  wholeParagraph(&CharAttrs::size);
+  wholeParagraph(&CharAttrs::colour);
+  wholeParagraph(&CharAttrs::shade);
+  wholeParagraph(&CharAttrs::horizontalScale);
+  wholeParagraph(&CharAttrs::tracking);
+  return base;
+}
+
+}  // namespace
+
 void ApplyStyleSheet(Story& story, const StyleSheets& sheets, const StyleSheet* sheet, int32_t start,
                      int32_t end) {
   story.clampSelection();
@@ -84,10 +113,12 @@ void ApplyStyleSheet(Story& story, const StyleSheets& sheets, const StyleSheet* 
       continue;
     }
     const StyleSheet* base = sheets.byId(story.paragraph(p).baseSheet);
+    const int32_t from = story.paragraphStart(p), to = story.paragraphEnd(p);
+    CharAttrs local = base == nullptr ? CharAttrs{} : ParagraphBase(story, from, to, base->chars);
     story.paragraph(p) = sheet->paragraph;
     story.paragraph(p).styleSheet = story.paragraph(p).baseSheet = sheet->id;
-    story.editAttrs(story.paragraphStart(p), story.paragraphEnd(p), [&](CharAttrs& a) {
-      a = base == nullptr ? sheet->chars : OverBase(a, base->chars, sheet->chars);
+    story.editAttrs(from, to, [&](CharAttrs& a) {
+      a = base == nullptr ? sheet->chars : OverBase(a, local, sheet->chars);
     });
   }
   if (sheet != nullptr && story.size() == 0) story.insertionAttrs() = sheet->chars;

@@ -1,5 +1,6 @@
 #include "plugin/db/statement.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -409,8 +410,12 @@ void Statement::Copy(const Binding& b) {
   switch (b.cType) {
     case SQL_C_CHAR: {
       auto* s = static_cast<std::string*>(b.target);
-      // The driver cuts at the buffer; the terminating zero ends the text.
-      *s = null ? std::string() : std::string(b.buffer.data(), strnlen(b.buffer.data(), b.buffer.size() - 1));
+      // The driver cuts at the buffer; the length it reports keeps a zero inside the text (which
+      // callers can then refuse) instead of cutting the text there.
+      const size_t room = b.buffer.size() - 1;
+      size_t length = strnlen(b.buffer.data(), room);
+      if (!null && b.indicator > static_cast<int64_t>(length)) length = std::min(room, static_cast<size_t>(b.indicator));
+      *s = null ? std::string() : std::string(b.buffer.data(), length);
       break;
     }
     case SQL_C_ULONG: {

@@ -1,4 +1,5 @@
 // The click on the page that flows the story chosen in the palette.
+#include "plugin/base/box_tags.h"
 #include "plugin/base/message_box.h"
 #include "plugin/base/state.h"
 #include "plugin/pages/page_identity.h"
@@ -9,6 +10,18 @@
 #include "win32/windows.h"
 
 namespace folio {
+
+bool IsTaggableStoryCode(const std::string& code) {
+  const char* why = code.find('\0') != std::string::npos ? "holds a NUL character"
+                    : code.size() >= box_tag::kStoryCodeSize
+                        ? "is longer than the 31 characters a box's tag holds"
+                        : nullptr;
+  if (why == nullptr) return true;
+  std::string shown = code.substr(0, code.find('\0'));
+  ShowMessage(("Story code \"" + shown + "\" " + why + ": the story cannot be flown or continued.").c_str(),
+              "Error");
+  return false;
+}
 
 bool IsPaletteStoryChosen() {
   const StoriesState& s = State().stories;
@@ -34,6 +47,7 @@ int32_t StartStoryFlowAtClick(int32_t x, int32_t y) {
   if (!IsPaletteStoryChosen()) return 0;
   const StoryListEntry entry = stories.picked;
   const std::string file = stories.pickedFile;
+  if (!IsTaggableStoryCode(entry.code)) return 0;
   // One click, one flow: the next click flows only after the story is picked again.
   stories.flowPending = true;
   if (Host().GetCurrentBox() != 0) return FlowStoryIntoBox(entry.code, entry.version, file);

@@ -16,6 +16,7 @@
 #include "plugin/stories/assignment.h"
 #include "plugin/stories/continuation_file.h"
 #include "plugin/stories/element_text.h"
+#include "plugin/stories/format_limits.h"
 #include "plugin/stories/tagged_text.h"
 #include "plugin/tools/operations.h"
 #include "sdk/fixed.h"
@@ -266,6 +267,14 @@ int32_t FlowStoryAtPoint(const FlowRequest& request) {
         return 0;
       }
     }
+  }
+  const std::string outOfRange = FormatOutOfRange(flow.text, flow.format, flow.columns);
+  if (!outOfRange.empty()) {
+    ShowMessage(("Story " + (request.dummy ? std::string("dummy") : request.code) + " cannot be flown: its " +
+                 outOfRange + " is out of range.")
+                    .c_str(),
+                "Story Format");
+    return 0;
   }
   StoriesState& stories = State().stories;
   stories.currentCode = request.code;

@@ -301,6 +301,11 @@ TEST(StyleSheets, LocalStylesStayOverTheSheet) {
   EXPECT_EQ(story.attrsAt(0).size, 8);
   EXPECT_TRUE(story.attrsAt(0).bold && story.attrsAt(0).italic);
   EXPECT_EQ(story.attrsAt(9).font, "Times");
+  // A size the whole paragraph has (a tool set it) is the paragraph's and gives way.
+  story.editAttrs(5, 16, [](CharAttrs& a) { a.size = 30; });
+  ApplyStyleSheet(story, sheets, sheets.byId(body), 5, 5);
+  EXPECT_EQ(story.attrsAt(9).size, 9.5);
+  EXPECT_EQ(story.attrsAt(14).baselineShift, -1);
 }
 
 }  // namespace
