@@ -117,5 +117,39 @@ TEST_F(StoryPickLiveTest, TransferClearsThePickAndAMarkWithoutARowIsReported) {
   EXPECT_EQ(Flag("CTY-1005", 2), "T");
 }
 
+// Story codes are listed and flown whole, up to what a box's tag holds; a longer one is refused with
+// a message that says why (not that its file was removed). A tab in a headline stays in its column.
+TEST_F(StoryPickLiveTest, LongCodesAreFlownWholeOrRefusedAndATabStaysInItsColumn) {
+  const std::string fits = "CTY-2026-12-06-CITY-DESK-00031";             // 30 characters
+  const std::string tooLong = "CTY-2026-12-06-CITY-DESK-FRONT-PAGE-0042";  // 40 characters
+  for (const std::string& code : {fits, tooLong}) {
+    const std::string q = "'" + code + "'";
+    const std::string head = code == fits ? "'Long code fits'" : "'Long code refused'";
+    Change("insert into storyinfo (storycode, version, cols, depth, styfile, status, storydate, tdate) "
+           "select " + q + ", version, cols, depth, styfile, status, storydate, tdate from storyinfo "
+           "where storycode='CTY-1006'");
+    Change("insert into storyinfo2 (storycode, version, styfile) select " + q +
+           ", version, replace(styfile, 'Market hall reopens', concat('Market', char(9), " + head +
+           ")) from storyinfo2 where storycode='CTY-1006'");
+    Change("insert into approvedstory (storycode, version, filename, TDate, author, assignedby, deskcode) "
+           "select " + q + ", version, filename, TDate, author, assignedby, deskcode from approvedstory "
+           "where storycode='CTY-1006'");
+    Change("insert into storypageassignmentdetails (storycode, versioncode, edsupcode, edorsup, pagecode, "
+           "pageno, zone, flow, noofcols, depthofstory, priority) select " + q +
+           ", versioncode, edsupcode, edorsup, pagecode, pageno, zone, flow, noofcols, depthofstory, priority "
+           "from storypageassignmentdetails where storycode='CTY-1006'");
+  }
+  Run("press 5\ndump dialog\n");
+  // The transcript writes a tab as \x09: one before the headline's column, none inside it.
+  EXPECT_TRUE(TranscriptHas("\\x09\\x09Market Long code fits\""));
+  EXPECT_FALSE(TranscriptHas("Market\\x09Long"));
+  Run("pick 11 \"Market Long code fits\"\nclick 600 600\nexpect text Headline1 " + fits + " \"Long code fits\"\n");
+  EXPECT_EQ(Flag(fits), "Y");
+  Run("pick 11 \"Market Long code refused\"\nclick 36 1200\n"
+      "expect message \"Error\" \"Story code \\\"" + tooLong +
+      "\\\" is longer than the 31 characters a box's tag holds: the story cannot be flown or continued.\"\n");
+  EXPECT_EQ(Flag(tooLong), "N");
+}
+
 }  // namespace
 }  // namespace folio::testing
