@@ -124,6 +124,10 @@ struct DbState {
   uint64_t commandEntry = 0;  // the host entry the current command began in
   bool reconnectTried = false;
   bool unreachable = false;
+  // The user was told the database cannot be reached and it has not been reached since; a
+  // background command (the palette's idle tick) then says nothing more.
+  bool toldUnreachable = false;
+  int32_t backgroundDepth = 0;  // BackgroundCommand scopes open
 };
 
 // The paper day as the database server's clock gives it (db/paper_date.h names the fields).

@@ -105,6 +105,7 @@ int ConnectMainDatabase(const std::string& dsn, const std::string& user, const s
     return fail();
   }
   db.main = opened;
+  db.toldUnreachable = false;
   for (void*& s : db.mainStatements) {
     SQLHSTMT h = SQL_NULL_HSTMT;
     SQLRETURN rc = FOLIO_ODBC(SQLAllocHandle, SQL_HANDLE_DBC, db.main.connection, SQL_HANDLE_STMT,
@@ -152,6 +153,8 @@ void ReportUnreachable() {
   DbState& db = State().db;
   if (db.unreachable) return;
   db.unreachable = true;
+  if (db.backgroundDepth > 0 && db.toldUnreachable) return;
+  db.toldUnreachable = true;
   ShowMessage(kConnectFailed, "ERROR");
 }
 
@@ -182,11 +185,16 @@ bool ReconnectMain() {
     return false;
   }
   db.main = opened;
+  db.toldUnreachable = false;
   LearnLiteralRules();
   return true;
 }
 
 }  // namespace
+
+BackgroundCommand::BackgroundCommand() { ++State().db.backgroundDepth; }
+
+BackgroundCommand::~BackgroundCommand() { --State().db.backgroundDepth; }
 
 CommandScope::CommandScope() {
   DbState& db = State().db;

@@ -30,6 +30,8 @@ bool IsPaletteStoryChosen() {
 }
 
 int32_t StartStoryFlowAtClick(int32_t x, int32_t y) {
+  // A flow goes against the front page, whatever page was opened last.
+  LoadPageState();
   const CurrentPage& page = State().page;
   if (!IsInPageLocation()) {
     ShowMessage("Not a Valid Page To Flow Story.", "Idle Path");

@@ -245,7 +245,7 @@ int32_t FlowStoryAtPoint(const FlowRequest& request) {
   }
   if (flow.text.empty()) {
     // The fetch found no story file: the story left the database after the palette listed it.
-    if (!request.dummy)
+    if (!request.dummy && !db::DatabaseUnreachable())
       ShowMessage("The Story File Is Empty. The Story May Have Been Removed; Refresh The Palette.",
                   "Message");
     return 0;

@@ -73,6 +73,13 @@ void Pick(int32_t dialog, int32_t row, bool pageOne) {
   // keeps its own copy for the flow.
   std::string file;
   FetchStoryFile(entry.code, entry.version, &file);
+  // Nothing could be fetched (the user was told): no story is picked.
+  if (db::DatabaseUnreachable()) {
+    stories.selected = -1;
+    stories.picked = StoryListEntry{};
+    stories.pickedFile.clear();
+    return;
+  }
   stories.picked = entry;
   stories.pickedFile = FromDiskLineEnds(ToDiskLineEnds(file));
   stories.selected = row;
@@ -121,6 +128,8 @@ void Transfer(int32_t dialog) {
 
 // Every 500th tick the list is rebuilt and the page saved; a refresh the host asks for rebuilds it.
 void Tick(int32_t dialog) {
+  // The user did not ask for this: a database that is down was told once, not at every tick.
+  db::BackgroundCommand background;
   StoriesState& stories = State().stories;
   PaletteState& palette = State().palette;
   if (stories.refreshRows) {
