@@ -162,6 +162,8 @@ void FlowStoryPictures(const std::string& code, BoxHandle body, const StoryForma
       Message("Picture File is Missing");
       continue;
     }
+    // Tagged with its story, so that it leaves the page with the story's body.
+    WriteBoxTag(picture, kScopeContent, element::kStoryPicture, code, 0);
     Host().FitPictureToBox(picture);
     Host().SelectBox(picture);
     FitBoxToImage();

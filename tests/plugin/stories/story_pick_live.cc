@@ -1,10 +1,12 @@
 // What the page maker picks and flows on City page 1, on a newsroom database of the test's own:
 // the matter's in-line styles reach the saved page; a story flowed near the edge stays on the page;
 // a story transferred to another page is no longer picked here.
+#include <filesystem>
 #include <string>
 
 #include "host/lyd/lyd_file.h"
 #include "host/model/document.h"
+#include "sdk/fixed.h"
 #include "tests/plugin/support/live_session_fixture.h"
 
 namespace folio::testing {
@@ -149,6 +151,44 @@ TEST_F(StoryPickLiveTest, LongCodesAreFlownWholeOrRefusedAndATabStaysInItsColumn
       "expect message \"Error\" \"Story code \\\"" + tooLong +
       "\\\" is longer than the 31 characters a box's tag holds: the story cannot be flown or continued.\"\n");
   EXPECT_EQ(Flag(tooLong), "N");
+}
+
+// A picture at a position the table does not know stands over the story with its caption under it
+// (not at the page's top edge); deleting the story takes its picture and caption with it, so that
+// flowing it again places them once.
+TEST_F(StoryPickLiveTest, PicturesGoWithTheirStoryAndAnUnknownPositionStandsOverIt) {
+  std::filesystem::create_directories(std::filesystem::path(root_) / "c/pics");
+  std::filesystem::copy_file(FOLIO_SOURCE_DIR "/tests/sessions/files/harbour.png",
+                             std::filesystem::path(root_) / "c/pics/harbour.png");
+  const std::string path = "concat('c:', char(92), 'pics', char(92), 'harbour.png')";
+  Change("insert into storypictures (storycode, path, processimagepath, image_height, image_width, col, "
+         "position, scan) values ('CTY-1006', " + path + ", " + path + ", 1.5, 1.79, 1, 'MIDDLE', '1')");
+  Change("insert into photoinfo2 (FILEPATH, caption) values (" + path + ", 'Under the new roof.')");
+  auto count = [this](bool pictures) {
+    int n = 0;
+    for (const auto& box : host->workspace().front()->boxes()) {
+      n += pictures ? box->record.content == kContentPicture
+                    : box->story.chars().find("Under the new roof.") != std::string::npos;
+    }
+    return n;
+  };
+  Run("pick 11 \"Market hall reopens\"\nclick 600 600\nexpect no-message\n");
+  ASSERT_EQ(count(true), 1);
+  ASSERT_EQ(count(false), 1);
+  int32_t captionBottom = 0, headlineTop = 0;
+  for (const auto& box : host->workspace().front()->boxes()) {
+    if (box->story.chars().find("Under the new roof.") != std::string::npos) captionBottom = box->record.bottom;
+    if (box->story.chars() == "Market hall reopens") headlineTop = box->record.top;
+  }
+  EXPECT_GT(captionBottom, Fixed::fromPoints(400));
+  EXPECT_LE(captionBottom, headlineTop);
+  Run("tool 0\nselect-group BODYTEXT CTY-1006\nkey Delete\nexpect no-message\n");
+  EXPECT_EQ(count(true), 0);
+  EXPECT_EQ(count(false), 0);
+  EXPECT_EQ(Flag("CTY-1006"), "N");
+  Run("tool 1\ndeselect\npick 11 \"Market hall reopens\"\nclick 600 600\nexpect no-message\n");
+  EXPECT_EQ(count(true), 1);
+  EXPECT_EQ(count(false), 1);
 }
 
 }  // namespace
