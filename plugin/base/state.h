@@ -184,6 +184,9 @@ struct PageOpen {
   std::string adDummyReference;            // the ad dummy reference file of the page
   std::vector<std::string> continuePages;  // the edition's continue pages
   std::string libraryFile;                 // the page's library (page switch)
+  // The page's column grid from its page row, inches (columns 0: none known).
+  double gridLeft = 0, gridRight = 0, gridTop = 0, gridWidth = 0, gridGutter = 0;
+  int32_t gridColumns = 0;
   // The page dialog.
   std::string dialogEditionCode;  // the edition chosen in the dialog
   std::string dialogEditionName;

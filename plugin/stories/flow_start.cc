@@ -4,6 +4,7 @@
 #include "plugin/base/state.h"
 #include "plugin/pages/page_identity.h"
 #include "plugin/settings/settings.h"
+#include "plugin/stories/flow_grid.h"
 #include "plugin/stories/operations.h"
 #include "plugin/stories/story_flow.h"
 #include "sdk/fixed.h"
@@ -43,8 +44,11 @@ int32_t StartStoryFlowAtClick(int32_t x, int32_t y) {
   }
   StoriesState& stories = State().stories;
   // One point is added before the window-to-page conversion and taken off after it.
-  const int32_t top = Fixed::fromPoints(y + 1) - Fixed::kPoint,
-                left = Fixed::fromPoints(x + 1) - Fixed::kPoint;
+  int32_t top = Fixed::fromPoints(y + 1) - Fixed::kPoint, left = Fixed::fromPoints(x + 1) - Fixed::kPoint;
+  const PageOpen& opened = State().opened;
+  SnapToGrid({opened.gridLeft, opened.gridRight, opened.gridTop, opened.gridWidth, opened.gridGutter,
+              opened.gridColumns},
+             &top, &left);
   if (stories.dummyPending && Host().GetCurrentBox() == 0) return FlowDummyAtClick(top, left);
   if (!IsPaletteStoryChosen()) return 0;
   const StoryListEntry entry = stories.picked;
