@@ -238,6 +238,7 @@ struct StoriesState {
   int32_t dummyColumns = 0;
   double dummyPictureHeight = 0, dummyPictureWidth = 0;  // inches
   int32_t dummyPictures = 0;
+  std::vector<std::string> refusedCodes;  // codes left out of the list (told once each)
 };
 
 // What the ad flow leaves behind for the rule tools: where the last ad box stands against the

@@ -107,6 +107,16 @@ void LookUp(const std::vector<std::string>& codes, uint32_t edition, Lookups* ou
   }
 }
 
+void RefuseCode(const std::string& code) {
+  std::vector<std::string>& refused = State().stories.refusedCodes;
+  if (std::find(refused.begin(), refused.end(), code) != refused.end()) return;
+  refused.push_back(code);
+  ShowMessage(("Story code \"" + code.substr(0, code.find('\0')) +
+               "\" holds a NUL character: the story is not listed and cannot be flown.")
+                  .c_str(),
+              "Story Palette");
+}
+
 // Logical page numbers, looked up once per page for the whole list.
 class PageTexts {
  public:
@@ -168,6 +178,11 @@ void BuildStoryList(int32_t dialog, uint32_t edition, uint32_t page, bool pageOn
         if (!Fetched(rc)) {
           ShowMessage("Error in Extracting Data From Database", "ReraVeroviridazEdada");
           break;
+        }
+        // A code holding a NUL would end every statement that names it there: it is not listed.
+        if (row.code.find('\0') != std::string::npos) {
+          RefuseCode(row.code);
+          continue;
         }
         rows.push_back(row);
       }

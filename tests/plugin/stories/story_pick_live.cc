@@ -141,7 +141,17 @@ TEST_F(StoryPickLiveTest, LongCodesAreFlownWholeOrRefusedAndATabStaysInItsColumn
            ", versioncode, edsupcode, edorsup, pagecode, pageno, zone, flow, noofcols, depthofstory, priority "
            "from storypageassignmentdetails where storycode='CTY-1006'");
   }
-  Run("press 5\ndump dialog\n");
+  // A code holding a NUL is left out of the list, and said so once.
+  Change("insert into approvedstory (storycode, version, filename, TDate, author, assignedby, deskcode) "
+         "select concat('CTY-1006', char(0), 'X'), version, filename, TDate, author, assignedby, deskcode "
+         "from approvedstory where storycode='CTY-1006'");
+  Change("insert into storypageassignmentdetails (storycode, versioncode, edsupcode, edorsup, pagecode, "
+         "pageno, zone, flow, noofcols, depthofstory, priority) select concat('CTY-1006', char(0), 'X'), "
+         "versioncode, edsupcode, edorsup, pagecode, pageno, zone, flow, noofcols, depthofstory, priority "
+         "from storypageassignmentdetails where storycode='CTY-1006'");
+  Run("press 5\nexpect message \"Story Palette\" \"Story code \\\"CTY-1006\\\" holds a NUL character: the "
+      "story is not listed and cannot be flown.\"\npress 5\nexpect no-message\ndump dialog\n");
+  EXPECT_FALSE(TranscriptHas("SQL"));
   // The transcript writes a tab as \x09: one before the headline's column, none inside it.
   EXPECT_TRUE(TranscriptHas("\\x09\\x09Market Long code fits\""));
   EXPECT_FALSE(TranscriptHas("Market\\x09Long"));
