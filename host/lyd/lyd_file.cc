@@ -220,17 +220,23 @@ text::CharAttrs CharsFromJson(const json& j) {
   return a;
 }
 
+// A paragraph's base sheet is its style sheet (Normal without one) unless the file says otherwise.
+int32_t DefaultBaseSheet(int32_t styleSheet) { return styleSheet > 0 ? styleSheet : 1; }
+
 json ParagraphToJson(const text::ParagraphAttrs& p) {
-  return json{{"styleSheet", p.styleSheet},
-              {"alignment", p.alignment},
-              {"leading", p.leading},
-              {"spaceBefore", p.spaceBefore},
-              {"spaceAfter", p.spaceAfter}};
+  json j{{"styleSheet", p.styleSheet},
+         {"alignment", p.alignment},
+         {"leading", p.leading},
+         {"spaceBefore", p.spaceBefore},
+         {"spaceAfter", p.spaceAfter}};
+  if (p.baseSheet != DefaultBaseSheet(p.styleSheet)) j["baseSheet"] = p.baseSheet;
+  return j;
 }
 
 text::ParagraphAttrs ParagraphFromJson(const json& j) {
   text::ParagraphAttrs p;
   p.styleSheet = Int32(j, "styleSheet");
+  p.baseSheet = j.contains("baseSheet") ? Int32(j, "baseSheet") : DefaultBaseSheet(p.styleSheet);
   p.alignment = Int32(j, "alignment", 0, 3);
   p.leading = Real(j, "leading", 0, kMaxLength);
   p.spaceBefore = Real(j, "spaceBefore", -kMaxLength, kMaxLength);

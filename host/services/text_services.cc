@@ -236,7 +236,7 @@ int32_t LayoutHost::ApplyStyleSheet(BoxHandle handle, int32_t id, int32_t) {
   const text::StyleSheet* sheet = id == 0 ? nullptr : document->styles().byId(id);
   if (id != 0 && sheet == nullptr) return 0;
   b->story.clampSelection();
-  text::ApplyStyleSheet(b->story, sheet, b->story.selectionStart, b->story.selectionEnd);
+  text::ApplyStyleSheet(b->story, document->styles(), sheet, b->story.selectionStart, b->story.selectionEnd);
   document->setDirty(true);
   return 1;
 }

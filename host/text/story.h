@@ -26,7 +26,11 @@ struct CharAttrs {
 };
 
 struct ParagraphAttrs {
-  int32_t styleSheet = 1;      // id of the paragraph's style sheet ("Normal")
+  int32_t styleSheet = 1;      // id of the paragraph's style sheet ("Normal"); 0 none
+  // The style sheet whose character attributes the text stands on: what differs from them is the
+  // text's local styling. Taking the style sheet off (0) keeps it, so that the next one applied
+  // knows which attributes are local.
+  int32_t baseSheet = 1;
   int32_t alignment = 0;       // 0 left, 1 centre, 2 right, 3 justified
   double leading = 0.0;        // points; 0 = automatic
   double spaceBefore = 0.0;

@@ -32,14 +32,14 @@ int32_t StyleSheets::define(const std::string& name, const CharAttrs& chars, con
     if (SameName(sheet.name, name)) {
       sheet.chars = chars;
       sheet.paragraph = paragraph;
-      sheet.paragraph.styleSheet = sheet.id;
+      sheet.paragraph.styleSheet = sheet.paragraph.baseSheet = sheet.id;
       return sheet.id;
     }
   }
   int32_t id = 1;
   for (const StyleSheet& sheet : sheets_) id = std::max(id, sheet.id);
   StyleSheet sheet{id + 1, name, chars, paragraph};
-  sheet.paragraph.styleSheet = sheet.id;
+  sheet.paragraph.styleSheet = sheet.paragraph.baseSheet = sheet.id;
   sheets_.push_back(sheet);
   return sheet.id;
 }
@@ -54,7 +54,56 @@ void StyleSheets::restore(StyleSheet sheet) {
   sheets_.push_back(std::move(sheet));
 }
 
-void ApplyStyleSheet(Story& story, const StyleSheet* sheet, int32_t start, int32_t end) {
+CharAttrs OverBase(const CharAttrs& current, const CharAttrs& base, const CharAttrs& sheet) {
+  CharAttrs out = sheet;
+  auto keep = [&](auto CharAttrs::*field) {
+    if (!(current.*field == base.*field)) out.*field = current.*field;
+  };
+  keep(&CharAttrs::font);
+  keep(&CharAttrs::size);
+  keep(&CharAttrs::bold);
+  keep(&CharAttrs::italic);
+  keep(&CharAttrs::underline);
+  keep(&CharAttrs::colour);
+  keep(&CharAttrs::shade);
+  keep(&CharAttrs::horizontalScale);
+  keep(&CharAttrs::tracking);
+  keep(&CharAttrs::baselineShift);
+  keep(&CharAttrs::baselineOffset);
+  return out;
+}
+
+namespace {
+
+// The base a paragraph's characters are measured against: its sheet's attributes, except that a
+// font, size, colour, shade, scale or tracking the whole paragraph has is the paragraph's own
+// formatting and gives way to the next sheet; only where part of the paragraph differs (the roman
+// words in a script paragraph) is it local. Style toggles (bold, italic, underline, super- and
+// subscript) are local wherever they differ from the sheet.
+CharAttrs ParagraphBase(const Story& story, int32_t from, int32_t to, const CharAttrs& sheet) {
+  if (to > from && story.chars()[static_cast<size_t>(to - 1)] == '\r') --to;
+  if (to <= from) return sheet;
+  CharAttrs base = sheet;
+  const CharAttrs& first = story.attrsAt(from);
+  auto wholeParagraph = [&](auto CharAttrs::*field) {
+    for (int32_t i = from + 1; i < to; ++i) {
+      if (!(story.attrsAt(i).*field == first.*field)) return;
+    }
+    base.*field = first.*field;
+  };
+  wholeParagraph(&CharAttrs::font);
+  wholeParagraph(&CharAttrs::size);
+  wholeParagraph(&CharAttrs::colour);
+  wholeParagraph(&CharAttrs::shade);
+  wholeParagraph(&CharAttrs::horizontalScale);
+  wholeParagraph(&CharAttrs::tracking);
+  return base;
+}
+
+}  // namespace
+
+void ApplyStyleSheet(Story& story, const StyleSheets& sheets, const StyleSheet* sheet, int32_t start,
+                     int32_t end) {
   story.clampSelection();
   int32_t first = story.paragraphOf(start);
   int32_t last = story.paragraphOf(end > start ? end - 1 : end);
@@ -63,9 +112,14 @@ void ApplyStyleSheet(Story& story, const StyleSheet* sheet, int32_t start, int32
       story.paragraph(p).styleSheet = 0;
       continue;
     }
+    const StyleSheet* base = sheets.byId(story.paragraph(p).baseSheet);
+    const int32_t from = story.paragraphStart(p), to = story.paragraphEnd(p);
+    CharAttrs local = base == nullptr ? CharAttrs{} : ParagraphBase(story, from, to, base->chars);
     story.paragraph(p) = sheet->paragraph;
-    story.paragraph(p).styleSheet = sheet->id;
-    story.editAttrs(story.paragraphStart(p), story.paragraphEnd(p), [&](CharAttrs& a) { a = sheet->chars; });
+    story.paragraph(p).styleSheet = story.paragraph(p).baseSheet = sheet->id;
+    story.editAttrs(from, to, [&](CharAttrs& a) {
+      a = base == nullptr ? sheet->chars : OverBase(a, local, sheet->chars);
+    });
   }
   if (sheet != nullptr && story.size() == 0) story.insertionAttrs() = sheet->chars;
   story.touch();

@@ -34,9 +34,17 @@ class StyleSheets {
 };
 
 // Applies a style sheet to every paragraph touched by [start, end) (the insertion point's paragraph when
-// start == end): the paragraphs take its paragraph attributes and their characters its character
-// attributes. A null sheet ("no style sheet") only clears the paragraphs' style sheet id.
-void ApplyStyleSheet(Story& story, const StyleSheet* sheet, int32_t start, int32_t end);
+// start == end): the paragraphs take its paragraph attributes and it becomes their characters' base;
+// a character attribute that differs from the paragraph's former base is local and stays over the
+// new one: bold, italic, underline, super- and subscript wherever set, a font, size, colour, shade,
+// scale or tracking only where part of the paragraph has it (a whole paragraph's gives way). A null sheet ("no style sheet") only clears
+// the paragraphs' style sheet id and keeps their base. A base sheet no longer in `sheets` leaves no
+// local attributes.
+void ApplyStyleSheet(Story& story, const StyleSheets& sheets, const StyleSheet* sheet, int32_t start,
+                     int32_t end);
+
+// The character attributes of `sheet` with the attributes in which `current` differs from `base`.
+CharAttrs OverBase(const CharAttrs& current, const CharAttrs& base, const CharAttrs& sheet);
 
 struct Colour {
   int32_t id = 0;

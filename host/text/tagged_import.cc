@@ -226,7 +226,7 @@ TaggedImport ImportTaggedText(Story& story, const StyleSheets& styles, const Col
     if (sheet == nullptr) continue;
     ParagraphAttrs& p = story.paragraph(firstParagraph + paragraph);
     p = sheet->paragraph;
-    p.styleSheet = id;
+    p.styleSheet = p.baseSheet = id;
   }
   if (n > 0) story.insertionAttrs() = parsed.attrs.back();
   story.selectionStart = story.selectionEnd = at + n;

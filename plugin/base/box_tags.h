@@ -64,6 +64,7 @@ inline constexpr const char* kSlug1 = "Slug1";
 inline constexpr const char* kSlug2 = "Slug2";
 inline constexpr const char* kShoulderHead = "ShoulderHead";
 inline constexpr const char* kCaption = "CAPTION";
+inline constexpr const char* kStoryPicture = "Story Picture";  // a picture the story flow placed
 inline constexpr const char* kCabinetPicture = "Cabinet Picture";
 inline constexpr const char* kCabinetPictureCaption = "Cabinet Picture Caption";
 inline constexpr const char* kCabinetPictureHead = "Cabinet Picture Head";

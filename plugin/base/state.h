@@ -134,6 +134,10 @@ struct DbState {
   // When set, called with each statement's text just before it runs (tests stop or hold a
   // workstation at a chosen statement).
   std::function<void(const std::string&)> beforeStatement;
+  // The user was told the database cannot be reached and it has not been reached since; a
+  // background command (the palette's idle tick) then says nothing more.
+  bool toldUnreachable = false;
+  int32_t backgroundDepth = 0;  // BackgroundCommand scopes open
 };
 
 // The paper day as the database server's clock gives it (db/paper_date.h names the fields).
@@ -190,6 +194,9 @@ struct PageOpen {
   std::string adDummyReference;            // the ad dummy reference file of the page
   std::vector<std::string> continuePages;  // the edition's continue pages
   std::string libraryFile;                 // the page's library (page switch)
+  // The page's column grid from its page row, inches (columns 0: none known).
+  double gridLeft = 0, gridRight = 0, gridTop = 0, gridWidth = 0, gridGutter = 0;
+  int32_t gridColumns = 0;
   // The page dialog.
   std::string dialogEditionCode;  // the edition chosen in the dialog
   std::string dialogEditionName;
@@ -217,7 +224,7 @@ struct DupCheckState {
 
 // The stories area: the palette's list, the chosen story and what one flow leaves for the next step.
 struct StoryListEntry {
-  std::string code;  // up to 25 characters
+  std::string code;  // as the column holds it (up to 60 characters)
   int32_t version = 0;
   std::string path;   // the working story file the row was fetched into
   std::string label;  // the row's text as the palette shows it
@@ -226,6 +233,11 @@ struct StoryListEntry {
 struct StoriesState {
   std::vector<StoryListEntry> list;  // one entry per palette row, reset at each rebuild
   int32_t selected = -1;             // palette row chosen for the next click, -1 when none
+  // The story picked for the next click and its file as fetched at the pick: the working story
+  // file is shared (a continuation fetches into it too), and the rows may be listed anew before
+  // the click, so the flow takes what was picked from here.
+  StoryListEntry picked;
+  std::string pickedFile;
   bool flowPending = false;          // set by a flow that has run, cleared by the next pick
   std::string currentCode;           // the story being flown
   int32_t currentVersion = 0;
@@ -239,6 +251,7 @@ struct StoriesState {
   int32_t dummyColumns = 0;
   double dummyPictureHeight = 0, dummyPictureWidth = 0;  // inches
   int32_t dummyPictures = 0;
+  std::vector<std::string> refusedCodes;  // codes left out of the list (told once each)
 };
 
 // What the ad flow leaves behind for the rule tools: where the last ad box stands against the

@@ -20,6 +20,18 @@ int32_t OnPaletteCounterReset(FolioEventRecord*) {
 int32_t OnPaletteRefresh(FolioEventRecord*) {
   State().saving.savedByPlugin = false;
   State().palette.refreshNow = true;
+  // The front document decides the page being worked on: a page brought to the front becomes the
+  // current page again (from its own page record), and a story picked from another page's list is
+  // no longer picked.
+  const CurrentPage before = State().page;
+  LoadPageState();
+  const CurrentPage& now = State().page;
+  if (now.editionCode != before.editionCode || now.pageId != before.pageId) {
+    StoriesState& stories = State().stories;
+    stories.selected = -1;
+    stories.picked = StoryListEntry{};
+    stories.pickedFile.clear();
+  }
   return 0;
 }
 

@@ -1,5 +1,6 @@
 #include "plugin/db/statement.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -109,6 +110,7 @@ int ConnectMainDatabase(const std::string& dsn, const std::string& user, const s
     return fail();
   }
   db.main = opened;
+  db.toldUnreachable = false;
   for (void*& s : db.mainStatements) {
     SQLHSTMT h = SQL_NULL_HSTMT;
     SQLRETURN rc = FOLIO_ODBC(SQLAllocHandle, SQL_HANDLE_DBC, db.main.connection, SQL_HANDLE_STMT,
@@ -156,6 +158,8 @@ void ReportUnreachable() {
   DbState& db = State().db;
   if (db.unreachable) return;
   db.unreachable = true;
+  if (db.backgroundDepth > 0 && db.toldUnreachable) return;
+  db.toldUnreachable = true;
   ShowMessage(kConnectFailed, "ERROR");
 }
 
@@ -186,11 +190,16 @@ bool ReconnectMain() {
     return false;
   }
   db.main = opened;
+  db.toldUnreachable = false;
   LearnLiteralRules();
   return true;
 }
 
 }  // namespace
+
+BackgroundCommand::BackgroundCommand() { ++State().db.backgroundDepth; }
+
+BackgroundCommand::~BackgroundCommand() { --State().db.backgroundDepth; }
 
 CommandScope::CommandScope() {
   DbState& db = State().db;
@@ -434,8 +443,12 @@ void Statement::Copy(const Binding& b) {
   switch (b.cType) {
     case SQL_C_CHAR: {
       auto* s = static_cast<std::string*>(b.target);
-      // The driver cuts at the buffer; the terminating zero ends the text.
-      *s = null ? std::string() : std::string(b.buffer.data(), strnlen(b.buffer.data(), b.buffer.size() - 1));
+      // The driver cuts at the buffer; the length it reports keeps a zero inside the text (which
+      // callers can then refuse) instead of cutting the text there.
+      const size_t room = b.buffer.size() - 1;
+      size_t length = strnlen(b.buffer.data(), room);
+      if (!null && b.indicator > static_cast<int64_t>(length)) length = std::min(room, static_cast<size_t>(b.indicator));
+      *s = null ? std::string() : std::string(b.buffer.data(), length);
       break;
     }
     case SQL_C_ULONG: {

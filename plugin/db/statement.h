@@ -90,6 +90,16 @@ class CommandScope {
   CommandScope(const CommandScope&) = delete;
   CommandScope& operator=(const CommandScope&) = delete;
 };
+// A command the user did not ask for (the palette's idle tick, its automatic save): once the user
+// has been told that the database cannot be reached, it fails as quietly as the rest of a command
+// until the database is reached again. Opened inside a command or as one.
+class BackgroundCommand {
+ public:
+  BackgroundCommand();
+  ~BackgroundCommand();
+  BackgroundCommand(const BackgroundCommand&) = delete;
+  BackgroundCommand& operator=(const BackgroundCommand&) = delete;
+};
 // True when the database was found unreachable in the current command (and the user was told).
 bool DatabaseUnreachable();
 

@@ -126,6 +126,12 @@ class PageOpening {
     opened.colourPage = SameNoCase(row_.colourPage, "y");
     opened.continuePage = SameNoCase(row_.continuePage, "y");
     opened.releaseTime = row_.releaseTime;
+    opened.gridLeft = settings::ToNumber(row_.left);
+    opened.gridRight = settings::ToNumber(row_.right);
+    opened.gridTop = settings::ToNumber(row_.top);
+    opened.gridWidth = settings::ToNumber(row_.width);
+    opened.gridGutter = settings::ToNumber(row_.gutter);
+    opened.gridColumns = settings::ToInteger(row_.columns);
     opened.minutesToRelease = MinutesToRelease(row_.releaseTime, ref_.date.timeOfDay);
     templateFolder_ = settings::Read(settings::kTemplateLocationPath);
     if (templateFolder_ == "?") {

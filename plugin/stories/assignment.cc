@@ -89,12 +89,14 @@ std::string ReadFlagOnPage(const std::string& code, int32_t version, uint32_t ed
   return flag;
 }
 
-void MarkStoryFlown(const std::string& code, int32_t version, bool keepPageNumber) {
-  AssignmentValues v = Values(code, std::to_string(version));
-  v.now = ServerDateTime();
-  if (keepPageNumber) RunChange(story_sql::KeepPageNumber(State().dialect, v));
-  RunChange(story_sql::MarkFlown(State().dialect, v));
+namespace {
+void ReportNotOnThisPage(const std::string& code) {
+  ShowMessage(("Story " + code + " is not assigned to this page any more: it is not marked as flown. "
+               "Refresh the Story Palette.")
+                  .c_str(),
+              "Error");
 }
+}  // namespace
 
 StoryTake TakeStory(const std::string& code, int32_t version, bool keepPageNumber) {
   StoryTake take;
@@ -103,12 +105,14 @@ StoryTake TakeStory(const std::string& code, int32_t version, bool keepPageNumbe
   const DbDialect d = State().dialect;
   db::OwnConnection connection;
   if (!connection.open()) return take;
+  bool notOnThisPage = false;
   auto change = [&](const std::string& text) {
     db::Statement s(connection.handle(), "C1");
     return s.ExecuteAudited(text) != db::kSqlError;
   };
   const bool done = db::RunTransaction(connection.handle(), [&] {
     take = StoryTake{};
+    notOnThisPage = false;
     {
       db::Statement lock(connection.handle(), "C1");
       if (lock.Execute(story_sql::LockStoryRows(d, v)) == db::kSqlError) return false;
@@ -127,10 +131,23 @@ StoryTake TakeStory(const std::string& code, int32_t version, bool keepPageNumbe
     if (take.result == StoryTake::kFlown) return true;  // nothing changed; the locks go
     if (keepPageNumber && !change(story_sql::KeepPageNumber(d, v))) return false;
     if (!change(story_sql::MarkFlown(d, v))) return false;
+    // The mark must have found the story's row on this page: one transferred meanwhile has none.
+    {
+      db::Statement read(connection.handle(), "C1");
+      std::string flag;
+      if (read.Execute(story_sql::FlagOnPage(d, v)) == db::kSqlError) return false;
+      read.BindText(1, &flag, 51);
+      const int16_t rc = read.Fetch();
+      if (!Fetched(rc) || strcasecmp(flag.c_str(), "Y") != 0) {
+        notOnThisPage = true;
+        return false;  // rolled back: nothing taken
+      }
+    }
     take.result = StoryTake::kTaken;
     return true;
   });
   if (!done) take = StoryTake{};
+  if (notOnThisPage) ReportNotOnThisPage(code);
   if (take.result == StoryTake::kFlown) State().stories.flownPage = take.flownPage;
   return take;
 }

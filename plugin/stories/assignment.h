@@ -66,14 +66,12 @@ bool IsStoryFlownInEdition(const std::string& code);
 // True when the code is placed anywhere in the current edition, with the row's page.
 bool IsPlacedInEdition(const std::string& code, int32_t* page);
 std::string ReadFlagOnPage(const std::string& code, int32_t version, uint32_t edition, uint32_t page);
-// The page-number update and 'Y' with the server's time, on the current edition and page.
-void MarkStoryFlown(const std::string& code, int32_t version, bool keepPageNumber);
-
 // Taking a story for the open page is one unit of work: the story's rows in the edition are locked,
-// and only when none of them is flown is the story marked flown here (MarkStoryFlown's statements).
+// and only when none of them is flown is the story marked flown here (the page-number update and 'Y' with the server's time).
 // Two workstations flowing one story at once onto different pages thus take it one after the
 // other, and the second finds it flown. A flow takes its story before it makes a box, so that a
-// story is never laid out on a page that did not get it.
+// story is never laid out on a page that did not get it. A mark that finds no row of the story on
+// this page (transferred meanwhile) takes nothing: the user is told and the result is kError.
 struct StoryTake {
   enum Result { kTaken, kFlown, kError } result = kError;
   int32_t flownPage = 0;  // kFlown: the page it is flown on

@@ -1,5 +1,6 @@
 #include "plugin/stories/continuation_file.h"
 
+#include "plugin/stories/overflow_matter.h"
 #include "plugin/stories/story_file.h"
 
 namespace folio {
@@ -16,9 +17,9 @@ bool IsBlank(char c) { return c == ' ' || c == '\r' || c == '\n' || c == '\t'; }
 
 std::string AsMatter(const std::string& text) {
   std::string out;
-  for (char c : text) {
-    if (c == '\\') out += '\\';
-    out += IsBlank(c) ? ' ' : c;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = IsBlank(text[i]) ? ' ' : text[i];
+    AppendAsMatter(&out, c, i + 1 < text.size() ? text[i + 1] : '\0');
   }
   return out;
 }

@@ -22,7 +22,8 @@ namespace {
 // {DEPTH} the continuation's columns and depth, {E} the edition, {P} the current page, {CP} the
 // chosen page, {F} the file; the copied record's values by their column names. The dates {TD} and
 // {SD} carry their own quotes: a date the continued story lacks is written as NULL, which a
-// date column takes where an empty text is refused.
+// date column takes where an empty text is refused. {AD}, the part's approval time, is the story's
+// date, else its tdate, else now: the palette lists a part by that time, and a NULL one by none.
 constexpr const char* kInserts[] = {
     "Insert into storyinfo (storycode, version, cols, depth, styfile, status, storydate, tdate) values "
     "('{K}', "
@@ -42,7 +43,7 @@ constexpr const char* kUpdates[] = {
     "update storyinfo set keywords='{keywords}', comments='{comments}', source='{source}', owner='{owner}', "
     "author='{author}', priority='{priority}', languagecode='{languagecode}', assigned='{assigned}', "
     "tdate={TD}, storydate={SD}, deskcode='{deskcode}', slug='{slug}' where storycode='{K}' and version=1",
-    "update approvedstory set author='{author}', tdate={SD}, assignedby='{assignedby}', "
+    "update approvedstory set author='{author}', tdate={AD}, assignedby='{assignedby}', "
     "deskcode='{deskcode}' "
     "where storycode='{K}' and version=1",
     "update storypageassignmentdetails set zone='{zone}', noofcols='{COLS}', depthofstory='{DEPTH}', "
@@ -71,6 +72,9 @@ std::string Build(const char* text, const DbDialect& d, const ContinuationValues
                          {"F", q(v.file)},
                          {"TD", DateOrNull(d, r.tdate)},
                          {"SD", DateOrNull(d, r.storyDate)},
+                         {"AD", !r.storyDate.empty() ? DateOrNull(d, r.storyDate)
+                                : !r.tdate.empty()   ? DateOrNull(d, r.tdate)
+                                                     : std::string("now()")},
                          {"comments", q(r.comments)},
                          {"keywords", q(r.keywords)},
                          {"source", q(r.source)},

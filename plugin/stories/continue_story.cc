@@ -1,5 +1,7 @@
 #include "plugin/stories/continue_story.h"
 
+#include "plugin/stories/operations.h"
+
 #include "plugin/base/message_box.h"
 #include "plugin/base/shared_routines.h"
 #include "plugin/base/state.h"
@@ -49,6 +51,7 @@ int32_t ContinueStory(const std::string& pageText, const std::string& columnsTex
   const std::string code = boxes.bodyTag.storyCode;
   const int32_t version = boxes.bodyTag.version;
   const uint32_t edition = State().page.editionCode;
+  if (!IsTaggableStoryCode(ContinuationCode(code, edition))) return 0;
 
   // A body continued before gets its text back first, so that the whole text is cut anew. Its
   // part's rows stay until the new part replaces them in one unit of work; when this continuation

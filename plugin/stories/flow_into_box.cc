@@ -1,8 +1,13 @@
 // The whole story flown into the selected body box, one element after another.
 #include <strings.h>
 
+#include <string>
+#include <vector>
+
 #include "plugin/base/box_tags.h"
 #include "plugin/base/message_box.h"
+#include "plugin/base/state.h"
+#include "plugin/db/lookups.h"
 #include "plugin/settings/settings.h"
 #include "plugin/stories/assignment.h"
 #include "plugin/stories/element_text.h"
@@ -23,9 +28,30 @@ bool Placed(const std::string& flag) {
          strcasecmp(flag.c_str(), "T") == 0;
 }
 
+// What stands where the story was to go: a story's group or box by its tag, else the kind of box.
+std::string WhatIsInTheWay(BoxHandle box) {
+  BoxTag tag;
+  if (Host().IsBoxGrouped(box)) {
+    int32_t count = Host().GetGroupMembers(box, nullptr, 0);
+    std::vector<BoxHandle> members(static_cast<size_t>(count > 0 ? count : 0));
+    if (!members.empty()) Host().GetGroupMembers(box, members.data(), count);
+    for (BoxHandle member : members) {
+      if (ReadAnyBoxTag(member, &tag) && !tag.storyCode.empty()) return "the group of story " + tag.storyCode;
+    }
+    return "a group of boxes";
+  }
+  if (ReadAnyBoxTag(box, &tag) && !tag.element.empty())
+    return "the " + tag.element + " box" + (tag.storyCode.empty() ? "" : " of story " + tag.storyCode);
+  FolioBoxRecord* r = Host().GetBoxRecord(0, box, 0);
+  const int32_t content = r != nullptr ? r->content : 0;
+  const bool line = r != nullptr && r->shape == kShapeLine;
+  if (r != nullptr) Host().ReleaseBoxRecord(r, 0);
+  return line ? "a line" : content == kContentPicture ? "a picture box" : "a box";
+}
+
 }  // namespace
 
-int32_t FlowStoryIntoBox(const std::string& code, int32_t version, const std::string& path) {
+int32_t FlowStoryIntoBox(const std::string& code, int32_t version, const std::string& text) {
   BoxHandle box = Host().GetCurrentBox();
   if (box == 0) return 0;
   BoxTag tag;
@@ -35,11 +61,24 @@ int32_t FlowStoryIntoBox(const std::string& code, int32_t version, const std::st
   bool isText = r != nullptr && r->content == kContentText;
   if (r != nullptr) Host().ReleaseBoxRecord(r, 0);
   if (!isText) {
-    Error("Selected Box is not a Text Box.");
+    // The click landed on something already on the page: say what, and how to flow the story.
+    Error(("Story " + code + " cannot be flowed here: the spot is taken by " + WhatIsInTheWay(box) +
+           ". Click on an empty spot of the page, or select a body box to flow the story into it.")
+              .c_str());
     return 0;
   }
   if (!tagged || !SameName(tag.element, element::kBodyText)) {
     Error("Selected Box is not a matter box");
+    return 0;
+  }
+  // The story must be free to flow before the box gives up the story it holds.
+  if (text.empty()) return 0;
+  const StoryFlag placed = ReadStoryFlag(code, version);
+  if (Placed(placed.flag)) {
+    const uint32_t edition = State().page.editionCode;
+    Error(("Story " + code + " is already placed on page " +
+           std::to_string(db::LogicalPageNumber(edition, std::to_string(placed.page))) + ".")
+              .c_str());
     return 0;
   }
   if (!tag.storyCode.empty()) {
@@ -53,11 +92,8 @@ int32_t FlowStoryIntoBox(const std::string& code, int32_t version, const std::st
     Host().InsertText(box, "");
     ApplyStyleSheetToBox(box, settings::Read(settings::kStorySettingsStoryStyleSheet));
   }
-  std::string text;
-  if (!LoadStoryFile(path, &text) || text.empty()) return 0;
   ElementStyle style;
   story_text::ReadStyle(text, "%Bodytext", &style);
-  if (Placed(ReadStoryFlag(code, version).flag)) return 0;
   // The story is taken before the box gets it: another workstation may have flown it since.
   const StoryTake take = TakeStory(code, version, false);
   if (take.result == StoryTake::kFlown) ReportStoryTakenElsewhere(take.flownPage);

@@ -4,6 +4,7 @@
 #define FOLIOSET_PLUGIN_STORIES_OPERATIONS_H_
 
 #include <cstdint>
+#include <string>
 
 #include "sdk/host_services.h"
 
@@ -18,6 +19,8 @@ void ResetPageFlowFlags();
 int32_t CheckStoryRemoval(BoxHandle box);
 // Whether the story palette is the active window.
 bool IsStoryPaletteActive();
+// Whether a story code can be flown and tagged whole; when not, the user is told why.
+bool IsTaggableStoryCode(const std::string& code);
 // Whether a story is chosen in the palette for flowing at the next click.
 bool IsPaletteStoryChosen();
 // Starts the flow of the chosen story at a click (page point, whole points).

@@ -10,6 +10,12 @@ std::string StyleSequence(uint8_t bits) {
   return out;
 }
 
+void AppendAsMatter(std::string* out, char c, char next) {
+  if (c == '\\') *out += '\\';
+  *out += c;
+  if (c == '}' && next == 'E') *out += "\\c";
+}
+
 std::string BuildOverflowMatter(std::string_view text, const std::vector<uint8_t>& styles) {
   std::string out = "\\S";
   uint8_t previous = 0;
@@ -20,8 +26,7 @@ std::string BuildOverflowMatter(std::string_view text, const std::vector<uint8_t
       out += StyleSequence(bits);
       previous = bits;
     }
-    if (text[i] == '\\') out += '\\';
-    out += text[i];
+    AppendAsMatter(&out, text[i], i + 1 < text.size() ? text[i + 1] : '\0');
   }
   return out;
 }
@@ -43,6 +48,9 @@ std::vector<StyledRun> ReadOverflowMatter(std::string_view matter) {
     switch (c) {
       case 'S':
       case 'R':
+      case 'c':
+      case 'l':
+      case 'r':
         break;
       case 'B':
         toggle(kStyleBold);

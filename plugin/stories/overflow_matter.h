@@ -5,7 +5,8 @@
 // The matter starts with "\S" (the script font). Before every run whose style differs from the run
 // before it, the previous run's sequence is written again (switching its toggles off) and then the
 // new run's: bold "\B", italic "\I", underline "\U", in that order. A backslash of the text is
-// written "\\" so that it comes back as itself.
+// written "\\" so that it comes back as itself, and a "}" followed by "E" (which would end the
+// matter) is written "}\cE": "\c" is an alignment mark that every reader of matter drops.
 #ifndef FOLIOSET_PLUGIN_STORIES_OVERFLOW_MATTER_H_
 #define FOLIOSET_PLUGIN_STORIES_OVERFLOW_MATTER_H_
 
@@ -24,6 +25,9 @@ inline constexpr uint8_t kStyleUnderline = 4;
 // The sequence of a set of style bits ("" for none).
 std::string StyleSequence(uint8_t bits);
 
+// Appends one character of text as matter (`next` is the text's character after it, 0 at the end).
+void AppendAsMatter(std::string* out, char c, char next);
+
 // Matter for text whose characters have the styles given one byte per character (styles shorter
 // than text count as unstyled).
 std::string BuildOverflowMatter(std::string_view text, const std::vector<uint8_t>& styles);
@@ -35,9 +39,9 @@ struct StyledRun {
   bool operator==(const StyledRun&) const = default;
 };
 
-// Reads matter written by BuildOverflowMatter back into runs: "\S" and "\R" are dropped, "\B",
-// "\I" and "\U" toggle their bit, "\\" is a backslash; any other pair stands for its second
-// character. Empty runs are left out.
+// Reads matter written by BuildOverflowMatter back into runs: "\S", "\R" and the alignment marks
+// "\c", "\l", "\r" are dropped, "\B", "\I" and "\U" toggle their bit, "\\" is a backslash; any
+// other pair stands for its second character. Empty runs are left out.
 std::vector<StyledRun> ReadOverflowMatter(std::string_view matter);
 
 // What a continued body keeps in its note: the continuation line put into the body and the matter

@@ -16,6 +16,7 @@
 #include "plugin/stories/assignment.h"
 #include "plugin/stories/continuation_file.h"
 #include "plugin/stories/element_text.h"
+#include "plugin/stories/format_limits.h"
 #include "plugin/stories/tagged_text.h"
 #include "plugin/tools/operations.h"
 #include "sdk/fixed.h"
@@ -237,10 +238,14 @@ int32_t FlowStoryAtPoint(const FlowRequest& request) {
     ~Flowing() { State().tools.flowing = false; }
   } flowing;
   Flow flow(request);
-  if (!LoadStoryFile(request.path, &flow.text)) return 0;
+  if (request.text != nullptr) {
+    flow.text = *request.text;
+  } else if (!LoadStoryFile(request.path, &flow.text)) {
+    return 0;
+  }
   if (flow.text.empty()) {
     // The fetch found no story file: the story left the database after the palette listed it.
-    if (!request.dummy)
+    if (!request.dummy && !db::DatabaseUnreachable())
       ShowMessage("The Story File Is Empty. The Story May Have Been Removed; Refresh The Palette.",
                   "Message");
     return 0;
@@ -268,6 +273,14 @@ int32_t FlowStoryAtPoint(const FlowRequest& request) {
     const StoryTake take = TakeStory(request.code, request.version, true);
     if (take.result == StoryTake::kFlown) ReportStoryTakenElsewhere(take.flownPage);
     if (take.result != StoryTake::kTaken) return 0;
+  }
+  const std::string outOfRange = FormatOutOfRange(flow.text, flow.format, flow.columns);
+  if (!outOfRange.empty()) {
+    ShowMessage(("Story " + (request.dummy ? std::string("dummy") : request.code) + " cannot be flown: its " +
+                 outOfRange + " is out of range.")
+                    .c_str(),
+                "Story Format");
+    return 0;
   }
   StoriesState& stories = State().stories;
   stories.currentCode = request.code;

@@ -17,6 +17,7 @@ struct FlowRequest {
   std::string code;
   int32_t version = 0;
   std::string path;
+  const std::string* text = nullptr;  // the story file's text as picked; null: read from path
   std::string label;
   std::string bodyStyleSheet;
   int32_t top = 0, left = 0;  // the flow origin, 16.16 points
@@ -28,8 +29,8 @@ struct FlowRequest {
 int32_t FlowStoryAtPoint(const FlowRequest& request);
 // The pictures and captions of the story beside its body box.
 void FlowStoryPictures(const std::string& code, BoxHandle body, const StoryFormat& format);
-// The whole story into the selected body box.
-int32_t FlowStoryIntoBox(const std::string& code, int32_t version, const std::string& path);
+// The whole story (its file's text as picked) into the selected body box.
+int32_t FlowStoryIntoBox(const std::string& code, int32_t version, const std::string& text);
 
 // Flows the dummy story written by the News Dummy dialog at a page point (16.16 points).
 int32_t FlowDummyAtClick(int32_t top, int32_t left);

@@ -32,6 +32,16 @@ namespace {
 
 constexpr size_t kHeadlineBuffer = 150;
 constexpr size_t kCodesPerStatement = 500;
+// Story codes as the column holds them, whole (a cut code names another story or none).
+constexpr int kCodeBuffer = 61;
+
+// A column of the list's row: a tab would start a further column.
+std::string Cell(std::string text) {
+  for (char& c : text) {
+    if (c == '\t' || c == '\r' || c == '\n') c = ' ';
+  }
+  return text;
+}
 
 struct ListedRow {
   std::string code;
@@ -60,7 +70,7 @@ void LookUp(const std::vector<std::string>& codes, uint32_t edition, Lookups* ou
     db::Statement s(db::MainConnection(), "C2");
     if (s.Execute(palette_sql::FirstPictures(list)) != db::kSqlError) {
       std::string code, path, scan;
-      s.BindText(1, &code, 61);
+      s.BindText(1, &code, kCodeBuffer);
       s.BindText(2, &path, 500);
       s.BindText(3, &scan, 6);
       while (Fetched(s.Fetch())) out->pictureScan.emplace(Key(code), scan);
@@ -71,7 +81,7 @@ void LookUp(const std::vector<std::string>& codes, uint32_t edition, Lookups* ou
     if (s.Execute(palette_sql::StoryFiles(list)) != db::kSqlError) {
       std::string code;
       int32_t version = 0;
-      s.BindText(1, &code, 61);
+      s.BindText(1, &code, kCodeBuffer);
       s.Bind(2, &version);
       while (Fetched(s.Fetch())) {
         std::string text;
@@ -85,7 +95,7 @@ void LookUp(const std::vector<std::string>& codes, uint32_t edition, Lookups* ou
     if (s.Execute(palette_sql::PlacedRows(list, std::to_string(edition))) != db::kSqlError) {
       std::string code, flag;
       int32_t version = 0, page = 0;
-      s.BindText(1, &code, 61);
+      s.BindText(1, &code, kCodeBuffer);
       s.Bind(2, &version);
       s.BindText(3, &flag, 51);
       s.Bind(4, &page);
@@ -95,6 +105,16 @@ void LookUp(const std::vector<std::string>& codes, uint32_t edition, Lookups* ou
       }
     }
   }
+}
+
+void RefuseCode(const std::string& code) {
+  std::vector<std::string>& refused = State().stories.refusedCodes;
+  if (std::find(refused.begin(), refused.end(), code) != refused.end()) return;
+  refused.push_back(code);
+  ShowMessage(("Story code \"" + code.substr(0, code.find('\0')) +
+               "\" holds a NUL character: the story is not listed and cannot be flown.")
+                  .c_str(),
+              "Story Palette");
 }
 
 // Logical page numbers, looked up once per page for the whole list.
@@ -149,7 +169,7 @@ void BuildStoryList(int32_t dialog, uint32_t edition, uint32_t page, bool pageOn
       std::string file;
       ListedRow row;
       s.BindText(1, &file, 500);
-      s.BindText(2, &row.code, 26);
+      s.BindText(2, &row.code, kCodeBuffer);
       s.Bind(3, &row.version);
       s.BindText(4, &row.flag, 5);
       while (true) {
@@ -158,6 +178,11 @@ void BuildStoryList(int32_t dialog, uint32_t edition, uint32_t page, bool pageOn
         if (!Fetched(rc)) {
           ShowMessage("Error in Extracting Data From Database", "ReraVeroviridazEdada");
           break;
+        }
+        // A code holding a NUL would end every statement that names it there: it is not listed.
+        if (row.code.find('\0') != std::string::npos) {
+          RefuseCode(row.code);
+          continue;
         }
         rows.push_back(row);
       }
@@ -186,7 +211,7 @@ void BuildStoryList(int32_t dialog, uint32_t edition, uint32_t page, bool pageOn
     auto file = found.files.find({key, row.version});
     const std::string& storyText = file == found.files.end() ? kNoFile : file->second;
     lastFile = &storyText;
-    std::string headline = story_text::HeadlineText(storyText, kHeadlineBuffer);
+    std::string headline = Cell(story_text::HeadlineText(storyText, kHeadlineBuffer));
 
     StoryListEntry entry;
     entry.code = row.code;
@@ -208,7 +233,7 @@ void BuildStoryList(int32_t dialog, uint32_t edition, uint32_t page, bool pageOn
       icon = kIconOpen;
     }
     std::string line = icon + "\t" + pageColumn;
-    if (showSize && !pageOne) line += "\t" + story_text::SizeText(storyText);
+    if (showSize && !pageOne) line += "\t" + Cell(story_text::SizeText(storyText));
     if (!pageOne) line += "\t" + pictureIcon;
     line += "\t" + headline;
     entry.label = headline;

@@ -19,6 +19,7 @@
 #include "plugin/stories/operations.h"
 #include "plugin/stories/palette_sql.h"
 #include "plugin/stories/story_fetch.h"
+#include "plugin/stories/story_file.h"
 #include "win32/windows.h"
 
 namespace folio {
@@ -68,8 +69,19 @@ void Pick(int32_t dialog, int32_t row, bool pageOne) {
     Locate(dialog, entry, pageOne);
     return;
   }
-  // The working file holds the story last fetched: fetch this one for the flow.
-  FetchStoryFile(entry.code, entry.version);
+  // The working file holds the story last fetched (a continuation fetches into it too): the pick
+  // keeps its own copy for the flow.
+  std::string file;
+  FetchStoryFile(entry.code, entry.version, &file);
+  // Nothing could be fetched (the user was told): no story is picked.
+  if (db::DatabaseUnreachable()) {
+    stories.selected = -1;
+    stories.picked = StoryListEntry{};
+    stories.pickedFile.clear();
+    return;
+  }
+  stories.picked = entry;
+  stories.pickedFile = FromDiskLineEnds(ToDiskLineEnds(file));
   stories.selected = row;
   stories.flowPending = false;
 }
@@ -82,8 +94,8 @@ void Transfer(int32_t dialog) {
     Message("Please enter a valid page no.", "Transfer");
     return;
   }
-  const StoriesState& stories = State().stories;
-  if (stories.selected < 0 || static_cast<size_t>(stories.selected) >= stories.list.size()) {
+  StoriesState& stories = State().stories;
+  if (stories.selected < 0 || stories.picked.code.empty()) {
     Message("Please select Story", "Transfer");
     return;
   }
@@ -93,21 +105,31 @@ void Transfer(int32_t dialog) {
     return;
   }
   std::string answer;
+  bool ran = false;
   {
     db::Statement s(db::MainConnection(), "C1");
     if (s.Execute(palette_sql::Transfer(State().dialect, std::to_string(page.editionCode),
                                         std::to_string(page.pageId), std::to_string(toPage),
-                                        stories.list[static_cast<size_t>(stories.selected)].code)) !=
+                                        stories.picked.code)) !=
         db::kSqlError) {
+      ran = true;
       s.BindText(1, &answer, 2000);
       s.Fetch();
     }
+  }
+  // The story went to another page: the next click on this one must not lay it out here.
+  if (ran) {
+    stories.selected = -1;
+    stories.picked = StoryListEntry{};
+    stories.pickedFile.clear();
   }
   Message(answer, "Transfer");
 }
 
 // Every 500th tick the list is rebuilt and the page saved; a refresh the host asks for rebuilds it.
 void Tick(int32_t dialog) {
+  // The user did not ask for this: a database that is down was told once, not at every tick.
+  db::BackgroundCommand background;
   StoriesState& stories = State().stories;
   PaletteState& palette = State().palette;
   if (stories.refreshRows) {

@@ -121,9 +121,13 @@ void KeepOnPage(const std::vector<BoxHandle>& pictures) {
 void FlowStoryPictures(const std::string& code, BoxHandle body, const StoryFormat& format) {
   const bool fit = settings::Read(settings::kDatabaseConnectionFitpic) == "1";
   std::vector<PictureRow> rows = QueryPictures(code, fit);
-  if (rows.empty()) return;
-  FolioBoxRecord* br = Host().GetBoxRecord(0, body, 0);
-  if (br == nullptr) return;
+  std::vector<BoxHandle> placed;
+  // A story without pictures is kept on the page as well.
+  FolioBoxRecord* br = rows.empty() ? nullptr : Host().GetBoxRecord(0, body, 0);
+  if (br == nullptr) {
+    KeepOnPage(placed);
+    return;
+  }
   const int32_t T = br->top, L = br->left, B = br->bottom, R = br->right;
   Host().ReleaseBoxRecord(br, 0);
   // Pictures over the story stand over its headlines, not over the body under them.
@@ -131,7 +135,6 @@ void FlowStoryPictures(const std::string& code, BoxHandle body, const StoryForma
   int32_t pageWidth = 0, pageHeight = 0;
   Host().GetPageSize(&pageWidth, &pageHeight);
 
-  std::vector<BoxHandle> placed;
   for (PictureRow& p : rows) {
     if (std::fabs(p.height) < 0.01) p.height = 1.5;
     if (p.width < 0.01) p.width = 1.0;
@@ -159,6 +162,8 @@ void FlowStoryPictures(const std::string& code, BoxHandle body, const StoryForma
       Message("Picture File is Missing");
       continue;
     }
+    // Tagged with its story, so that it leaves the page with the story's body.
+    WriteBoxTag(picture, kScopeContent, element::kStoryPicture, code, 0);
     Host().FitPictureToBox(picture);
     Host().SelectBox(picture);
     FitBoxToImage();
@@ -187,11 +192,12 @@ void FlowStoryPictures(const std::string& code, BoxHandle body, const StoryForma
       }
     }
     const std::string& pos = p.position;
-    int32_t px = L, py = storyTop - H, cx = L, cy = 0;
+    // A position the table does not know stands over the story like "TOP", its caption under it.
+    int32_t px = L, py = caption ? storyTop - H - Hc : storyTop - H, cx = L, cy = storyTop - Hc;
     if (strcasecmp(pos.c_str(), "BOTTOM") == 0) {
       px = L, py = B, cx = L, cy = B + H;
-    } else if (strcasecmp(pos.c_str(), "TOP") == 0) {
-      px = L, py = caption ? storyTop - H - Hc : storyTop - H, cx = L, cy = storyTop - Hc;
+    } else if (strcasecmp(pos.c_str(), "CAPTION") == 0) {
+      px = L, py = storyTop - H;
     } else if (strcasecmp(pos.c_str(), "LEFT") == 0) {
       px = L - W, py = T, cx = L - W, cy = T + H;
     } else if (strcasecmp(pos.c_str(), "RIGHT") == 0) {

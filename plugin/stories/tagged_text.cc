@@ -1,6 +1,7 @@
 #include "plugin/stories/tagged_text.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "plugin/base/message_box.h"
 #include "plugin/base/state.h"
@@ -19,6 +20,15 @@ std::string TagSafe(const std::string& name) {
     if (c != '"' && c != '>' && c != '<') out += c;
   }
   return out;
+}
+
+// A size the import reads: a plain decimal number of points from 1 to 1000.
+bool IsTagSize(const std::string& size) {
+  if (size.empty() || size.find_first_not_of("0123456789.") != std::string::npos ||
+      size.find('.') != size.rfind('.') || size.front() == '.' || size.back() == '.')
+    return false;
+  const double points = std::strtod(size.c_str(), nullptr);
+  return points >= 1 && points <= 1000;
 }
 
 class MatterWriter {
@@ -67,10 +77,10 @@ class MatterWriter {
         out_ += "<->";
         break;
       case 'S':
-        out_ += "<f\"" + TagSafe(fonts_.scriptFont) + "\">";
+        out_ += FontTag("", fonts_.scriptFont);
         break;
       case 'R':
-        out_ += "<z" + TagSafe(fonts_.romanSize) + "f\"" + TagSafe(fonts_.romanFont) + "\">";
+        out_ += FontTag(IsTagSize(fonts_.romanSize) ? fonts_.romanSize : kDefaultRomanSize, fonts_.romanFont);
         break;
       case '\\':
         out_ += "<\\\\>";
@@ -96,6 +106,13 @@ class MatterWriter {
   }
 
   void Raw(char c) { out_ += c; }
+
+  // "<z" size "f" quoted font ">", with the parts that are there; nothing for neither.
+  static std::string FontTag(const std::string& size, const std::string& font) {
+    const std::string name = TagSafe(font);
+    if (size.empty() && name.empty()) return std::string();
+    return "<" + (size.empty() ? "" : "z" + size) + (name.empty() ? "" : "f\"" + name + "\"") + ">";
+  }
   std::string Take() { return std::move(out_); }
 
  private:

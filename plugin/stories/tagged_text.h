@@ -5,7 +5,9 @@
 // superscript, backslash-asterisk subscript, "\\" a backslash, "\<" a "<", "\c" "\l" "\r" nothing,
 // a backslash before any other character gives "/" and that character. Soft line breaks are
 // dropped, except for the dummy story of Create News; a lone CR (a paragraph end) goes through.
-// Characters the import reads as tags ("<", ">", "@") are written as its escapes.
+// Characters the import reads as tags ("<", ">", "@") are written as its escapes. No tag the import
+// cannot read is written: an element without a script font leaves the font alone at "\S", and a
+// roman size that is no number from 1 to 1000 points gives way to the settings' default size.
 #ifndef FOLIOSET_PLUGIN_STORIES_TAGGED_TEXT_H_
 #define FOLIOSET_PLUGIN_STORIES_TAGGED_TEXT_H_
 
@@ -20,9 +22,10 @@ inline constexpr const char* kEnterFile = "c:\\folioset\\foliosetR2\\enter.txt";
 
 // What the conversion needs besides the matter: the element's script font, the roman font's size
 // and name from the settings, and whether line breaks are kept.
+inline constexpr const char* kDefaultRomanSize = "10.3";
 struct MatterFonts {
   std::string scriptFont;
-  std::string romanSize = "10.3";
+  std::string romanSize = kDefaultRomanSize;
   std::string romanFont = "Arial";
   bool keepLineBreaks = false;
 };

@@ -255,7 +255,7 @@ TEST(StyleSheets, NamesIgnoreCaseAndApplyingSetsParagraphAndCharacters) {
   EXPECT_EQ(sheets.define("HEADLINE", big, centred), id);
   Story story;
   story.replace(0, 0, "aa\rbb\rcc", CharAttrs{});
-  ApplyStyleSheet(story, sheets.byId(id), 4, 4);
+  ApplyStyleSheet(story, sheets, sheets.byId(id), 4, 4);
   EXPECT_EQ(story.paragraph(1).styleSheet, id);
   EXPECT_EQ(story.paragraph(1).alignment, 1);
   EXPECT_TRUE(story.attrsAt(3).bold && story.attrsAt(5).bold);
@@ -263,6 +263,49 @@ TEST(StyleSheets, NamesIgnoreCaseAndApplyingSetsParagraphAndCharacters) {
   Colours colours;
   EXPECT_EQ(colours.find("black")->id, 2);
   EXPECT_EQ(colours.find("None"), nullptr);
+}
+
+// A style sheet is the text's base: what the text sets itself (italic, subscript, a font) stays over
+// it, also when "no style sheet" is applied first; what came from the former sheet gives way.
+TEST(StyleSheets, LocalStylesStayOverTheSheet) {
+  StyleSheets sheets;
+  CharAttrs bodyChars;
+  bodyChars.font = "Times";
+  bodyChars.size = 9.5;
+  CharAttrs bylineChars;
+  bylineChars.font = "Sans";
+  bylineChars.size = 8;
+  bylineChars.bold = true;
+  const int32_t body = sheets.define("Body", bodyChars, ParagraphAttrs{});
+  const int32_t byline = sheets.define("Byline", bylineChars, ParagraphAttrs{});
+  Story story;
+  story.replace(0, 0, "By A\rHe said H2O", CharAttrs{});
+  story.editAttrs(0, 2, [](CharAttrs& a) { a.italic = true; });               // "By" italic
+  story.editAttrs(14, 15, [](CharAttrs& a) { a.baselineShift = -1; });        // the 2 below
+  story.editAttrs(5, 7, [](CharAttrs& a) { a.font = "Roman"; a.size = 8.5; });  // "He" in the roman font
+  ApplyStyleSheet(story, sheets, nullptr, 0, story.size());
+  ApplyStyleSheet(story, sheets, sheets.byId(body), 0, story.size());
+  EXPECT_TRUE(story.attrsAt(0).italic);
+  EXPECT_EQ(story.attrsAt(0).font, "Times");
+  EXPECT_EQ(story.attrsAt(14).baselineShift, -1);
+  EXPECT_EQ(story.attrsAt(14).size, 9.5);
+  EXPECT_EQ(story.attrsAt(5).font, "Roman");
+  EXPECT_EQ(story.attrsAt(5).size, 8.5);
+  EXPECT_EQ(story.attrsAt(9).font, "Times");
+  EXPECT_EQ(story.paragraph(0).styleSheet, body);
+  // The first paragraph becomes the byline: the body's font and size give way, the italic stays.
+  ApplyStyleSheet(story, sheets, nullptr, 0, 0);
+  EXPECT_EQ(story.paragraph(0).styleSheet, 0);
+  ApplyStyleSheet(story, sheets, sheets.byId(byline), 0, 0);
+  EXPECT_EQ(story.attrsAt(0).font, "Sans");
+  EXPECT_EQ(story.attrsAt(0).size, 8);
+  EXPECT_TRUE(story.attrsAt(0).bold && story.attrsAt(0).italic);
+  EXPECT_EQ(story.attrsAt(9).font, "Times");
+  // A size the whole paragraph has (a tool set it) is the paragraph's and gives way.
+  story.editAttrs(5, 16, [](CharAttrs& a) { a.size = 30; });
+  ApplyStyleSheet(story, sheets, sheets.byId(body), 5, 5);
+  EXPECT_EQ(story.attrsAt(9).size, 9.5);
+  EXPECT_EQ(story.attrsAt(14).baselineShift, -1);
 }
 
 }  // namespace

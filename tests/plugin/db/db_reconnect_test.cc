@@ -134,5 +134,39 @@ TEST_F(ReconnectTest, AStoppedDatabaseIsToldOncePerCommandAndFoundAgainWhenBack)
   EXPECT_EQ(Messages(), "");
 }
 
+// The palette's idle tick is no command of the user's: with the database down it says so once, not
+// at every tick; the user's own commands are told each time; once the database is back and lost
+// again, the tick says so once more.
+TEST_F(ReconnectTest, BackgroundCommandsTellAStoppedDatabaseOnce) {
+  auto tick = [] {
+    GuardEntry("idle tick", 0, [] {
+      db::BackgroundCommand background;
+      EXPECT_EQ(db::EditionPageCount(1), 0u);
+      return 0;
+    });
+  };
+  ASSERT_TRUE(Stop());
+  for (int i = 0; i < 3; ++i) tick();
+  EXPECT_EQ(Messages(), kConnectMessage);
+  messages_.clear();
+  GuardEntry("menu command", 0, [] { return static_cast<int>(db::EditionPageCount(1)); });
+  EXPECT_EQ(Messages(), kConnectMessage);
+  messages_.clear();
+  tick();
+  EXPECT_EQ(Messages(), "");
+
+  ASSERT_TRUE(Start());
+  GuardEntry("idle tick", 0, [] {
+    db::BackgroundCommand background;
+    EXPECT_EQ(db::EditionPageCount(1), 8u);
+    return 0;
+  });
+  ASSERT_TRUE(Stop());
+  tick();
+  tick();
+  EXPECT_EQ(Messages(), kConnectMessage);
+  ASSERT_TRUE(Start());
+}
+
 }  // namespace
 }  // namespace folio

@@ -110,6 +110,19 @@ TEST_F(ContinuationRecordsTest, StoredReplacedRefusedAndDeleted) {
   EXPECT_EQ(AllRows(), "00000");
 }
 
+// A story without a storydate gives its part the story's tdate as the approval time, so that the
+// palette of the chosen page lists it (a NULL time matches no paper day).
+TEST_F(ContinuationRecordsTest, AStoryWithoutItsDateGivesThePartItsTime) {
+  ASSERT_TRUE(Run("update storyinfo set storydate=NULL where storycode='CTY-1004'"));
+  WriteFile("%StoryInfo\n%Storyformat\n\\Columns{2}\n%Headline1\n\\Matter{h}EndOfMatter\n%Bodytext\n"
+            "\\Matter{m}EndOfMatter");
+  ASSERT_TRUE(CreateContinuationRecords("CTY-1004", 1, 20, "2", "3")) << Messages();
+  EXPECT_EQ(Value(std::string("select a.tdate = s.tdate from approvedstory a, storyinfo s where "
+                              "s.storycode='CTY-1004' and a.storycode='") +
+                  kPart + "'"),
+            "1");
+}
+
 TEST_F(ContinuationRecordsTest, AFailingStatementLeavesNoRows) {
   // The last statement is refused by the server: the rows written before it go again.
   ASSERT_TRUE(

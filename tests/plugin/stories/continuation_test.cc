@@ -6,6 +6,7 @@
 #include "plugin/stories/overflow_matter.h"
 #include "plugin/stories/story_file.h"
 #include "plugin/stories/tagged_text.h"
+#include "host/text/tagged_import.h"
 
 namespace folio {
 namespace {
@@ -173,6 +174,54 @@ TEST(ContinuationFileTest, OneHeadlineTheChosenColumnsAndTheOverflow) {
   EXPECT_EQ(marked.find("\\continued{1}"), withDefaults.find("\\continued{0}"));
   EXPECT_EQ(marked.find("%defaults{}", marked.find("%defaults{}") + 1), std::string::npos);
   EXPECT_TRUE(IsContinuationPart(marked));
+}
+
+// The text a continuation gives away comes back exactly, whatever it holds: from the part's file
+// (as discontinuing takes it back) and through the tagged text the part is flown from. A "}" before
+// an "E" would end the part's matter there; the matter's own sequences, tags of the tagged text and
+// a leading "/" are text like any other.
+TEST(ContinuationFileTest, TextGivenAwayComesBackExactly) {
+  static const struct {
+    const char* text;
+    const char* styles;  // as in Styles(); shorter than the text: the rest plain
+  } kCases[] = {
+      {"Ends }Early and }}Even more", ""},
+      {"}End at the start", ""},
+      {"bold }", "....b"},
+      {"}E", "bb"},
+      {"}E across runs", "b."},
+      {"a}\rEnd of paragraph", ""},
+      {"\\B not bold \\I, \\S \\R \\= \\* \\c \\\\ \\}E", ""},
+      {"<B>tag<\\<> >> <f\"X\"> @Style: text", ""},
+      {"/slash first, } and E}", ""},
+      {"trailing brace}", ""},
+  };
+  for (const auto& c : kCases) {
+    const std::string text = c.text;
+    std::vector<uint8_t> styles = Styles(c.styles);
+    styles.resize(text.size(), 0);
+    const std::string matter = BuildOverflowMatter(text, styles);
+    const std::string file = BuildContinuationFile(kStory, "2", ContinuationHeadline(text, 1), matter);
+    ASSERT_EQ(SectionMatter(file, "%Bodytext"), matter) << text;
+    std::string back;
+    std::vector<uint8_t> backStyles;
+    for (const StyledRun& run : ReadOverflowMatter(SectionMatter(file, "%Bodytext"))) {
+      back += run.text;
+      backStyles.insert(backStyles.end(), run.text.size(), run.bits);
+    }
+    EXPECT_EQ(back, text);
+    EXPECT_EQ(backStyles, styles) << text;
+    MatterFonts fonts;
+    fonts.scriptFont = "Times";
+    host::text::ParsedTaggedText flown = host::text::ParseTaggedText(
+        ConvertMatterText(file, "%Bodytext", fonts), {}, host::text::StyleSheets{}, host::text::Colours{});
+    EXPECT_EQ(flown.chars, text);
+    EXPECT_TRUE(flown.problems.empty()) << text;
+  }
+  // The part's headline keeps its brace before an "E" too.
+  const std::string file = BuildContinuationFile(kStory, "2", ContinuationHeadline("Plan }Ends here today", 1), "m");
+  EXPECT_EQ(story_text::HeadlineText(file, 150), "Plan }Ends here...");
+  EXPECT_EQ(SectionMatter(file, "%Bodytext"), "m");
 }
 
 TEST(ContinuationFileTest, FilesThatAreNoStoryFile) {

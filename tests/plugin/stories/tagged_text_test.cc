@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "host/text/tagged_import.h"
+
 namespace folio {
 namespace {
 
@@ -61,6 +63,42 @@ TEST(ConvertMatterTest, KeptLineBreaksAndMissingParts) {
   // A font name cannot end its tag early.
   fonts.scriptFont = "Bad\">Name";
   EXPECT_EQ(ConvertMatterText("x%B\n\\Matter{\\Sx}EndOfMatter", "%B", fonts), "<f\"BadName\">x");
+}
+
+// Fonts and sizes the settings or the story file leave empty or unreadable never make a tag the
+// host's import cannot read: an empty font leaves the font alone, a bad size gives the default.
+TEST(ConvertMatterTest, NoTagTheImportCannotRead) {
+  static const struct {
+    const char* scriptFont;
+    const char* romanSize;
+    const char* romanFont;
+    const char* tagged;
+  } kCases[] = {
+      {"Arial", "12", "Times", "<f\"Arial\">s<z12f\"Times\">r"},
+      {"", "12", "Times", "s<z12f\"Times\">r"},
+      {"\"", "12", "Times", "s<z12f\"Times\">r"},
+      {"Arial", "12", "", "<f\"Arial\">s<z12>r"},
+      {"Arial", "10,3", "Times", "<f\"Arial\">s<z10.3f\"Times\">r"},
+      {"Arial", "", "Times", "<f\"Arial\">s<z10.3f\"Times\">r"},
+      {"Arial", "0", "Times", "<f\"Arial\">s<z10.3f\"Times\">r"},
+      {"Arial", "2000", "Times", "<f\"Arial\">s<z10.3f\"Times\">r"},
+      {"Arial", "-5", "Times", "<f\"Arial\">s<z10.3f\"Times\">r"},
+      {"Arial", "1e3", "Times", "<f\"Arial\">s<z10.3f\"Times\">r"},
+      {"Arial", "8.", "Times", "<f\"Arial\">s<z10.3f\"Times\">r"},
+      {"Arial", "1000", "Times", "<f\"Arial\">s<z1000f\"Times\">r"},
+  };
+  for (const auto& c : kCases) {
+    MatterFonts fonts;
+    fonts.scriptFont = c.scriptFont;
+    fonts.romanSize = c.romanSize;
+    fonts.romanFont = c.romanFont;
+    const std::string tagged = ConvertMatterText("x%Bodytext\n\\Matter{\\Ss\\Rr}EndOfMatter", "%Bodytext", fonts);
+    EXPECT_EQ(tagged, c.tagged) << c.scriptFont << " / " << c.romanSize << " / " << c.romanFont;
+    host::text::ParsedTaggedText parsed =
+        host::text::ParseTaggedText(tagged, {}, host::text::StyleSheets{}, host::text::Colours{});
+    EXPECT_EQ(parsed.chars, "sr") << tagged;
+    EXPECT_TRUE(parsed.problems.empty()) << tagged;
+  }
 }
 
 }  // namespace
