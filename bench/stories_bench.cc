@@ -138,9 +138,11 @@ int main(int argc, char** argv) {
   State().db.trace = nullptr;
   std::printf("flow of %s: %s\n", argv[4], flown ? "laid out" : "refused");
   Report("flow", flowMs, flowTrace, true);
-  // The changes the flow ends with (two updates with their audit copies), on their own.
+  // The take the flow begins with (the story's rows locked, two updates with their audit copies), on
+  // its own: the story is given back first.
+  ReleaseStoryFromPage(argv[4], 1);
   start = Clock::now();
-  MarkStoryFlown(argv[4], 1, true);
-  std::printf("the flow's changes alone: %.1f ms\n", Ms(Clock::now() - start));
+  TakeStory(argv[4], 1, true);
+  std::printf("the flow's take alone: %.1f ms\n", Ms(Clock::now() - start));
   return 0;
 }
