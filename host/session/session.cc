@@ -12,7 +12,9 @@ namespace folio::host {
 
 Session::Session(LayoutHost& host, PluginLoader* loader) : host_(host), loader_(loader) {
   platform::SetMessageBoxSink([this](const std::string& text, const std::string& title, unsigned type) {
-    int answer = answerFor(type);
+    int answer = 0;
+    if (answers_.empty() && source_ != nullptr) answer = source_->answerMessage(title, text, type);
+    if (answer == 0) answer = answerFor(type);
     messages_.push_back({title, text});
     host_.transcript().line("message " + Transcript::quote(title) + " " + Transcript::quote(text) + " -> " +
                             AnswerName(answer));
@@ -45,28 +47,65 @@ int Session::answerFor(unsigned type) {
 }
 
 bool Session::fail(const ScriptCommand& command, const std::string& why) {
-  failed_ = true;
+  why_ = why;
   failure_ = "line " + std::to_string(command.line) + ": " + why;
+  // A live front end hears of a failure in the command's answer; the session goes on.
+  if (source_ != nullptr && !source_->stopsOnFailure()) return false;
+  failed_ = true;
   host_.transcript().line("FAILED " + failure_);
   return false;
 }
 
+namespace {
+
+// A script's lines, one after the other.
+class ScriptSource : public CommandSource {
+ public:
+  explicit ScriptSource(const std::vector<ScriptCommand>& script) : script_(script) {}
+  bool next(ScriptCommand* command) override {
+    if (next_ >= script_.size()) return false;
+    *command = script_[next_++];
+    return true;
+  }
+
+ private:
+  const std::vector<ScriptCommand>& script_;
+  size_t next_ = 0;
+};
+
+}  // namespace
+
 int Session::run(const std::vector<ScriptCommand>& script) {
-  script_ = &script;
-  next_ = 0;
+  ScriptSource source(script);
+  return run(source);
+}
+
+int Session::run(CommandSource& source) {
+  source_ = &source;
   if (loader_ != nullptr) {
     loader_->start();
     if (!failed_) loader_->buildMenus();
   }
   runUntil(0);
+  checkpoint();
+  source_ = nullptr;
   return failed_ ? 1 : 0;
 }
 
+void Session::checkpoint() {
+  // A drag is one step however many moves it takes.
+  if (!editor_.dragging()) history_.checkpoint(host_.workspace());
+}
+
 void Session::runUntil(int32_t modalInstance) {
-  while (!failed_ && script_ != nullptr && next_ < script_->size()) {
+  while (!failed_ && source_ != nullptr) {
     if (modalInstance != 0 && !host_.IsDialogOpen(modalInstance)) return;
-    const ScriptCommand& command = (*script_)[next_++];
-    execute(command);
+    checkpoint();
+    ScriptCommand command;
+    if (!source_->next(&command)) return;
+    why_.clear();
+    const bool ok = execute(command);
+    source_->finished(command, ok, ok ? std::string() : why_);
   }
 }
 
@@ -102,6 +141,11 @@ bool Session::execute(const ScriptCommand& c) {
   if (n == "select") return doSelect(c);
   if (n == "select-group") return doSelect(c, true);
   if (n == "resize") return doResize(c);
+  if (n == "mouse" || n == "drag") return doMouse(c);
+  if (n == "move" || n == "resize-from" || n == "snap" || n == "undo" || n == "redo") return doEdit(c);
+  if (n == "caret") return doText(c);
+  if (n == "render") return doRender(c);
+  if (n == "state") return true;
   // The tool the user holds: 0 the item tool (its Delete deletes the selected box), 1 the content
   // tool (as a story flow leaves it).
   if (n == "tool") {
@@ -146,22 +190,7 @@ bool Session::execute(const ScriptCommand& c) {
     return true;
   }
   if (n == "box") return doBox(c);
-  if (n == "type") {
-    BoxHandle box = host_.GetCurrentBox();
-    if (box == 0) return fail(c, "no box is selected");
-    int32_t length = host_.GetTextLength(box);
-    host_.SetTextSelection(box, length, length);
-    if (!host_.InsertText(box, c.rest.c_str())) return fail(c, "the selected box takes no text");
-    return true;
-  }
-  if (n == "paragraph") {
-    BoxHandle box = host_.GetCurrentBox();
-    if (box == 0) return fail(c, "no box is selected");
-    int32_t length = host_.GetTextLength(box);
-    host_.SetTextSelection(box, length, length);
-    if (!host_.InsertText(box, "\r")) return fail(c, "the selected box takes no text");
-    return true;
-  }
+  if (n == "type" || n == "paragraph") return doText(c);
   if (n == "import-text") {
     BoxHandle box = host_.GetCurrentBox();
     if (box == 0) return fail(c, "no box is selected");
@@ -199,11 +228,7 @@ bool Session::execute(const ScriptCommand& c) {
     }
     return fail(c, "no open document is named " + a[0]);
   }
-  if (n == "revert") {
-    std::string error;
-    if (!host_.revertFrontDocument(&error)) return fail(c, "cannot revert: " + error);
-    return true;
-  }
+  if (n == "revert") return doRevert(c);
   if (n == "export") return doExport(c);
   if (n == "expect") return doExpect(c);
   if (n == "dump") return doDump(c);

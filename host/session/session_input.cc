@@ -160,10 +160,13 @@ void Session::sendRawMessage(uint32_t message, uint32_t wParam, int32_t x, int32
   host_.events().dispatch(&record);
 }
 
-bool Session::doKey(const ScriptCommand& c) {
+namespace {
+
+// "Ctrl+Shift+F2" into the key and its modifiers (virtual keys); false with the reason.
+bool ParseKey(const std::string& text, bool keyWanted, int* vk, std::vector<int>* modifiers, std::string* why) {
   std::vector<std::string> parts;
   std::string part;
-  for (char ch : c.args[0]) {
+  for (char ch : text) {
     if (ch == '+') {
       parts.push_back(part);
       part.clear();
@@ -172,37 +175,67 @@ bool Session::doKey(const ScriptCommand& c) {
     }
   }
   parts.push_back(part);
-  int vk = 0;
-  std::vector<int> modifiers;
+  *vk = 0;
   for (size_t i = 0; i < parts.size(); ++i) {
     const std::string& p = parts[i];
-    if (i + 1 < parts.size()) {
+    if (i + 1 < parts.size() || !keyWanted) {
       if (p == "Ctrl")
-        modifiers.push_back(VK_CONTROL);
+        modifiers->push_back(VK_CONTROL);
       else if (p == "Shift")
-        modifiers.push_back(VK_SHIFT);
+        modifiers->push_back(VK_SHIFT);
       else if (p == "Alt")
-        modifiers.push_back(VK_MENU);
+        modifiers->push_back(VK_MENU);
       else
-        return fail(c, "unknown modifier " + p);
+        return *why = "unknown modifier " + p, false;
       continue;
     }
     for (const auto& k : kKeys) {
-      if (p == k.name) vk = k.vk;
+      if (p == k.name) *vk = k.vk;
     }
-    if (vk == 0 && p.size() == 1 && std::isalnum(static_cast<unsigned char>(p[0]))) {
-      vk = std::toupper(static_cast<unsigned char>(p[0]));
+    if (*vk == 0 && p.size() == 1 && std::isalnum(static_cast<unsigned char>(p[0]))) {
+      *vk = std::toupper(static_cast<unsigned char>(p[0]));
     }
-    if (vk == 0) return fail(c, "unknown key " + p);
+    if (*vk == 0) return *why = "unknown key " + p, false;
   }
+  return true;
+}
+
+// The mouse messages' key flags (wParam).
+constexpr uint32_t kMouseButton = 0x0001, kMouseShift = 0x0004, kMouseCtrl = 0x0008;
+
+bool Held(const std::vector<int>& modifiers, int vk) {
+  return std::find(modifiers.begin(), modifiers.end(), vk) != modifiers.end();
+}
+
+}  // namespace
+
+bool Session::doKey(const ScriptCommand& c) {
+  int vk = 0;
+  std::vector<int> modifiers;
+  std::string why;
+  if (!ParseKey(c.args[0], true, &vk, &modifiers, &why)) return fail(c, why);
   host_.userInput();
+  Document* before = host_.workspace().front();
+  const uint64_t print = before == nullptr ? 0 : Fingerprint(*before);
   for (int m : modifiers) platform::SetKeyDown(m, true);
   platform::SetKeyDown(vk, true);
   sendRawMessage(WM_KEYDOWN, static_cast<uint32_t>(vk), 0, 0);
   platform::SetKeyDown(vk, false);
-  // The item tool deletes the selected item on Delete and Backspace (after the raw message).
+  const bool plain = modifiers.empty() || (modifiers.size() == 1 && Held(modifiers, VK_SHIFT));
+  Document* d = host_.workspace().front();
+  const bool takenByPlugin = d != before || (d != nullptr && Fingerprint(*d) != print);
   if ((vk == VK_DELETE || vk == VK_BACK) && modifiers.empty() && host_.GetToolMode() == 0) {
+    // The item tool deletes the selected item on Delete and Backspace (after the raw message).
     host_.deleteSelectionByUser();
+  } else if ((vk == VK_DELETE || vk == VK_BACK) && modifiers.empty()) {
+    caretKey(vk);
+  } else if (vk >= VK_LEFT && vk <= VK_DOWN && plain && !takenByPlugin && d != nullptr &&
+             host_.GetToolMode() == 0) {
+    // Arrows nudge the selection a point, ten with Shift, unless the plug-in acted on the key.
+    const int32_t step = Fixed::fromPoints(Held(modifiers, VK_SHIFT) ? 10 : 1);
+    const int32_t dx = vk == VK_LEFT ? -step : vk == VK_RIGHT ? step : 0;
+    const int32_t dy = vk == VK_UP ? -step : vk == VK_DOWN ? step : 0;
+    editor_.moveSelection(*d, dx, dy, false);
   }
   sendRawMessage(WM_KEYUP, static_cast<uint32_t>(vk), 0, 0);
   platform::ReleaseAllKeys();
@@ -213,23 +246,50 @@ bool Session::doClick(const ScriptCommand& c) {
   double x = 0, y = 0;
   if (!ParseDouble(c.args[0], &x) || !ParseDouble(c.args[1], &y) || !(std::fabs(x) < 32768 && std::fabs(y) < 32768))
     return fail(c, "click wants X Y in points");
-  host_.userInput();
-  // The item tool selects what lies under the pointer: the topmost box, as its outermost group.
-  if (Document* d = host_.workspace().front()) {
-    int32_t fx = Fixed::fromPoints(x), fy = Fixed::fromPoints(y);
-    BoxHandle hit = 0;
-    for (const auto& b : d->boxes()) {
-      if (b->isGroup) continue;
-      const FolioBoxRecord& r = b->record;
-      if (fy >= std::min(r.top, r.bottom) && fy <= std::max(r.top, r.bottom) &&
-          fx >= std::min(r.left, r.right) && fx <= std::max(r.left, r.right)) {
-        hit = b->handle;
-      }
-    }
-    d->select(hit == 0 ? 0 : d->outermost(hit));
+  const std::string mods = c.args.size() > 2 ? c.args[2] : "";
+  return mouse(c, "down", x, y, mods) && mouse(c, "up", x, y, mods);
+}
+
+bool Session::doMouse(const ScriptCommand& c) {
+  const auto& a = c.args;
+  const bool drag = c.name == "drag";
+  double v[4] = {0, 0, 0, 0};
+  const size_t numbers = drag ? 4 : 2;
+  for (size_t i = 0; i < numbers; ++i) {
+    if (!ParseDouble(a[i + (drag ? 0 : 1)], &v[i]) || !(std::fabs(v[i]) < 32768))
+      return fail(c, c.name + " wants points within the pages");
   }
-  sendRawMessage(WM_LBUTTONDOWN, 0, static_cast<int32_t>(x), static_cast<int32_t>(y));
-  sendRawMessage(WM_LBUTTONUP, 0, static_cast<int32_t>(x), static_cast<int32_t>(y));
+  const std::string mods = a.size() > numbers + (drag ? 0 : 1) ? a.back() : "";
+  if (drag) return mouse(c, "down", v[0], v[1], mods) && mouse(c, "move", v[2], v[3], mods) && mouse(c, "up", v[2], v[3], mods);
+  if (a[0] != "down" && a[0] != "move" && a[0] != "up") return fail(c, "mouse down, move or up");
+  return mouse(c, a[0], v[0], v[1], mods);
+}
+
+bool Session::mouse(const ScriptCommand& c, const std::string& action, double x, double y, const std::string& mods) {
+  int vk = 0;
+  std::vector<int> modifiers;
+  std::string why;
+  if (!mods.empty() && !ParseKey(mods, false, &vk, &modifiers, &why)) return fail(c, why);
+  const int32_t fx = Fixed::fromPoints(x), fy = Fixed::fromPoints(y);
+  Document* d = host_.workspace().front();
+  uint32_t flags = Held(modifiers, VK_SHIFT) ? kMouseShift : 0;
+  if (Held(modifiers, VK_CONTROL)) flags |= kMouseCtrl;
+  uint32_t message = WM_MOUSEMOVE;
+  if (action == "down") {
+    host_.userInput();
+    if (d != nullptr) editor_.press(*d, host_.GetToolMode(), fx, fy, Held(modifiers, VK_SHIFT));
+    message = WM_LBUTTONDOWN;
+    flags |= kMouseButton;
+  } else if (action == "move") {
+    if (d != nullptr && editor_.dragging()) editor_.dragTo(*d, fx, fy);
+    if (editor_.dragging()) flags |= kMouseButton;
+  } else {
+    if (d != nullptr) editor_.release(*d, fx, fy);
+    message = WM_LBUTTONUP;
+  }
+  for (int m : modifiers) platform::SetKeyDown(m, true);
+  sendRawMessage(message, flags, static_cast<int32_t>(x), static_cast<int32_t>(y));
+  platform::ReleaseAllKeys();
   return true;
 }
 
