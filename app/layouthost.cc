@@ -1,7 +1,7 @@
 // layouthost: the layout host, headless, with a plug-in and a session script, or driven live.
 //
 //   layouthost --plugin PATH --root DIR [--machine NAME] [--clock 'YYYY-MM-DD HH:MM:SS'] run SCRIPT
-//   layouthost --plugin PATH --root DIR [--machine NAME] [--clock 'YYYY-MM-DD HH:MM:SS'] serve
+//   layouthost --plugin PATH --root DIR [--machine NAME] [--clock 'YYYY-MM-DD HH:MM:SS'] serve [--script-time]
 //
 // run: the transcript goes to standard output. Exit status: 0 when the session ran through, 1 when an
 // expectation failed, 2 for a usage error, a malformed script or a plug-in that cannot be loaded.
@@ -34,7 +34,7 @@ namespace {
 
 int Usage() {
   std::cerr << "usage: layouthost --plugin PATH --root DIR [--machine NAME] [--clock 'YYYY-MM-DD HH:MM:SS'] "
-               "run SCRIPT | serve\n";
+               "run SCRIPT | serve [--script-time]\n";
   return 2;
 }
 
@@ -52,6 +52,7 @@ bool ParseClock(const std::string& text, int64_t* millis) {
 int main(int argc, char** argv) {
   std::string plugin, root, machine, clock, scriptPath;
   bool serve = false;
+  bool scriptTime = false;  // serve: time passes only by `idle` and `advance`, as in a script
   const char* envRoot = std::getenv("FOLIO_ROOT");
   if (envRoot != nullptr) root = envRoot;
   int i = 1;
@@ -74,6 +75,8 @@ int main(int argc, char** argv) {
       if (!value(&scriptPath)) return Usage();
     } else if (arg == "serve") {
       serve = true;
+    } else if (arg == "--script-time" && serve) {
+      scriptTime = true;
     } else {
       return Usage();
     }
@@ -137,7 +140,7 @@ int main(int argc, char** argv) {
   folio::host::Session session(host, plugin.empty() ? nullptr : &loader);
   int status = 0;
   if (serve) {
-    folio::host::Serve live(session, STDIN_FILENO, answers);
+    folio::host::Serve live(session, STDIN_FILENO, answers, !scriptTime);
     status = live.run();
     std::fflush(answers);
   } else {

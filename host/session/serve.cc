@@ -67,7 +67,8 @@ std::string Base64(const std::string& bytes) {
   return out;
 }
 
-Serve::Serve(Session& session, int in, std::FILE* out) : session_(session), in_(in), out_(out) {}
+Serve::Serve(Session& session, int in, std::FILE* out, bool realTime)
+    : session_(session), in_(in), realTime_(realTime), out_(out) {}
 
 int Serve::run() {
   lastTick_ = SteadyMillis();
@@ -219,7 +220,7 @@ bool Serve::readLine(std::string* line, bool passTime) {
 bool Serve::next(ScriptCommand* command) {
   flush();
   std::string line;
-  while (readLine(&line, true)) {
+  while (readLine(&line, realTime_)) {
     if (line.find_first_not_of(" \t") == std::string::npos) continue;
     JsonCommand parsed;
     std::string error;

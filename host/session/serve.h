@@ -15,8 +15,9 @@ namespace folio::host {
 
 class Serve : public CommandSource {
  public:
-  // Reads commands from the file descriptor `in`, writes answers to `out`.
-  Serve(Session& session, int in, std::FILE* out);
+  // Reads commands from the file descriptor `in`, writes answers to `out`. Without `realTime` the
+  // host's time passes only by `idle` and `advance`, as in a script (to replay one).
+  Serve(Session& session, int in, std::FILE* out, bool realTime = true);
   // Runs until the input ends. Returns 0.
   int run();
 
@@ -41,6 +42,7 @@ class Serve : public CommandSource {
 
   Session& session_;
   int in_;
+  bool realTime_;
   std::FILE* out_;
   std::string buffer_;
   bool ended_ = false;
