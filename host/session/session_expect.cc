@@ -78,6 +78,17 @@ bool Session::doExpect(const ScriptCommand& c) {
     return fail(
         c, "the text of " + a[1] + (holds ? " holds " : " does not hold ") + Transcript::quote(a.back()));
   }
+  if (a[0] == "bounds") {
+    if (a.size() < 3 || a.size() > 4) return fail(c, "expect bounds ELEMENT [STORYCODE] \"T,L,B,R\"");
+    ScriptCommand tagged = c;
+    tagged.args.pop_back();
+    Box* b = findTagged(tagged, 1);
+    if (b == nullptr) return fail(c, "no box is tagged " + a[1]);
+    const FolioBoxRecord& r = b->record;
+    const std::string now = Points(r.top) + "," + Points(r.left) + "," + Points(r.bottom) + "," + Points(r.right);
+    if (now == a.back()) return true;
+    return fail(c, "the bounds of " + a[1] + " are " + now + ", not " + a.back());
+  }
   if (a[0] == "same-text") {
     if (a.size() < 2 || a.size() > 3) return fail(c, "expect same-text ELEMENT [STORYCODE]");
     Box* b = findTagged(c, 1);
