@@ -122,6 +122,8 @@ class Session {
   std::vector<Shown> messages_;  // shown since the last `expect message`
   // Each box's text and styles at its last `dump text`.
   std::map<BoxHandle, std::string> dumpedTexts_;
+  // The front document's file text at the last `dump document`.
+  std::string dumpedDocument_;
   edit::Editor editor_;
   edit::History history_;
   render::PageView pageView_;

@@ -2,6 +2,7 @@
 // registered events, written to the transcript.
 #include "host/session/session.h"
 
+#include "host/lyd/lyd_file.h"
 #include "host/session/box_text.h"
 #include "platform/control.h"
 
@@ -41,6 +42,13 @@ bool Session::doDump(const ScriptCommand& c) {
     dumpedTexts_[b->handle] = StyledText(b->story);
     t.line("text " + std::to_string(b->storedId) + " length " + std::to_string(b->story.size()) + " " +
            Transcript::quote(b->story.chars()));
+    return true;
+  }
+  if (c.args[0] == "document") {
+    Document* d = host_.workspace().front();
+    if (d == nullptr) return fail(c, "no document is open");
+    dumpedDocument_ = DocumentToLyd(*d);
+    t.line("document " + Transcript::quote(d->name()) + " " + std::to_string(d->boxes().size()) + " boxes");
     return true;
   }
   if (c.args[0] == "boxes") {
@@ -127,7 +135,7 @@ bool Session::doDump(const ScriptCommand& c) {
     t.line(line);
     return true;
   }
-  return fail(c, "dump menus, boxes, dialog or events");
+  return fail(c, "dump menus, boxes, document, text, dialog or events");
 }
 
 }  // namespace folio::host

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "host/lyd/lyd_file.h"
 #include "host/session/box_text.h"
 #include "platform/control.h"
 
@@ -77,6 +78,16 @@ bool Session::doExpect(const ScriptCommand& c) {
     if (holds == (a[0] == "text")) return true;
     return fail(
         c, "the text of " + a[1] + (holds ? " holds " : " does not hold ") + Transcript::quote(a.back()));
+  }
+  if (a[0] == "same-document") {
+    Document* d = host_.workspace().front();
+    if (d == nullptr) return fail(c, "no document is open");
+    if (dumpedDocument_.empty()) return fail(c, "no document was dumped before");
+    const std::string now = DocumentToLyd(*d);
+    if (now == dumpedDocument_) return true;
+    size_t at = 0;
+    while (at < now.size() && at < dumpedDocument_.size() && now[at] == dumpedDocument_[at]) ++at;
+    return fail(c, "the document differs from its dump from byte " + std::to_string(at));
   }
   if (a[0] == "bounds") {
     if (a.size() < 3 || a.size() > 4) return fail(c, "expect bounds ELEMENT [STORYCODE] \"T,L,B,R\"");
