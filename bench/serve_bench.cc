@@ -1,9 +1,9 @@
 // What a live front end waits for, on a made page (the demo's front page): one drag step's answer
 // (the move, the box model as JSON, the regions it touched drawn again and sent as PNG at screen
-// scale) and a whole page drawn at 1.5 times. Host time, median of many runs.
+// scale) and a whole page drawn at 1.5 times. Host time (CPU time), median of many runs.
 //   serve_bench ROOT 'C:\Layoutpages\...\page.lyd' [RUNS]     (bench/serve_bench.sh finds the page)
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -21,9 +21,18 @@ using folio::Fixed;
 
 namespace {
 
-double Millis(std::chrono::steady_clock::time_point since) {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
-}
+// The host's own time (the thread's CPU time): the machine is shared, and waiting for a core is no
+// part of what the host costs.
+struct CpuClock {
+  using time_point = double;
+  static double now() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+  }
+};
+
+double Millis(double since) { return CpuClock::now() - since; }
 
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
@@ -70,19 +79,23 @@ int main(int argc, char** argv) {
   }
   session.editor().setSnapping(false);
   session.editor().press(d, 0, Fixed::fromPoints(x), Fixed::fromPoints(y), false);
-  std::vector<double> steps;
+  std::vector<double> steps, models, pictures;
   size_t answerBytes = 0;
   for (int i = 1; i <= runs; ++i) {
-    auto t0 = std::chrono::steady_clock::now();
+    auto t0 = CpuClock::now();
     session.editor().dragTo(d, Fixed::fromPoints(x + (i % 2 == 0 ? 0 : 3)), Fixed::fromPoints(y + 0.5 * (i % 3)));
     std::vector<render::Region> dirty = session.pageView().changes(&d);
+    auto tm = CpuClock::now();
     std::string model = ModelJson(session).dump();
+    models.push_back(Millis(tm));
     text::Rect all = dirty.empty() ? text::Rect{0, 0, 1, 1} : dirty.front().rect;
     for (const auto& r : dirty) {
       all = {std::min(all.top, r.rect.top), std::min(all.left, r.rect.left), std::max(all.bottom, r.rect.bottom),
              std::max(all.right, r.rect.right)};
     }
+    auto tp = CpuClock::now();
     if (!session.pageView().render(d, 1, screen, &all, host.caches(), &png, &w, &h, &error)) return 2;
+    pictures.push_back(Millis(tp));
     std::string encoded = Base64(png);
     steps.push_back(Millis(t0));
     answerBytes = model.size() + encoded.size();
@@ -91,14 +104,15 @@ int main(int argc, char** argv) {
   std::vector<double> pages;
   for (int i = 0; i < std::max(5, runs / 4); ++i) {
     render::PageView fresh;
-    auto t0 = std::chrono::steady_clock::now();
+    auto t0 = CpuClock::now();
     if (!fresh.render(d, 1, screen, nullptr, host.caches(), &png, &w, &h, &error)) return 2;
     pages.push_back(Millis(t0));
   }
   std::printf("page %s: %zu boxes, dragging a group of %zu\n", d.name().c_str(), d.boxes().size(),
               dragged->members.size());
-  std::printf("drag step answer (move, model JSON, region PNG at %.1fx): median %.2f ms, %zu bytes\n", screen,
-              Median(steps), answerBytes);
+  std::printf("drag step answer (move, model JSON, region PNG at %.1fx): median %.2f ms, %zu bytes "
+              "(model %.2f ms, region drawn and encoded %.2f ms, %dx%d)\n",
+              screen, Median(steps), answerBytes, Median(models), Median(pictures), w, h);
   std::printf("whole page at %.1fx (%dx%d PNG, %zu bytes): median %.2f ms\n", screen, w, h, png.size(),
               Median(pages));
   return 0;

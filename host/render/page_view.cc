@@ -1,6 +1,7 @@
 #include "host/render/page_view.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -47,27 +48,26 @@ std::string EncodePng(cairo_surface_t* image, int x, int y, int width, int heigh
     png_destroy_write_struct(&png, nullptr);
     return out;
   }
-  std::vector<png_byte> row(static_cast<size_t>(width) * 3);
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
     return std::string();
   }
   png_set_write_fn(png, &out, WriteToString, nullptr);
-  // A screen picture is sent once and shown at once: fast compression beats small.
+  // A screen picture is sent once and shown at once: fast compression beats small. A page is
+  // mostly paper, which the left-neighbour filter turns into runs of zeros that run-length coding
+  // packs well in a fraction of deflate's time.
   png_set_compression_level(png, 1);
+  png_set_compression_strategy(png, Z_RLE);
   png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
   png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
   png_write_info(png, info);
+  // The surface's pixels are 32-bit words 0xXXRRGGBB: in memory B, G, R and a byte to drop.
+  png_set_bgr(png);
+  png_set_filler(png, 0, PNG_FILLER_AFTER);
+  out.reserve(static_cast<size_t>(width) * height / 4);
   for (int r = 0; r < height; ++r) {
-    const uint32_t* pixels = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y + r) * stride) + x;
-    for (int c = 0; c < width; ++c) {
-      uint32_t p = pixels[c];
-      row[static_cast<size_t>(c) * 3] = static_cast<png_byte>(p >> 16);
-      row[static_cast<size_t>(c) * 3 + 1] = static_cast<png_byte>(p >> 8);
-      row[static_cast<size_t>(c) * 3 + 2] = static_cast<png_byte>(p);
-    }
-    png_write_row(png, row.data());
+    png_write_row(png, const_cast<png_bytep>(data + static_cast<size_t>(y + r) * stride + static_cast<size_t>(x) * 4));
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
