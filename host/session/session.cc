@@ -138,6 +138,8 @@ bool Session::execute(const ScriptCommand& c) {
   if (n == "set" || n == "pick" || n == "dpick" || n == "check" || n == "press") return doDialogItem(c);
   if (n == "key") return doKey(c);
   if (n == "click") return doClick(c);
+  // A box selected anew has no caret in it until one is put there.
+  if (n == "select" || n == "select-group" || n == "deselect") caret_ = Caret{};
   if (n == "select") return doSelect(c);
   if (n == "select-group") return doSelect(c, true);
   if (n == "resize") return doResize(c);

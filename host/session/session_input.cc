@@ -277,6 +277,7 @@ bool Session::mouse(const ScriptCommand& c, const std::string& action, double x,
   uint32_t message = WM_MOUSEMOVE;
   if (action == "down") {
     host_.userInput();
+    caret_ = Caret{};
     if (d != nullptr) editor_.press(*d, host_.GetToolMode(), fx, fy, Held(modifiers, VK_SHIFT));
     message = WM_LBUTTONDOWN;
     flags |= kMouseButton;
