@@ -128,6 +128,8 @@ class Session {
   edit::History history_;
   render::PageView pageView_;
   Caret caret_;
+  int32_t caretAnchor_ = 0;     // where a text selection by the mouse started
+  bool selectingText_ = false;  // the button is down in a text box with the content tool
   Picture picture_;
 };
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "host/edit/caret.h"
 #include "host/session/words.h"
 #include "platform/control.h"
 #include "sdk/fixed.h"
@@ -279,13 +280,28 @@ bool Session::mouse(const ScriptCommand& c, const std::string& action, double x,
     host_.userInput();
     caret_ = Caret{};
     if (d != nullptr) editor_.press(*d, host_.GetToolMode(), fx, fy, Held(modifiers, VK_SHIFT));
+    // The content tool puts its caret where a text box is clicked; a drag selects from there.
+    const Box* b = d == nullptr ? nullptr : d->find(d->selection());
+    if (host_.GetToolMode() == 1 && b != nullptr && !b->isGroup && b->record.content == kContentText &&
+        edit::BoxAt(*d, fx, fy, 0) == b->handle) {
+      const int32_t at = edit::CaretAt(host_.caches(), *d, *b, fx, fy);
+      caret_ = {b->handle, at, at};
+      caretAnchor_ = at;
+      selectingText_ = true;
+    }
     message = WM_LBUTTONDOWN;
     flags |= kMouseButton;
   } else if (action == "move") {
     if (d != nullptr && editor_.dragging()) editor_.dragTo(*d, fx, fy);
+    const Box* b = d == nullptr ? nullptr : d->find(caret_.box);
+    if (selectingText_ && b != nullptr) {
+      const int32_t at = edit::CaretAt(host_.caches(), *d, *b, fx, fy);
+      caret_.start = std::min(caretAnchor_, at), caret_.end = std::max(caretAnchor_, at);
+    }
     if (editor_.dragging()) flags |= kMouseButton;
   } else {
     if (d != nullptr) editor_.release(*d, fx, fy);
+    selectingText_ = false;
     message = WM_LBUTTONUP;
   }
   for (int m : modifiers) platform::SetKeyDown(m, true);
