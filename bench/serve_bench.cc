@@ -3,9 +3,9 @@
 // scale) and a whole page drawn at 1.5 times. Host time (CPU time), median of many runs.
 //   serve_bench ROOT 'C:\Layoutpages\...\page.lyd' [RUNS]     (bench/serve_bench.sh finds the page)
 #include <algorithm>
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -81,17 +81,19 @@ int main(int argc, char** argv) {
   session.editor().press(d, 0, Fixed::fromPoints(x), Fixed::fromPoints(y), false);
   std::vector<double> steps, models, pictures;
   size_t answerBytes = 0;
+  int regionWide = 0, regionHigh = 0;
   for (int i = 1; i <= runs; ++i) {
     auto t0 = CpuClock::now();
-    session.editor().dragTo(d, Fixed::fromPoints(x + (i % 2 == 0 ? 0 : 3)), Fixed::fromPoints(y + 0.5 * (i % 3)));
+    session.editor().dragTo(d, Fixed::fromPoints(x + (i % 2 == 0 ? 0 : 3)),
+                            Fixed::fromPoints(y + 0.5 * (i % 3)));
     std::vector<render::Region> dirty = session.pageView().changes(&d);
     auto tm = CpuClock::now();
     std::string model = ModelJson(session).dump();
     models.push_back(Millis(tm));
     text::Rect all = dirty.empty() ? text::Rect{0, 0, 1, 1} : dirty.front().rect;
     for (const auto& r : dirty) {
-      all = {std::min(all.top, r.rect.top), std::min(all.left, r.rect.left), std::max(all.bottom, r.rect.bottom),
-             std::max(all.right, r.rect.right)};
+      all = {std::min(all.top, r.rect.top), std::min(all.left, r.rect.left),
+             std::max(all.bottom, r.rect.bottom), std::max(all.right, r.rect.right)};
     }
     auto tp = CpuClock::now();
     if (!session.pageView().render(d, 1, screen, &all, host.caches(), &png, &w, &h, &error)) return 2;
@@ -99,6 +101,7 @@ int main(int argc, char** argv) {
     std::string encoded = Base64(png);
     steps.push_back(Millis(t0));
     answerBytes = model.size() + encoded.size();
+    regionWide = w, regionHigh = h;
   }
   session.editor().release(d, Fixed::fromPoints(x), Fixed::fromPoints(y));
   std::vector<double> pages;
@@ -110,9 +113,10 @@ int main(int argc, char** argv) {
   }
   std::printf("page %s: %zu boxes, dragging a group of %zu\n", d.name().c_str(), d.boxes().size(),
               dragged->members.size());
-  std::printf("drag step answer (move, model JSON, region PNG at %.1fx): median %.2f ms, %zu bytes "
-              "(model %.2f ms, region drawn and encoded %.2f ms, %dx%d)\n",
-              screen, Median(steps), answerBytes, Median(models), Median(pictures), w, h);
+  std::printf(
+      "drag step answer (move, model JSON, region PNG at %.1fx): median %.2f ms, %zu bytes "
+      "(model %.2f ms, region drawn and encoded %.2f ms, %dx%d)\n",
+      screen, Median(steps), answerBytes, Median(models), Median(pictures), regionWide, regionHigh);
   std::printf("whole page at %.1fx (%dx%d PNG, %zu bytes): median %.2f ms\n", screen, w, h, png.size(),
               Median(pages));
   return 0;

@@ -20,7 +20,8 @@ int32_t CaretAt(HostCaches& caches, const Document& document, const Box& box, in
   for (const text::LaidLine& line : layout->lines) {
     double down = y < line.top ? line.top - y : y > line.top + line.height ? y - line.top - line.height : 0;
     double across = x < line.x ? line.x - x : x > line.x + line.width ? x - line.x - line.width : 0;
-    if (down < bestDown || (down == bestDown && across < bestAcross)) best = &line, bestDown = down, bestAcross = across;
+    if (down < bestDown || (down == bestDown && across < bestAcross))
+      best = &line, bestDown = down, bestAcross = across;
   }
   int32_t offset = best->start;
   PangoLayoutLine* line =
@@ -28,8 +29,8 @@ int32_t CaretAt(HostCaches& caches, const Document& document, const Box& box, in
   if (line != nullptr) {
     const double scale = best->horizontalScale > 0 ? best->horizontalScale : 1.0;
     int index = 0, trailing = 0;
-    pango_layout_line_x_to_index(line, static_cast<int>(std::lround((x - best->originX) / scale * PANGO_SCALE)),
-                                 &index, &trailing);
+    pango_layout_line_x_to_index(
+        line, static_cast<int>(std::lround((x - best->originX) / scale * PANGO_SCALE)), &index, &trailing);
     // Each character of the text is one code point of the line's text: count them from its start.
     const char* text = pango_layout_get_text(best->layout.get());
     int32_t characters = 0;
@@ -40,7 +41,8 @@ int32_t CaretAt(HostCaches& caches, const Document& document, const Box& box, in
   }
   // A line's end is before its paragraph mark: the caret stays on the line.
   int32_t end = best->end;
-  if (end > best->start && end <= box.story.size() && box.story.chars()[static_cast<size_t>(end - 1)] == '\r') --end;
+  if (end > best->start && end <= box.story.size() && box.story.chars()[static_cast<size_t>(end - 1)] == '\r')
+    --end;
   return std::clamp(offset, best->start, std::max(best->start, end));
 }
 

@@ -10,7 +10,8 @@ namespace {
 
 int16_t PageAt(const Document& document, int32_t y) {
   if (document.pageHeight() <= 0) return 1;
-  return static_cast<int16_t>(std::clamp<int64_t>(int64_t{y} / document.pageHeight() + 1, 1, document.pageCount()));
+  return static_cast<int16_t>(
+      std::clamp<int64_t>(int64_t{y} / document.pageHeight() + 1, 1, document.pageCount()));
 }
 
 }  // namespace
@@ -61,14 +62,15 @@ void Editor::press(Document& document, int32_t tool, int32_t x, int32_t y, bool 
   drag_.kind = DragKind::kMove;
   std::vector<BoxHandle> moving = movable(document);
   drag_.start = Union(document, moving);
-  drag_.lines = LinesOf(document, PageAt(document, drag_.start.top),
-                        std::set<BoxHandle>(moving.begin(), moving.end()));
+  drag_.lines =
+      LinesOf(document, PageAt(document, drag_.start.top), std::set<BoxHandle>(moving.begin(), moving.end()));
 }
 
 void Editor::follow(Document& document, int32_t dx, int32_t dy) {
   if (snapping_) {
     int32_t cx = 0, cy = 0;
-    Bounds moved{drag_.start.top + dy, drag_.start.left + dx, drag_.start.bottom + dy, drag_.start.right + dx};
+    Bounds moved{drag_.start.top + dy, drag_.start.left + dx, drag_.start.bottom + dy,
+                 drag_.start.right + dx};
     SnapMove(drag_.lines, moved, kSnapDistance, &cx, &cy);
     dx += cx, dy += cy;
   }
@@ -110,7 +112,8 @@ bool Editor::moveSelection(Document& document, int32_t dx, int32_t dy, bool snap
   drag_ = Drag{};
   drag_.kind = DragKind::kMove;
   drag_.start = Union(document, moving);
-  drag_.lines = LinesOf(document, PageAt(document, drag_.start.top), std::set<BoxHandle>(moving.begin(), moving.end()));
+  drag_.lines =
+      LinesOf(document, PageAt(document, drag_.start.top), std::set<BoxHandle>(moving.begin(), moving.end()));
   const bool was = snapping_;
   snapping_ = was && snap;
   drag_.started = true;

@@ -48,10 +48,10 @@ class Editor {
     DragKind kind = DragKind::kNone;
     int32_t startX = 0, startY = 0;
     Handle handle = Handle::kNone;
-    BoxHandle box = 0;                    // resize: the box
-    Bounds start;                         // the dragged bounds as they were
-    int32_t appliedX = 0, appliedY = 0;   // move: the distance applied so far
-    bool started = false;                 // the pointer went far enough to drag
+    BoxHandle box = 0;                   // resize: the box
+    Bounds start;                        // the dragged bounds as they were
+    int32_t appliedX = 0, appliedY = 0;  // move: the distance applied so far
+    bool started = false;                // the pointer went far enough to drag
     SnapLines lines;
   };
   // Moves the selection from where the drag started by (dx, dy), snapped.

@@ -12,10 +12,10 @@ struct HandleSides {
   bool top, left, bottom, right;  // the sides the handle moves
 };
 constexpr HandleSides kSides[] = {
-    {Handle::kTopLeft, "tl", true, true, false, false},    {Handle::kTop, "t", true, false, false, false},
-    {Handle::kTopRight, "tr", true, false, false, true},   {Handle::kRight, "r", false, false, false, true},
+    {Handle::kTopLeft, "tl", true, true, false, false},     {Handle::kTop, "t", true, false, false, false},
+    {Handle::kTopRight, "tr", true, false, false, true},    {Handle::kRight, "r", false, false, false, true},
     {Handle::kBottomRight, "br", false, false, true, true}, {Handle::kBottom, "b", false, false, true, false},
-    {Handle::kBottomLeft, "bl", false, true, true, false}, {Handle::kLeft, "l", false, true, false, false},
+    {Handle::kBottomLeft, "bl", false, true, true, false},  {Handle::kLeft, "l", false, true, false, false},
 };
 
 const HandleSides* SidesOf(Handle handle) {
@@ -140,7 +140,8 @@ BoxHandle BoxAt(const Document& document, int32_t x, int32_t y, int32_t slop) {
     Bounds r = BoundsOf(*b);
     // A line has no inside: it is hit near its stroke.
     int32_t grow = b->record.shape == kShapeLine ? slop : 0;
-    if (y >= r.top - grow && y <= r.bottom + grow && x >= r.left - grow && x <= r.right + grow) hit = b->handle;
+    if (y >= r.top - grow && y <= r.bottom + grow && x >= r.left - grow && x <= r.right + grow)
+      hit = b->handle;
   }
   return hit;
 }

@@ -18,9 +18,9 @@ struct Bounds {
 };
 
 enum class Handle { kNone, kTopLeft, kTop, kTopRight, kRight, kBottomRight, kBottom, kBottomLeft, kLeft };
-inline constexpr std::array<Handle, 8> kHandles = {Handle::kTopLeft,     Handle::kTop,    Handle::kTopRight,
-                                                   Handle::kRight,       Handle::kBottomRight,
-                                                   Handle::kBottom,      Handle::kBottomLeft, Handle::kLeft};
+inline constexpr std::array<Handle, 8> kHandles = {
+    Handle::kTopLeft,     Handle::kTop,    Handle::kTopRight,   Handle::kRight,
+    Handle::kBottomRight, Handle::kBottom, Handle::kBottomLeft, Handle::kLeft};
 // "tl", "t", "tr", "r", "br", "b", "bl", "l".
 const char* HandleName(Handle handle);
 Handle HandleNamed(const std::string& name);  // kNone for another name

@@ -26,7 +26,8 @@ SnapLines LinesOf(const Document& document, int16_t page, const std::set<BoxHand
   const int64_t left = g.left, right = int64_t{document.pageWidth()} - g.right;
   out.lefts = {static_cast<int32_t>(left), static_cast<int32_t>(right)};
   out.rights = out.lefts;
-  out.tops = {static_cast<int32_t>(origin + g.top), static_cast<int32_t>(origin + document.pageHeight() - g.bottom)};
+  out.tops = {static_cast<int32_t>(origin + g.top),
+              static_cast<int32_t>(origin + document.pageHeight() - g.bottom)};
   out.bottoms = out.tops;
   if (g.columns > 0) {
     const double width = (static_cast<double>(right - left) - double(g.columns - 1) * g.gutter) / g.columns;

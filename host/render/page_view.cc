@@ -26,7 +26,8 @@ Region RegionOf(const Document& d, const FolioBoxRecord& r, int16_t page) {
   double grow = Fixed::toPoints(r.frameWidth) / 2 + 1.5;
   double origin = Fixed::toPoints(d.pageOriginY(page));
   return {page,
-          {Fixed::toPoints(std::min(r.top, r.bottom)) - origin - grow, Fixed::toPoints(std::min(r.left, r.right)) - grow,
+          {Fixed::toPoints(std::min(r.top, r.bottom)) - origin - grow,
+           Fixed::toPoints(std::min(r.left, r.right)) - grow,
            Fixed::toPoints(std::max(r.top, r.bottom)) - origin + grow,
            Fixed::toPoints(std::max(r.left, r.right)) + grow}};
 }
@@ -59,15 +60,16 @@ std::string EncodePng(cairo_surface_t* image, int x, int y, int width, int heigh
   png_set_compression_level(png, 1);
   png_set_compression_strategy(png, Z_RLE);
   png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
   png_write_info(png, info);
   // The surface's pixels are 32-bit words 0xXXRRGGBB: in memory B, G, R and a byte to drop.
   png_set_bgr(png);
   png_set_filler(png, 0, PNG_FILLER_AFTER);
   out.reserve(static_cast<size_t>(width) * height / 4);
   for (int r = 0; r < height; ++r) {
-    png_write_row(png, const_cast<png_bytep>(data + static_cast<size_t>(y + r) * stride + static_cast<size_t>(x) * 4));
+    png_write_row(
+        png, const_cast<png_bytep>(data + static_cast<size_t>(y + r) * stride + static_cast<size_t>(x) * 4));
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
@@ -95,7 +97,8 @@ void PageView::update(const Document* document) {
   std::map<BoxHandle, Seen> now;
   std::vector<Region> changed;
   for (const auto& b : document->boxes()) {
-    Seen s{b->record, b->story.revision(), b->picture.resolvedPath + "|" + b->picture.path, b->page, b->isGroup};
+    Seen s{b->record, b->story.revision(), b->picture.resolvedPath + "|" + b->picture.path, b->page,
+           b->isGroup};
     auto before = seen_.find(b->handle);
     if (!fresh && !b->isGroup) {
       if (before == seen_.end()) {
@@ -152,7 +155,8 @@ std::vector<Region> PageView::changes(const Document* document) {
       for (auto it = out.begin(); it != out.end(); ++it) {
         if (it->page != merged.page || !Overlaps(it->rect, merged.rect)) continue;
         merged.rect = {std::min(it->rect.top, merged.rect.top), std::min(it->rect.left, merged.rect.left),
-                       std::max(it->rect.bottom, merged.rect.bottom), std::max(it->rect.right, merged.rect.right)};
+                       std::max(it->rect.bottom, merged.rect.bottom),
+                       std::max(it->rect.right, merged.rect.right)};
         out.erase(it);
         grew = true;
         break;
@@ -170,12 +174,15 @@ bool PageView::render(const Document& document, int16_t page, double scale, cons
   const double pw = Fixed::toPoints(document.pageWidth()), ph = Fixed::toPoints(document.pageHeight());
   text::Rect area{0, 0, ph, pw};
   if (rect != nullptr) {
-    area = {std::max(0.0, rect->top), std::max(0.0, rect->left), std::min(ph, rect->bottom), std::min(pw, rect->right)};
-    if (!(area.bottom > area.top && area.right > area.left)) return *error = "the region lies off the page", false;
+    area = {std::max(0.0, rect->top), std::max(0.0, rect->left), std::min(ph, rect->bottom),
+            std::min(pw, rect->right)};
+    if (!(area.bottom > area.top && area.right > area.left))
+      return *error = "the region lies off the page", false;
   }
   const int pixelsWide = static_cast<int>(std::ceil(pw * scale - 1e-6));
   const int pixelsHigh = static_cast<int>(std::ceil(ph * scale - 1e-6));
-  if (static_cast<double>(pixelsWide) * pixelsHigh > 64e6) return *error = "the picture would be too large", false;
+  if (static_cast<double>(pixelsWide) * pixelsHigh > 64e6)
+    return *error = "the picture would be too large", false;
   update(&document);
 
   auto kept = std::find_if(rasters_.begin(), rasters_.end(), [&](const Raster& r) {

@@ -40,8 +40,8 @@ class PageView {
 
   // Draws a page (1-based), or the part `rect` of it in page points, at a scale (1 = 72 dpi) as PNG.
   // False with a reason for a page, scale or region out of range.
-  bool render(const Document& document, int16_t page, double scale, const text::Rect* rect, HostCaches& caches,
-              std::string* png, int* width, int* height, std::string* error);
+  bool render(const Document& document, int16_t page, double scale, const text::Rect* rect,
+              HostCaches& caches, std::string* png, int* width, int* height, std::string* error);
   // Regions drawn again by the last render (for benchmarks and tests), and whole pages drawn.
   size_t regionsRedrawn() const { return regionsRedrawn_; }
   size_t pagesDrawn() const { return pagesDrawn_; }

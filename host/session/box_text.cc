@@ -88,7 +88,8 @@ std::vector<std::pair<size_t, std::string>> RecordTextList(const std::vector<cha
 
 std::string RecordTexts(const std::vector<char>& bytes) {
   std::string out;
-  for (const auto& [offset, text] : RecordTextList(bytes)) out += " " + std::to_string(offset) + ":" + Transcript::quote(text);
+  for (const auto& [offset, text] : RecordTextList(bytes))
+    out += " " + std::to_string(offset) + ":" + Transcript::quote(text);
   return out;
 }
 
@@ -111,7 +112,7 @@ std::string FourCC(uint32_t key) {
 
 std::string BoxKind(const Box& b) {
   const FolioBoxRecord& r = b.record;
-  return b.isGroup                     ? "group"
+  return b.isGroup                      ? "group"
          : r.shape == kShapeLine        ? "line"
          : r.content == kContentText    ? "text"
          : r.content == kContentPicture ? "picture"

@@ -34,7 +34,8 @@ std::string Cp1252ToUtf8(const std::string& text) { return text::ToUtf8(text).ut
 std::string Utf8ToCp1252(const std::string& text) {
   static const std::vector<std::pair<char32_t, unsigned char>> reverse = [] {
     std::vector<std::pair<char32_t, unsigned char>> r;
-    for (int c = 0x80; c < 0x100; ++c) r.push_back({text::Cp1252ToCodePoint(static_cast<unsigned char>(c)), c});
+    for (int c = 0x80; c < 0x100; ++c)
+      r.push_back({text::Cp1252ToCodePoint(static_cast<unsigned char>(c)), c});
     return r;
   }();
   std::string out;
@@ -68,7 +69,8 @@ std::string Utf8ToCp1252(const std::string& text) {
 bool ParseJsonCommand(const std::string& line, int sequence, JsonCommand* out, std::string* error) {
   json doc = json::parse(line, nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) return *error = "a command is one JSON object", false;
-  if (auto id = doc.find("id"); id != doc.end()) out->id = id->dump(-1, ' ', false, json::error_handler_t::replace);
+  if (auto id = doc.find("id"); id != doc.end())
+    out->id = id->dump(-1, ' ', false, json::error_handler_t::replace);
   if (auto text = doc.find("line"); text != doc.end()) {
     if (!text->is_string()) return *error = "\"line\" is a script line", false;
     std::vector<ScriptCommand> parsed;
@@ -110,7 +112,8 @@ bool ParseJsonCommand(const std::string& line, int sequence, JsonCommand* out, s
         if (!word.empty()) words.push_back(word);
       } else if (value->is_array()) {
         for (const json& element : *value) {
-          if (!Word(element, &word)) return *error = "\"" + std::string(wordName) + "\" holds texts or numbers", false;
+          if (!Word(element, &word))
+            return *error = "\"" + std::string(wordName) + "\" holds texts or numbers", false;
           words.push_back(word);
         }
       } else if (Word(*value, &word)) {

@@ -22,7 +22,8 @@ using nlohmann::json;
 constexpr int kTickMs = 50;
 
 int64_t SteadyMillis() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
       .count();
 }
 
@@ -55,7 +56,8 @@ std::string Base64(const std::string& bytes) {
   for (; i + 2 < bytes.size(); i += 3) {
     uint32_t v = static_cast<unsigned char>(bytes[i]) << 16 | static_cast<unsigned char>(bytes[i + 1]) << 8 |
                  static_cast<unsigned char>(bytes[i + 2]);
-    out += kDigits[v >> 18], out += kDigits[v >> 12 & 63], out += kDigits[v >> 6 & 63], out += kDigits[v & 63];
+    out += kDigits[v >> 18], out += kDigits[v >> 12 & 63], out += kDigits[v >> 6 & 63],
+        out += kDigits[v & 63];
   }
   if (i < bytes.size()) {
     uint32_t v = static_cast<unsigned char>(bytes[i]) << 16;
@@ -126,7 +128,8 @@ void Serve::write(const std::string& id, bool ok, const std::string& error, bool
   section("dialogs", DialogsJson(host.dialogs()), &lastDialogs_);
   json message = nullptr;
   if (message_.waiting) {
-    message = {{"title", Cp1252ToUtf8(message_.title)}, {"text", Cp1252ToUtf8(message_.text)},
+    message = {{"title", Cp1252ToUtf8(message_.title)},
+               {"text", Cp1252ToUtf8(message_.text)},
                {"buttons", message_.buttons}};
   }
   section("message", message, &lastMessage_);
@@ -238,7 +241,8 @@ bool Serve::next(ScriptCommand* command) {
 
 void Serve::finished(const ScriptCommand& command, bool ok, const std::string& why) {
   if (command.name == "state") everything_ = true;
-  auto r = std::find_if(running_.begin(), running_.end(), [&](const Running& x) { return x.sequence == command.line; });
+  auto r = std::find_if(running_.begin(), running_.end(),
+                        [&](const Running& x) { return x.sequence == command.line; });
   if (r == running_.end()) return;
   if (!r->answered) {
     r->finished = true, r->ok = ok, r->error = why;

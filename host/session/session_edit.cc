@@ -1,10 +1,9 @@
 // Session commands of editing: moving and resizing the selection, snapping, undo and redo, text at
 // a caret, revert, and pictures of a page.
-#include "host/session/session.h"
-
 #include <algorithm>
 
 #include "host/edit/geometry.h"
+#include "host/session/session.h"
 #include "host/session/words.h"
 #include "sdk/fixed.h"
 #include "win32/windows.h"
@@ -39,7 +38,8 @@ bool Session::doEdit(const ScriptCommand& c) {
   }
   double dx = 0, dy = 0;
   const size_t first = n == "move" ? 0 : 1;
-  if (!ParseDouble(a[first], &dx) || !ParseDouble(a[first + 1], &dy) || !(std::abs(dx) < 32768 && std::abs(dy) < 32768))
+  if (!ParseDouble(a[first], &dx) || !ParseDouble(a[first + 1], &dy) ||
+      !(std::abs(dx) < 32768 && std::abs(dy) < 32768))
     return fail(c, n + " wants a distance DX DY in points");
   if (n == "move") {
     if (!editor_.moveSelection(*d, Fixed::fromPoints(dx), Fixed::fromPoints(dy), true))
@@ -114,7 +114,8 @@ bool Session::doRender(const ScriptCommand& c) {
   const auto& a = c.args;
   long page = 0;
   double scale = 0, v[4] = {0, 0, 0, 0};
-  if (!ParseInt(a[0], &page) || !ParseDouble(a[1], &scale)) return fail(c, "render wants PAGE SCALE [T L B R]");
+  if (!ParseInt(a[0], &page) || !ParseDouble(a[1], &scale))
+    return fail(c, "render wants PAGE SCALE [T L B R]");
   if (a.size() != 2 && a.size() != 6) return fail(c, "render wants PAGE SCALE [T L B R]");
   for (size_t i = 2; i < a.size(); ++i) {
     if (!ParseDouble(a[i], &v[i - 2])) return fail(c, "render wants PAGE SCALE [T L B R]");
@@ -123,8 +124,8 @@ bool Session::doRender(const ScriptCommand& c) {
   std::string error;
   Picture p;
   if (page < 1 || page > 32767 ||
-      !pageView_.render(*d, static_cast<int16_t>(page), scale, a.size() == 6 ? &rect : nullptr, host_.caches(),
-                        &p.png, &p.width, &p.height, &error)) {
+      !pageView_.render(*d, static_cast<int16_t>(page), scale, a.size() == 6 ? &rect : nullptr,
+                        host_.caches(), &p.png, &p.width, &p.height, &error)) {
     return fail(c, "cannot render: " + (error.empty() ? "no page " + a[0] : error));
   }
   picture_ = std::move(p);

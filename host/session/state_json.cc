@@ -61,16 +61,17 @@ json BoxJson(LayoutHost& host, const Document& d, const Box& b) {
     if (r.shape == kShapeLine) {
       j["width"] = Pt(r.frameWidth), j["colour"] = Colour(d, r.frameColour), j["shade"] = r.frameShade;
     } else {
-      j["frame"] = r.frameWidth > 0 ? json{{"width", Pt(r.frameWidth)}, {"colour", Colour(d, r.frameColour)},
+      j["frame"] = r.frameWidth > 0 ? json{{"width", Pt(r.frameWidth)},
+                                           {"colour", Colour(d, r.frameColour)},
                                            {"shade", r.frameShade}}
-                                     : json(nullptr);
+                                    : json(nullptr);
       j["background"] = r.backgroundColour != 0
                             ? json{{"colour", Colour(d, r.backgroundColour)}, {"shade", r.backgroundShade}}
                             : json(nullptr);
     }
     j["runaround"] = r.runaround != kRunaroundNone ? json{Pt(r.runaroundTop), Pt(r.runaroundLeft),
                                                           Pt(r.runaroundBottom), Pt(r.runaroundRight)}
-                                                    : json(nullptr);
+                                                   : json(nullptr);
     if (r.content == kContentText) {
       j["cols"] = r.columns, j["gutter"] = Pt(r.gutter);
       j["inset"] = {Pt(r.insetTop), Pt(r.insetLeft), Pt(r.insetBottom), Pt(r.insetRight)};
@@ -84,7 +85,9 @@ json BoxJson(LayoutHost& host, const Document& d, const Box& b) {
   for (const auto& [scopeKey, bytes] : b.data) {
     json texts = json::array();
     for (const auto& [offset, text] : RecordTextList(bytes)) texts.push_back({offset, Text(text)});
-    data.push_back({{"key", Text(FourCC(scopeKey.second))}, {"scope", scopeKey.first}, {"size", bytes.size()},
+    data.push_back({{"key", Text(FourCC(scopeKey.second))},
+                    {"scope", scopeKey.first},
+                    {"size", bytes.size()},
                     {"texts", texts}});
   }
   j["data"] = data;
@@ -108,7 +111,8 @@ json ModelJson(Session& session) {
     for (edit::Handle handle : edit::kHandles) {
       int32_t x = 0, y = 0;
       edit::HandlePoint(edit::BoundsOf(*b), handle, &x, &y);
-      handles.push_back({{"box", b->storedId}, {"handle", edit::HandleName(handle)}, {"x", Pt(x)}, {"y", Pt(y)}});
+      handles.push_back(
+          {{"box", b->storedId}, {"handle", edit::HandleName(handle)}, {"x", Pt(x)}, {"y", Pt(y)}});
     }
   }
   Session::Caret caret = session.caret();
@@ -134,8 +138,10 @@ json ModelJson(Session& session) {
 json DocumentsJson(const Workspace& workspace) {
   json open = json::array();
   for (const auto& d : workspace.documents()) {
-    open.push_back(
-        {{"name", Text(d->name())}, {"path", Text(d->path())}, {"dirty", d->dirty()}, {"pages", d->pageCount()}});
+    open.push_back({{"name", Text(d->name())},
+                    {"path", Text(d->path())},
+                    {"dirty", d->dirty()},
+                    {"pages", d->pageCount()}});
   }
   const Document* front = workspace.front();
   return {{"front", front ? Text(front->name()) : json(nullptr)}, {"open", open}};
@@ -150,8 +156,12 @@ json DialogsJson(Dialogs& dialogs) {
     for (const auto& t : d->tpl->items) {
       const DialogItemState* s = d->item(t.id);
       if (s == nullptr) continue;
-      json item = {{"id", t.id}, {"type", t.type}, {"text", Text(s->text)}, {"enabled", s->enabled},
-                   {"checked", s->checked}, {"visible", t.visible}};
+      json item = {{"id", t.id},
+                   {"type", t.type},
+                   {"text", Text(s->text)},
+                   {"enabled", s->enabled},
+                   {"checked", s->checked},
+                   {"visible", t.visible}};
       if (t.type == "list" || t.type == "combo" || !s->rows.empty()) {
         json rows = json::array(), selected = json::array();
         for (size_t r = 0; r < s->rows.size(); ++r) {
@@ -176,7 +186,8 @@ json DialogsJson(Dialogs& dialogs) {
 json RegionsJson(const std::vector<render::Region>& regions) {
   json out = json::array();
   for (const auto& r : regions) {
-    out.push_back({{"page", r.page}, {"rect", {Pt(r.rect.top), Pt(r.rect.left), Pt(r.rect.bottom), Pt(r.rect.right)}}});
+    out.push_back(
+        {{"page", r.page}, {"rect", {Pt(r.rect.top), Pt(r.rect.left), Pt(r.rect.bottom), Pt(r.rect.right)}}});
   }
   return out;
 }
