@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <fstream>
 #include <regex>
 #include <sstream>
 
+#include "host/render/page_view.h"
 #include "host/text/tagged_import.h"
 #include "sdk/fixed.h"
 
@@ -153,6 +155,53 @@ TEST(Render, PaletteIsCubeAndGreysAndNearestIsExactForItsOwnColours) {
     uint8_t n = NearestPaletteIndex(c >> 16 & 255, c >> 8 & 255, c & 255);
     EXPECT_EQ(palette[n], c) << i;
   }
+}
+
+// A live view draws again only what a change touched, and the picture is the one a whole drawing
+// gives: a box with runaround moved (its old and new place, and the text flowing around it), a rule
+// recoloured, a box deleted.
+TEST(PageView, RedrawingTheTouchedRegionsGivesTheWholeDrawing) {
+  auto doc = SamplePage();
+  HostCaches caches;
+  PageView view;
+  std::string png, fresh, error;
+  int w = 0, h = 0;
+  ASSERT_TRUE(view.render(*doc, 1, 1.5, nullptr, caches, &png, &w, &h, &error)) << error;
+  EXPECT_EQ(view.changes(doc.get()).size(), 1u);  // the whole page, once
+  EXPECT_TRUE(view.changes(doc.get()).empty());
+  Box* oval = doc->boxes()[2].get();
+  Box* rule = doc->boxes()[3].get();
+  struct Change {
+    const char* label;
+    std::function<void()> apply;
+    size_t regions;
+  } changes[] = {
+      {"the oval moved: its old and new place and the body text", [&] {
+         oval->record.left += Fixed::fromPoints(60), oval->record.right += Fixed::fromPoints(60);
+       }, 1},
+      {"the rule recoloured", [&] { rule->record.frameColour = doc->colours().find("Red")->id; }, 1},
+      {"the headline deleted", [&] { doc->removeBox(doc->boxes()[0]->handle); }, 1},
+  };
+  for (const Change& c : changes) {
+    c.apply();
+    std::vector<Region> dirty = view.changes(doc.get());
+    EXPECT_EQ(dirty.size(), c.regions) << c.label;
+    ASSERT_TRUE(view.render(*doc, 1, 1.5, nullptr, caches, &png, &w, &h, &error)) << error;
+    EXPECT_GE(view.regionsRedrawn(), 1u) << c.label;
+    PageView whole;
+    ASSERT_TRUE(whole.render(*doc, 1, 1.5, nullptr, caches, &fresh, &w, &h, &error)) << error;
+    EXPECT_TRUE(png == fresh) << c.label;
+  }
+  // Nothing changed: nothing is drawn again. A region is cut from the page's picture.
+  ASSERT_TRUE(view.render(*doc, 1, 1.5, nullptr, caches, &png, &w, &h, &error));
+  EXPECT_EQ(view.regionsRedrawn(), 0u);
+  text::Rect part{10, 20, 110, 220};
+  ASSERT_TRUE(view.render(*doc, 1, 1.5, &part, caches, &png, &w, &h, &error));
+  EXPECT_EQ(w, 300);
+  EXPECT_EQ(h, 150);
+  text::Rect off{500, 0, 600, 10};
+  EXPECT_FALSE(view.render(*doc, 1, 1.5, &off, caches, &png, &w, &h, &error));
+  EXPECT_FALSE(view.render(*doc, 2, 1.5, nullptr, caches, &png, &w, &h, &error));
 }
 
 }  // namespace
