@@ -105,6 +105,8 @@ void Seat::OnHostLine(const std::string& line) {
   Json answer = Json::parse(line, nullptr, false);
   if (answer.is_object()) {
     std::lock_guard<std::mutex> lock(mutex_);
+    heard_ = true;
+    answered_.notify_all();
     if (auto w = answer.find("waiting"); w != answer.end() && w->is_string()) waiting_ = *w;
     if (auto m = answer.find("message"); m != answer.end()) {
       messageButtons_.clear();
@@ -171,7 +173,9 @@ std::string Seat::Call(const std::string& cmdJson, int timeoutMillis) {
 void Seat::End(int graceMillis) {
   std::vector<std::string> documents;
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    // A host that is still starting is given time to say what it has open.
+    std::unique_lock<std::mutex> lock(mutex_);
+    answered_.wait_for(lock, std::chrono::seconds(20), [&] { return heard_ || state_ != State::kLive; });
     if (state_ != State::kLive) {
       state_ = state_ == State::kCrashed ? State::kCrashed : State::kEnded;
     } else {

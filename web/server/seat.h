@@ -79,6 +79,7 @@ class Seat {
   mutable std::mutex mutex_;
   std::condition_variable answered_;
   State state_ = State::kLive;
+  bool heard_ = false;  // the host has answered (its hello)
   std::string crashMessage_;
   const void* attachedKey_ = nullptr;
   Sink sink_, drop_;

@@ -1,0 +1,82 @@
+// Dragging a story palette row onto the page: the story is flowed where it is dropped, by the
+// plug-in's own pick and click. While dragging, a ghost of the story's size (its columns on the
+// page's column width, its lines) follows the pointer on the page.
+import { el } from './text.js';
+
+const PALETTE = 32000;
+const STORY_LIST = 11;
+const LEADING = 11.5;  // points a line of body text takes, for the ghost only
+
+export class PaletteDrag {
+  constructor({ dock, pageView, send }) {
+    this.pageView = pageView;
+    this.send = send;
+    this.drag = null;
+    dock.addEventListener('pointerdown', (e) => this.onDown(e));
+    addEventListener('pointermove', (e) => this.onMove(e));
+    addEventListener('pointerup', (e) => this.onUp(e));
+  }
+
+  onDown(e) {
+    const row = e.target.closest(`[data-dialog="${PALETTE}"] [data-item="${STORY_LIST}"] tr.row`);
+    if (!row || e.button !== 0) return;
+    const cells = [...row.children].map((td) => td.textContent);
+    const headline = cells[cells.length - 1];
+    this.drag = { row: Number(row.dataset.row), headline, size: parseSize(cells), x: e.clientX, y: e.clientY, label: null };
+  }
+
+  onMove(e) {
+    const d = this.drag;
+    if (!d) return;
+    if (!d.label && Math.hypot(e.clientX - d.x, e.clientY - d.y) < 5) return;
+    e.preventDefault();
+    if (!d.label) {
+      d.label = el('div', { class: 'drag-ghost' }, d.headline);
+      document.body.append(d.label);
+    }
+    Object.assign(d.label.style, { left: `${e.clientX + 12}px`, top: `${e.clientY + 8}px` });
+    const p = this.pageView.pointAt(e.clientX, e.clientY);
+    if (!p) { this.pageView.clearGhosts(); return; }
+    const col = columnWidth(this.pageView.model);
+    const w = d.size.columns * col.width + (d.size.columns - 1) * col.gutter;
+    const h = Math.max(24, d.size.lines * LEADING);
+    const x = snap(p.x, col);
+    this.pageView.setGhosts([[p.y, x, p.y + h, x + w]]);
+  }
+
+  async onUp(e) {
+    const d = this.drag;
+    this.drag = null;
+    if (!d?.label) return;
+    d.label.remove();
+    const p = this.pageView.pointAt(e.clientX, e.clientY);
+    if (!p) { this.pageView.clearGhosts(); return; }
+    const picked = await this.send({ cmd: 'pick', item: STORY_LIST, row: d.row });
+    if (!picked.ok) { this.pageView.clearGhosts(); return; }
+    await this.send({ cmd: 'click', x: p.x, y: p.y });
+  }
+}
+
+// A palette row's size cell "lines, columns, words" (or "L x C"): lines and columns, defaults 20 x 2.
+function parseSize(cells) {
+  for (const cell of cells) {
+    const n = cell.match(/\d+/g);
+    if (n && n.length >= 2 && /[x,\/ ]/.test(cell) && !/^\d{5} /.test(cell)) {
+      return { lines: Number(n[0]), columns: Math.max(1, Math.min(12, Number(n[1]))) };
+    }
+  }
+  return { lines: 20, columns: 2 };
+}
+
+// The page's column: the narrowest one-column text box's width, else a sixth of the page.
+function columnWidth(model) {
+  const widths = (model?.boxes || []).filter((b) => b.kind === 'text' && b.cols === 1)
+    .map((b) => b.bounds[3] - b.bounds[1]).filter((w) => w > 40).sort((a, b) => a - b);
+  const width = widths[0] || (model ? model.pageWidth / 6 : 100);
+  return { width, gutter: 12, origin: 0 };
+}
+
+function snap(x, col) {
+  const step = col.width + col.gutter;
+  return Math.round((x - col.origin) / step) * step + col.origin;
+}
