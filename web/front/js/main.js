@@ -41,6 +41,7 @@ state.subscribe((changed, answer) => {
   if (lines.length) $('transcript').textContent = lines[lines.length - 1];
   if (answer.ok === false && answer.error) $('transcript').textContent = answer.error;
   if (changed.has('model')) {
+    $('save').disabled = !state.model;
     $('undo').disabled = !state.model?.undo;
     $('redo').disabled = !state.model?.redo;
   }
@@ -49,6 +50,7 @@ state.subscribe((changed, answer) => {
 for (const b of document.querySelectorAll('#zoom [data-zoom]')) {
   b.addEventListener('click', () => pageView.setZoom(b.dataset.zoom));
 }
+$('save').addEventListener('click', () => send({ cmd: 'save' }));
 $('undo').addEventListener('click', () => send({ cmd: 'undo' }));
 $('redo').addEventListener('click', () => send({ cmd: 'redo' }));
 $('logout').addEventListener('click', () => {
@@ -67,6 +69,7 @@ document.addEventListener('keydown', (e) => {
   const mods = [e.ctrlKey && 'Ctrl', e.shiftKey && 'Shift', e.altKey && 'Alt'].filter(Boolean);
   if (e.ctrlKey && !e.altKey && key === 'Z') { e.preventDefault(); send({ cmd: e.shiftKey ? 'redo' : 'undo' }); return; }
   if (e.ctrlKey && !e.altKey && key === 'Y') { e.preventDefault(); send({ cmd: 'redo' }); return; }
+  if (e.ctrlKey && !e.altKey && !e.shiftKey && key === 'S') { e.preventDefault(); send({ cmd: 'save' }); return; }
   const typed = e.key.length === 1 && !e.ctrlKey && !e.altKey;
   if (typed && state.model?.caret) { e.preventDefault(); send({ cmd: 'type', text: e.key }); return; }
   const special = /^F\d+$/.test(key) || ['Left', 'Right', 'Up', 'Down', 'Delete', 'Backspace', 'PageUp', 'PageDown', 'Tab', 'Enter', 'Escape', 'Home', 'End'].includes(key);

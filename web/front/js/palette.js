@@ -6,6 +6,7 @@ import { el } from './text.js';
 const PALETTE = 32000;
 const STORY_LIST = 11;
 const LEADING = 11.5;  // points a line of body text takes, for the ghost only
+const HEADLINE = 40;  // points the headline takes above the body, for the ghost only
 
 export class PaletteDrag {
   constructor({ dock, pageView, send }) {
@@ -39,7 +40,7 @@ export class PaletteDrag {
     if (!p) { this.pageView.clearGhosts(); return; }
     const col = columnWidth(this.pageView.model);
     const w = d.size.columns * col.width + (d.size.columns - 1) * col.gutter;
-    const h = Math.max(24, d.size.lines * LEADING);
+    const h = HEADLINE + d.size.lines * LEADING;
     const x = snap(p.x, col);
     this.pageView.setGhosts([[p.y, x, p.y + h, x + w]]);
   }
@@ -57,13 +58,11 @@ export class PaletteDrag {
   }
 }
 
-// A palette row's size cell "lines, columns, words" (or "L x C"): lines and columns, defaults 20 x 2.
+// A palette row's size cell "lines*columns*words": lines and columns (20 x 2 when there is none).
 function parseSize(cells) {
   for (const cell of cells) {
-    const n = cell.match(/\d+/g);
-    if (n && n.length >= 2 && /[x,\/ ]/.test(cell) && !/^\d{5} /.test(cell)) {
-      return { lines: Number(n[0]), columns: Math.max(1, Math.min(12, Number(n[1]))) };
-    }
+    const m = /^(\d+)\*(\d+)\*\d+$/.exec(cell);
+    if (m) return { lines: Number(m[1]), columns: Math.max(1, Math.min(12, Number(m[2]))) };
   }
   return { lines: 20, columns: 2 };
 }

@@ -1,0 +1,142 @@
+// What the browser scenarios share: Debian's chromium through playwright-core (no browser is ever
+// downloaded), the workstation's address, logging in through the plug-in's own login dialog,
+// choosing menu items as a person does, screenshots kept as artefacts, and the host's own PNG export
+// of a page for the pixel comparison.
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import { createRequire } from 'node:module';
+import path from 'node:path';
+
+const require = createRequire(`${process.env.FOLIO_NODE_MODULES}/`);
+const { chromium } = require('playwright-core');
+
+export const url = process.env.FOLIO_WEB_URL;
+export const work = process.env.FOLIO_WORK;
+export const build = process.env.FOLIO_BUILD;
+export const artefacts = path.join(work, 'artefacts');
+
+export async function launch() {
+  return chromium.launch({
+    executablePath: '/usr/bin/chromium',
+    headless: true,
+    // playwright gives every launch a fresh profile folder (--user-data-dir) of its own.
+    args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+      '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+  });
+}
+
+export async function newSeat(browser) {
+  const context = await browser.newContext({ viewport: { width: 1400, height: 1000 } });
+  const page = await context.newPage();
+  page.on('pageerror', (e) => console.error('page error:', e.message));
+  await page.goto(url);
+  return { context, page };
+}
+
+export async function shot(page, name) {
+  await page.screenshot({ path: path.join(artefacts, `${name}.png`) });
+}
+
+export const dialog = (page, id) => page.locator(`[data-dialog="${id}"]`);
+export const item = (page, id, itemId) => dialog(page, id).locator(`[data-item="${itemId}"]`);
+
+// Waits until the host has answered everything sent so far.
+export async function settled(page) {
+  await page.evaluate(() => window.folio.send({ cmd: 'state' }));
+}
+
+export async function login(page, user, password) {
+  await dialog(page, 30000).waitFor();
+  await item(page, 30000, 10).fill(user);
+  await item(page, 30000, 20).fill(password);
+  await item(page, 30000, 1).click();
+}
+
+// A menu item chosen with the mouse: its top menu, then the item (texts as shown, without &).
+export async function menu(page, top, ...items) {
+  await page.locator('#menubar .top > button', { hasText: top }).first().click();
+  let scope = page.locator('#menubar .top.open');
+  for (const [i, text] of items.entries()) {
+    const button = scope.locator('.item', { hasText: text }).first();
+    if (i < items.length - 1) {
+      await button.hover();
+      scope = button.locator('xpath=..');
+    } else {
+      await button.click();
+    }
+  }
+}
+
+// Opens a page through the page dialog: the edition's row and the page's row.
+export async function openPage(page, editionRow, pageRow) {
+  await menu(page, 'Page', 'Open Page');
+  await dialog(page, 26000).waitFor();
+  await item(page, 26000, 4).locator('tr.row').nth(editionRow).click();
+  await item(page, 26000, 6).locator('tr.row').nth(pageRow).click();
+  await item(page, 26000, 1).click();
+  await page.waitForFunction(() => window.folio.state.model?.document && document.querySelector('#page-image')?.dataset.document);
+}
+
+// The picture the page view shows, as PNG bytes, with the scale it was drawn at.
+export async function shownPicture(page) {
+  return page.evaluate(() => {
+    const c = document.getElementById('page-image');
+    return { png: c.toDataURL('image/png').split(',')[1], scale: Number(c.dataset.scale), document: c.dataset.document };
+  });
+}
+
+// The host's own export of a page file at a scale, by a layout host of its own on a scratch copy of
+// the seat's workstation (login cancelled: only the host opens the file and draws it).
+export function exportPng(lydPath, scale) {
+  const root = path.join(work, 'check');
+  fs.rmSync(root, { recursive: true, force: true });
+  fs.mkdirSync(path.join(root, 'c'), { recursive: true });
+  fs.copyFileSync(lydPath, path.join(root, 'c', 'page.lyd'));
+  const script = path.join(root, 'export.session');
+  fs.writeFileSync(script, `dialog 30000\npress 2\nopen c:\\page.lyd\nexport png c:\\page.png ${scale}\n`);
+  execFileSync(path.join(build, 'layouthost'), ['--plugin', path.join(build, 'libfolioset.so'), '--root', root,
+    '--clock', process.env.FOLIO_CLOCK, 'run', script], { stdio: ['ignore', 'ignore', 'inherit'] });
+  return fs.readFileSync(path.join(root, 'c', 'page.png'));
+}
+
+// Compares two PNGs pixel by pixel in the browser's own decoder; the count of differing pixels.
+export async function differingPixels(page, pngA, pngB) {
+  return page.evaluate(async ([a, b]) => {
+    const load = async (b64) => {
+      const blob = await (await fetch(`data:image/png;base64,${b64}`)).blob();
+      const bitmap = await createImageBitmap(blob, { premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
+      const c = new OffscreenCanvas(bitmap.width, bitmap.height);
+      const ctx = c.getContext('2d');
+      ctx.drawImage(bitmap, 0, 0);
+      return { w: bitmap.width, h: bitmap.height, data: ctx.getImageData(0, 0, bitmap.width, bitmap.height).data };
+    };
+    const [x, y] = [await load(a), await load(b)];
+    if (x.w !== y.w || x.h !== y.h) return { sizes: [x.w, x.h, y.w, y.h], count: -1 };
+    let count = 0;
+    for (let i = 0; i < x.data.length; i += 4) {
+      if (x.data[i] !== y.data[i] || x.data[i + 1] !== y.data[i + 1] || x.data[i + 2] !== y.data[i + 2] || x.data[i + 3] !== y.data[i + 3]) count++;
+    }
+    return { count, sizes: [x.w, x.h] };
+  }, [pngA.toString('base64'), pngB.toString('base64')]);
+}
+
+// The newest page file under a folder.
+export function newestLyd(dir) {
+  let best = null;
+  const walk = (d) => {
+    for (const e of fs.readdirSync(d, { withFileTypes: true })) {
+      const p = path.join(d, e.name);
+      if (e.isDirectory()) walk(p);
+      else if (/\.lyd$/i.test(e.name) && !/templates/i.test(d)) {
+        const t = fs.statSync(p).mtimeMs;
+        if (!best || t > best.t) best = { p, t };
+      }
+    }
+  };
+  walk(dir);
+  return best?.p;
+}
+
+export function sql(query) {
+  return execFileSync('bash', ['-c', `$FOLIO_MARIADB -N -e "use ${process.env.FOLIO_TEST_DB}; ${query}"`]).toString();
+}
