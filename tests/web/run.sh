@@ -3,7 +3,7 @@
 # workstation as the seats' template, folio-web with two seats on a free port, then the scenarios of
 # this folder (*.test.mjs) in Debian's chromium through playwright-core (npm, into the build; it
 # downloads no browser). Screenshots and the compared pictures stay in BUILD/web-tests/artefacts.
-#   run.sh BUILD SOURCE
+#   run.sh BUILD SOURCE [COMMAND...]    COMMAND instead of the scenarios (the benchmark uses this)
 set -euo pipefail
 build=$(cd "$1" && pwd)
 src=$(cd "$2" && pwd)
@@ -43,6 +43,10 @@ url=$(sed -n 's/^folio-web: open \([^ ]*\).*/\1/p' "$work/folio-web.out")
 export FOLIO_WEB_URL="$url" FOLIO_WEB_PID=$server FOLIO_BUILD="$build" FOLIO_SOURCE="$src" \
   FOLIO_WORK="$work" FOLIO_TEST_DB="$test_db" FOLIO_CLOCK="$clock" FOLIO_NODE_MODULES="$work/node_modules"
 status=0
+if [ $# -gt 2 ]; then
+  "${@:3}" || status=$?
+  exit $status
+fi
 node --test --test-concurrency=1 "$src"/tests/web/*.test.mjs || status=$?
 echo "web tests: screenshots and pictures in $work/artefacts; server log $work/folio-web.log"
 exit $status
