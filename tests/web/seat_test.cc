@@ -122,9 +122,14 @@ TEST_F(SeatTest, AnIdleSeatIsEnded) {
   std::shared_ptr<Seat> a;
   std::string error;
   ASSERT_EQ(table.ClaimSeat("", &a, &error), SeatTable::Claim::kNew) << error;
+  std::mutex m;
+  std::string last;
+  a->Attach(this, [&](const std::string& t) { std::lock_guard<std::mutex> l(m); last = t; }, nullptr);
   ASSERT_TRUE(Eventually([&] { return a->state() == Seat::State::kEnded; }) ||
               Eventually([&] { return a->state() == Seat::State::kEnded; }));
   EXPECT_NE(Log(1).find("\"close\""), std::string::npos);
+  std::lock_guard<std::mutex> l(m);
+  EXPECT_NE(last.find("\"ended\""), std::string::npos) << "the browser is told: " << last;
 }
 
 }  // namespace

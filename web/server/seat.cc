@@ -217,6 +217,10 @@ void Seat::End(int graceMillis) {
   host_.Stop(graceMillis);
   std::lock_guard<std::mutex> lock(mutex_);
   if (state_ == State::kEnding) state_ = State::kEnded;
+  // A browser still attached (the seat ended when idle, or the server stops) is told.
+  if (sink_ && state_ == State::kEnded) {
+    sink_(ServerNote({{"seat", "ended"}, {"message", "The workstation was ended: its pages were saved and given back."}}));
+  }
 }
 
 }  // namespace folio::web

@@ -104,7 +104,8 @@ async function start() {
       } else if (s.seat === 'crashed') {
         notice(s.message || 'The workstation stopped.', again('Log in again'));
       } else if (s.seat === 'ended') {
-        notice('Logged out. The pages were saved and given back.', again('Log in again'));
+        connection.ended = true;
+        notice(s.message || 'Logged out. The pages were saved and given back.', again('Log in again'));
       } else if (s.seat === 'moved') {
         connection.ended = true;
         notice(s.message, again('Use it here'));
