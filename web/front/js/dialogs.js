@@ -42,6 +42,11 @@ export class Dialogs {
     for (const d of open.filter((d) => d.parent == null)) this.drawDialog(d, open);
     this.layer.querySelector('.veil')?.remove();
     if (open.some((d) => d.modal && d.parent == null)) this.layer.prepend(el('div', { class: 'veil' }));
+    // The host gives a dialog's commands to the newest open dialog; the others wait behind it (the
+    // palette too) until it closes, so that nothing meant for one lands in another.
+    const tops = open.filter((d) => d.parent == null);
+    const newest = tops.at(-1);
+    for (const d of tops) this.views.get(d.instance)?.root.classList.toggle('waiting', !!newest && d !== newest);
   }
 
   drawDialog(dialog, open) {
