@@ -140,3 +140,70 @@ export function newestLyd(dir) {
 export function sql(query) {
   return execFileSync('bash', ['-c', `$FOLIO_MARIADB -N -e "use ${process.env.FOLIO_TEST_DB}; ${query}"`]).toString();
 }
+
+// The words of the commands a browser sends, in the order a script line has them.
+const scriptWords = {
+  answer: ['button'], menu: ['path'], dialog: ['id'], set: ['item', 'text'], pick: ['item', 'row'],
+  dpick: ['item', 'row'], check: ['item', 'value'], press: ['item'], key: ['key'], click: ['x', 'y', 'mods'],
+  mouse: ['action', 'x', 'y', 'mods'], drag: ['x', 'y', 'x2', 'y2', 'mods'], move: ['dx', 'dy'],
+  'resize-from': ['handle', 'dx', 'dy'], snap: ['value'], undo: [], redo: [], caret: ['start', 'end'],
+  select: ['element', 'code'], 'select-group': ['element', 'code'], deselect: [],
+  resize: ['element', 'code', 'height'], tool: ['value'], front: ['name'], type: ['text'], paragraph: [],
+  save: [], close: [],
+};
+
+// The session script of what a browser sent (window.folio.sent): one line a command.
+export function scriptOf(commands) {
+  const word = (w) => {
+    const text = Array.isArray(w) ? w.join('+') : String(w);
+    return /[\s"]/.test(text) || text === '' ? `"${text}"` : text;
+  };
+  return commands.map((c) => {
+    const names = scriptWords[c.cmd];
+    if (!names) throw new Error(`no script line for ${c.cmd}`);
+    if (c.cmd === 'type') return `type ${c.text}`;
+    const words = c.args ? c.args : names.map((n) => c[n]).filter((v) => v != null && !(Array.isArray(v) && !v.length));
+    return [c.cmd, ...words.map(word)].join(' ');
+  }).join('\n') + '\n';
+}
+
+// Every table of a database as text, one row a line, times masked (they follow the clock).
+export function databaseRows(db) {
+  const tables = execFileSync('bash', ['-c', `$FOLIO_MARIADB -N -e "select table_name from information_schema.tables where table_schema='${db}' and table_type='BASE TABLE' order by table_name"`]).toString().trim().split('\n').filter(Boolean);
+  let out = '';
+  for (const t of tables) {
+    const rows = execFileSync('bash', ['-c', `$FOLIO_MARIADB -N -e "use ${db}; select * from \\\`${t}\\\`"`]).toString()
+      .replace(/\d{4}-\d\d-\d\d \d\d:\d\d:\d\d(\.\d+)?/g, '<time>').split('\n').filter(Boolean).sort();
+    out += `${t}\n${rows.map((r) => `  ${r}`).join('\n')}\n`;
+  }
+  return out;
+}
+
+// The boxes of a page file as the host dumps them (the document line's times masked).
+export function pageBoxes(lydPath) {
+  const root = path.join(work, 'check-dump');
+  fs.rmSync(root, { recursive: true, force: true });
+  fs.mkdirSync(path.join(root, 'c'), { recursive: true });
+  fs.copyFileSync(lydPath, path.join(root, 'c', 'page.lyd'));
+  const script = path.join(root, 'dump.session');
+  fs.writeFileSync(script, 'dialog 30000\npress 2\nopen c:\\page.lyd\ndump boxes\n');
+  return execFileSync(path.join(build, 'layouthost'), ['--plugin', path.join(build, 'libfolioset.so'), '--root', root,
+    '--clock', process.env.FOLIO_CLOCK, 'run', script]).toString()
+    .split('\n').filter((l) => /^(document|box) /.test(l)).join('\n')
+    .replace(/\d{4}-\d\d-\d\d \d\d:\d\d:\d\d/g, '<time>');
+}
+
+// The page files under a folder, by name.
+export function lydFiles(dir) {
+  const found = new Map();
+  const walk = (d) => {
+    if (!fs.existsSync(d)) return;
+    for (const e of fs.readdirSync(d, { withFileTypes: true })) {
+      const p = path.join(d, e.name);
+      if (e.isDirectory()) walk(p);
+      else if (/\.lyd$/i.test(e.name) && !/templates/i.test(d)) found.set(path.relative(dir, p), p);
+    }
+  };
+  walk(dir);
+  return found;
+}

@@ -1,7 +1,7 @@
 // The browser workstation as page makers use it: log in through the plug-in's login dialog, open City
 // page 2 through the page dialog, drag stories from the palette onto it, move and resize with the
 // mouse and undo, a tool from the menu bar, two seats at once, the page shown against the host's own
-// export, save and pass, a crashed seat, logout. One browser; the steps build on each other.
+// export, save and pass, a crashed seat, logout. (City page 2 is the acceptance scenario's.) One browser; the steps build on each other.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -54,12 +54,12 @@ test('a wrong password is answered by the plug-in\'s message box; the right one 
   assert.equal(await top.innerHTML(), '<u>F</u>olioset Pagination', 'the accelerator is underlined');
 });
 
-test('City page 2 opens through the page dialog, with its palette docked', async () => {
+test('City page 3 opens through the page dialog, with its palette docked', async () => {
   const { page } = a;
-  await openPage(page, 0, 1);
+  await openPage(page, 0, 2);
   const m = await model(page);
-  assert.match(m.document, /CTY-02\.lyd$/);
-  assert.match(await page.locator('#tabs .tab[aria-selected="true"]').textContent(), /CTY-02/);
+  assert.match(m.document, /CTY-03\.lyd$/);
+  assert.match(await page.locator('#tabs .tab[aria-selected="true"]').textContent(), /CTY-03/);
   const rows = page.locator('#dock [data-dialog="32000"] [data-item="11"] tr.row');
   await rows.first().waitFor();
   assert.ok(await rows.count() > 1, 'the page\'s stories are listed');
@@ -166,13 +166,13 @@ test('a second seat is refused the page the first holds; a third finds all seats
     await menu(b.page, 'Folioset Pagination', 'Folioset Pagination', 'Open Page');
     await dialog(b.page, 26000).waitFor();
     await item(b.page, 26000, 4).locator('tr.row').nth(0).click();
-    await item(b.page, 26000, 6).locator('tr.row').nth(1).click();
+    await item(b.page, 26000, 6).locator('tr.row').nth(2).click();
     await item(b.page, 26000, 1).click();
     const message = b.page.locator('[role="alertdialog"]');
     await message.waitFor();
     await shot(b.page, '06-second-seat-refused');
     const text = await message.textContent();
-    assert.ok(!(await b.page.evaluate(() => window.folio.state.model?.document || '')).includes('CTY-02'), `not opened: ${text}`);
+    assert.ok(!(await b.page.evaluate(() => window.folio.state.model?.document || '')).includes('CTY-03'), `not opened: ${text}`);
     await answerMessages(b.page);
 
     const c = await newSeat(browser);
@@ -210,7 +210,7 @@ test('the page shown is the host\'s own picture of it; saved and passed', async 
   await shot(page, '09-passed');
   assert.ok(said.length > 0, 'the pass reports its duplicate check');
   const printed = path.join(work, 'seats', 'seat-1', 'c', 'folioset', 'print');
-  assert.ok(fs.existsSync(printed) && fs.readdirSync(printed).some((f) => /CTY-02\.pdf$/i.test(f)), 'the passed page was printed');
+  assert.ok(fs.existsSync(printed) && fs.readdirSync(printed).some((f) => /CTY-03\.pdf$/i.test(f)), 'the passed page was printed');
 });
 
 test('a crashed host costs its seat only, and the browser says so', async () => {

@@ -16,11 +16,17 @@ const LOGIN = 30000;
 const state = new HostState();
 const progress = new Progress($('progress'));
 let connection;
+const sent = [];
 
 const labels = { menu: (c) => c.path.replace(/&/g, ''), save: () => 'Saving', press: () => 'Working', dpick: () => 'Working' };
 
 // Every command goes through here: progress for slow ones, the login's user for the status line.
 function send(command) {
+  // What this browser asked of its host, in order (kept for tests and for a support question).
+  if (command.cmd !== 'render' && command.cmd !== 'state') {
+    sent.push(command);
+    if (sent.length > 5000) sent.shift();
+  }
   if (command.cmd === 'set' && command.item === 10 && state.dialogs?.some((d) => d.id === LOGIN)) tabs.user = command.text;
   const answer = connection.send(command);
   const label = labels[command.cmd];
@@ -126,5 +132,5 @@ async function start() {
   connection.open();
 }
 
-window.folio = { state, pageView, send: (c) => send(c) };
+window.folio = { state, pageView, sent, send: (c) => send(c) };
 start();
