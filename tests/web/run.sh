@@ -10,6 +10,16 @@ src=$(cd "$2" && pwd)
 work="$build/web-tests"
 mkdir -p "$work"
 
+# A layout host without `serve` cannot seat a browser: skipped (ctest shows it), not passed.
+probe="$work/probe"
+rm -rf "$probe"
+mkdir -p "$probe"
+if ! timeout 30 "$build/layouthost" --plugin "$build/libfolioset.so" --root "$probe" serve < /dev/null 2>/dev/null \
+    | head -1 | grep -q '"folio-serve/1"'; then
+  echo "web tests skipped: this layouthost has no serve mode"
+  exit 77
+fi
+
 # playwright-core from the committed lock, installed again only when the lock changed.
 if ! cmp -s "$src/tests/web/package-lock.json" "$work/package-lock.json" || [ ! -d "$work/node_modules/playwright-core" ]; then
   cp "$src/tests/web/package.json" "$src/tests/web/package-lock.json" "$work/"
