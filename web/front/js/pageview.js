@@ -274,7 +274,7 @@ export class PageView {
     }
     const t0 = performance.now();
     const shown = new Promise((resolve) => this.onShown.push(resolve));
-    const answer = await this.send({ cmd: 'drag', args: [drag.start.x, drag.start.y, p.x, p.y, ...drag.mods] })
+    const answer = await this.send({ cmd: 'drag', x: drag.start.x, y: drag.start.y, x2: p.x, y2: p.y, mods: drag.mods })
       .catch(() => null);
     if (!answer?.ok || !(answer.dirty || []).length) this.clearGhosts();
     else await shown;
