@@ -11,6 +11,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -86,6 +87,8 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
   signal(SIGPIPE, SIG_IGN);
 
+  // Each open WebSocket keeps a worker thread: every seat's browser, one reconnecting, and the rest.
+  server.threads = std::max(server.threads, 2 * cap + 8);
   folio::web::SeatTable seats(seat, cap, std::chrono::seconds(idle));
   folio::web::WebServer web(&seats);
   std::string error;
