@@ -1,14 +1,19 @@
-// layouthost: the layout host, headless, with a plug-in and a session script.
+// layouthost: the layout host, headless, with a plug-in and a session script, or driven live.
 //
 //   layouthost --plugin PATH --root DIR [--machine NAME] [--clock 'YYYY-MM-DD HH:MM:SS'] run SCRIPT
+//   layouthost --plugin PATH --root DIR [--machine NAME] [--clock 'YYYY-MM-DD HH:MM:SS'] serve [--script-time]
 //
-// The transcript goes to standard output. Exit status: 0 when the session ran through, 1 when an
+// run: the transcript goes to standard output. Exit status: 0 when the session ran through, 1 when an
 // expectation failed, 2 for a usage error, a malformed script or a plug-in that cannot be loaded.
+// serve: JSON commands on standard input, JSON answers on standard output (README "The serve
+// protocol"); everything else the host or plug-in would print goes to standard error. Exit status 0
+// when the input ends.
 #if defined(FOLIO_SANITIZED)
 #include <sanitizer/lsan_interface.h>
 #endif
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
@@ -21,13 +26,15 @@
 #include "host/loader/plugin_loader.h"
 #include "host/services/layout_host.h"
 #include "host/session/script.h"
+#include "host/session/serve.h"
 #include "host/session/session.h"
 #include "platform/control.h"
 
 namespace {
 
 int Usage() {
-  std::cerr << "usage: layouthost --plugin PATH --root DIR [--machine NAME] [--clock 'YYYY-MM-DD HH:MM:SS'] run SCRIPT\n";
+  std::cerr << "usage: layouthost --plugin PATH --root DIR [--machine NAME] [--clock 'YYYY-MM-DD HH:MM:SS'] "
+               "run SCRIPT | serve [--script-time]\n";
   return 2;
 }
 
@@ -44,6 +51,8 @@ bool ParseClock(const std::string& text, int64_t* millis) {
 
 int main(int argc, char** argv) {
   std::string plugin, root, machine, clock, scriptPath;
+  bool serve = false;
+  bool scriptTime = false;  // serve: time passes only by `idle` and `advance`, as in a script
   const char* envRoot = std::getenv("FOLIO_ROOT");
   if (envRoot != nullptr) root = envRoot;
   int i = 1;
@@ -64,24 +73,39 @@ int main(int argc, char** argv) {
       if (!value(&clock)) return Usage();
     } else if (arg == "run") {
       if (!value(&scriptPath)) return Usage();
+    } else if (arg == "serve") {
+      serve = true;
+    } else if (arg == "--script-time" && serve) {
+      scriptTime = true;
     } else {
       return Usage();
     }
   }
-  if (root.empty() || scriptPath.empty()) return Usage();
+  if (root.empty() || scriptPath.empty() == !serve) return Usage();
 
-  std::ifstream scriptFile(scriptPath, std::ios::binary);
-  if (!scriptFile) {
-    std::cerr << "layouthost: cannot read " << scriptPath << "\n";
-    return 2;
-  }
-  std::stringstream text;
-  text << scriptFile.rdbuf();
   std::vector<folio::host::ScriptCommand> script;
   std::string error;
-  if (!folio::host::ParseScript(text.str(), &script, &error)) {
-    std::cerr << "layouthost: " << scriptPath << ": " << error << "\n";
-    return 2;
+  std::FILE* answers = nullptr;
+  if (serve) {
+    // Standard output carries the answers only: what else would be printed goes to standard error.
+    int answersFd = dup(STDOUT_FILENO);
+    answers = answersFd < 0 ? nullptr : fdopen(answersFd, "w");
+    if (answers == nullptr || dup2(STDERR_FILENO, STDOUT_FILENO) < 0) {
+      std::cerr << "layouthost: cannot set up standard output\n";
+      return 2;
+    }
+  } else {
+    std::ifstream scriptFile(scriptPath, std::ios::binary);
+    if (!scriptFile) {
+      std::cerr << "layouthost: cannot read " << scriptPath << "\n";
+      return 2;
+    }
+    std::stringstream text;
+    text << scriptFile.rdbuf();
+    if (!folio::host::ParseScript(text.str(), &script, &error)) {
+      std::cerr << "layouthost: " << scriptPath << ": " << error << "\n";
+      return 2;
+    }
   }
 
   namespace platform = folio::platform;
@@ -102,7 +126,7 @@ int main(int argc, char** argv) {
   }
   if (prepared) std::cout << "workstation prepared in " << root << std::endl;
 
-  folio::host::Transcript transcript(&std::cout);
+  folio::host::Transcript transcript(serve ? nullptr : &std::cout);
   folio::host::LayoutHost host(transcript);
   folio::host::PluginLoader loader(host);
   if (!plugin.empty()) {
@@ -114,7 +138,14 @@ int main(int argc, char** argv) {
     if (result != 0) transcript.line("plug-in refused: activation result " + std::to_string(result));
   }
   folio::host::Session session(host, plugin.empty() ? nullptr : &loader);
-  int status = session.run(script);
+  int status = 0;
+  if (serve) {
+    folio::host::Serve live(session, STDIN_FILENO, answers, !scriptTime);
+    status = live.run();
+    std::fflush(answers);
+  } else {
+    status = session.run(script);
+  }
   std::cout.flush();
   // The plug-in's handlers and timers live until the host exits; leave without unloading it. A
   // sanitized build checks for leaks first, since _Exit skips the check that exit would run.

@@ -1,5 +1,7 @@
 #include "host/model/document.h"
 
+#include <cstring>
+
 #include <algorithm>
 #include <cstdint>
 
@@ -7,6 +9,7 @@ namespace folio::host {
 
 namespace {
 BoxHandle g_nextHandle = 1;
+uint64_t g_nextSerial = 0;
 }
 
 BoxHandle NewBoxHandle() { return g_nextHandle++; }
@@ -17,7 +20,100 @@ bool PageStackFits(int32_t pageWidth, int32_t pageHeight, int32_t pageCount) {
 }
 
 Document::Document(int32_t pageWidth, int32_t pageHeight, int16_t pageCount)
-    : pageWidth_(pageWidth), pageHeight_(pageHeight), pageCount_(pageCount) {}
+    : serial_(++g_nextSerial), pageWidth_(pageWidth), pageHeight_(pageHeight), pageCount_(pageCount) {}
+
+void Document::toggleSelected(BoxHandle box) {
+  auto at = std::find(selected_.begin(), selected_.end(), box);
+  if (at != selected_.end()) {
+    selected_.erase(at);
+  } else {
+    selected_.push_back(box);
+  }
+  selection_ = selected_.empty() ? 0 : selected_.front();
+}
+
+bool SameBox(const Box& a, const Box& b) {
+  return a.handle == b.handle && a.storedId == b.storedId &&
+         std::memcmp(&a.record, &b.record, sizeof a.record) == 0 && a.group == b.group &&
+         a.isGroup == b.isGroup && a.members == b.members && a.page == b.page &&
+         a.story.revision() == b.story.revision() && a.picture.path == b.picture.path &&
+         a.picture.resolvedPath == b.picture.resolvedPath &&
+         a.picture.modifiedAtImport == b.picture.modifiedAtImport &&
+         a.picture.widthPoints == b.picture.widthPoints && a.picture.heightPoints == b.picture.heightPoints &&
+         a.data == b.data;
+}
+
+Document::Content Document::content(const Content* previous) const {
+  Content c;
+  c.pageWidth = pageWidth_;
+  c.pageHeight = pageHeight_;
+  c.pageCount = pageCount_;
+  std::map<BoxHandle, const std::shared_ptr<const Box>*> before;
+  if (previous != nullptr) {
+    for (const auto& b : previous->boxes) before[b->handle] = &b;
+  }
+  c.boxes.reserve(boxes_.size());
+  for (const auto& b : boxes_) {
+    auto kept = before.find(b->handle);
+    if (kept != before.end() && SameBox(**kept->second, *b)) {
+      c.boxes.push_back(*kept->second);
+    } else {
+      c.boxes.push_back(std::make_shared<const Box>(*b));
+    }
+  }
+  c.selection = selection_;
+  c.selected = selected_;
+  c.styles = styles_;
+  c.colours = colours_;
+  c.data = data_;
+  c.nextStoredId = nextStoredId_;
+  return c;
+}
+
+bool Document::holds(const Content& c) const {
+  if (c.pageWidth != pageWidth_ || c.pageHeight != pageHeight_ || c.pageCount != pageCount_ ||
+      c.boxes.size() != boxes_.size() || c.nextStoredId != nextStoredId_ || c.data != data_ ||
+      c.styles.all() != styles_.all() || c.colours.all() != colours_.all()) {
+    return false;
+  }
+  for (size_t i = 0; i < boxes_.size(); ++i) {
+    if (!SameBox(*c.boxes[i], *boxes_[i])) return false;
+  }
+  return true;
+}
+
+void Document::restore(const Content& c) {
+  pageWidth_ = c.pageWidth;
+  pageHeight_ = c.pageHeight;
+  pageCount_ = c.pageCount;
+  boxes_.clear();
+  for (const auto& b : c.boxes) boxes_.push_back(std::make_unique<Box>(*b));
+  selection_ = c.selection;
+  selected_ = c.selected;
+  styles_ = c.styles;
+  colours_ = c.colours;
+  data_ = c.data;
+  nextStoredId_ = c.nextStoredId;
+  dirty_ = true;
+}
+
+uint64_t Fingerprint(const Document& d) {
+  uint64_t h = 1469598103934665603ull ^ d.serial();
+  auto mix = [&h](const void* data, size_t size) {
+    const unsigned char* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
+  };
+  for (const auto& b : d.boxes()) {
+    mix(&b->record, sizeof b->record);
+    const uint64_t revision = b->story.revision();
+    mix(&revision, sizeof revision);
+    mix(&b->handle, sizeof b->handle);
+    mix(&b->page, sizeof b->page);
+    const size_t sizes[] = {b->members.size(), b->data.size(), b->picture.path.size()};
+    mix(sizes, sizeof sizes);
+  }
+  return h;
+}
 
 int32_t Document::pageOriginY(int16_t page) const { return (page - 1) * pageHeight_; }
 
@@ -89,6 +185,8 @@ bool Document::removeBox(BoxHandle handle) {
   }
   BoxHandle parent = box->group;
   if (selection_ == handle) selection_ = 0;
+  selected_.erase(std::remove(selected_.begin(), selected_.end(), handle), selected_.end());
+  if (selection_ == 0 && !selected_.empty()) selection_ = selected_.front();
   boxes_.erase(std::remove_if(boxes_.begin(), boxes_.end(), [&](const auto& b) { return b->handle == handle; }),
                boxes_.end());
   // A group left with no members goes too.
@@ -168,6 +266,8 @@ bool Document::dissolveGroup(BoxHandle groupHandle) {
   }
   group->members.clear();
   if (selection_ == groupHandle) selection_ = 0;
+  selected_.erase(std::remove(selected_.begin(), selected_.end(), groupHandle), selected_.end());
+  if (selection_ == 0 && !selected_.empty()) selection_ = selected_.front();
   if (outer != 0) {
     if (Box* o = find(outer)) {
       auto& v = o->members;

@@ -14,6 +14,16 @@
 
 namespace folio::host {
 
+// A page's column grid: margins, column count and gutter; the columns share what the margins leave.
+struct PageGrid {
+  int32_t top = 54 << 16, left = 36 << 16, bottom = 36 << 16, right = 36 << 16;
+  int32_t columns = 8;
+  int32_t gutter = 665305;  // 0.141 inch
+};
+
+// Whether two boxes are the same in everything a document keeps of them.
+bool SameBox(const Box& a, const Box& b);
+
 class Document {
  public:
   Document(int32_t pageWidth, int32_t pageHeight, int16_t pageCount = 1);
@@ -25,6 +35,9 @@ class Document {
   int16_t pageCount() const { return pageCount_; }
   void setPageCount(int16_t count) { pageCount_ = count; }
   int32_t pageOriginY(int16_t page) const;  // 1-based page
+
+  // Unique among the documents of a run (an address may be used again by a later document).
+  uint64_t serial() const { return serial_; }
 
   // File identity.
   const std::string& name() const { return name_; }  // file name, "Untitled-N" before the first save
@@ -52,9 +65,39 @@ class Document {
   // Recomputes a group's bounds from its members (and its parents').
   void updateGroupBounds(BoxHandle group);
 
-  // Selection: one box (or group) or nothing.
+  // Selection: the current box (or group), the one plug-ins are told of, and the boxes selected with
+  // it (a shift-click adds one), current first. select() makes one box (or none) the selection.
   BoxHandle selection() const { return selection_; }
-  void select(BoxHandle box) { selection_ = box; }
+  void select(BoxHandle box) {
+    selection_ = box;
+    selected_.clear();
+    if (box != 0) selected_.push_back(box);
+  }
+  const std::vector<BoxHandle>& selected() const { return selected_; }
+  // Adds a box to the selection, or takes it out when it is in already (a shift-click).
+  void toggleSelected(BoxHandle box);
+
+  // The page's column grid and margins, which moves and resizes snap to (points, 16.16).
+  PageGrid& grid() { return grid_; }
+  const PageGrid& grid() const { return grid_; }
+
+  // What undo keeps of a document: everything but its name, path and dirty mark. A box that did not
+  // change since `previous` was taken is shared with it, so steps cost only what they changed.
+  struct Content {
+    int32_t pageWidth = 0, pageHeight = 0;
+    int16_t pageCount = 1;
+    std::vector<std::shared_ptr<const Box>> boxes;
+    BoxHandle selection = 0;
+    std::vector<BoxHandle> selected;
+    text::StyleSheets styles;
+    text::Colours colours;
+    std::map<uint32_t, std::vector<char>> data;
+    int32_t nextStoredId = 1;
+  };
+  Content content(const Content* previous = nullptr) const;
+  // Whether the document still holds what `content` kept (the selection aside).
+  bool holds(const Content& content) const;
+  void restore(const Content& content);
 
   // Style sheets and colours.
   text::StyleSheets& styles() { return styles_; }
@@ -72,6 +115,7 @@ class Document {
   Box& addLoadedBox(Box box);  // keeps the box's stored id, gives it a run handle
 
  private:
+  uint64_t serial_;
   int32_t pageWidth_;
   int32_t pageHeight_;
   int16_t pageCount_;
@@ -80,6 +124,8 @@ class Document {
   bool dirty_ = false;
   std::vector<std::unique_ptr<Box>> boxes_;
   BoxHandle selection_ = 0;
+  std::vector<BoxHandle> selected_;
+  PageGrid grid_;
   text::StyleSheets styles_;
   text::Colours colours_;
   std::map<uint32_t, std::vector<char>> data_;
@@ -89,6 +135,10 @@ class Document {
 // Whether pages of this size stack into the document's 16.16 coordinates: sides positive, 1 to 32767
 // pages, and the last page's bottom within range.
 bool PageStackFits(int32_t pageWidth, int32_t pageHeight, int32_t pageCount);
+
+// A short fingerprint of what a document holds (its boxes' records, texts and order): it changes
+// when the document does, as far as anybody sees.
+uint64_t Fingerprint(const Document& document);
 
 // Run-wide source of box handles (boxes of all documents share one space).
 BoxHandle NewBoxHandle();

@@ -1,32 +1,12 @@
 #include "host/session/script.h"
 
-#include <map>
+#include "host/session/command_table.h"
+
 #include <sstream>
 
 namespace folio::host {
 
 namespace {
-
-// Allowed commands with their least and most word counts (-1: any).
-const std::map<std::string, std::pair<int, int>>& Commands() {
-  static const std::map<std::string, std::pair<int, int>> commands = {
-      {"answer", {1, 1}},      {"menu", {1, 1}},          {"dialog", {1, 1}},        {"set", {1, 2}},
-      {"pick", {2, 2}},        {"dpick", {2, 2}},         {"check", {2, 2}},         {"press", {1, 1}},
-      {"key", {1, 1}},         {"click", {2, 2}},         {"select", {1, 2}},        {"idle", {1, 1}},
-      {"advance", {1, 1}},     {"open", {1, 1}},          {"new", {2, 3}},           {"box", {5, 5}},
-      {"type", {0, -1}},       {"import-text", {1, 1}},   {"import-picture", {1, 1}}, {"save", {0, 1}},
-      {"close", {0, 0}},       {"export", {2, 4}},        {"expect", {1, -1}},       {"dump", {1, 3}},
-      {"deselect", {0, 0}},    {"echo", {0, -1}},         {"front", {1, 1}},
-      {"revert", {0, 0}},
-      {"paragraph", {0, 0}},
-      {"tag", {1, 2}},
-      {"group", {2, -1}},
-      {"select-group", {1, 2}},
-      {"resize", {2, 3}},
-      {"tool", {1, 1}},
-  };
-  return commands;
-}
 
 bool SplitWords(const std::string& text, std::vector<std::string>* words, std::string* why) {
   size_t i = 0;
@@ -80,8 +60,8 @@ bool ParseScript(const std::string& text, std::vector<ScriptCommand>* out, std::
       size_t restStart = body.find_first_not_of(" \t", end);
       command.rest = restStart == std::string::npos ? "" : body.substr(restStart);
     }
-    auto known = Commands().find(command.name);
-    if (known == Commands().end()) {
+    const CommandSpec* known = FindCommand(command.name);
+    if (known == nullptr) {
       *error = "line " + std::to_string(lineNo) + ": unknown command \"" + command.name + "\"";
       return false;
     }
@@ -91,7 +71,7 @@ bool ParseScript(const std::string& text, std::vector<ScriptCommand>* out, std::
       return false;
     }
     int count = static_cast<int>(command.args.size());
-    auto [least, most] = known->second;
+    const int least = known->least, most = known->most;
     if (command.name != "type" && (count < least || (most >= 0 && count > most))) {
       *error = "line " + std::to_string(lineNo) + ": wrong number of words for \"" + command.name + "\"";
       return false;

@@ -1,17 +1,43 @@
-// Runs a session script against the host and its plug-in: the host's automation interface.
+// A session: the host and its plug-in driven by commands, from a script (`layouthost run`) or live
+// from a front end (`layouthost serve`). Both read into the same commands (command_table.h) and run
+// them through execute().
 #ifndef FOLIOSET_HOST_SESSION_SESSION_H_
 #define FOLIOSET_HOST_SESSION_SESSION_H_
 
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "host/edit/editor.h"
+#include "host/edit/history.h"
 #include "host/loader/plugin_loader.h"
+#include "host/render/page_view.h"
 #include "host/services/layout_host.h"
 #include "host/session/script.h"
 
 namespace folio::host {
+
+// Where a session's commands come from.
+class CommandSource {
+ public:
+  virtual ~CommandSource() = default;
+  // The next command, asked for each time the host waits for the user (also inside a modal dialog).
+  // False when the input has ended.
+  virtual bool next(ScriptCommand* command) = 0;
+  // How the command just run went (`why` empty when it ran).
+  virtual void finished(const ScriptCommand& command, bool ok, const std::string& why) {
+    (void)command, (void)ok, (void)why;
+  }
+  // A message box nobody queued an answer for: the button (IDOK ...), or 0 for its first button.
+  virtual int answerMessage(const std::string& title, const std::string& text, unsigned type) {
+    (void)title, (void)text, (void)type;
+    return 0;
+  }
+  // A script stops at its first failure; a live front end goes on.
+  virtual bool stopsOnFailure() const { return true; }
+};
 
 class Session {
  public:
@@ -22,9 +48,35 @@ class Session {
   // Starts the plug-in (activation, start-up, menus) and runs the script. Returns 0 when every
   // command ran and every expectation held, 1 when one failed (the transcript says which).
   int run(const std::vector<ScriptCommand>& script);
-  // Runs further commands (tests drive a session step by step).
+  // Starts the plug-in and runs the commands of a source until it ends.
+  int run(CommandSource& source);
+  // Runs one command (tests drive a session step by step). The undo step of what it changed is
+  // taken before the next.
   bool execute(const ScriptCommand& command);
   const std::string& failure() const { return failure_; }
+  // Why the last command failed, without its line.
+  const std::string& lastWhy() const { return why_; }
+
+  LayoutHost& host() { return host_; }
+  edit::Editor& editor() { return editor_; }
+  edit::History& history() { return history_; }
+  render::PageView& pageView() { return pageView_; }
+  // The text selection `caret` set in the selected box: box 0 when none.
+  struct Caret {
+    BoxHandle box = 0;
+    int32_t start = 0, end = 0;
+  };
+  Caret caret() const;
+  // The last `render` command's picture, taken by whoever answers it.
+  struct Picture {
+    std::string png;
+    int width = 0, height = 0;
+  };
+  Picture takePicture() { return std::exchange(picture_, Picture{}); }
+  // The host waits for the user: the changes since the last time become an undo step.
+  void checkpoint();
+  // Real time passed while the host waited: periodic dialog calls and timers (see advance).
+  void passTime(int64_t ms) { advance(ms); }
 
  private:
   void runUntil(int32_t modalInstance);
@@ -34,6 +86,7 @@ class Session {
   bool doDialogItem(const ScriptCommand& c);
   bool doKey(const ScriptCommand& c);
   bool doClick(const ScriptCommand& c);
+  bool doMouse(const ScriptCommand& c);
   // The first box whose plug-in record names the element (and the story code, when given) of the
   // command's arguments from `first` on.
   Box* findTagged(const ScriptCommand& c, size_t first);
@@ -41,19 +94,27 @@ class Session {
   bool doResize(const ScriptCommand& c);
   bool doBox(const ScriptCommand& c);
   bool doTagOrGroup(const ScriptCommand& c);
+  bool doEdit(const ScriptCommand& c);
+  bool doText(const ScriptCommand& c);
   bool doExpect(const ScriptCommand& c);
   bool doDump(const ScriptCommand& c);
   bool doExport(const ScriptCommand& c);
+  bool doRender(const ScriptCommand& c);
+  bool doRevert(const ScriptCommand& c);
   void sendRawMessage(uint32_t message, uint32_t wParam, int32_t x, int32_t y);
+  // The pointer at a point with modifiers held: raw messages for the plug-in, the editor's action.
+  bool mouse(const ScriptCommand& c, const std::string& action, double x, double y, const std::string& mods);
+  // A caret keystroke (Backspace, Delete) in the selected text: true when it was taken.
+  bool caretKey(int vk);
   void tickDialogs(int count);
   void advance(int64_t ms);
 
   LayoutHost& host_;
   PluginLoader* loader_;
-  const std::vector<ScriptCommand>* script_ = nullptr;
-  size_t next_ = 0;
+  CommandSource* source_ = nullptr;
   bool failed_ = false;
   std::string failure_;
+  std::string why_;
   std::deque<std::string> answers_;
   struct Shown {
     std::string title, text;
@@ -61,6 +122,11 @@ class Session {
   std::vector<Shown> messages_;  // shown since the last `expect message`
   // Each box's text and styles at its last `dump text`.
   std::map<BoxHandle, std::string> dumpedTexts_;
+  edit::Editor editor_;
+  edit::History history_;
+  render::PageView pageView_;
+  Caret caret_;
+  Picture picture_;
 };
 
 }  // namespace folio::host

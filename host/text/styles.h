@@ -15,6 +15,7 @@ struct StyleSheet {
   std::string name;
   CharAttrs chars;
   ParagraphAttrs paragraph;
+  bool operator==(const StyleSheet&) const = default;
 };
 
 // "Normal" (id 1) is always present. Names compare without regard to case.
@@ -42,6 +43,7 @@ struct Colour {
   int32_t id = 0;
   std::string name;
   double red = 0, green = 0, blue = 0;  // 0..1
+  bool operator==(const Colour&) const = default;
 };
 
 // Named colours; "None" is id 0 and not stored. White (1), Black (2), Red, Green, Blue, Cyan, Magenta,

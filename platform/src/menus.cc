@@ -82,6 +82,8 @@ std::vector<MenuEntry> EntriesOf(MenuState& s, HMENU h, int depth = 0) {
     e.separator = item.separator;
     e.popup = item.submenu != nullptr;
     e.id = e.popup ? 0 : item.id;
+    e.enabled = (item.state & (MF_GRAYED | MF_DISABLED)) == 0;
+    e.checked = (item.state & MF_CHECKED) != 0;
     if (e.popup) e.items = EntriesOf(s, item.submenu, depth + 1);
     out.push_back(std::move(e));
   }

@@ -2,6 +2,8 @@
 # Runs one session scenario: a fresh workstation root, the scenario's settings (NAME.ini, when
 # present, replaces the workstation's settings file), layouthost with the plug-in, and a comparison
 # of the transcript with NAME.expected (when present). Extra layouthost options may follow.
+# SESSION_DRIVER, when set, is a program run in front of layouthost with the same words (the serve
+# replay driver).
 # A scenario whose settings name a data source starting with "t_" changes the newsroom's data: it
 # gets that database of its own, made afresh from the demo newsroom on a pinned clock (the work
 # day 2026-12-05).
@@ -25,7 +27,7 @@ if [ -n "$dsn" ]; then
   "$NEWSROOM_DB_SCRIPT" newdb "$NEWSROOM_DB_DIR" "$dsn" --demo --clock '2026-12-05 10:00:00' >/dev/null
 fi
 status=0
-"$build/layouthost" --plugin "$build/libfolioset.so" --root "$root" "$@" run "$dir/$name.session" \
+${SESSION_DRIVER:+"$SESSION_DRIVER"} "$build/layouthost" --plugin "$build/libfolioset.so" --root "$root" "$@" run "$dir/$name.session" \
   > "$root/transcript.txt" 2>&1 || status=$?
 cat "$root/transcript.txt"
 if [ $status -ne 0 ]; then

@@ -81,6 +81,8 @@ struct MenuEntry {
   unsigned id = 0;   // command id (0 for popups and separators)
   std::vector<MenuEntry> items;  // a popup's items
   bool separator = false;
+  bool enabled = true;   // not greyed
+  bool checked = false;  // shows a check mark
 };
 // What GetMenu(MainWindow()) holds now, in order.
 FOLIO_PLATFORM_API std::vector<MenuEntry> MenuBar();

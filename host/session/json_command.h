@@ -1,0 +1,28 @@
+// serve's command reader: one JSON object a line, {"id":..,"cmd":"NAME",...words} or
+// {"id":..,"line":"a script line"}, read into the same command a script line gives.
+#ifndef FOLIOSET_HOST_SESSION_JSON_COMMAND_H_
+#define FOLIOSET_HOST_SESSION_JSON_COMMAND_H_
+
+#include <string>
+
+#include "host/session/script.h"
+
+namespace folio::host {
+
+struct JsonCommand {
+  std::string id = "null";  // the command's id as JSON text, given back in its answer
+  ScriptCommand command;
+};
+
+// Reads one line. Texts are UTF-8 and become code page 1252 (a character the code page lacks
+// becomes '?'). On a malformed line returns false with the reason in *error; *out->id is then still
+// the line's id when it had one.
+bool ParseJsonCommand(const std::string& line, int sequence, JsonCommand* out, std::string* error);
+
+// UTF-8 text of code page 1252 text, and back ('?' for what code page 1252 cannot hold).
+std::string Cp1252ToUtf8(const std::string& text);
+std::string Utf8ToCp1252(const std::string& text);
+
+}  // namespace folio::host
+
+#endif  // FOLIOSET_HOST_SESSION_JSON_COMMAND_H_

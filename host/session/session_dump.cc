@@ -1,0 +1,133 @@
+// The session's dumps (`dump ...`): the menu bar, the boxes, a box's text, the open dialog, the
+// registered events, written to the transcript.
+#include "host/session/session.h"
+
+#include "host/session/box_text.h"
+#include "platform/control.h"
+
+namespace folio::host {
+
+namespace {
+
+
+void PrintMenus(Transcript& t, const std::vector<platform::MenuEntry>& entries, int depth) {
+  for (const auto& e : entries) {
+    std::string indent(static_cast<size_t>(depth) * 2, ' ');
+    if (e.popup) {
+      t.line(indent + "menu " + Transcript::quote(e.text));
+      PrintMenus(t, e.items, depth + 1);
+    } else if (e.text.empty()) {
+      t.line(indent + "separator");
+    } else {
+      t.line(indent + "item " + Transcript::quote(e.text) + " " + std::to_string(e.id));
+    }
+  }
+}
+
+}  // namespace
+
+bool Session::doDump(const ScriptCommand& c) {
+  Transcript& t = host_.transcript();
+  if (c.args[0] == "menus") {
+    std::vector<platform::MenuEntry> bar = platform::MenuBar();
+    if (bar.empty()) t.line("menu bar empty");
+    PrintMenus(t, bar, 0);
+    return true;
+  }
+  if (c.args[0] == "text") {
+    if (c.args.size() < 2) return fail(c, "dump text ELEMENT [STORYCODE]");
+    Box* b = findTagged(c, 1);
+    if (b == nullptr) return fail(c, "no box is tagged " + c.args[1]);
+    dumpedTexts_[b->handle] = StyledText(b->story);
+    t.line("text " + std::to_string(b->storedId) + " length " + std::to_string(b->story.size()) + " " +
+           Transcript::quote(b->story.chars()));
+    return true;
+  }
+  if (c.args[0] == "boxes") {
+    Document* d = host_.workspace().front();
+    if (d == nullptr) {
+      t.line("no document");
+      return true;
+    }
+    std::string docLine =
+        "document " + Transcript::quote(d->name()) + " pages " + std::to_string(d->pageCount());
+    for (const auto& [key, bytes] : d->data()) {
+      docLine += " data " + FourCC(key) + "@4 " + std::to_string(bytes.size()) + RecordTexts(bytes);
+    }
+    t.line(docLine);
+    for (const auto& b : d->boxes()) {
+      const FolioBoxRecord& r = b->record;
+      std::string kind = BoxKind(*b);
+      std::string line = "box " + std::to_string(b->storedId) + " " + kind + " [" + Points(r.top) + "," +
+                         Points(r.left) + "," + Points(r.bottom) + "," + Points(r.right) + "] page " +
+                         std::to_string(b->page);
+      if (b->group != 0) {
+        if (const Box* g = d->find(b->group)) line += " in " + std::to_string(g->storedId);
+      }
+      if (b->isGroup) {
+        line += " members";
+        for (BoxHandle m : b->members) {
+          if (const Box* mb = d->find(m)) line += " " + std::to_string(mb->storedId);
+        }
+      }
+      if (b->handle == d->selection()) line += " selected";
+      if (!b->isGroup) line += Looks(*d, *b);
+      if (r.content == kContentText && !b->isGroup) {
+        int32_t lines = host_.GetLineCount(b->handle);
+        line += " lines " + std::to_string(lines) + (host_.TextOverflows(b->handle) ? " overflow" : "");
+        std::string text = b->story.chars();
+        if (text.size() > 60) text = text.substr(0, 60) + "...";
+        line += " text " + Transcript::quote(text);
+      }
+      if (!b->picture.empty()) line += " picture " + Transcript::quote(b->picture.path);
+      for (const auto& [scopeKey, bytes] : b->data) {
+        line +=
+            " data " + FourCC(scopeKey.second) + "@" + std::to_string(scopeKey.first) + RecordTexts(bytes);
+      }
+      if (std::string element = Element(*b); !element.empty()) line += " tag " + Transcript::quote(element);
+      t.line(line);
+    }
+    return true;
+  }
+  if (c.args[0] == "dialog") {
+    DialogInstance* dialog = host_.dialogs().top();
+    if (dialog == nullptr) {
+      t.line("no dialog");
+      return true;
+    }
+    std::vector<DialogInstance*> shown = {dialog};
+    for (DialogInstance* page : host_.dialogs().pagesOf(dialog->instance)) shown.push_back(page);
+    for (DialogInstance* d : shown) {
+      t.line(std::string(d == dialog ? "dialog " : "page ") + std::to_string(d->tpl->resource) + " " +
+             Transcript::quote(d->tpl->title));
+      for (const auto& itemTemplate : d->tpl->items) {
+        const DialogItemState* s = d->item(itemTemplate.id);
+        std::string line = "  item " + std::to_string(itemTemplate.id) + " " + itemTemplate.type + " " +
+                           Transcript::quote(s->text);
+        if (!s->enabled) line += " disabled";
+        if (s->checked) line += " checked";
+        t.line(line);
+        for (size_t r = 0; r < s->rows.size(); ++r) {
+          const bool selected = s->isSelected(static_cast<int32_t>(r));
+          t.line("    row " + std::to_string(r) + (selected ? "*" : "") + " " + Transcript::quote(s->rows[r]));
+        }
+      }
+    }
+    return true;
+  }
+  if (c.args[0] == "events") {
+    std::string line = "events";
+    for (const auto& r : host_.events().log()) {
+      int32_t id = r.id;
+      int32_t base = host_.dialogs().baseId();
+      line += " " + (base != 0 && id >= base && id < base + FOLIO_RESERVED_IDS
+                         ? "base+" + std::to_string(id - base)
+                         : std::to_string(id));
+    }
+    t.line(line);
+    return true;
+  }
+  return fail(c, "dump menus, boxes, dialog or events");
+}
+
+}  // namespace folio::host

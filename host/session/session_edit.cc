@@ -1,0 +1,134 @@
+// Session commands of editing: moving and resizing the selection, snapping, undo and redo, text at
+// a caret, revert, and pictures of a page.
+#include "host/session/session.h"
+
+#include <algorithm>
+
+#include "host/edit/geometry.h"
+#include "host/session/words.h"
+#include "sdk/fixed.h"
+#include "win32/windows.h"
+
+namespace folio::host {
+
+Session::Caret Session::caret() const {
+  Caret c = caret_;
+  Document* d = host_.workspace().front();
+  const Box* b = d == nullptr ? nullptr : d->find(c.box);
+  if (b == nullptr || c.box != d->selection() || b->record.content != kContentText) return Caret{};
+  c.start = std::clamp(c.start, 0, b->story.size());
+  c.end = std::clamp(c.end, c.start, b->story.size());
+  return c;
+}
+
+bool Session::doEdit(const ScriptCommand& c) {
+  const auto& a = c.args;
+  const std::string& n = c.name;
+  if (n == "snap") {
+    if (a[0] != "on" && a[0] != "off" && a[0] != "1" && a[0] != "0") return fail(c, "snap on or off");
+    editor_.setSnapping(a[0] == "on" || a[0] == "1");
+    return true;
+  }
+  Document* d = host_.workspace().front();
+  if (d == nullptr) return fail(c, "no document is open");
+  if (n == "undo" || n == "redo") {
+    checkpoint();
+    if (!(n == "undo" ? history_.undo(*d) : history_.redo(*d))) return fail(c, "nothing to " + n);
+    caret_ = Caret{};
+    return true;
+  }
+  double dx = 0, dy = 0;
+  const size_t first = n == "move" ? 0 : 1;
+  if (!ParseDouble(a[first], &dx) || !ParseDouble(a[first + 1], &dy) || !(std::abs(dx) < 32768 && std::abs(dy) < 32768))
+    return fail(c, n + " wants a distance DX DY in points");
+  if (n == "move") {
+    if (!editor_.moveSelection(*d, Fixed::fromPoints(dx), Fixed::fromPoints(dy), true))
+      return fail(c, "nothing is selected");
+    return true;
+  }
+  edit::Handle handle = edit::HandleNamed(a[0]);
+  if (handle == edit::Handle::kNone) return fail(c, "a handle is tl, t, tr, r, br, b, bl or l");
+  if (!editor_.resizeSelection(*d, handle, Fixed::fromPoints(dx), Fixed::fromPoints(dy)))
+    return fail(c, "no box is selected (a group is resized through its boxes)");
+  return true;
+}
+
+bool Session::doText(const ScriptCommand& c) {
+  BoxHandle box = host_.GetCurrentBox();
+  if (box == 0) return fail(c, "no box is selected");
+  Document* d = host_.workspace().front();
+  const Box* b = d->find(box);
+  if (c.name == "caret") {
+    long start = 0, end = 0;
+    if (!ParseInt(c.args[0], &start) || (c.args.size() == 2 && !ParseInt(c.args[1], &end)))
+      return fail(c, "caret wants START [END]");
+    if (c.args.size() == 1) end = start;
+    if (b == nullptr || b->record.content != kContentText) return fail(c, "the selected box takes no text");
+    const long length = b->story.size();
+    if (start < 0 || end < start || end > length)
+      return fail(c, "the text has " + std::to_string(length) + " characters");
+    caret_ = {box, static_cast<int32_t>(start), static_cast<int32_t>(end)};
+    return true;
+  }
+  // Typing goes to the caret when one was put in this box, else to the end of the text.
+  Caret at = caret();
+  if (at.box == 0) {
+    at.start = at.end = host_.GetTextLength(box);
+  }
+  host_.SetTextSelection(box, at.start, at.end);
+  const std::string text = c.name == "paragraph" ? "\r" : c.rest;
+  if (!host_.InsertText(box, text.c_str())) return fail(c, "the selected box takes no text");
+  if (caret_.box == box) caret_.start = caret_.end = at.start + static_cast<int32_t>(text.size());
+  return true;
+}
+
+bool Session::caretKey(int vk) {
+  Caret at = caret();
+  if (at.box == 0) return false;
+  if (at.start == at.end) {
+    if (vk == VK_BACK && at.start > 0) --at.start;
+    if (vk == VK_DELETE && at.end < host_.GetTextLength(at.box)) ++at.end;
+  }
+  if (at.start == at.end) return true;
+  host_.SetTextSelection(at.box, at.start, at.end);
+  host_.InsertText(at.box, "");
+  caret_.start = caret_.end = at.start;
+  return true;
+}
+
+bool Session::doRevert(const ScriptCommand& c) {
+  Document* before = host_.workspace().front();
+  const uint64_t serial = before == nullptr ? 0 : before->serial();
+  checkpoint();
+  std::string error;
+  if (!host_.revertFrontDocument(&error)) return fail(c, "cannot revert: " + error);
+  // The document read again takes the place of the old one in the history: reverting is a step.
+  if (Document* after = host_.workspace().front()) history_.replaced(serial, *after);
+  caret_ = Caret{};
+  return true;
+}
+
+bool Session::doRender(const ScriptCommand& c) {
+  Document* d = host_.workspace().front();
+  if (d == nullptr) return fail(c, "no document is open");
+  const auto& a = c.args;
+  long page = 0;
+  double scale = 0, v[4] = {0, 0, 0, 0};
+  if (!ParseInt(a[0], &page) || !ParseDouble(a[1], &scale)) return fail(c, "render wants PAGE SCALE [T L B R]");
+  if (a.size() != 2 && a.size() != 6) return fail(c, "render wants PAGE SCALE [T L B R]");
+  for (size_t i = 2; i < a.size(); ++i) {
+    if (!ParseDouble(a[i], &v[i - 2])) return fail(c, "render wants PAGE SCALE [T L B R]");
+  }
+  text::Rect rect{v[0], v[1], v[2], v[3]};
+  std::string error;
+  Picture p;
+  if (page < 1 || page > 32767 ||
+      !pageView_.render(*d, static_cast<int16_t>(page), scale, a.size() == 6 ? &rect : nullptr, host_.caches(),
+                        &p.png, &p.width, &p.height, &error)) {
+    return fail(c, "cannot render: " + (error.empty() ? "no page " + a[0] : error));
+  }
+  picture_ = std::move(p);
+  return true;
+}
+
+}  // namespace folio::host

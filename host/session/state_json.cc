@@ -1,0 +1,184 @@
+#include "host/session/state_json.h"
+
+#include <cmath>
+
+#include "host/edit/geometry.h"
+#include "host/session/box_text.h"
+#include "host/session/json_command.h"
+#include "platform/control.h"
+#include "sdk/fixed.h"
+
+namespace folio::host {
+
+namespace {
+
+using nlohmann::json;
+
+// Points to three decimals, as `dump boxes` shows them.
+double Pt(int32_t fixed) { return std::round(Fixed::toPoints(fixed) * 1000) / 1000; }
+double Pt(double points) { return std::round(points * 1000) / 1000; }
+
+json Text(const std::string& cp1252) { return Cp1252ToUtf8(cp1252); }
+
+json Colour(const Document& d, int32_t id) {
+  const text::Colour* c = d.colours().byId(id);
+  return c ? Text(c->name) : json(id);
+}
+
+json MenuItems(const std::vector<platform::MenuEntry>& entries) {
+  json out = json::array();
+  for (const auto& e : entries) {
+    if (e.separator || (e.text.empty() && !e.popup)) {
+      out.push_back({{"separator", true}});
+    } else if (e.popup) {
+      out.push_back({{"text", Text(e.text)}, {"enabled", e.enabled}, {"items", MenuItems(e.items)}});
+    } else {
+      out.push_back({{"text", Text(e.text)}, {"id", e.id}, {"enabled", e.enabled}, {"checked", e.checked}});
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+json BoxJson(LayoutHost& host, const Document& d, const Box& b) {
+  const FolioBoxRecord& r = b.record;
+  json j = {{"id", b.storedId},
+            {"kind", BoxKind(b)},
+            {"bounds", {Pt(r.top), Pt(r.left), Pt(r.bottom), Pt(r.right)}},
+            {"page", b.page}};
+  const Box* group = b.group != 0 ? d.find(b.group) : nullptr;
+  j["group"] = group ? json(group->storedId) : json(nullptr);
+  if (b.isGroup) {
+    json members = json::array();
+    for (BoxHandle m : b.members) {
+      if (const Box* mb = d.find(m)) members.push_back(mb->storedId);
+    }
+    j["members"] = members;
+  }
+  j["selected"] = std::find(d.selected().begin(), d.selected().end(), b.handle) != d.selected().end();
+  if (!b.isGroup) {
+    if (r.shape == kShapeLine) {
+      j["width"] = Pt(r.frameWidth), j["colour"] = Colour(d, r.frameColour), j["shade"] = r.frameShade;
+    } else {
+      j["frame"] = r.frameWidth > 0 ? json{{"width", Pt(r.frameWidth)}, {"colour", Colour(d, r.frameColour)},
+                                           {"shade", r.frameShade}}
+                                     : json(nullptr);
+      j["background"] = r.backgroundColour != 0
+                            ? json{{"colour", Colour(d, r.backgroundColour)}, {"shade", r.backgroundShade}}
+                            : json(nullptr);
+    }
+    j["runaround"] = r.runaround != kRunaroundNone ? json{Pt(r.runaroundTop), Pt(r.runaroundLeft),
+                                                          Pt(r.runaroundBottom), Pt(r.runaroundRight)}
+                                                    : json(nullptr);
+    if (r.content == kContentText) {
+      j["cols"] = r.columns, j["gutter"] = Pt(r.gutter);
+      j["inset"] = {Pt(r.insetTop), Pt(r.insetLeft), Pt(r.insetBottom), Pt(r.insetRight)};
+      j["lines"] = host.GetLineCount(b.handle);
+      j["overflow"] = host.TextOverflows(b.handle) != 0;
+      j["text"] = Text(b.story.chars());
+    }
+  }
+  j["picture"] = b.picture.empty() ? json(nullptr) : Text(b.picture.path);
+  json data = json::array();
+  for (const auto& [scopeKey, bytes] : b.data) {
+    json texts = json::array();
+    for (const auto& [offset, text] : RecordTextList(bytes)) texts.push_back({offset, Text(text)});
+    data.push_back({{"key", Text(FourCC(scopeKey.second))}, {"scope", scopeKey.first}, {"size", bytes.size()},
+                    {"texts", texts}});
+  }
+  j["data"] = data;
+  std::string element = Element(b);
+  j["tag"] = element.empty() ? json(nullptr) : Text(element);
+  return j;
+}
+
+json ModelJson(Session& session) {
+  LayoutHost& host = session.host();
+  Document* d = host.workspace().front();
+  if (d == nullptr) return nullptr;
+  json pageTops = json::array();
+  for (int16_t p = 1; p <= d->pageCount(); ++p) pageTops.push_back(Pt(d->pageOriginY(p)));
+  json selection = json::array(), handles = json::array();
+  for (BoxHandle h : d->selected()) {
+    const Box* b = d->find(h);
+    if (b == nullptr) continue;
+    selection.push_back(b->storedId);
+    if (b->isGroup) continue;  // a group is moved, not resized
+    for (edit::Handle handle : edit::kHandles) {
+      int32_t x = 0, y = 0;
+      edit::HandlePoint(edit::BoundsOf(*b), handle, &x, &y);
+      handles.push_back({{"box", b->storedId}, {"handle", edit::HandleName(handle)}, {"x", Pt(x)}, {"y", Pt(y)}});
+    }
+  }
+  Session::Caret caret = session.caret();
+  const Box* caretBox = d->find(caret.box);
+  json boxes = json::array();
+  for (const auto& b : d->boxes()) boxes.push_back(BoxJson(host, *d, *b));
+  return {{"document", Text(d->name())},
+          {"pages", d->pageCount()},
+          {"pageWidth", Pt(d->pageWidth())},
+          {"pageHeight", Pt(d->pageHeight())},
+          {"pageTops", pageTops},
+          {"tool", host.GetToolMode()},
+          {"snap", session.editor().snapping()},
+          {"selection", selection},
+          {"handles", handles},
+          {"caret", caretBox ? json{{"box", caretBox->storedId}, {"start", caret.start}, {"end", caret.end}}
+                             : json(nullptr)},
+          {"undo", session.history().undoSteps(d)},
+          {"redo", session.history().redoSteps(d)},
+          {"boxes", boxes}};
+}
+
+json DocumentsJson(const Workspace& workspace) {
+  json open = json::array();
+  for (const auto& d : workspace.documents()) {
+    open.push_back(
+        {{"name", Text(d->name())}, {"path", Text(d->path())}, {"dirty", d->dirty()}, {"pages", d->pageCount()}});
+  }
+  const Document* front = workspace.front();
+  return {{"front", front ? Text(front->name()) : json(nullptr)}, {"open", open}};
+}
+
+json MenusJson() { return MenuItems(platform::MenuBar()); }
+
+json DialogsJson(Dialogs& dialogs) {
+  json out = json::array();
+  for (DialogInstance* d : dialogs.openDialogs()) {
+    json items = json::array();
+    for (const auto& t : d->tpl->items) {
+      const DialogItemState* s = d->item(t.id);
+      if (s == nullptr) continue;
+      json item = {{"id", t.id}, {"type", t.type}, {"text", Text(s->text)}, {"enabled", s->enabled},
+                   {"checked", s->checked}, {"visible", t.visible}};
+      if (t.type == "list" || t.type == "combo" || !s->rows.empty()) {
+        json rows = json::array(), selected = json::array();
+        for (size_t r = 0; r < s->rows.size(); ++r) {
+          rows.push_back(Text(s->rows[r]));
+          if (s->isSelected(static_cast<int32_t>(r))) selected.push_back(r);
+        }
+        item["rows"] = rows, item["selected"] = selected;
+      }
+      items.push_back(item);
+    }
+    out.push_back({{"instance", d->instance},
+                   {"id", d->tpl->resource},
+                   {"title", Text(d->tpl->title)},
+                   {"modal", d->modal},
+                   {"palette", d->tpl->palette},
+                   {"parent", d->parent != 0 ? json(d->parent) : json(nullptr)},
+                   {"items", items}});
+  }
+  return out;
+}
+
+json RegionsJson(const std::vector<render::Region>& regions) {
+  json out = json::array();
+  for (const auto& r : regions) {
+    out.push_back({{"page", r.page}, {"rect", {Pt(r.rect.top), Pt(r.rect.left), Pt(r.rect.bottom), Pt(r.rect.right)}}});
+  }
+  return out;
+}
+
+}  // namespace folio::host
