@@ -18,12 +18,15 @@ before(async () => { fs.mkdirSync(artefacts, { recursive: true }); browser = awa
 after(async () => { await browser?.close(); });
 
 async function answerMessages(page) {
+  const seen = [];
   for (let i = 0; i < 10; i++) {
     await settled(page);
     const box = page.locator('[role="alertdialog"]');
-    if (!(await box.count())) return;
+    if (!(await box.count())) return seen;
+    seen.push(await box.locator('.text').textContent());
     await box.locator('.buttons button').first().click();
   }
+  return seen;
 }
 
 async function toScreen(page, x, y) {
@@ -45,10 +48,10 @@ test('the browser\'s page and rows equal the session script\'s', async () => {
   const { page } = seat;
   await login(page, 'demo', 'demo');
   await dialog(page, 30000).waitFor({ state: 'detached' });
-  await openPage(page, 0, 1);
+  await openPage(page, 'City', 1);
   const rows = page.locator('#dock [data-dialog="32000"] [data-item="11"] tr.row');
   await rows.first().waitFor();
-  for (const [row, x, y] of [[0, 40, 150], [1, 480, 150]]) {
+  for (const [row, x, y] of [[0, 40, 150], [1, 36, 700]]) {
     const n = await page.evaluate(() => window.folio.state.model.boxes.length);
     const from = await rows.nth(row).boundingBox();
     const to = await toScreen(page, x, y);
@@ -56,7 +59,9 @@ test('the browser\'s page and rows equal the session script\'s', async () => {
     await page.waitForFunction((k) => window.folio.state.model.boxes.length > k, n);
     await settled(page);
   }
-  // The first story's group moved down with the mouse, then undone.
+  // The first story's group moved down with the mouse (the item tool), then undone.
+  await page.locator('#tools [data-tool="0"]').click();
+  await page.waitForFunction(() => window.folio.state.model.tool === 0);
   const m = await page.evaluate(() => window.folio.state.model);
   const body = m.boxes.find((b) => b.tag === 'BODY' || /BODY/.test(b.tag || ''));
   assert.ok(body, 'a flowed story has its body box');
@@ -71,6 +76,7 @@ test('the browser\'s page and rows equal the session script\'s', async () => {
   await menu(page, 'Folioset Pagination', 'Ory Utilities', 'Page Pass');
   await dialog(page, 31400).waitFor();
   await item(page, 31400, 31408).click();
+  await answerMessages(page);
   await dialog(page, 31500).waitFor();
   await item(page, 31500, 31502).click();
   await answerMessages(page);

@@ -14,8 +14,9 @@ mkdir -p "$work"
 probe="$work/probe"
 rm -rf "$probe"
 mkdir -p "$probe"
-if ! timeout 30 "$build/layouthost" --plugin "$build/libfolioset.so" --root "$probe" serve < /dev/null 2>/dev/null \
-    | head -1 | grep -q '"folio-serve/1"'; then
+timeout 30 "$build/layouthost" --plugin "$build/libfolioset.so" --root "$probe/root" serve < /dev/null \
+  > "$probe/hello" 2>/dev/null || true
+if ! head -1 "$probe/hello" | grep -q '"folio-serve/1"'; then
   echo "web tests skipped: this layouthost has no serve mode"
   exit 77
 fi

@@ -67,13 +67,17 @@ export async function menu(page, top, ...items) {
   }
 }
 
-// Opens a page through the page dialog: the edition's row and the page's row.
-export async function openPage(page, editionRow, pageRow) {
-  await menu(page, 'Page', 'Open Page');
+// Opens a page through the page dialog: the edition's row (by its name) and the page's row.
+export async function choosePage(page, edition, pageRow) {
+  await menu(page, 'Folioset Pagination', 'Folioset Pagination', 'Open Page');
   await dialog(page, 26000).waitFor();
-  await item(page, 26000, 4).locator('tr.row').nth(editionRow).click();
+  await item(page, 26000, 4).locator('tr.row', { hasText: edition }).first().click();
   await item(page, 26000, 6).locator('tr.row').nth(pageRow).click();
   await item(page, 26000, 1).click();
+}
+
+export async function openPage(page, edition, pageRow) {
+  await choosePage(page, edition, pageRow);
   await page.waitForFunction(() => window.folio.state.model?.document && document.querySelector('#page-image')?.dataset.document);
 }
 
@@ -86,11 +90,12 @@ export async function shownPicture(page) {
 }
 
 // The host's own export of a page file at a scale, by a layout host of its own on a scratch copy of
-// the seat's workstation (login cancelled: only the host opens the file and draws it).
-export function exportPng(lydPath, scale) {
+// the seat's workstation (its pictures are there; login cancelled: only the host opens the file and
+// draws it).
+export function exportPng(lydPath, scale, seatRoot) {
   const root = path.join(work, 'check');
   fs.rmSync(root, { recursive: true, force: true });
-  fs.mkdirSync(path.join(root, 'c'), { recursive: true });
+  fs.cpSync(seatRoot, root, { recursive: true });
   fs.copyFileSync(lydPath, path.join(root, 'c', 'page.lyd'));
   const script = path.join(root, 'export.session');
   fs.writeFileSync(script, `dialog 30000\npress 2\nopen c:\\page.lyd\nexport png c:\\page.png ${scale}\n`);
@@ -103,8 +108,10 @@ export function exportPng(lydPath, scale) {
 export async function differingPixels(page, pngA, pngB) {
   return page.evaluate(async ([a, b]) => {
     const load = async (b64) => {
-      const blob = await (await fetch(`data:image/png;base64,${b64}`)).blob();
-      const bitmap = await createImageBitmap(blob, { premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
+      const image = new Image();
+      image.src = `data:image/png;base64,${b64}`;
+      await image.decode();
+      const bitmap = await createImageBitmap(image, { premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
       const c = new OffscreenCanvas(bitmap.width, bitmap.height);
       const ctx = c.getContext('2d');
       ctx.drawImage(bitmap, 0, 0);

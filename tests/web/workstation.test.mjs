@@ -8,7 +8,7 @@ import path from 'node:path';
 import { after, before, test } from 'node:test';
 
 import {
-  artefacts, differingPixels, dialog, exportPng, item, launch, login, menu, newSeat, newestLyd, openPage,
+  artefacts, choosePage, differingPixels, dialog, exportPng, item, launch, login, menu, newSeat, newestLyd, openPage,
   settled, shot, shownPicture, url, work,
 } from './support.mjs';
 
@@ -54,12 +54,12 @@ test('a wrong password is answered by the plug-in\'s message box; the right one 
   assert.equal(await top.innerHTML(), '<u>F</u>olioset Pagination', 'the accelerator is underlined');
 });
 
-test('City page 3 opens through the page dialog, with its palette docked', async () => {
+test('City page 1 opens through the page dialog, with its palette docked', async () => {
   const { page } = a;
-  await openPage(page, 0, 2);
+  await openPage(page, 'City', 0);
   const m = await model(page);
-  assert.match(m.document, /CTY-03\.lyd$/);
-  assert.match(await page.locator('#tabs .tab[aria-selected="true"]').textContent(), /CTY-03/);
+  assert.match(m.document, /CTY-01\.lyd$/);
+  assert.match(await page.locator('#tabs .tab[aria-selected="true"]').textContent(), /CTY-01/);
   const rows = page.locator('#dock [data-dialog="32000"] [data-item="11"] tr.row');
   await rows.first().waitFor();
   assert.ok(await rows.count() > 1, 'the page\'s stories are listed');
@@ -70,6 +70,8 @@ test('City page 3 opens through the page dialog, with its palette docked', async
 // Drags a palette row (by its headline) to a page point (document points) with the mouse.
 async function dragStory(page, headline, x, y) {
   const row = page.locator('#dock [data-dialog="32000"] [data-item="11"] tr.row', { hasText: headline });
+  await row.waitFor();
+  await settled(page);
   const from = await row.boundingBox();
   const to = await page.evaluate(([px, py]) => {
     const v = window.folio.pageView, r = document.getElementById('page-layer').getBoundingClientRect();
@@ -79,6 +81,7 @@ async function dragStory(page, headline, x, y) {
   await page.mouse.down();
   await page.mouse.move(to.x - 30, to.y - 30, { steps: 4 });
   await page.mouse.move(to.x, to.y, { steps: 2 });
+  await shot(page, `03-dragging-${x}-${y}`);
   assert.equal(await page.locator('#page-layer .ghost').count(), 1, 'a ghost of the story follows the pointer');
   await page.mouse.up();
 }
@@ -90,7 +93,7 @@ test('two stories dragged from the palette are flowed where they are dropped', a
   await dragStory(page, headlines[0], 40, 150);
   await page.waitForFunction((n) => window.folio.state.model.boxes.length > n, before);
   const afterOne = (await model(page)).boxes.length;
-  await dragStory(page, headlines[1], 480, 150);
+  await dragStory(page, headlines[1], 36, 700);
   await page.waitForFunction((n) => window.folio.state.model.boxes.length > n, afterOne);
   await settled(page);
   const flown = page.locator('#dock [data-item="11"] tr.row td[data-icon="flown"]');
@@ -117,21 +120,26 @@ async function mouseDrag(page, from, to) {
 
 test('a box moved and resized with the mouse, each undone', async () => {
   const { page } = a;
+  // A flow leaves the content tool in hand; boxes are moved with the item tool.
+  await page.locator('#tools [data-tool="0"]').click();
+  await page.waitForFunction(() => window.folio.state.model.tool === 0);
   let m = await model(page);
-  // The top box on the page that is not in a group: the masthead's text.
-  const target = m.boxes.filter((b) => b.kind === 'text' && b.group == null && b.page === 1).at(-1);
+  // The masthead's text box.
+  const target = m.boxes.find((b) => b.kind === 'text' && b.text === 'The Daily Folio');
   const [t, l, bt, r] = target.bounds;
   const centre = await screenPoint(page, (l + r) / 2, (t + bt) / 2);
   await mouseDrag(page, centre, { x: centre.x, y: centre.y + 60 * (await page.evaluate(() => window.folio.pageView.zoom)) });
   await page.waitForFunction((id) => window.folio.state.model.undo > 0 && window.folio.state.model.selection.includes(id), target.id);
   m = await model(page);
   const moved = boxById(m, target.id).bounds;
-  assert.ok(moved[0] > t + 30, `moved down: ${moved} from ${target.bounds}`);
+  assert.ok(moved[0] > t + 30, `moved down: ${moved} from ${target.bounds}; sent ${JSON.stringify(await page.evaluate(() => window.folio.sent.slice(-3)))}`);
   assert.equal(moved[3] - moved[1], r - l, 'the width is kept');
   await shot(page, '04-moved');
   await page.keyboard.press('Control+z');
   await page.waitForFunction(([id, top]) => window.folio.state.model.boxes.find((b) => b.id === id).bounds[0] === top, [target.id, t]);
 
+  await page.mouse.click(centre.x, centre.y);
+  await page.waitForFunction((id) => window.folio.state.model.selection.includes(id), target.id);
   m = await model(page);
   const handle = m.handles.find((h) => h.box === target.id && h.handle === 'br');
   assert.ok(handle, 'the selected box shows its handles');
@@ -159,20 +167,17 @@ test('a layout tool chosen from the menu bar: a top line over the selected box',
 test('a second seat is refused the page the first holds; a third finds all seats busy', async () => {
   const b = await newSeat(browser);
   try {
-    await login(b.page, 'maya', 'maya');
+    await login(b.page, 'chief', 'chief');
     await dialog(b.page, 30000).waitFor({ state: 'detached' });
     const machines = [await a.page.locator('#seat').textContent(), await b.page.locator('#seat').textContent()];
     assert.notEqual(machines[0], machines[1], 'two seats, two machines');
-    await menu(b.page, 'Folioset Pagination', 'Folioset Pagination', 'Open Page');
-    await dialog(b.page, 26000).waitFor();
-    await item(b.page, 26000, 4).locator('tr.row').nth(0).click();
-    await item(b.page, 26000, 6).locator('tr.row').nth(2).click();
-    await item(b.page, 26000, 1).click();
+    await choosePage(b.page, 'City', 0);
     const message = b.page.locator('[role="alertdialog"]');
     await message.waitFor();
     await shot(b.page, '06-second-seat-refused');
     const text = await message.textContent();
-    assert.ok(!(await b.page.evaluate(() => window.folio.state.model?.document || '')).includes('CTY-03'), `not opened: ${text}`);
+    assert.match(text, /This Page Already Opened From Machine WEB-01 By user/);
+    assert.ok(!(await b.page.evaluate(() => window.folio.state.model?.document || '')).includes('CTY-01'), `not opened: ${text}`);
     await answerMessages(b.page);
 
     const c = await newSeat(browser);
@@ -195,7 +200,7 @@ test('the page shown is the host\'s own picture of it; saved and passed', async 
   const shown = await shownPicture(page);
   const file = newestLyd(path.join(work, 'seats', 'seat-1', 'c'));
   assert.ok(file, 'the page file is on the seat\'s workstation');
-  const exported = exportPng(file, shown.scale);
+  const exported = exportPng(file, shown.scale, path.join(work, 'seats', 'seat-1'));
   fs.writeFileSync(path.join(artefacts, '08-shown.png'), Buffer.from(shown.png, 'base64'));
   fs.writeFileSync(path.join(artefacts, '08-exported.png'), exported);
   const diff = await differingPixels(page, Buffer.from(shown.png, 'base64'), exported);
@@ -204,13 +209,15 @@ test('the page shown is the host\'s own picture of it; saved and passed', async 
   await menu(page, 'Folioset Pagination', 'Ory Utilities', 'Page Pass');
   await dialog(page, 31400).waitFor();
   await item(page, 31400, 31408).click();
+  const asked = await answerMessages(page);
   await dialog(page, 31500).waitFor();
   await item(page, 31500, 31502).click();
   const said = await answerMessages(page);
   await shot(page, '09-passed');
-  assert.ok(said.length > 0, 'the pass reports its duplicate check');
+  assert.ok(said.length > 0, `the pass reports its duplicate check (asked before: ${asked})`);
+  console.log('page pass said:', asked, said);
   const printed = path.join(work, 'seats', 'seat-1', 'c', 'folioset', 'print');
-  assert.ok(fs.existsSync(printed) && fs.readdirSync(printed).some((f) => /CTY-03\.pdf$/i.test(f)), 'the passed page was printed');
+  assert.ok(fs.existsSync(printed) && fs.readdirSync(printed).some((f) => /CTY-01\.pdf$/i.test(f)), 'the passed page was printed');
 });
 
 test('a crashed host costs its seat only, and the browser says so', async () => {

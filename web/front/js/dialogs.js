@@ -240,7 +240,9 @@ export class Dialogs {
   update(view, dialog) {
     for (const s of dialog.items || []) {
       const control = view.controls.get(s.id);
-      if (control) control.set(s);
+      if (!control) continue;
+      if (s.visible != null) control.node.hidden = !s.visible;
+      control.set(s);
     }
   }
 

@@ -48,6 +48,10 @@ state.subscribe((changed, answer) => {
   if (answer.ok === false && answer.error) $('transcript').textContent = answer.error;
   if (changed.has('model')) {
     $('save').disabled = !state.model;
+    for (const b of document.querySelectorAll('#tools [data-tool]')) {
+      b.disabled = !state.model;
+      b.setAttribute('aria-pressed', String(state.model?.tool === Number(b.dataset.tool)));
+    }
     $('undo').disabled = !state.model?.undo;
     $('redo').disabled = !state.model?.redo;
   }
@@ -57,6 +61,9 @@ for (const b of document.querySelectorAll('#zoom [data-zoom]')) {
   b.addEventListener('click', () => pageView.setZoom(b.dataset.zoom));
 }
 $('save').addEventListener('click', () => send({ cmd: 'save' }));
+for (const b of document.querySelectorAll('#tools [data-tool]')) {
+  b.addEventListener('click', () => send({ cmd: 'tool', value: Number(b.dataset.tool) }));
+}
 $('undo').addEventListener('click', () => send({ cmd: 'undo' }));
 $('redo').addEventListener('click', () => send({ cmd: 'redo' }));
 $('logout').addEventListener('click', () => {

@@ -28,6 +28,7 @@ export class PageView {
     this.pendingRender = null;
     this.drag = null;
     this.ghosts = [];
+    this.holdGhosts = false;  // a drag is in progress: a picture arriving meanwhile keeps its ghost
     this.onShown = [];       // callbacks after the next picture is shown (timing, tests)
     this.sheet = el('div', { class: 'sheet' });
     this.canvas = el('canvas', { id: 'page-image' });
@@ -134,7 +135,7 @@ export class PageView {
         this.canvas.dataset.page = String(page);
         this.canvas.dataset.document = document;
       }
-      this.clearGhosts();
+      if (!this.holdGhosts) this.clearGhosts();
       for (const f of this.onShown.splice(0)) f();
     } catch (error) {
       console.warn('render', error);
@@ -246,6 +247,7 @@ export class PageView {
       if (e.shiftKey && !target.selected) moving = [...this.model.boxes.filter((b) => b.selected), target];
     }
     this.drag = { start: p, now: p, handle, moving, mods: this.mods(e), dragging: false };
+    this.holdGhosts = true;
   }
 
   onMove(e) {
@@ -266,6 +268,7 @@ export class PageView {
   async onUp(e) {
     const drag = this.drag;
     this.drag = null;
+    this.holdGhosts = false;
     if (!drag) return;
     const p = this.point(e);
     if (!drag.dragging) {

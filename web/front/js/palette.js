@@ -21,6 +21,8 @@ export class PaletteDrag {
   onDown(e) {
     const row = e.target.closest(`[data-dialog="${PALETTE}"] [data-item="${STORY_LIST}"] tr.row`);
     if (!row || e.button !== 0) return;
+    // No text selection while a row is dragged; the row's click still picks it.
+    e.preventDefault();
     const cells = [...row.children].map((td) => td.textContent);
     const headline = cells[cells.length - 1];
     this.drag = { row: Number(row.dataset.row), headline, size: parseSize(cells), x: e.clientX, y: e.clientY, label: null };
@@ -32,6 +34,7 @@ export class PaletteDrag {
     if (!d.label && Math.hypot(e.clientX - d.x, e.clientY - d.y) < 5) return;
     e.preventDefault();
     if (!d.label) {
+      this.pageView.holdGhosts = true;
       d.label = el('div', { class: 'drag-ghost' }, d.headline);
       document.body.append(d.label);
     }
@@ -50,6 +53,7 @@ export class PaletteDrag {
     this.drag = null;
     if (!d?.label) return;
     d.label.remove();
+    this.pageView.holdGhosts = false;
     const p = this.pageView.pointAt(e.clientX, e.clientY);
     if (!p) { this.pageView.clearGhosts(); return; }
     const picked = await this.send({ cmd: 'pick', item: STORY_LIST, row: d.row });
