@@ -205,14 +205,12 @@ export class Dialogs {
     table.append(body);
     node.append(table);
     let shown = null;
-    body.addEventListener('click', (e) => {
+    const pick = (cmd) => (e) => {
       const row = e.target.closest('tr.row');
-      if (row) this.act({ cmd: 'pick', item: item.id, row: Number(row.dataset.row) });
-    });
-    body.addEventListener('dblclick', (e) => {
-      const row = e.target.closest('tr.row');
-      if (row) this.act({ cmd: 'dpick', item: item.id, row: Number(row.dataset.row) });
-    });
+      if (row) this.act({ cmd, item: item.id, row: rowWord(row) });
+    };
+    body.addEventListener('click', pick('pick'));
+    body.addEventListener('dblclick', pick('dpick'));
     return {
       node,
       set: (s) => {
@@ -220,7 +218,7 @@ export class Dialogs {
         const key = JSON.stringify(rows);
         if (key !== shown) {
           shown = key;
-          body.replaceChildren(...rows.map((text, r) => el('tr', { class: 'row', role: 'option', dataset: { row: String(r) } },
+          body.replaceChildren(...rows.map((text, r) => el('tr', { class: 'row', role: 'option', dataset: { row: String(r), text } },
             ...text.split('\t').map((cell) => {
               const icon = iconOf(cell);
               return el('td', icon ? { dataset: { icon: icon.name } } : {}, icon ? iconElement(icon.name, cell) : cell);
@@ -311,4 +309,14 @@ export class Dialogs {
     this.messageView.remove = () => { veil.remove(); remove(); };
     buttons[0].focus();
   }
+}
+
+// A list row as the host is asked for it: by its whole text, not its place, so that a list the
+// plug-in fills again meanwhile (the palette on its timer) cannot turn a click into a pick of another
+// row. By its place when its text is a number (the host reads a number as a place) or is not the
+// only row with that text (the host takes the first).
+export function rowWord(tr) {
+  const text = tr.dataset.text;
+  const twins = [...tr.parentElement.children].filter((r) => r.dataset.text === text).length;
+  return /^\s*[-+]?\d+\s*$/.test(text) || twins > 1 ? Number(tr.dataset.row) : text;
 }

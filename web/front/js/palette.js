@@ -1,6 +1,7 @@
 // Dragging a story palette row onto the page: the story is flowed where it is dropped, by the
 // plug-in's own pick and click. While dragging, a ghost of the story's size (its columns on the
 // page's column width, its lines) follows the pointer on the page.
+import { rowWord } from './dialogs.js';
 import { el } from './text.js';
 
 const PALETTE = 32000;
@@ -25,7 +26,7 @@ export class PaletteDrag {
     e.preventDefault();
     const cells = [...row.children].map((td) => td.textContent);
     const headline = cells[cells.length - 1];
-    this.drag = { row: Number(row.dataset.row), headline, size: parseSize(cells), x: e.clientX, y: e.clientY, label: null };
+    this.drag = { row: rowWord(row), headline, size: parseSize(cells), x: e.clientX, y: e.clientY, label: null };
   }
 
   onMove(e) {
