@@ -12,6 +12,7 @@ packages=(
   libpango1.0-dev libcairo2-dev libpng-dev libjpeg-dev libtiff-dev fonts-liberation fonts-dejavu-core
   unixodbc unixodbc-dev odbc-mariadb mariadb-server mariadb-client
   nlohmann-json3-dev
+  libcivetweb-dev libssl-dev openssl
 )
 bash scripts/install-packages.sh setup "${packages[@]}"
 

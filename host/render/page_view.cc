@@ -49,6 +49,7 @@ std::string EncodePng(cairo_surface_t* image, int x, int y, int width, int heigh
     png_destroy_write_struct(&png, nullptr);
     return out;
   }
+  std::vector<png_byte> row(static_cast<size_t>(width) * 4);
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
     return std::string();
@@ -60,16 +61,26 @@ std::string EncodePng(cairo_surface_t* image, int x, int y, int width, int heigh
   png_set_compression_level(png, 1);
   png_set_compression_strategy(png, Z_RLE);
   png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGBA,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
   png_write_info(png, info);
-  // The surface's pixels are 32-bit words 0xXXRRGGBB: in memory B, G, R and a byte to drop.
-  png_set_bgr(png);
-  png_set_filler(png, 0, PNG_FILLER_AFTER);
   out.reserve(static_cast<size_t>(width) * height / 4);
   for (int r = 0; r < height; ++r) {
-    png_write_row(
-        png, const_cast<png_bytep>(data + static_cast<size_t>(y + r) * stride + static_cast<size_t>(x) * 4));
+    const uint32_t* pixels = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y + r) * stride) + x;
+    for (int c = 0; c < width; ++c) {
+      // Premultiplied ARGB to straight RGBA, rounded as Cairo's own PNG writer does, so that the
+      // picture equals the export's pixel for pixel (the page's last column and row are partly
+      // covered when its size in pixels is not whole).
+      const uint32_t p = pixels[c];
+      const uint32_t a = p >> 24;
+      png_byte* px = &row[static_cast<size_t>(c) * 4];
+      for (int k = 0; k < 3; ++k) {
+        const uint32_t v = p >> (16 - 8 * k) & 255;
+        px[k] = static_cast<png_byte>(a == 0 ? 0 : (v * 255 + a / 2) / a);
+      }
+      px[3] = static_cast<png_byte>(a);
+    }
+    png_write_row(png, row.data());
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
@@ -191,7 +202,7 @@ bool PageView::render(const Document& document, int16_t page, double scale, cons
   if (kept == rasters_.end()) {
     Raster r;
     r.serial = document.serial(), r.page = page, r.scale = scale;
-    r.surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, pixelsWide, pixelsHigh);
+    r.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixelsWide, pixelsHigh);
     if (cairo_surface_status(r.surface) != CAIRO_STATUS_SUCCESS) {
       cairo_surface_destroy(r.surface);
       return *error = "out of memory for the page picture", false;
@@ -217,6 +228,11 @@ bool PageView::render(const Document& document, int16_t page, double scale, cons
       cairo_save(cr);
       cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
       cairo_clip(cr);
+      // Cleared first: the page's partly covered edge pixels are drawn over nothing, as in a
+      // whole drawing, not over what the region held before.
+      cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+      cairo_paint(cr);
+      cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
       DrawPage(cr, document, page, caches);
       cairo_restore(cr);
       ++regionsRedrawn_;

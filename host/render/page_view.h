@@ -23,8 +23,8 @@ struct Region {
   text::Rect rect;
 };
 
-// PNG bytes of an image surface (the page is opaque: RGB, eight bits a channel), or the part of it
-// at x, y of width by height pixels.
+// PNG bytes of an ARGB32 image surface (RGB with alpha, eight bits a channel, unpremultiplied as the
+// exports write it), or the part of it at x, y of width by height pixels.
 std::string EncodePng(cairo_surface_t* image, int x, int y, int width, int height);
 
 class PageView {

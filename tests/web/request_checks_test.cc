@@ -1,0 +1,102 @@
+// What the server takes from a browser: commands (nothing that names a file), origins, cookies.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "web/server/command_filter.h"
+#include "web/server/origin.h"
+#include "web/server/token.h"
+
+namespace folio::web {
+namespace {
+
+TEST(CommandFilter, TakesWhatHandsDoAndRefusesFilesClockAndScriptLines) {
+  struct Case {
+    const char* line;
+    bool taken;
+  } cases[] = {
+      {R"({"id":1,"cmd":"menu","path":"Open &Page"})", true},
+      {R"({"id":2,"cmd":"drag","args":[10,20,110,20]})", true},
+      {R"({"id":3,"cmd":"set","item":10,"text":"demo"})", true},
+      {R"({"id":4,"cmd":"render","page":1,"scale":1.5})", true},
+      {R"({"id":5,"cmd":"save"})", true},
+      {R"({"id":6,"cmd":"save","args":[]})", true},
+      {R"({"id":7,"cmd":"save","file":"c:\\folioset\\x.lyd"})", false},
+      {R"({"id":8,"cmd":"save","args":["c:\\x.lyd"]})", false},
+      {R"({"id":9,"cmd":"open","file":"c:\\folioset\\page.lyd"})", false},
+      {R"({"id":10,"cmd":"export","args":["png","/etc/passwd"]})", false},
+      {R"({"id":11,"cmd":"import-text","file":"../../secret"})", false},
+      {R"({"id":12,"cmd":"import-picture","args":["x.tif"]})", false},
+      {R"({"id":13,"cmd":"advance","seconds":86400})", false},
+      {R"({"id":14,"cmd":"expect","args":["file","c:\\x"]})", false},
+      {R"({"id":15,"cmd":"dump","args":["boxes"]})", false},
+      {R"({"id":16,"cmd":"menu","line":"open c:\\x.lyd"})", false},
+      {R"({"id":17,"line":"export png /tmp/x.png"})", false},
+      {R"({"id":18})", false},
+      {R"([1,2])", false},
+      {R"(not json)", false},
+      {R"({"id":19,"cmd":"idle","count":100000000})", false},
+  };
+  for (const Case& c : cases) {
+    std::string forward, error;
+    EXPECT_EQ(FilterCommand(c.line, &forward, &error), c.taken) << c.line << " -> " << error;
+    if (c.taken) {
+      EXPECT_EQ(forward.find('\n'), std::string::npos) << "one line to the host: " << c.line;
+    } else {
+      EXPECT_TRUE(forward.empty()) << c.line;
+      EXPECT_FALSE(error.empty()) << c.line;
+    }
+  }
+}
+
+TEST(CommandFilter, AValueWithANewlineStaysOneLine) {
+  std::string forward, error;
+  ASSERT_TRUE(FilterCommand("{\"cmd\":\"type\",\"text\":\"a\\n{\\\"cmd\\\":\\\"open\\\"}\"}", &forward, &error));
+  EXPECT_EQ(forward.find('\n'), std::string::npos);
+}
+
+TEST(SameOrigin, OnlyTheServerItself) {
+  struct Case {
+    const char* origin;
+    const char* host;
+    bool tls;
+    bool same;
+  } cases[] = {
+      {"http://127.0.0.1:8080", "127.0.0.1:8080", false, true},
+      {"HTTP://LocalHost:8080", "localhost:8080", false, true},
+      {"http://example.com", "example.com:80", false, true},
+      {"https://desk.paper.test", "desk.paper.test:443", true, true},
+      {"http://evil.test", "127.0.0.1:8080", false, false},
+      {"http://127.0.0.1:8081", "127.0.0.1:8080", false, false},
+      {"https://127.0.0.1:8080", "127.0.0.1:8080", false, false},
+      {"http://127.0.0.1:8080", "127.0.0.1:8080", true, false},
+      {"http://127.0.0.1:8080.evil.test", "127.0.0.1:8080", false, false},
+      {"http://127.0.0.1:8080/x", "127.0.0.1:8080", false, false},
+      {"null", "127.0.0.1:8080", false, false},
+      {"", "127.0.0.1:8080", false, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SameOrigin(c.origin, c.host, c.tls), c.same) << c.origin << " vs " << c.host;
+  }
+}
+
+TEST(SeatToken, CookieReadBackAndCompared) {
+  const std::string a = NewToken(), b = NewToken();
+  EXPECT_EQ(a.size(), 64u);
+  EXPECT_NE(a, b);
+  EXPECT_EQ(CookieValue("x=1; folio_seat=" + a + "; y=2", kSeatCookie), a);
+  EXPECT_EQ(CookieValue("folio_seat=" + a, kSeatCookie), a);
+  EXPECT_EQ(CookieValue("xfolio_seat=" + a, kSeatCookie), "");
+  EXPECT_EQ(CookieValue("", kSeatCookie), "");
+  EXPECT_TRUE(SameToken(a, a));
+  EXPECT_FALSE(SameToken(a, b));
+  EXPECT_FALSE(SameToken("", ""));
+  const std::string cookie = SeatCookie(a, true);
+  for (const char* part : {"HttpOnly", "SameSite=Strict", "Path=/", "Secure"}) {
+    EXPECT_NE(cookie.find(part), std::string::npos) << part;
+  }
+  EXPECT_EQ(SeatCookie(a, false).find("Secure"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace folio::web

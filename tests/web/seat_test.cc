@@ -1,0 +1,136 @@
+// Seats over a stand-in host (fake_host.py): the cap, finding a seat again by its cookie, a crash
+// that costs one seat and is told to its browser, and the end of a seat saving every open page.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+#include "web/server/seat_table.h"
+
+namespace folio::web {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SeatTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::path(::testing::TempDir()) / ("seats-" + std::to_string(::getpid()) + "-" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "template" / "c" / "folioset");
+    std::ofstream(dir_ / "template" / "c" / "folioset" / "marker.txt") << "template\n";
+    config_.layouthost = FAKE_HOST;
+    config_.plugin = "unused.so";
+    config_.workstation = (dir_ / "template").string();
+    config_.seatsDir = (dir_ / "seats").string();
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string Log(int seat) {
+    std::ifstream in(dir_ / "seats" / ("seat-" + std::to_string(seat)) / "commands.log");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  fs::path dir_;
+  SeatConfig config_;
+};
+
+// Waits up to five seconds for a condition the host's reader thread brings about.
+template <typename F>
+bool Eventually(F condition) {
+  for (int i = 0; i < 500; ++i) {
+    if (condition()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return condition();
+}
+
+TEST_F(SeatTest, CapFindAgainAndLaidOutFolders) {
+  SeatTable table(config_, 2, std::chrono::seconds(3600));
+  std::shared_ptr<Seat> a, b, c, again;
+  std::string error;
+  ASSERT_EQ(table.ClaimSeat("", &a, &error), SeatTable::Claim::kNew) << error;
+  ASSERT_EQ(table.ClaimSeat("not-a-seat", &b, &error), SeatTable::Claim::kNew) << error;
+  EXPECT_EQ(table.ClaimSeat("", &c, &error), SeatTable::Claim::kBusy);
+  EXPECT_EQ(table.ClaimSeat(a->token(), &again, &error), SeatTable::Claim::kExisting);
+  EXPECT_EQ(again, a);
+  EXPECT_EQ(table.Find(b->token()), b);
+  EXPECT_EQ(table.Find(a->token().substr(1) + "0"), nullptr);
+  EXPECT_NE(a->token(), b->token());
+  EXPECT_EQ(a->machine(), "WEB-01");
+  EXPECT_EQ(b->machine(), "WEB-02");
+  EXPECT_TRUE(fs::exists(fs::path(a->root()) / "c" / "folioset" / "marker.txt"));
+}
+
+TEST_F(SeatTest, ACrashCostsOneSeatAndItsBrowserIsTold) {
+  SeatTable table(config_, 2, std::chrono::seconds(3600));
+  std::shared_ptr<Seat> a, b;
+  std::string error;
+  ASSERT_EQ(table.ClaimSeat("", &a, &error), SeatTable::Claim::kNew) << error;
+  ASSERT_EQ(table.ClaimSeat("", &b, &error), SeatTable::Claim::kNew) << error;
+  std::mutex m;
+  std::vector<std::string> toBrowser;
+  a->Attach(this, [&](const std::string& t) { std::lock_guard<std::mutex> l(m); toBrowser.push_back(t); }, nullptr);
+  ASSERT_TRUE(a->Send(R"({"id":1,"cmd":"crash"})"));
+  ASSERT_TRUE(Eventually([&] { return a->state() == Seat::State::kCrashed; }));
+  {
+    std::lock_guard<std::mutex> l(m);
+    ASSERT_FALSE(toBrowser.empty());
+    EXPECT_NE(toBrowser.back().find("\"crashed\""), std::string::npos) << toBrowser.back();
+    EXPECT_NE(toBrowser.back().find("WEB-01"), std::string::npos) << toBrowser.back();
+  }
+  EXPECT_FALSE(a->Send(R"({"id":2,"cmd":"state"})"));
+  EXPECT_EQ(table.Find(a->token()), nullptr);
+  EXPECT_EQ(b->state(), Seat::State::kLive);
+  EXPECT_TRUE(b->Send(R"({"id":3,"cmd":"state"})"));
+  // Once its browser has gone the crashed seat is let go, and its place can be taken again.
+  a->Detach(this);
+  std::shared_ptr<Seat> c;
+  ASSERT_TRUE(Eventually([&] { return table.ClaimSeat("", &c, &error) == SeatTable::Claim::kNew; }));
+  EXPECT_EQ(c->machine(), "WEB-01");
+}
+
+TEST_F(SeatTest, EndingASeatSavesAndClosesEveryOpenPage) {
+  SeatTable table(config_, 1, std::chrono::seconds(3600));
+  std::shared_ptr<Seat> a;
+  std::string error;
+  ASSERT_EQ(table.ClaimSeat("", &a, &error), SeatTable::Claim::kNew) << error;
+  table.Release(a, true);
+  EXPECT_EQ(a->state(), Seat::State::kEnded);
+  const std::string log = Log(1);
+  // Both pages brought to the front, saved (the question answered with its first button) and closed.
+  size_t at = 0;
+  for (const char* step : {"\"City-pg2.lyd\"", "\"save\"", "\"answer\"", "\"close\"", "\"City-pg3.lyd\"", "\"save\"", "\"close\""}) {
+    size_t found = log.find(step, at);
+    ASSERT_NE(found, std::string::npos) << step << " after " << at << " in\n" << log;
+    at = found + 1;
+  }
+  EXPECT_NE(log.find("\"Yes\""), std::string::npos) << log;
+  std::shared_ptr<Seat> next;
+  EXPECT_EQ(table.ClaimSeat(a->token(), &next, &error), SeatTable::Claim::kNew);
+}
+
+TEST_F(SeatTest, AnIdleSeatIsEnded) {
+  SeatTable table(config_, 1, std::chrono::seconds(1));
+  std::shared_ptr<Seat> a;
+  std::string error;
+  ASSERT_EQ(table.ClaimSeat("", &a, &error), SeatTable::Claim::kNew) << error;
+  std::mutex m;
+  std::string last;
+  a->Attach(this, [&](const std::string& t) { std::lock_guard<std::mutex> l(m); last = t; }, nullptr);
+  ASSERT_TRUE(Eventually([&] { return a->state() == Seat::State::kEnded; }) ||
+              Eventually([&] { return a->state() == Seat::State::kEnded; }));
+  EXPECT_NE(Log(1).find("\"close\""), std::string::npos);
+  std::lock_guard<std::mutex> l(m);
+  EXPECT_NE(last.find("\"ended\""), std::string::npos) << "the browser is told: " << last;
+}
+
+}  // namespace
+}  // namespace folio::web

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# folio-web over HTTP and HTTPS with a stand-in host: the seat cookie's attributes, WebSocket upgrades
+# refused from another origin and without the seat's cookie, no file reachable by a path, bounded
+# headers and messages, the cap's "all seats busy".
+#   server_test.sh BUILD SOURCE
+set -uo pipefail
+build=$1
+src=$2
+work=$(mktemp -d)
+trap 'kill $server 2>/dev/null; wait $server 2>/dev/null; rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+start() {  # start [folio-web options...]: sets server and base
+  : > "$work/out"
+  "$build/folio-web" --workstation "$work/ws" --seats-dir "$work/seats" --layouthost "$src/tests/web/fake_host.py" \
+    --port 0 --seats 1 "$@" > "$work/out" 2> "$work/log" &
+  server=$!
+  for _ in $(seq 50); do grep -q '^folio-web: open' "$work/out" && break; sleep 0.1; done
+  base=$(sed -n 's/^folio-web: open \([^ ]*\) .*/\1/p' "$work/out")
+  [ -n "$base" ] || { cat "$work/log"; fail "folio-web did not start"; }
+  base=${base%/}
+}
+stop() { kill $server; wait $server 2>/dev/null; }
+status() { curl -ks -o /dev/null -w '%{http_code}' "$@"; }
+upgrade() {  # upgrade ORIGIN COOKIE: the status of a WebSocket upgrade
+  curl -ks -o /dev/null -w '%{http_code}' --max-time 2 -H 'Connection: Upgrade' -H 'Upgrade: websocket' \
+    -H 'Sec-WebSocket-Version: 13' -H 'Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==' \
+    -H "Origin: $1" -H "Cookie: folio_seat=$2" "$base/ws"
+}
+
+mkdir -p "$work/ws"
+start
+host=${base#http://}
+[ "$(status "$base/")" = 200 ] || fail "the front end is not served"
+[ "$(status "$base/js/main.js")" = 200 ] || fail "the modules are not served"
+for path in /../../etc/passwd /%2e%2e/%2e%2e/etc/passwd /etc/passwd /dialogs.json/../x /web/front/index.html; do
+  [ "$(status --path-as-is "$base$path")" = 404 ] || fail "$path answered other than 404"
+done
+[ "$(status -X POST -H 'Origin: http://evil.test' "$base/seat")" = 403 ] || fail "a seat was handed to another site"
+[ "$(status -X POST "$base/seat")" = 403 ] || fail "a seat was handed out without an Origin"
+headers=$(curl -s -D - -o "$work/seat.json" -X POST -H "Origin: http://$host" "$base/seat")
+cookie=$(sed -n 's/^Set-Cookie: folio_seat=\([0-9a-f]*\);.*/\1/p' <<< "$headers" | tr -d '\r')
+[ ${#cookie} = 64 ] || fail "no seat cookie: $headers"
+grep -q 'HttpOnly; SameSite=Strict' <<< "$headers" || fail "cookie attributes: $headers"
+[ "$(status -X POST -H "Origin: http://$host" "$base/seat")" = 503 ] || fail "a second seat beyond the cap of 1"
+curl -s -X POST -H "Origin: http://$host" "$base/seat" | grep -q '"all seats busy"' || fail "no all seats busy"
+[ "$(upgrade "http://evil.test" "$cookie")" != 101 ] || fail "upgrade from another origin"
+[ "$(upgrade "http://$host" "0$cookie")" != 101 ] || fail "upgrade with a wrong cookie"
+[ "$(upgrade "http://$host" "$cookie")" = 101 ] || fail "the seat's own upgrade was refused"
+long=$(head -c 20000 /dev/zero | tr '\0' a)
+[ "$(status -H "X-Long: $long" "$base/")" != 200 ] || fail "a 20 KB header was taken"
+stop
+
+# HTTPS with a certificate: the cookie is Secure.
+openssl req -x509 -newkey rsa:2048 -nodes -subj /CN=localhost -days 1 -keyout "$work/key.pem" -out "$work/cert.pem" 2>/dev/null
+cat "$work/cert.pem" "$work/key.pem" > "$work/server.pem"
+start --cert "$work/server.pem"
+[[ $base == https://* ]] || fail "not served over TLS: $base"
+host=${base#https://}
+[ "$(status "$base/")" = 200 ] || fail "the front end over TLS"
+curl -ks -D - -o /dev/null -X POST -H "Origin: https://$host" "$base/seat" | grep -q 'SameSite=Strict; Secure' || fail "the cookie over TLS is not Secure"
+stop
+echo "server checks passed"

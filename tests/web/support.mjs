@@ -1,0 +1,216 @@
+// What the browser scenarios share: Debian's chromium through playwright-core (no browser is ever
+// downloaded), the workstation's address, logging in through the plug-in's own login dialog,
+// choosing menu items as a person does, screenshots kept as artefacts, and the host's own PNG export
+// of a page for the pixel comparison.
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import { createRequire } from 'node:module';
+import path from 'node:path';
+
+const require = createRequire(`${process.env.FOLIO_NODE_MODULES}/`);
+const { chromium } = require('playwright-core');
+
+export const url = process.env.FOLIO_WEB_URL;
+export const work = process.env.FOLIO_WORK;
+export const build = process.env.FOLIO_BUILD;
+export const artefacts = path.join(work, 'artefacts');
+
+export async function launch() {
+  return chromium.launch({
+    executablePath: '/usr/bin/chromium',
+    headless: true,
+    // playwright gives every launch a fresh profile folder (--user-data-dir) of its own.
+    args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+      '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+  });
+}
+
+export async function newSeat(browser) {
+  const context = await browser.newContext({ viewport: { width: 1400, height: 1000 } });
+  const page = await context.newPage();
+  page.on('pageerror', (e) => console.error('page error:', e.message));
+  await page.goto(url);
+  return { context, page };
+}
+
+export async function shot(page, name) {
+  await page.screenshot({ path: path.join(artefacts, `${name}.png`) });
+}
+
+export const dialog = (page, id) => page.locator(`[data-dialog="${id}"]`);
+export const item = (page, id, itemId) => dialog(page, id).locator(`[data-item="${itemId}"]`);
+
+// Waits until the host has answered everything sent so far.
+export async function settled(page) {
+  await page.evaluate(() => window.folio.send({ cmd: 'state' }));
+}
+
+export async function login(page, user, password) {
+  await dialog(page, 30000).waitFor();
+  await item(page, 30000, 10).fill(user);
+  await item(page, 30000, 20).fill(password);
+  await item(page, 30000, 1).click();
+}
+
+// A menu item chosen with the mouse: its top menu, then the item (texts as shown, without &).
+export async function menu(page, top, ...items) {
+  await page.locator('#menubar .top > button', { hasText: top }).first().click();
+  let scope = page.locator('#menubar .top.open');
+  for (const [i, text] of items.entries()) {
+    const button = scope.locator('.item', { hasText: text }).first();
+    if (i < items.length - 1) {
+      await button.hover();
+      scope = button.locator('xpath=..');
+    } else {
+      await button.click();
+    }
+  }
+}
+
+// Opens a page through the page dialog: the edition's row (by its name) and the page's row.
+export async function choosePage(page, edition, pageRow) {
+  await menu(page, 'Folioset Pagination', 'Folioset Pagination', 'Open Page');
+  await dialog(page, 26000).waitFor();
+  await item(page, 26000, 4).locator('tr.row', { hasText: edition }).first().click();
+  await item(page, 26000, 6).locator('tr.row').nth(pageRow).click();
+  await item(page, 26000, 1).click();
+}
+
+export async function openPage(page, edition, pageRow) {
+  await choosePage(page, edition, pageRow);
+  await page.waitForFunction(() => window.folio.state.model?.document && document.querySelector('#page-image')?.dataset.document);
+}
+
+// The picture the page view shows, as PNG bytes, with the scale it was drawn at.
+export async function shownPicture(page) {
+  return page.evaluate(() => {
+    const c = document.getElementById('page-image');
+    return { png: c.toDataURL('image/png').split(',')[1], scale: Number(c.dataset.scale), document: c.dataset.document };
+  });
+}
+
+// The host's own export of a page file at a scale, by a layout host of its own on a scratch copy of
+// the seat's workstation (its pictures are there; login cancelled: only the host opens the file and
+// draws it).
+export function exportPng(lydPath, scale, seatRoot) {
+  const root = path.join(work, 'check');
+  fs.rmSync(root, { recursive: true, force: true });
+  fs.cpSync(seatRoot, root, { recursive: true });
+  fs.copyFileSync(lydPath, path.join(root, 'c', 'page.lyd'));
+  const script = path.join(root, 'export.session');
+  fs.writeFileSync(script, `dialog 30000\npress 2\nopen c:\\page.lyd\nexport png c:\\page.png ${scale}\n`);
+  execFileSync(path.join(build, 'layouthost'), ['--plugin', path.join(build, 'libfolioset.so'), '--root', root,
+    '--clock', process.env.FOLIO_CLOCK, 'run', script], { stdio: ['ignore', 'ignore', 'inherit'] });
+  return fs.readFileSync(path.join(root, 'c', 'page.png'));
+}
+
+// Compares two PNGs pixel by pixel in the browser's own decoder; the count of differing pixels.
+export async function differingPixels(page, pngA, pngB) {
+  return page.evaluate(async ([a, b]) => {
+    const load = async (b64) => {
+      const image = new Image();
+      image.src = `data:image/png;base64,${b64}`;
+      await image.decode();
+      const bitmap = await createImageBitmap(image, { premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
+      const c = new OffscreenCanvas(bitmap.width, bitmap.height);
+      const ctx = c.getContext('2d');
+      ctx.drawImage(bitmap, 0, 0);
+      return { w: bitmap.width, h: bitmap.height, data: ctx.getImageData(0, 0, bitmap.width, bitmap.height).data };
+    };
+    const [x, y] = [await load(a), await load(b)];
+    if (x.w !== y.w || x.h !== y.h) return { sizes: [x.w, x.h, y.w, y.h], count: -1 };
+    let count = 0;
+    for (let i = 0; i < x.data.length; i += 4) {
+      if (x.data[i] !== y.data[i] || x.data[i + 1] !== y.data[i + 1] || x.data[i + 2] !== y.data[i + 2] || x.data[i + 3] !== y.data[i + 3]) count++;
+    }
+    return { count, sizes: [x.w, x.h] };
+  }, [pngA.toString('base64'), pngB.toString('base64')]);
+}
+
+// The newest page file under a folder.
+export function newestLyd(dir) {
+  let best = null;
+  const walk = (d) => {
+    for (const e of fs.readdirSync(d, { withFileTypes: true })) {
+      const p = path.join(d, e.name);
+      if (e.isDirectory()) walk(p);
+      else if (/\.lyd$/i.test(e.name) && !/templates/i.test(d)) {
+        const t = fs.statSync(p).mtimeMs;
+        if (!best || t > best.t) best = { p, t };
+      }
+    }
+  };
+  walk(dir);
+  return best?.p;
+}
+
+export function sql(query) {
+  return execFileSync('bash', ['-c', `$FOLIO_MARIADB -N -e "use ${process.env.FOLIO_TEST_DB}; ${query}"`]).toString();
+}
+
+// The words of the commands a browser sends, in the order a script line has them.
+const scriptWords = {
+  answer: ['button'], menu: ['path'], dialog: ['id'], set: ['item', 'text'], pick: ['item', 'row'],
+  dpick: ['item', 'row'], check: ['item', 'value'], press: ['item'], key: ['key'], click: ['x', 'y', 'mods'],
+  mouse: ['action', 'x', 'y', 'mods'], drag: ['x', 'y', 'x2', 'y2', 'mods'], move: ['dx', 'dy'],
+  'resize-from': ['handle', 'dx', 'dy'], snap: ['value'], undo: [], redo: [], caret: ['start', 'end'],
+  select: ['element', 'code'], 'select-group': ['element', 'code'], deselect: [],
+  resize: ['element', 'code', 'height'], tool: ['value'], front: ['name'], type: ['text'], paragraph: [],
+  save: [], close: [],
+};
+
+// The session script of what a browser sent (window.folio.sent): one line a command.
+export function scriptOf(commands) {
+  const word = (w) => {
+    const text = Array.isArray(w) ? w.join('+') : String(w);
+    return /[\s"]/.test(text) || text === '' ? `"${text}"` : text;
+  };
+  return commands.map((c) => {
+    const names = scriptWords[c.cmd];
+    if (!names) throw new Error(`no script line for ${c.cmd}`);
+    if (c.cmd === 'type') return `type ${c.text}`;
+    const words = c.args ? c.args : names.map((n) => c[n]).filter((v) => v != null && !(Array.isArray(v) && !v.length));
+    return [c.cmd, ...words.map(word)].join(' ');
+  }).join('\n') + '\n';
+}
+
+// Every table of a database as text, one row a line, times masked (they follow the clock).
+export function databaseRows(db) {
+  const tables = execFileSync('bash', ['-c', `$FOLIO_MARIADB -N -e "select table_name from information_schema.tables where table_schema='${db}' and table_type='BASE TABLE' order by table_name"`]).toString().trim().split('\n').filter(Boolean);
+  let out = '';
+  for (const t of tables) {
+    const rows = execFileSync('bash', ['-c', `$FOLIO_MARIADB -N -e "use ${db}; select * from \\\`${t}\\\`"`]).toString()
+      .replace(/\d{4}-\d\d-\d\d \d\d:\d\d:\d\d(\.\d+)?/g, '<time>').split('\n').filter(Boolean).sort();
+    out += `${t}\n${rows.map((r) => `  ${r}`).join('\n')}\n`;
+  }
+  return out;
+}
+
+// The boxes of a page file as the host dumps them (the document line's times masked).
+export function pageBoxes(lydPath) {
+  const root = path.join(work, 'check-dump');
+  fs.rmSync(root, { recursive: true, force: true });
+  fs.mkdirSync(path.join(root, 'c'), { recursive: true });
+  fs.copyFileSync(lydPath, path.join(root, 'c', 'page.lyd'));
+  const script = path.join(root, 'dump.session');
+  fs.writeFileSync(script, 'dialog 30000\npress 2\nopen c:\\page.lyd\ndump boxes\n');
+  return execFileSync(path.join(build, 'layouthost'), ['--plugin', path.join(build, 'libfolioset.so'), '--root', root,
+    '--clock', process.env.FOLIO_CLOCK, 'run', script]).toString()
+    .split('\n').filter((l) => /^(document|box) /.test(l)).join('\n')
+    .replace(/\d{4}-\d\d-\d\d \d\d:\d\d:\d\d/g, '<time>');
+}
+
+// The page files under a folder, by name.
+export function lydFiles(dir) {
+  const found = new Map();
+  const walk = (d) => {
+    if (!fs.existsSync(d)) return;
+    for (const e of fs.readdirSync(d, { withFileTypes: true })) {
+      const p = path.join(d, e.name);
+      if (e.isDirectory()) walk(p);
+      else if (/\.lyd$/i.test(e.name) && !/templates/i.test(d)) found.set(path.relative(dir, p), p);
+    }
+  };
+  walk(dir);
+  return found;
+}

@@ -1,0 +1,143 @@
+// The browser workstation: claims a seat, connects to its host and puts the panels together (menu
+// bar, tabs, page view, dialogs and palettes, status line). Keys that are not typed into a control
+// go to the host as the desktop would deliver them.
+import { Connection } from './connection.js';
+import { Dialogs } from './dialogs.js';
+import { MenuBar } from './menubar.js';
+import { PageView } from './pageview.js';
+import { PaletteDrag } from './palette.js';
+import { HostState } from './state.js';
+import { Progress, Tabs } from './tabs.js';
+import { el } from './text.js';
+
+const $ = (id) => document.getElementById(id);
+const LOGIN = 30000;
+
+const state = new HostState();
+const progress = new Progress($('progress'));
+let connection;
+const sent = [];
+
+const labels = { menu: (c) => c.path.replace(/&/g, ''), save: () => 'Saving', press: () => 'Working', dpick: () => 'Working' };
+
+// Every command goes through here: progress for slow ones, the login's user for the status line.
+function send(command) {
+  // What this browser asked of its host, in order (kept for tests and for a support question).
+  if (command.cmd !== 'render' && command.cmd !== 'state') {
+    sent.push(command);
+    if (sent.length > 5000) sent.shift();
+  }
+  if (command.cmd === 'set' && command.item === 10 && state.dialogs?.some((d) => d.id === LOGIN)) tabs.user = command.text;
+  const answer = connection.send(command);
+  const label = labels[command.cmd];
+  const tracked = label ? progress.track(answer, label(command)) : answer;
+  if (command.cmd === 'save') tracked.then((a) => { if (a.ok) tabs.savedNow(state.documents?.front); }).catch(() => {});
+  tracked.catch(() => {});
+  return tracked;
+}
+
+const dialogs = new Dialogs({ layer: $('modal-layer'), dock: $('dock'), state, send });
+new MenuBar($('menubar'), state, send);
+const pageView = new PageView({ root: $('pageview'), state, send, zoomLabel: $('zoom-level'), pagesBar: $('pages') });
+new PaletteDrag({ dock: $('dock'), pageView, send });
+const tabs = new Tabs({ root: $('tabs'), lock: $('lock'), serverSave: $('server-save'), state, send });
+
+state.subscribe((changed, answer) => {
+  const lines = answer.transcript || [];
+  if (lines.length) $('transcript').textContent = lines[lines.length - 1];
+  if (answer.ok === false && answer.error) $('transcript').textContent = answer.error;
+  if (changed.has('model')) {
+    $('save').disabled = !state.model;
+    for (const b of document.querySelectorAll('#tools [data-tool]')) {
+      b.disabled = !state.model;
+      b.setAttribute('aria-pressed', String(state.model?.tool === Number(b.dataset.tool)));
+    }
+    $('undo').disabled = !state.model?.undo;
+    $('redo').disabled = !state.model?.redo;
+  }
+});
+
+for (const b of document.querySelectorAll('#zoom [data-zoom]')) {
+  b.addEventListener('click', () => pageView.setZoom(b.dataset.zoom));
+}
+$('save').addEventListener('click', () => send({ cmd: 'save' }));
+for (const b of document.querySelectorAll('#tools [data-tool]')) {
+  b.addEventListener('click', () => send({ cmd: 'tool', value: Number(b.dataset.tool) }));
+}
+$('undo').addEventListener('click', () => send({ cmd: 'undo' }));
+$('redo').addEventListener('click', () => send({ cmd: 'redo' }));
+$('logout').addEventListener('click', () => {
+  notice('Saving the pages and ending the workstation\u2026');
+  connection.logout();
+});
+
+// Keys for the host: F-keys, Ctrl and Alt combinations, arrows (nudge), Delete, page switching.
+const named = { ArrowLeft: 'Left', ArrowRight: 'Right', ArrowUp: 'Up', ArrowDown: 'Down', ' ': 'Space' };
+document.addEventListener('keydown', (e) => {
+  if (e.defaultPrevented || state.message) return;
+  const t = e.target;
+  if (t.closest?.('.dialog, input, textarea, select')) return;
+  if (['Control', 'Shift', 'Alt', 'Meta'].includes(e.key)) return;
+  const key = named[e.key] || (e.key.length === 1 ? e.key.toUpperCase() : e.key);
+  const mods = [e.ctrlKey && 'Ctrl', e.shiftKey && 'Shift', e.altKey && 'Alt'].filter(Boolean);
+  if (e.ctrlKey && !e.altKey && key === 'Z') { e.preventDefault(); send({ cmd: e.shiftKey ? 'redo' : 'undo' }); return; }
+  if (e.ctrlKey && !e.altKey && key === 'Y') { e.preventDefault(); send({ cmd: 'redo' }); return; }
+  if (e.ctrlKey && !e.altKey && !e.shiftKey && key === 'S') { e.preventDefault(); send({ cmd: 'save' }); return; }
+  const typed = e.key.length === 1 && !e.ctrlKey && !e.altKey;
+  if (typed && state.model?.caret) { e.preventDefault(); send({ cmd: 'type', text: e.key }); return; }
+  const special = /^F\d+$/.test(key) || ['Left', 'Right', 'Up', 'Down', 'Delete', 'Backspace', 'PageUp', 'PageDown', 'Tab', 'Enter', 'Escape', 'Home', 'End'].includes(key);
+  if (!special && !e.ctrlKey && !e.altKey) return;
+  e.preventDefault();
+  send({ cmd: 'key', key: [...mods, key].join('+') });
+});
+
+function notice(text, action) {
+  document.querySelector('.notice')?.remove();
+  const box = el('div', { class: 'notice', role: 'alert' }, el('div', {}, el('p', {}, text), action || ''));
+  document.body.append(box);
+  return box;
+}
+
+function again(label) {
+  const b = el('button', { type: 'button' }, label);
+  b.addEventListener('click', () => location.reload());
+  return b;
+}
+
+async function start() {
+  await dialogs.load();
+  connection = new Connection({
+    onAnswer: (a) => state.take(a),
+    onServer: (s) => {
+      if (s.seat === 'attached') {
+        $('seat').textContent = `Workstation ${s.machine}`;
+        tabs.machine = s.machine;
+        $('logout').hidden = false;
+        document.querySelector('.notice')?.remove();
+      } else if (s.seat === 'crashed') {
+        notice(s.message || 'The workstation stopped.', again('Log in again'));
+      } else if (s.seat === 'ended') {
+        connection.ended = true;
+        notice(s.message || 'Logged out. The pages were saved and given back.', again('Log in again'));
+      } else if (s.seat === 'moved') {
+        connection.ended = true;
+        notice(s.message, again('Use it here'));
+      } else if (s.seat === 'refused') {
+        notice(s.message, again('Try again'));
+      }
+    },
+    onLink: (how) => {
+      if (how === 'lost') notice('Connection lost; reconnecting to the same workstation\u2026');
+    },
+  });
+  try {
+    await connection.claim();
+  } catch (error) {
+    notice(error.message === 'all seats busy' ? 'All seats busy. Try again in a few minutes.' : error.message, again('Try again'));
+    return;
+  }
+  connection.open();
+}
+
+window.folio = { state, pageView, sent, send: (c) => send(c) };
+start();

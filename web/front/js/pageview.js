@@ -1,0 +1,328 @@
+// The page as the host renders it (a PNG from `render`, drawn into a canvas, asked for again when
+// the host names a region of the page dirty), with an SVG layer over it: box outlines,
+// selection handles, column guides, overset marks and the ghosts of drags. The mouse goes to the
+// host as clicks and drags in document points; zoom is the view's own.
+import { el } from './text.js';
+
+const SVG = 'http://www.w3.org/2000/svg';
+const HANDLE_PX = 7;
+
+function svg(tag, attrs) {
+  const node = document.createElementNS(SVG, tag);
+  for (const [k, v] of Object.entries(attrs)) node.setAttribute(k, v);
+  return node;
+}
+
+export class PageView {
+  constructor({ root, state, send, zoomLabel, pagesBar }) {
+    this.root = root;
+    this.state = state;
+    this.send = send;
+    this.zoomLabel = zoomLabel;
+    this.pagesBar = pagesBar;
+    this.zoomMode = 'page';
+    this.zoom = 1;
+    this.page = 1;
+    this.shown = null;      // {document, page, scale} of the picture in the canvas
+    this.rendering = false;
+    this.pendingRender = null;
+    this.drag = null;
+    this.ghosts = [];
+    this.holdGhosts = false;  // a drag is in progress: a picture arriving meanwhile keeps its ghost
+    this.onShown = [];       // callbacks after the next picture is shown (timing, tests)
+    this.sheet = el('div', { class: 'sheet' });
+    this.canvas = el('canvas', { id: 'page-image' });
+    this.layer = svg('svg', { id: 'page-layer' });
+    this.sheet.append(this.canvas, this.layer);
+    this.root.append(el('div', { class: 'empty' }, 'No page open'));
+    state.subscribe((changed, answer) => this.onState(changed, answer));
+    new ResizeObserver(() => this.layout()).observe(root);
+    root.addEventListener('wheel', (e) => this.onWheel(e), { passive: false });
+    this.layer.addEventListener('pointerdown', (e) => this.onDown(e));
+    this.layer.addEventListener('pointermove', (e) => this.onMove(e));
+    this.layer.addEventListener('pointerup', (e) => this.onUp(e));
+  }
+
+  get model() { return this.state.model; }
+
+  setZoom(mode) {
+    this.zoomMode = mode;
+    this.layout();
+  }
+
+  onWheel(e) {
+    if (!e.ctrlKey || !this.model) return;
+    e.preventDefault();
+    const factor = e.deltaY < 0 ? 1.1 : 1 / 1.1;
+    this.zoomMode = Math.min(8, Math.max(0.1, this.zoom * factor));
+    this.layout();
+  }
+
+  onState(changed, answer) {
+    const m = this.model;
+    if (changed.has('model')) {
+      if (!m) {
+        this.root.replaceChildren(el('div', { class: 'empty' }, 'No page open'));
+        this.shown = null;
+        this.drawPagesBar();
+        return;
+      }
+      if (!this.sheet.isConnected) this.root.replaceChildren(this.sheet);
+      if (this.shown && this.shown.document !== m.document) this.page = 1;
+      if (this.page > m.pages) this.page = 1;
+      this.drawPagesBar();
+      this.layout(false);
+      this.drawLayer();
+    }
+    const dirty = (answer.dirty || []).some((d) => d.page === this.page);
+    if (m && (dirty || !this.shown || this.shown.document !== m.document)) this.render();
+  }
+
+  drawPagesBar() {
+    const m = this.model;
+    this.pagesBar.replaceChildren();
+    if (!m || m.pages <= 1) return;
+    for (let p = 1; p <= m.pages; p++) {
+      const b = el('button', { type: 'button', 'aria-pressed': p === this.page ? 'true' : 'false' }, `Page ${p}`);
+      b.addEventListener('click', () => { this.page = p; this.shown = null; this.drawPagesBar(); this.layout(); });
+      this.pagesBar.append(b);
+    }
+  }
+
+  // The zoom for the mode, the sheet's size, and a new picture when the scale changed.
+  layout(renderNow = true) {
+    const m = this.model;
+    if (!m) return;
+    const availW = this.root.clientWidth - 32, availH = this.root.clientHeight - 32;
+    if (this.zoomMode === 'page') this.zoom = Math.min(availW / m.pageWidth, availH / m.pageHeight);
+    else if (this.zoomMode === 'width') this.zoom = availW / m.pageWidth;
+    else this.zoom = Number(this.zoomMode);
+    this.zoom = Math.max(0.05, Math.round(this.zoom * 1000) / 1000);
+    const w = m.pageWidth * this.zoom, h = m.pageHeight * this.zoom;
+    Object.assign(this.sheet.style, { width: `${w}px`, height: `${h}px` });
+    Object.assign(this.canvas.style, { width: `${w}px`, height: `${h}px` });
+    this.layer.setAttribute('width', w);
+    this.layer.setAttribute('height', h);
+    this.layer.setAttribute('viewBox', `0 0 ${m.pageWidth} ${m.pageHeight}`);
+    this.zoomLabel.textContent = `${Math.round(this.zoom * 100)}%`;
+    this.drawLayer();
+    if (renderNow && (!this.shown || this.shown.scale !== this.scale() || this.shown.page !== this.page)) this.render();
+  }
+
+  // Pixels per point of the picture: the zoom on this screen's pixel density.
+  scale() { return Math.round(this.zoom * (window.devicePixelRatio || 1) * 1000) / 1000; }
+
+  // Asks the host for the page at the view's scale. The host keeps its picture and draws again only
+  // the regions a change touched, so the whole page costs little; asking for the whole keeps the
+  // canvas exactly the host's picture, pixel for pixel.
+  async render() {
+    const m = this.model;
+    if (!m) return;
+    if (this.rendering) { this.pendingRender = true; return; }
+    this.rendering = true;
+    try {
+      const page = this.page, document = m.document, scale = this.scale();
+      const answer = await this.send({ cmd: 'render', page, scale });
+      if (answer.ok && answer.png) {
+        const image = await decode(answer.png);
+        const ctx = this.canvas.getContext('2d');
+        this.canvas.width = answer.width;
+        this.canvas.height = answer.height;
+        ctx.clearRect(0, 0, answer.width, answer.height);
+        ctx.drawImage(image, 0, 0);
+        this.shown = { document, page, scale };
+        this.canvas.dataset.scale = String(scale);
+        this.canvas.dataset.page = String(page);
+        this.canvas.dataset.document = document;
+      }
+      if (!this.holdGhosts) this.clearGhosts();
+      for (const f of this.onShown.splice(0)) f();
+    } catch (error) {
+      console.warn('render', error);
+    } finally {
+      this.rendering = false;
+      if (this.pendingRender) {
+        this.pendingRender = false;
+        this.render();
+      }
+    }
+  }
+
+  // Document point of a pointer event.
+  point(e) {
+    const r = this.layer.getBoundingClientRect();
+    const top = this.model.pageTops?.[this.page - 1] ?? 0;
+    return { x: round3((e.clientX - r.left) / this.zoom), y: round3((e.clientY - r.top) / this.zoom + top) };
+  }
+
+  toPage(y) { return y - (this.model.pageTops?.[this.page - 1] ?? 0); }
+
+  boxesOnPage() { return (this.model?.boxes || []).filter((b) => b.page === this.page); }
+
+  drawLayer() {
+    const m = this.model;
+    this.layer.replaceChildren();
+    if (!m) return;
+    const g = svg('g', {});
+    for (const b of this.boxesOnPage()) {
+      if (b.kind === 'group' && !b.selected) continue;
+      const [t, l, bt, r] = b.bounds;
+      const rect = svg('rect', { x: l, y: this.toPage(t), width: r - l, height: bt - t, class: `box${b.selected ? ' selected' : ''}` });
+      rect.dataset.box = String(b.id);
+      if (b.tag) rect.dataset.tag = b.tag;
+      g.append(rect);
+      if (b.kind === 'text' && b.cols > 1) {
+        const inset = b.inset || [0, 0, 0, 0];
+        const inner = r - l - inset[1] - inset[3];
+        const col = (inner - b.gutter * (b.cols - 1)) / b.cols;
+        for (let c = 1; c < b.cols; c++) {
+          const x = l + inset[1] + c * col + (c - 1) * b.gutter;
+          for (const gx of [x, x + b.gutter]) {
+            g.append(svg('line', { x1: gx, x2: gx, y1: this.toPage(t), y2: this.toPage(bt), class: 'guide' }));
+          }
+        }
+      }
+      if (b.overflow) {
+        const s = 8 / this.zoom;
+        const mark = svg('g', { class: 'overset-mark', 'data-box': b.id });
+        mark.append(svg('rect', { x: r - s, y: this.toPage(bt) - s, width: s, height: s, class: 'overset' }),
+          svg('path', { d: `M${r - s / 2} ${this.toPage(bt) - s * 0.8}v${s * 0.6}M${r - s * 0.8} ${this.toPage(bt) - s / 2}h${s * 0.6}`, class: 'overset-plus' }));
+        g.append(mark);
+      }
+    }
+    const hs = HANDLE_PX / this.zoom;
+    for (const h of m.handles || []) {
+      const page = this.pageOfY(h.y);
+      if (page !== this.page) continue;
+      const node = svg('rect', { x: h.x - hs / 2, y: this.toPage(h.y) - hs / 2, width: hs, height: hs, class: 'handle' });
+      node.dataset.handle = h.handle;
+      node.dataset.box = String(h.box);
+      g.append(node);
+    }
+    this.layer.append(g);
+    for (const ghost of this.ghosts) this.layer.append(ghost);
+  }
+
+  pageOfY(y) {
+    const tops = this.model.pageTops || [0];
+    let page = 1;
+    for (let i = 0; i < tops.length; i++) if (y >= tops[i]) page = i + 1;
+    return page;
+  }
+
+  // The box under a document point the way the host's tools pick it: the item tool takes the
+  // outermost group, the content tool the box itself; the topmost box wins.
+  hit(p) {
+    const boxes = this.boxesOnPage().filter((b) => b.kind !== 'group');
+    for (let i = boxes.length - 1; i >= 0; i--) {
+      const [t, l, bt, r] = boxes[i].bounds;
+      if (p.x >= l && p.x <= r && p.y >= t && p.y <= bt) {
+        let box = boxes[i];
+        if (this.model.tool === 0) {
+          const byId = new Map(this.model.boxes.map((b) => [b.id, b]));
+          while (box.group != null && byId.has(box.group)) box = byId.get(box.group);
+        }
+        return box;
+      }
+    }
+    return null;
+  }
+
+  handleAt(p) {
+    const reach = HANDLE_PX / this.zoom;
+    return (this.model.handles || []).find((h) => Math.abs(h.x - p.x) <= reach && Math.abs(h.y - p.y) <= reach) || null;
+  }
+
+  mods(e) { return [e.shiftKey && 'Shift', e.ctrlKey && 'Ctrl', e.altKey && 'Alt'].filter(Boolean); }
+
+  onDown(e) {
+    if (e.button !== 0 || !this.model) return;
+    this.layer.setPointerCapture(e.pointerId);
+    const p = this.point(e);
+    const handle = this.handleAt(p);
+    const target = handle ? null : this.hit(p);
+    let moving = [];
+    if (!handle && target) {
+      moving = target.selected ? this.model.boxes.filter((b) => b.selected && b.page === this.page) : [target];
+      if (e.shiftKey && !target.selected) moving = [...this.model.boxes.filter((b) => b.selected), target];
+    }
+    this.drag = { start: p, now: p, handle, moving, mods: this.mods(e), dragging: false };
+    this.holdGhosts = true;
+  }
+
+  onMove(e) {
+    if (!this.drag) return;
+    const p = this.point(e);
+    this.drag.now = p;
+    const dx = p.x - this.drag.start.x, dy = p.y - this.drag.start.y;
+    if (!this.drag.dragging && Math.hypot(dx, dy) * this.zoom < 3) return;
+    this.drag.dragging = true;
+    if (this.drag.handle) {
+      const box = this.model.boxes.find((b) => b.id === this.drag.handle.box);
+      if (box) this.setGhosts([resized(box.bounds, this.drag.handle.handle, dx, dy)]);
+    } else if (this.drag.moving.length) {
+      this.setGhosts(this.drag.moving.map((b) => [b.bounds[0] + dy, b.bounds[1] + dx, b.bounds[2] + dy, b.bounds[3] + dx]));
+    }
+  }
+
+  async onUp(e) {
+    const drag = this.drag;
+    this.drag = null;
+    this.holdGhosts = false;
+    if (!drag) return;
+    const p = this.point(e);
+    if (!drag.dragging) {
+      this.send({ cmd: 'click', x: p.x, y: p.y, mods: drag.mods });
+      return;
+    }
+    const t0 = performance.now();
+    const shown = new Promise((resolve) => this.onShown.push(resolve));
+    const answer = await this.send({ cmd: 'drag', x: drag.start.x, y: drag.start.y, x2: p.x, y2: p.y, mods: drag.mods })
+      .catch(() => null);
+    if (!answer?.ok || !(answer.dirty || []).length) this.clearGhosts();
+    else await shown;
+    window.folioTimings = window.folioTimings || [];
+    window.folioTimings.push({ kind: 'drag', ms: performance.now() - t0 });
+  }
+
+  // Ghosts: rectangles in document bounds [t, l, b, r] shown until the next picture arrives.
+  setGhosts(rects) {
+    this.ghosts = rects.map(([t, l, b, r]) => svg('rect', {
+      x: Math.min(l, r), y: this.toPage(Math.min(t, b)), width: Math.abs(r - l), height: Math.abs(b - t), class: 'ghost',
+    }));
+    this.drawLayer();
+  }
+
+  clearGhosts() {
+    if (!this.ghosts.length) return;
+    this.ghosts = [];
+    this.drawLayer();
+  }
+
+  // The document point under a screen point, or null off the page.
+  pointAt(clientX, clientY) {
+    if (!this.model || !this.sheet.isConnected) return null;
+    const r = this.layer.getBoundingClientRect();
+    if (clientX < r.left || clientX > r.right || clientY < r.top || clientY > r.bottom) return null;
+    return this.point({ clientX, clientY });
+  }
+}
+
+function resized([t, l, b, r], handle, dx, dy) {
+  if (handle.includes('t')) t += dy;
+  if (handle.includes('b')) b += dy;
+  if (handle.includes('l')) l += dx;
+  if (handle.includes('r')) r += dx;
+  return [t, l, b, r];
+}
+
+function round3(v) { return Math.round(v * 1000) / 1000; }
+
+function decode(base64) {
+  return new Promise((resolve, reject) => {
+    const image = new Image();
+    image.onload = () => resolve(image);
+    image.onerror = reject;
+    image.src = `data:image/png;base64,${base64}`;
+  });
+}

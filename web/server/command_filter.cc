@@ -1,0 +1,60 @@
+#include "web/server/command_filter.h"
+
+#include <nlohmann/json.hpp>
+
+#include <array>
+
+namespace folio::web {
+
+namespace {
+
+// The session commands a page maker's mouse, keyboard and dialogs make, and the views asked for.
+constexpr std::array<std::string_view, 30> kAllowed = {
+    "answer", "menu",  "dialog",     "set",    "pick",   "dpick",    "check",  "press",
+    "key",    "click", "mouse",      "drag",   "move",   "resize-from", "snap", "undo",
+    "redo",   "caret", "select",     "select-group", "deselect", "resize", "tool", "front",
+    "type",   "paragraph", "save",   "close",  "render", "state"};
+
+bool Allowed(std::string_view cmd) {
+  for (std::string_view a : kAllowed) {
+    if (a == cmd) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool FilterCommand(std::string_view line, std::string* forward, std::string* error) {
+  nlohmann::json command = nlohmann::json::parse(line, nullptr, false);
+  if (command.is_discarded() || !command.is_object()) {
+    *error = "not a JSON object";
+    return false;
+  }
+  if (command.contains("line")) {
+    *error = "script lines are not taken from a browser";
+    return false;
+  }
+  auto cmd = command.find("cmd");
+  if (cmd == command.end() || !cmd->is_string()) {
+    *error = "no command";
+    return false;
+  }
+  const std::string name = cmd->get<std::string>();
+  if (!Allowed(name)) {
+    *error = "the command \"" + name + "\" is not taken from a browser";
+    return false;
+  }
+  // A save goes to the document's own file; a save under a name would name a file.
+  if (name == "save") {
+    for (auto it = command.begin(); it != command.end(); ++it) {
+      if (it.key() != "id" && it.key() != "cmd" && !(it.key() == "args" && it->is_array() && it->empty())) {
+        *error = "a save from a browser names no file";
+        return false;
+      }
+    }
+  }
+  *forward = command.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return true;
+}
+
+}  // namespace folio::web

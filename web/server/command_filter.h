@@ -1,0 +1,19 @@
+// What a browser may ask of its seat's host. The browser speaks the host's serve protocol, but only
+// the commands a page maker's hands make: nothing that names a file on the workstation (open,
+// import, export, save under a name), moves the clock, runs a raw script line or checks expectations.
+#ifndef FOLIOSET_WEB_SERVER_COMMAND_FILTER_H_
+#define FOLIOSET_WEB_SERVER_COMMAND_FILTER_H_
+
+#include <string>
+#include <string_view>
+
+namespace folio::web {
+
+// Checks one command line from the browser. On success returns true and sets *forward to the line
+// to send to the host (the object as received, re-serialised on one line). Otherwise false with the
+// reason in *error, for an answer to the browser; nothing is sent to the host.
+bool FilterCommand(std::string_view line, std::string* forward, std::string* error);
+
+}  // namespace folio::web
+
+#endif  // FOLIOSET_WEB_SERVER_COMMAND_FILTER_H_

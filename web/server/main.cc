@@ -1,0 +1,107 @@
+// folio-web: the browser workstation's server. Each browser session gets a seat (a workstation
+// folder laid out from --workstation, a machine name, one `layouthost serve`); the browser shows the
+// host's pages, menus, dialogs and palettes.
+//
+//   folio-web --workstation DIR --seats-dir DIR [--layouthost PATH] [--plugin PATH] [--bind ADDR]
+//             [--port N] [--seats N] [--idle SECONDS] [--cert PEM] [--machine-prefix NAME]
+//             [--clock 'YYYY-MM-DD HH:MM:SS']
+//
+// The hosts inherit the server's environment: FOLIO_DRIVES (the shared server drive) and the ODBC
+// settings of the newsroom database. SIGINT or SIGTERM ends every seat (its pages saved) and stops.
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+#include "web/server/seat_table.h"
+#include "web/server/web_server.h"
+
+namespace {
+
+int Usage() {
+  std::cerr << "usage: folio-web --workstation DIR --seats-dir DIR [--layouthost PATH] [--plugin PATH]\n"
+               "                 [--bind ADDR] [--port N] [--seats N] [--idle SECONDS] [--cert PEM]\n"
+               "                 [--machine-prefix NAME] [--clock 'YYYY-MM-DD HH:MM:SS']\n";
+  return 2;
+}
+
+bool ToInt(const std::string& text, int low, int high, int* out) {
+  char* end = nullptr;
+  long value = std::strtol(text.c_str(), &end, 10);
+  if (text.empty() || *end != '\0' || value < low || value > high) return false;
+  *out = static_cast<int>(value);
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  namespace fs = std::filesystem;
+  const fs::path here = fs::canonical("/proc/self/exe").parent_path();
+  folio::web::SeatConfig seat;
+  seat.layouthost = (here / "layouthost").string();
+  seat.plugin = (here / "libfolioset.so").string();
+  folio::web::ServerOptions server;
+  int cap = 4, idle = 1800;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (i + 1 >= argc) return Usage();
+    const std::string value = argv[++i];
+    if (arg == "--workstation") seat.workstation = value;
+    else if (arg == "--seats-dir") seat.seatsDir = value;
+    else if (arg == "--layouthost") seat.layouthost = value;
+    else if (arg == "--plugin") seat.plugin = value;
+    else if (arg == "--machine-prefix") seat.machinePrefix = value;
+    else if (arg == "--clock") seat.clock = value;
+    else if (arg == "--bind") server.bind = value;
+    else if (arg == "--cert") server.certificate = value;
+    else if (arg == "--port") { if (!ToInt(value, 0, 65535, &server.port)) return Usage(); }
+    else if (arg == "--seats") { if (!ToInt(value, 1, 256, &cap)) return Usage(); }
+    else if (arg == "--idle") { if (!ToInt(value, 1, 7 * 24 * 3600, &idle)) return Usage(); }
+    else return Usage();
+  }
+  if (seat.workstation.empty() || seat.seatsDir.empty()) return Usage();
+  if (!fs::is_directory(seat.workstation)) {
+    std::cerr << "folio-web: the workstation template " << seat.workstation << " is not a folder\n";
+    return 2;
+  }
+  for (const std::string& program : {seat.layouthost, seat.plugin}) {
+    if (access(program.c_str(), R_OK) != 0) {
+      std::cerr << "folio-web: cannot find " << program << "\n";
+      return 2;
+    }
+  }
+  seat.workstation = fs::absolute(seat.workstation).string();
+  seat.seatsDir = fs::absolute(seat.seatsDir).string();
+
+  // Signals are taken by this thread alone (sigwait below); every other thread starts with them blocked.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+  signal(SIGPIPE, SIG_IGN);
+
+  // Each open WebSocket keeps a worker thread: every seat's browser, one reconnecting, and the rest.
+  server.threads = std::max(server.threads, 2 * cap + 8);
+  folio::web::SeatTable seats(seat, cap, std::chrono::seconds(idle));
+  folio::web::WebServer web(&seats);
+  std::string error;
+  if (!web.Start(server, &error)) {
+    std::cerr << "folio-web: " << error << "\n";
+    return 1;
+  }
+  std::printf("folio-web: open %s (up to %d seats)\n", web.Address().c_str(), cap);
+  std::fflush(stdout);
+  int signal = 0;
+  sigwait(&stopSignals, &signal);
+  std::fprintf(stderr, "folio-web: stopping; saving the seats' pages\n");
+  seats.EndAll();
+  web.Stop();
+  return 0;
+}

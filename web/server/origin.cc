@@ -1,0 +1,37 @@
+#include "web/server/origin.h"
+
+#include <cctype>
+#include <string>
+
+namespace folio::web {
+
+namespace {
+
+std::string Lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+// "host:80" over plain HTTP and "host:443" over TLS are the host itself.
+std::string WithoutDefaultPort(std::string hostPort, bool tls) {
+  const std::string port = tls ? ":443" : ":80";
+  if (hostPort.size() > port.size() && hostPort.compare(hostPort.size() - port.size(), port.size(), port) == 0) {
+    hostPort.resize(hostPort.size() - port.size());
+  }
+  return hostPort;
+}
+
+}  // namespace
+
+bool SameOrigin(std::string_view origin, std::string_view host, bool tls) {
+  if (origin.empty() || host.empty()) return false;
+  const std::string scheme = tls ? "https://" : "http://";
+  std::string o = Lower(origin);
+  if (o.rfind(scheme, 0) != 0) return false;
+  std::string rest = o.substr(scheme.size());
+  if (rest.find('/') != std::string::npos) return false;
+  return WithoutDefaultPort(rest, tls) == WithoutDefaultPort(Lower(host), tls);
+}
+
+}  // namespace folio::web

@@ -1,0 +1,226 @@
+#include "web/server/seat.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <filesystem>
+
+namespace folio::web {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+namespace {
+
+std::string ServerNote(const Json& body) { return Json{{"server", body}}.dump(); }
+
+}  // namespace
+
+Seat::Seat(int number, std::string token)
+    : number_(number), token_(std::move(token)), lastActivity_(std::chrono::steady_clock::now()) {}
+
+Seat::~Seat() { host_.Stop(0); }
+
+bool Seat::Start(const SeatConfig& config, std::string* error) {
+  char name[32];
+  std::snprintf(name, sizeof name, "%s-%02d", config.machinePrefix.c_str(), number_);
+  machine_ = name;
+  root_ = (fs::path(config.seatsDir) / ("seat-" + std::to_string(number_))).string();
+  std::error_code ec;
+  fs::create_directories(root_, ec);
+  if (!ec) {
+    fs::copy(config.workstation, root_, fs::copy_options::recursive | fs::copy_options::skip_existing, ec);
+  }
+  if (ec) {
+    *error = "cannot lay out the workstation " + root_ + ": " + ec.message();
+    return false;
+  }
+  std::vector<std::string> argv = {config.layouthost, "--plugin", config.plugin, "--root", root_,
+                                   "--machine", machine_};
+  if (!config.clock.empty()) {
+    argv.push_back("--clock");
+    argv.push_back(config.clock);
+  }
+  argv.push_back("serve");
+  return host_.Start(
+      argv, {}, [this](const std::string& line) { OnHostLine(line); },
+      [this](const std::string& how) { OnHostEnd(how); }, error);
+}
+
+Seat::State Seat::state() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return state_;
+}
+
+std::string Seat::crashMessage() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return crashMessage_;
+}
+
+std::chrono::steady_clock::time_point Seat::lastActivity() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return lastActivity_;
+}
+
+bool Seat::Attached() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return attachedKey_ != nullptr;
+}
+
+void Seat::Attach(const void* key, Sink sink, Sink drop) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (attachedKey_ != nullptr && attachedKey_ != key && drop_) {
+    drop_(ServerNote({{"seat", "moved"}, {"message", "This workstation was opened in another window."}}));
+  }
+  attachedKey_ = key;
+  sink_ = std::move(sink);
+  drop_ = std::move(drop);
+  lastActivity_ = std::chrono::steady_clock::now();
+  if (state_ == State::kCrashed) sink_(ServerNote({{"seat", "crashed"}, {"message", crashMessage_}}));
+}
+
+void Seat::Detach(const void* key) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (attachedKey_ != key) return;
+  attachedKey_ = nullptr;
+  sink_ = nullptr;
+  drop_ = nullptr;
+}
+
+void Seat::Deliver(const std::string& text) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (sink_) sink_(text);
+}
+
+bool Seat::Send(const std::string& line) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (state_ != State::kLive) return false;
+    lastActivity_ = std::chrono::steady_clock::now();
+  }
+  return host_.Send(line);
+}
+
+void Seat::OnHostLine(const std::string& line) {
+  Json answer = Json::parse(line, nullptr, false);
+  if (answer.is_object()) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    heard_ = true;
+    answered_.notify_all();
+    if (auto w = answer.find("waiting"); w != answer.end() && w->is_string()) waiting_ = *w;
+    if (auto m = answer.find("message"); m != answer.end()) {
+      messageButtons_.clear();
+      if (m->is_object() && m->contains("buttons") && (*m)["buttons"].is_array()) {
+        for (const Json& b : (*m)["buttons"]) {
+          if (b.is_string()) messageButtons_.push_back(b);
+        }
+      }
+    }
+    if (auto d = answer.find("documents"); d != answer.end() && d->is_object()) {
+      openDocuments_.clear();
+      if (d->contains("open") && (*d)["open"].is_array()) {
+        for (const Json& doc : (*d)["open"]) {
+          if (doc.is_object() && doc.contains("name") && doc["name"].is_string()) {
+            openDocuments_.push_back(doc["name"]);
+          }
+        }
+      }
+    }
+    if (auto id = answer.find("id"); id != answer.end() && id->is_string()) {
+      const std::string idText = *id;
+      if (idText.rfind("seat:", 0) == 0) {
+        ownAnswers_[idText] = line;
+        answered_.notify_all();
+      }
+    }
+  }
+  Deliver(line);
+}
+
+void Seat::OnHostEnd(const std::string& how) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  answered_.notify_all();
+  if (state_ != State::kLive) {
+    state_ = State::kEnded;
+    return;
+  }
+  state_ = State::kCrashed;
+  crashMessage_ = "The layout host of workstation " + machine_ + " " + how +
+                  ". Changes since the last save are lost. Log in again to start a new workstation.";
+  std::fprintf(stderr, "folio-web: seat %d (%s): the host %s\n", number_, machine_.c_str(), how.c_str());
+  if (sink_) sink_(ServerNote({{"seat", "crashed"}, {"message", crashMessage_}}));
+}
+
+std::string Seat::Call(const std::string& cmdJson, int timeoutMillis) {
+  std::string id;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    id = "seat:" + std::to_string(++nextOwnId_);
+  }
+  Json command = Json::parse(cmdJson);
+  command["id"] = id;
+  if (!host_.Send(command.dump())) return {};
+  std::unique_lock<std::mutex> lock(mutex_);
+  answered_.wait_for(lock, std::chrono::milliseconds(timeoutMillis),
+                     [&] { return ownAnswers_.count(id) > 0 || state_ == State::kCrashed || state_ == State::kEnded; });
+  auto it = ownAnswers_.find(id);
+  if (it == ownAnswers_.end()) return {};
+  std::string answer = it->second;
+  ownAnswers_.erase(it);
+  return answer;
+}
+
+void Seat::End(int graceMillis) {
+  std::vector<std::string> documents;
+  {
+    // A host that is still starting is given time to say what it has open.
+    std::unique_lock<std::mutex> lock(mutex_);
+    answered_.wait_for(lock, std::chrono::seconds(20), [&] { return heard_ || state_ != State::kLive; });
+    if (state_ != State::kLive) {
+      state_ = state_ == State::kCrashed ? State::kCrashed : State::kEnded;
+    } else {
+      state_ = State::kEnding;
+      documents = openDocuments_;
+    }
+  }
+  auto settle = [&] {
+    // A message box gets its first button (the save's "Yes", an "OK"); a modal dialog (the login, a
+    // page dialog left open) is cancelled.
+    for (int round = 0; round < 8; ++round) {
+      std::string waiting;
+      std::string button;
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        waiting = waiting_;
+        if (!messageButtons_.empty()) button = messageButtons_.front();
+      }
+      if (waiting == "message") {
+        Call(Json{{"cmd", "answer"}, {"button", button.empty() ? "OK" : button}}.dump(), 20000);
+      } else if (waiting == "dialog") {
+        Call(R"({"cmd":"press","item":2})", 20000);
+      } else {
+        return;
+      }
+    }
+  };
+  if (state() == State::kEnding) {
+    settle();
+    for (const std::string& name : documents) {
+      Call(Json{{"cmd", "front"}, {"name", name}}.dump(), 20000);
+      settle();
+      Call(R"({"cmd":"save"})", 60000);
+      settle();
+      Call(R"({"cmd":"close"})", 20000);
+      settle();
+    }
+  }
+  host_.Stop(graceMillis);
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (state_ == State::kEnding) state_ = State::kEnded;
+  // A browser still attached (the seat ended when idle, or the server stops) is told.
+  if (sink_ && state_ == State::kEnded) {
+    sink_(ServerNote({{"seat", "ended"}, {"message", "The workstation was ended: its pages were saved and given back."}}));
+  }
+}
+
+}  // namespace folio::web

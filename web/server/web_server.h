@@ -1,0 +1,60 @@
+// The HTTP and WebSocket side of folio-web (civetweb): the front end's files, the seat request that
+// hands out the session cookie, and the WebSocket that carries one seat's protocol lines.
+//
+//   GET  /, /app.css, /js/*.js, /dialogs.json   the front end, from memory (assets.h)
+//   POST /seat      the seat of the request's cookie, or a new one with its cookie (Set-Cookie):
+//                   200 {"seat":N,"machine":"WEB-01","new":bool}; 503 {"error":"all seats busy"}
+//   GET  /ws        WebSocket of the cookie's seat: text frames are serve protocol lines both ways,
+//                   plus the server's own notes {"server":{...}} and the browser's {"server":"logout"}
+#ifndef FOLIOSET_WEB_SERVER_WEB_SERVER_H_
+#define FOLIOSET_WEB_SERVER_WEB_SERVER_H_
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "web/server/seat_table.h"
+
+struct mg_context;
+struct mg_connection;
+
+namespace folio::web {
+
+struct ServerOptions {
+  std::string bind = "127.0.0.1";
+  int port = 8080;
+  std::string certificate;  // PEM with the key; TLS when set
+  int threads = 24;
+};
+
+// Longest WebSocket message taken from a browser; a longer one closes the connection.
+inline constexpr size_t kMaxMessageBytes = 64 * 1024;
+
+class WebServer {
+ public:
+  explicit WebServer(SeatTable* seats) : seats_(seats) {}
+  ~WebServer();
+
+  // Starts listening. False with a message (the port taken, a certificate that does not load).
+  bool Start(const ServerOptions& options, std::string* error);
+  void Stop();
+  // The address to open in a browser.
+  std::string Address() const;
+
+  // civetweb's entries (public for the C callbacks).
+  int HandleHttp(::mg_connection* conn);
+  int HandleWsConnect(const ::mg_connection* conn);
+  void HandleWsReady(::mg_connection* conn);
+  int HandleWsData(::mg_connection* conn, int flags, char* data, size_t length);
+  void HandleWsClose(const ::mg_connection* conn);
+
+ private:
+  SeatTable* seats_;
+  mg_context* context_ = nullptr;
+  bool tls_ = false;
+  std::string address_;
+};
+
+}  // namespace folio::web
+
+#endif  // FOLIOSET_WEB_SERVER_WEB_SERVER_H_
