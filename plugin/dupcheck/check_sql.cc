@@ -12,18 +12,6 @@ constexpr DialectTexts kDeletePage = {"delete from duplicacycheck where editionc
                                       "delete from duplicacycheck where editioncode='{E}' and pageno='{P}'",
                                       "delete from duplicacycheck where editioncode='{E}' and pageno='{P}'"};
 
-// The current time is each server's own expression; the rest is the same text.
-constexpr DialectTexts kInsertRow = {
-    "insert into duplicacycheck(editioncode, pageno, BoxUniqueID,Matter,storydate) values ({E} , {P} , {B} , "
-    "'{T}', getdate())",
-    "insert into duplicacycheck(editioncode, pageno, BoxUniqueID,Matter,storydate) values ({E} , {P} , {B} , "
-    "'{T}', sysdate)",
-    "insert into duplicacycheck(editioncode, pageno, BoxUniqueID,Matter,storydate) values ({E} , {P} , {B} , "
-    "'{T}', now())"};
-
-constexpr DialectTexts kLastRowId = {"select scope_identity()", "select duplicacycheck_seq.currval from dual",
-                                     "select last_insert_id()"};
-
 // Oracle's purge compares with midnight at the start of the work day.
 constexpr DialectTexts kPurge = {"delete from duplicacycheck where storydate <'{W} 04:00:00'",
                                  "delete from duplicacycheck where storydate <to_date('{W}','dd-mm-yyyy')",
@@ -72,13 +60,6 @@ std::string DeletePage(const DbDialect& d, const std::string& edition, const std
   return Build(kDeletePage, d, edition, page);
 }
 
-std::string InsertRow(const DbDialect& d, const std::string& edition, const std::string& page,
-                      const std::string& boxId, const std::string& matter) {
-  return Build(kInsertRow, d, edition, page, boxId, matter);
-}
-
-std::string LastRowId(const DbDialect& d) { return std::string(db::Pick(kLastRowId, d)); }
-
 std::string Purge(const DbDialect& d, const std::string& workDate) {
   return Build(kPurge, d, "", "", "", "", workDate);
 }
@@ -105,6 +86,7 @@ std::string StoredMatter(const DbDialect& d, const std::string& edition, const s
 
 std::string InsertRows(const DbDialect& d, const std::string& edition, const std::string& page,
                        const std::vector<std::pair<std::string, std::string>>& rows, int window) {
+  // The current time is each server's own expression; the rest is the same text.
   static constexpr DialectTexts kNow = {"getdate()", "sysdate", "now()"};
   const std::string head = db::SqlNumber(edition) + " , " + db::SqlNumber(page) + " , ";
   const std::string tail = ", " + std::string(db::Pick(kNow, d)) + ", " + std::to_string(window) + ")";
@@ -143,13 +125,19 @@ std::string DeletePagePrints(const DbDialect& d, const std::string& edition, con
   return Build(kTexts, d, edition, page);
 }
 
-std::string OldestRow() { return "select min(id) from duplicacycheck"; }
+std::string DeadRows(const DbDialect& d, size_t limit) {
+  static constexpr DialectTexts kTexts = {
+      "select top {N} checkid from duplicacyprint where checkid<(select coalesce(min(id),{MAX}) from "
+      "duplicacycheck) group by checkid order by checkid",
+      "select checkid from (select checkid from duplicacyprint where checkid<(select coalesce(min(id),{MAX}) "
+      "from duplicacycheck) group by checkid order by checkid) where rownum<={N}",
+      "select checkid from duplicacyprint where checkid<(select coalesce(min(id),{MAX}) from duplicacycheck) "
+      "group by checkid order by checkid limit {N}"};
+  return db::Fill(db::Pick(kTexts, d), {{"N", std::to_string(limit)}, {"MAX", "9223372036854775807"}});
+}
 
-std::string DeleteDeadPrints(const DbDialect& d, const std::string& below, size_t limit) {
-  static constexpr DialectTexts kTexts = {"delete top ({N}) from duplicacyprint where checkid<{B}",
-                                          "delete from duplicacyprint where checkid<{B} and rownum<={N}",
-                                          "delete from duplicacyprint where checkid<{B} limit {N}"};
-  return db::Fill(db::Pick(kTexts, d), {{"B", db::SqlNumber(below)}, {"N", std::to_string(limit)}});
+std::string DeletePrintsOf(const std::string& ids) {
+  return "delete from duplicacyprint where checkid in (" + ids + ")";
 }
 
 std::string EditionWindows(const std::string& edition) {

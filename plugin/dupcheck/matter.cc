@@ -77,22 +77,22 @@ void PurgeOldRows(void* connection, const std::string& workDate) {
     db::Statement purge(connection, "C10");
     purge.Execute(sql::Purge(State().dialect, workDate));
   }
-  DeleteDeadPrints(connection, kDeadPrintsPerCheck);
+  DeleteDeadPrints(connection, kDeadRowsPerCheck);
 }
 
-void DeleteDeadPrints(void* connection, size_t limit) {
-  std::string oldest;
+void DeleteDeadPrints(void* connection, size_t rows) {
+  std::string ids;
   {
     db::Statement read(connection, "C10");
-    if (!Succeeded(read.Execute(sql::OldestRow()))) return;
-    read.BindText(1, &oldest, 21);
-    int16_t rc = read.Fetch();
-    if (rc != db::kSqlSuccess && rc != db::kSqlSuccessWithInfo) return;
+    if (!Succeeded(read.Execute(sql::DeadRows(State().dialect, rows)))) return;
+    std::string id;
+    read.BindText(1, &id, 21);
+    for (int16_t rc = read.Fetch(); rc == db::kSqlSuccess || rc == db::kSqlSuccessWithInfo; rc = read.Fetch())
+      ids += (ids.empty() ? "" : ",") + db::SqlNumber(id);
   }
-  // No rows at all: every fingerprint is dead.
-  if (oldest.empty()) oldest = "9223372036854775807";
+  if (ids.empty()) return;
   db::Statement remove(connection, "C10");
-  remove.Execute(sql::DeleteDeadPrints(State().dialect, oldest, limit));
+  remove.Execute(sql::DeletePrintsOf(ids));
 }
 
 bool FindPieceLiteral(void* connection, const SearchRequest& request, size_t box, const Piece& piece,

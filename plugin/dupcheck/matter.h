@@ -26,15 +26,15 @@ struct BoxText {
 bool StorePageRows(uint32_t edition, uint32_t page, const std::vector<BoxText>& boxes,
                    int guarantee = GuaranteeFor(10, 50));
 
-// Fingerprints of rows that are gone, deleted at each check: the purge of a day's rows does not
-// wait for its fingerprints, which follow over the day's first checks.
-inline constexpr size_t kDeadPrintsPerCheck = 20000;
+// Rows whose fingerprints are deleted at each check after the purge: the purge of a day's rows
+// does not wait for their fingerprints, which follow over the day's first checks.
+inline constexpr size_t kDeadRowsPerCheck = 100;
 
 // Deletes the rows of work days before workDate (yyyy-mm-dd; Oracle dd-mm-yyyy) on the connection,
-// then one step of the dead fingerprints.
+// then one step of the fingerprints of rows that are gone.
 void PurgeOldRows(void* connection, const std::string& workDate);
-// Deletes at most `limit` fingerprints whose rows are gone (below the oldest row kept).
-void DeleteDeadPrints(void* connection, size_t limit);
+// Deletes the fingerprints of at most `rows` rows that are gone (the oldest first).
+void DeleteDeadPrints(void* connection, size_t rows);
 
 struct SearchRequest {
   uint32_t edition = 0;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "plugin/db/statement.h"
+#include "plugin/db/transaction.h"
 #include "plugin/dupcheck/check_sql.h"
 #include "plugin/dupcheck/matter.h"
 #include "tests/plugin/db/db_test_support.h"
@@ -140,21 +141,22 @@ TEST_F(DupCheckTest, APageIsStoredWholeOrNotAtAll) {
 }
 
 TEST_F(DupCheckTest, ThePurgeLeavesTheFingerprintsToLaterSteps) {
-  const std::string old = "yesterday's page: its row goes with the purge and its fingerprints in steps after it";
+  const std::string old = "yesterday's page: its rows go with the purge and their fingerprints in steps after it";
   const std::string today = "the page passed today keeps its row and its fingerprints through the purge";
-  ASSERT_TRUE(StorePageRows(kEdition, 6, {Box(1, old)}));
+  ASSERT_TRUE(StorePageRows(kEdition, 6, {Box(1, old), Box(2, old + " and a second box")}));
   ASSERT_TRUE(Run("update duplicacycheck set storydate='2026-12-05 03:59:59' where pageno=6"));
   ASSERT_TRUE(StorePageRows(kEdition, 7, {Box(1, today)}));
-  const std::string todays =
-      Value("select count(*) from duplicacyprint p join duplicacycheck d on d.id=p.checkid where d.pageno=7");
-  const int all = std::stoi(Value("select count(*) from duplicacyprint"));
-  ASSERT_GT(all - std::stoi(todays), 2);
+  auto prints = [&](const char* where) {
+    return Value(std::string("select count(*) from duplicacyprint p join duplicacycheck d on d.id=p.checkid ") +
+                 where);
+  };
+  const std::string todays = prints("where d.pageno=7"), secondBox = prints("where d.pageno=6 and d.BoxUniqueID=2");
   {
     db::Statement purge(db::MainConnection(), "C10");
     ASSERT_EQ(purge.Execute(sql::Purge(DbDialect::kMySql, "2026-12-05")), db::kSqlSuccess);
   }
-  DeleteDeadPrints(db::MainConnection(), 2);  // a step at a time
-  EXPECT_EQ(Value("select count(*) from duplicacyprint"), std::to_string(all - 2));
+  DeleteDeadPrints(db::MainConnection(), 1);  // a row at a time, the oldest first
+  EXPECT_EQ(Value("select count(*) from duplicacyprint"), std::to_string(std::stoi(todays) + std::stoi(secondBox)));
   PurgeOldRows(db::MainConnection(), "2026-12-05");  // the check's purge with its step: the rest
   EXPECT_EQ(Value("select count(*) from duplicacycheck"), "1");
   EXPECT_EQ(Value("select count(*) from duplicacyprint"), todays);
@@ -162,6 +164,27 @@ TEST_F(DupCheckTest, ThePurgeLeavesTheFingerprintsToLaterSteps) {
   std::vector<Hit> hits = SearchIndexed(db::MainConnection(), Request(9, {Box(1, today), Box(2, old)}));
   ASSERT_EQ(hits.size(), 2u);
   for (const Hit& hit : hits) EXPECT_EQ(std::pair(hit.box, hit.pageNo), std::pair(size_t{0}, std::string("7")));
+}
+
+// A page being stored while a check deletes dead fingerprints keeps its own: the rows it has not
+// committed yet are not taken for rows that are gone, even when no other row is left.
+TEST_F(DupCheckTest, APageBeingStoredKeepsItsFingerprints) {
+  const std::string text = "a page passed at the moment another workstation's check cleans up after the purge";
+  db::OwnConnection other;
+  ASSERT_TRUE(other.open());
+  {
+    db::Transaction storing(other.handle());
+    ASSERT_TRUE(storing.ok());
+    db::Statement insert(other.handle(), "T1");
+    ASSERT_EQ(insert.Execute(sql::InsertRows(DbDialect::kMySql, "1", "5", {{"3", text}}, 13)), db::kSqlSuccess);
+    db::Statement print(other.handle(), "T2");
+    ASSERT_EQ(print.Execute("insert into duplicacyprint select 1,7,id,0,0,0 from duplicacycheck where pageno=5"),
+              db::kSqlSuccess);
+    DeleteDeadPrints(db::MainConnection(), 100);  // sees neither the row nor its fingerprint
+    ASSERT_TRUE(storing.Commit());
+  }
+  EXPECT_EQ(Value("select count(*) from duplicacyprint"), "1");
+  EXPECT_EQ(Messages(), "");  // nor waited for the page's locks
 }
 
 // Text of letters and blanks drawn at random: no run of ten characters stands in two such texts

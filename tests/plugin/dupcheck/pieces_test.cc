@@ -135,15 +135,12 @@ TEST(CheckStatementTest, EveryDialect) {
   } kCases[] = {
       {"delete", 'M', sql::DeletePage(Dialect('M'), "1", "3"),
        "delete from duplicacycheck where editioncode='1' and pageno='3'"},
-      {"insert", 'M', sql::InsertRow(Dialect('M'), "1", "3", "17", "a\\b \xe9"),
-       "insert into duplicacycheck(editioncode, pageno, BoxUniqueID,Matter,storydate) values (1 , 3 , 17 , "
-       "'a\\\\b \xe9', now())"},
-      {"insert", 'S', sql::InsertRow(Dialect('S'), "1", "3", "17", "a\\b"),
-       "insert into duplicacycheck(editioncode, pageno, BoxUniqueID,Matter,storydate) values (1 , 3 , 17 , "
-       "'a\\b', getdate())"},
-      {"insert", 'O', sql::InsertRow(Dialect('O'), "1", "3", "17", "x"),
-       "insert into duplicacycheck(editioncode, pageno, BoxUniqueID,Matter,storydate) values (1 , 3 , 17 , "
-       "'x', sysdate)"},
+      {"insert", 'M', sql::InsertRows(Dialect('M'), "1", "3", {{"17", "a\\b \xe9"}}, 13),
+       "insert into duplicacycheck(editioncode, pageno, BoxUniqueID,Matter,storydate,printwindow) values (1 , 3 , "
+       "17 , 'a\\\\b \xe9', now(), 13)"},
+      {"insert", 'S', sql::InsertRows(Dialect('S'), "1", "3", {{"17", "a\\b"}}, 13),
+       "insert into duplicacycheck(editioncode, pageno, BoxUniqueID,Matter,storydate,printwindow) values (1 , 3 , "
+       "17 , 'a\\b', getdate(), 13)"},
       {"purge", 'M', sql::Purge(Dialect('M'), "2026-12-05"),
        "delete from duplicacycheck where storydate <'2026-12-05 04:00:00'"},
       {"purge", 'S', sql::Purge(Dialect('S'), "2026-12-05"),
@@ -207,12 +204,17 @@ TEST(CheckStatementTest, EveryDialect) {
       {"page prints O", sql::DeletePagePrints(Dialect('O'), "1", "3"),
        "delete from duplicacyprint where checkid in (select id from duplicacycheck where editioncode=1 and "
        "pageno=3)"},
-      {"dead M", sql::DeleteDeadPrints(Dialect('M'), "120", 500),
-       "delete from duplicacyprint where checkid<120 limit 500"},
-      {"dead S", sql::DeleteDeadPrints(Dialect('S'), "120", 500),
-       "delete top (500) from duplicacyprint where checkid<120"},
-      {"dead O", sql::DeleteDeadPrints(Dialect('O'), "120", 500),
-       "delete from duplicacyprint where checkid<120 and rownum<=500"},
+      {"dead M", sql::DeadRows(Dialect('M'), 100),
+       "select checkid from duplicacyprint where checkid<(select coalesce(min(id),9223372036854775807) from "
+       "duplicacycheck) group by checkid order by checkid limit 100"},
+      {"dead S", sql::DeadRows(Dialect('S'), 100),
+       "select top 100 checkid from duplicacyprint where checkid<(select coalesce(min(id),9223372036854775807) "
+       "from duplicacycheck) group by checkid order by checkid"},
+      {"dead O", sql::DeadRows(Dialect('O'), 100),
+       "select checkid from (select checkid from duplicacyprint where checkid<(select "
+       "coalesce(min(id),9223372036854775807) from duplicacycheck) group by checkid order by checkid) where "
+       "rownum<=100"},
+      {"dead prints", sql::DeletePrintsOf("4,5"), "delete from duplicacyprint where checkid in (4,5)"},
       {"first", sql::FirstRowHolding("1", "3", "17", "a'b"),
        "select pageno,BoxUniqueID from duplicacycheck where editioncode=1 and instr(Matter,'a''b')<>0 and not "
        "(pageno=3 and BoxUniqueID=17) order by pageno,BoxUniqueID limit 1"},
