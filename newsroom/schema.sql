@@ -364,7 +364,7 @@ ALTER TABLE duplicacycheck ADD COLUMN IF NOT EXISTS printwindow SMALLINT NULL,
 -- none): a lookup finds a fingerprint with the 8 characters after it by the key, and compares the
 -- 8 before on the rows the key finds. Written with its row in one transaction. No foreign key: a page passed again
 -- deletes its rows' fingerprints by checkid first, and the fingerprints of the rows that the
--- day's purge deleted go those of a hundred rows at a time at the following checks (by checkid
+-- day's purge deleted go those of fifty rows at a time at the following checks (by checkid
 -- below the oldest row kept), so that the first check of a day does not wait for millions of
 -- deletions.
 -- A fingerprint without its row is never a hit: the check reads the rows first.

@@ -25,8 +25,9 @@ namespace folio::dupcheck {
 
 inline constexpr size_t kPrintLength = 4;
 inline constexpr size_t kContextLength = 8;
-// The shortest guarantee a row is stored with: shorter ones would keep a fingerprint at nearly
-// every position.
+// The shortest guarantee a row is stored with. Every character less keeps more fingerprints (at
+// 16 one position in seven); the few pieces shorter than it (under the default settings a box's
+// last piece of 10 to 15 characters) are looked for by the literal condition instead.
 inline constexpr int kShortestGuarantee = 16;
 
 // The fingerprint and its context as the database keeps them: 32 bits of each hash (two runs that

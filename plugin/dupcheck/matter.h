@@ -28,7 +28,7 @@ bool StorePageRows(uint32_t edition, uint32_t page, const std::vector<BoxText>& 
 
 // Rows whose fingerprints are deleted at each check after the purge: the purge of a day's rows
 // does not wait for their fingerprints, which follow over the day's first checks.
-inline constexpr size_t kDeadRowsPerCheck = 100;
+inline constexpr size_t kDeadRowsPerCheck = 50;
 
 // Deletes the rows of work days before workDate (yyyy-mm-dd; Oracle dd-mm-yyyy) on the connection,
 // then one step of the fingerprints of rows that are gone.
