@@ -11,6 +11,7 @@
 // (FOLIO_DB_BUFFER_POOL=2G: the rows and fingerprints of a 1000-page day take about 1.5 GB),
 // as a newsroom's server would have. The text is built from a
 // vocabulary of 5000 words with the frequencies of natural text.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -103,9 +104,16 @@ int main(int argc, char** argv) {
   request.edition = 1;
   request.page = page;
   request.boxes = day.pages[page - 1];
-  start = Clock::now();
-  dupcheck::StorePageRows(1, page, request.boxes);
-  std::printf("store of the checked page again: %.0f ms\n", 1000 * Seconds(start));
+  // Storing again: the best of three, as the machine's other work allows.
+  double storeBest = 1e9;
+  for (int run = 0; run < 3; ++run) {
+    start = Clock::now();
+    dupcheck::StorePageRows(1, page, request.boxes);
+    storeBest = std::min(storeBest, Seconds(start));
+  }
+  std::printf("store of the checked page again: %.0f ms (%s fingerprints)\n", 1000 * storeBest,
+              Value("select count(*) from duplicacyprint p join duplicacycheck d on d.id=p.checkid where "
+                    "d.pageno=" + std::to_string(page)).c_str());
 
   size_t pieces = 0;
   for (const auto& b : request.boxes) pieces += dupcheck::CutPieces(b.text, 10, 50).size();
