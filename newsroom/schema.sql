@@ -361,8 +361,8 @@ ALTER TABLE duplicacycheck ADD COLUMN IF NOT EXISTS printwindow SMALLINT NULL,
 -- scanning every row: of every window of printwindow hashes of 4 characters the smallest, with its
 -- position in Matter and the hashes of the 8 characters before and after it (32 bits of each; 0
 -- where Matter has
--- none): a lookup finds a fingerprint with the 8 characters after it by the key, and compares the
--- 8 before on the rows the key finds. Written with its row in one transaction. No foreign key: a page passed again
+-- none): a lookup finds a fingerprint by the key with as much of its context as the piece holds.
+-- Written with its row in one transaction. No foreign key: a page passed again
 -- deletes its rows' fingerprints by checkid first, and the fingerprints of the rows that the
 -- day's purge deleted go those of fifty rows at a time at the following checks (by checkid
 -- below the oldest row kept), so that the first check of a day does not wait for millions of
@@ -375,7 +375,7 @@ CREATE TABLE IF NOT EXISTS duplicacyprint (
   pos         INT    NOT NULL,
   hashbefore  INT    NOT NULL,
   hashafter   INT    NOT NULL,
-  PRIMARY KEY (editioncode, printhash, hashafter, checkid, pos),
+  PRIMARY KEY (editioncode, printhash, hashafter, hashbefore, checkid, pos),
   KEY duplicacyprint_row (checkid)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1;
 

@@ -3,10 +3,10 @@
 // that answer each candidate's page, box and text at the place found; the candidates are then
 // compared with the pieces here, byte for byte.
 //
-// A piece at least as long as the guarantee of every row of the edition is asked for by the
-// fingerprints of its own windows, which every row holding it has kept at the same places: the
-// least frequent on the page with the 8 characters after it by the key, a second one with it when
-// the piece holds two. A shorter piece (or one holding a zero byte, or any piece while rows stored
+// A piece at least as long as the guarantee of every row of the edition is asked for by one of the
+// fingerprints of its own windows, which every row holding it has kept at the same place: one with
+// the 8 characters before and after it where the piece holds them, found by the whole key. A
+// shorter piece (or one holding a zero byte, or any piece while rows stored
 // without fingerprints remain) is looked for by the literal condition, under MariaDB in the order
 // of page and box until the first row that holds it.
 #include <algorithm>
@@ -45,16 +45,12 @@ struct PagePiece {
 };
 
 // Where to look for a piece: the fingerprint `first` at `offset` in the piece with the hashes of
-// its context where the piece holds it (else 0), and when `paired`, also `second` with its
-// following context at `offset + distance`.
+// its context where the piece holds it (else 0).
 struct Lookup {
   size_t piece = 0;
   int32_t first = 0;
   uint32_t offset = 0;
   int32_t before = 0, after = 0;
-  bool paired = false;
-  int32_t second = 0, secondAfter = 0;
-  int32_t distance = 0;
 };
 
 int64_t ToId(const std::string& text) { return std::strtoll(text.c_str(), nullptr, 10); }
@@ -82,86 +78,63 @@ std::map<uint32_t, int32_t> GuaranteedPrints(const std::string& text, int window
   return prints;
 }
 
-// What the fingerprint table is searched by: the fingerprint with its following context.
-int64_t SeekKey(int32_t hash, int32_t after) {
-  return static_cast<int64_t>(static_cast<uint64_t>(static_cast<uint32_t>(hash)) << 32 |
-                              static_cast<uint32_t>(after));
+// A fingerprint with the context the piece holds of it, as one number for counting on the page.
+uint64_t SeekKey(int32_t hash, int32_t before, int32_t after) {
+  auto bits = [](int32_t v) { return uint64_t{static_cast<uint32_t>(v)}; };
+  return (bits(hash) * 1000003 + bits(before)) * 1000003 + bits(after);
 }
 
-// The lookup of one piece for the rows of one window: its guaranteed fingerprints that the piece
-// holds the following context of first, the least frequent on the page first (a fair guess at the
-// least frequent in the day); two of them together when it has two.
+// The lookup of one piece for the rows of one window: of its guaranteed fingerprints, one that
+// the piece holds the most context of (the key then finds a run of up to 20 characters), the least
+// frequent on the page among those (a fair guess at the least frequent in the day).
 Lookup PlanLookup(size_t piece, const std::string& text, const std::map<uint32_t, int32_t>& prints,
-                  const std::unordered_map<int64_t, int>& onPage) {
-  std::vector<std::tuple<bool, int, uint32_t>> ranked;  // (without context after, frequency, position)
+                  const std::unordered_map<uint64_t, int>& onPage) {
+  std::vector<std::tuple<int, int, uint32_t>> ranked;  // (context missing, frequency, position)
   for (const auto& [pos, hash] : prints) {
-    const int32_t after = HashAfter(text, pos);
-    ranked.emplace_back(after == 0, onPage.at(SeekKey(hash, after)), pos);
+    const int32_t before = HashBefore(text, pos), after = HashAfter(text, pos);
+    ranked.emplace_back((after == 0 ? 2 : 0) + (before == 0 ? 1 : 0), onPage.at(SeekKey(hash, before, after)),
+                        pos);
   }
-  std::sort(ranked.begin(), ranked.end());
-  Lookup l;
-  l.piece = piece;
-  l.offset = std::get<2>(ranked[0]);
-  l.first = prints.at(l.offset);
-  l.before = HashBefore(text, l.offset);
-  l.after = HashAfter(text, l.offset);
-  if (ranked.size() > 1 && !std::get<0>(ranked[1])) {
-    const uint32_t pos = std::get<2>(ranked[1]);
-    l.paired = true;
-    l.second = prints.at(pos);
-    l.secondAfter = HashAfter(text, pos);
-    l.distance = static_cast<int32_t>(pos) - static_cast<int32_t>(l.offset);
-  }
-  return l;
+  const uint32_t pos = std::get<2>(*std::min_element(ranked.begin(), ranked.end()));
+  return {piece, prints.at(pos), pos, HashBefore(text, pos), HashAfter(text, pos)};
 }
 
-// Runs the lookups: a list joined to the fingerprints, by the whole key where the pieces hold the
-// context after the fingerprint, by the fingerprint alone where they do not; and to the rows, for
-// each candidate's box and its text where the piece would stand. Calls found(piece, box) for every
-// candidate whose text is the piece's, byte for byte.
+// Runs the lookups: a list joined to the fingerprints by as much of the key as the pieces hold,
+// and to the rows, for each candidate's box and its text where the piece would stand. Calls
+// found(piece, box) for every candidate whose text is the piece's, byte for byte.
 template <typename Found>
 void RunLookups(void* connection, const std::string& edition, const std::vector<PagePiece>& pieces,
                 const std::vector<Lookup>& lookups, Found found) {
   const std::string e = db::SqlNumber(edition);
-  enum Kind { kPaired, kKeyed, kBare };
+  enum Kind { kWhole, kAfter, kBare };
   std::vector<size_t> kinds[3];
   for (size_t i = 0; i < lookups.size(); ++i) {
     const Lookup& l = lookups[i];
-    kinds[l.paired ? kPaired : l.after != 0 ? kKeyed : kBare].push_back(i);
+    kinds[l.after == 0 ? kBare : l.before == 0 ? kAfter : kWhole].push_back(i);
   }
   // NOTE: straight_join keeps MariaDB from starting at a table: the list leads, each fingerprint is
-  // found by the key, the context before compared on the rows the key finds, the second of a pair
-  // checked by the whole key, and the row read by its id.
-  static const char* const kJoins[] = {
-      " and a.printhash=q.h and a.hashafter=q.ha and (q.hb=0 or a.hashbefore=q.hb) join duplicacyprint b on "
-      "b.editioncode={E} and b.printhash=q.h2 and b.hashafter=q.ha2 and b.checkid=a.checkid and b.pos=a.pos+q.d",
-      " and a.printhash=q.h and a.hashafter=q.ha and (q.hb=0 or a.hashbefore=q.hb)",
-      " and a.printhash=q.h and (q.hb=0 or a.hashbefore=q.hb)"};
-  for (int kind : {kPaired, kKeyed, kBare}) {
+  // found by the key, and the row read by its id.
+  static const char* const kJoins[] = {" and a.printhash=q.h and a.hashafter=q.ha and a.hashbefore=q.hb",
+                                       " and a.printhash=q.h and a.hashafter=q.ha",
+                                       " and a.printhash=q.h and (q.hb=0 or a.hashbefore=q.hb)"};
+  for (int kind : {kWhole, kAfter, kBare}) {
     const std::vector<size_t>& ids = kinds[kind];
     for (size_t from = 0; from < ids.size(); from += kLookupsPerStatement) {
       size_t to = std::min(ids.size(), from + kLookupsPerStatement);
       std::string list;
       for (size_t i = from; i < to; ++i) {
         const Lookup& l = lookups[ids[i]];
-        const int64_t values[] = {static_cast<int64_t>(ids[i]),
-                                  l.first,
-                                  l.before,
-                                  l.after,
-                                  l.second,
-                                  l.secondAfter,
-                                  l.distance,
-                                  l.offset,
+        const int64_t values[] = {static_cast<int64_t>(ids[i]), l.first, l.before, l.after, l.offset,
                                   static_cast<int64_t>(pieces[l.piece].piece.text.size())};
-        static const char* const kNames[] = {" n", " h", " hb", " ha", " h2", " ha2", " d", " o", " l"};
+        static const char* const kNames[] = {" n", " h", " hb", " ha", " o", " l"};
         list += i == from ? "select " : " union all select ";
-        for (size_t v = 0; v < 9; ++v)
+        for (size_t v = 0; v < 6; ++v)
           list += (v > 0 ? "," : "") + std::to_string(values[v]) + (i == from ? kNames[v] : "");
       }
       db::Statement s(connection, "C13");
       const std::string text =
           "select straight_join q.n,r.pageno,r.BoxUniqueID,substring(r.Matter,a.pos-q.o+1,q.l) from (" + list +
-          ") q join duplicacyprint a on a.editioncode=" + e + db::Fill(kJoins[kind], {{"E", e}}) +
+          ") q join duplicacyprint a on a.editioncode=" + e + kJoins[kind] +
           " join duplicacycheck r on r.id=a.checkid where a.pos>=q.o";
       if (!Fetched(s.Execute(text))) continue;
       int32_t n = 0, pageNo = 0;
@@ -229,13 +202,14 @@ std::vector<Hit> SearchIndexed(void* connection, const SearchRequest& request) {
   };
 
   std::vector<std::vector<std::map<uint32_t, int32_t>>> prints(pieces.size());  // per piece, per window
-  std::unordered_map<int64_t, int> onPage;
+  std::unordered_map<uint64_t, int> onPage;
   for (size_t i = 0; i < pieces.size(); ++i) {
     if (!byPrints(pieces[i].piece)) continue;
     for (int32_t w : windows) {
       prints[i].push_back(GuaranteedPrints(pieces[i].piece.text, w));
+      const std::string& text = pieces[i].piece.text;
       for (const auto& [pos, hash] : prints[i].back())
-        ++onPage[SeekKey(hash, HashAfter(pieces[i].piece.text, pos))];
+        ++onPage[SeekKey(hash, HashBefore(text, pos), HashAfter(text, pos))];
     }
   }
   std::vector<Lookup> lookups;
