@@ -1,13 +1,17 @@
 // The duplicate check of one 40-box page (boxes of about 2 KB) against a stored day of 100 pages,
-// by the literal statements and by the index of stored matter, on a private MariaDB database.
-// Prints both times, their ratio, the time to store a page, and whether the hit lists are equal.
+// by the literal statements and by the fingerprints of stored matter, on a private MariaDB
+// database. Prints both times, their ratio, the time to store a page, the size of the stored day
+// (rows and bytes on disk of the rows and of their fingerprints), whether the hit lists are equal,
+// and the first check of the next day (the purge of the whole stored day, then the page's check).
 //
-//   build/dupcheck_bench [pages] [boxes] [box length] [reuse]
+//   build/dupcheck_bench [pages] [boxes] [box length] [noliteral]
 //
-// "reuse" keeps the day stored by the last run (same sizes) instead of storing it again.
+// "noliteral" leaves out the literal statements (minutes at 1000 pages) and the comparison.
 // Runs its own private server (build/bench-db) with room for a day of pages in memory
-// (FOLIO_DB_BUFFER_POOL=512M), as a newsroom's server would have. The text is built from a
+// (FOLIO_DB_BUFFER_POOL=2G: the rows and fingerprints of a 1000-page day take about 1.5 GB),
+// as a newsroom's server would have. The text is built from a
 // vocabulary of 5000 words with the frequencies of natural text.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +33,30 @@ double Seconds(Clock::time_point from) { return std::chrono::duration<double>(Cl
 
 bool Shell(const std::string& command) { return std::system(command.c_str()) == 0; }
 
+std::string Value(const std::string& query) {
+  folio::db::Statement s(folio::db::MainConnection(), "B1");
+  std::string value;
+  if (s.Execute(query) != folio::db::kSqlSuccess) return "?";
+  s.BindText(1, &value, 64);
+  return s.Fetch() == folio::db::kSqlSuccess ? value : "?";
+}
+
+void Run(const std::string& statement) {
+  folio::db::Statement s(folio::db::MainConnection(), "B1");
+  s.Execute(statement);
+}
+
+// Rows and bytes on disk (data and keys, as the server counts its pages) of a table.
+void PrintSize(const char* table) {
+  Run(std::string("analyze table ") + table);
+  const std::string rows = Value(std::string("select count(*) from ") + table);
+  const std::string bytes = Value(
+      std::string("select data_length+index_length from information_schema.tables where table_schema=database() "
+                  "and table_name='") +
+      table + "'");
+  std::printf("%-15s %10s rows %8.1f MB\n", table, rows.c_str(), std::atof(bytes.c_str()) / (1 << 20));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -36,13 +64,13 @@ int main(int argc, char** argv) {
   const int pages = argc > 1 ? std::atoi(argv[1]) : 100;
   const int boxes = argc > 2 ? std::atoi(argv[2]) : 40;
   const size_t boxLength = argc > 3 ? std::strtoul(argv[3], nullptr, 10) : 2000;
+  const bool withLiteral = !(argc > 4 && std::string(argv[4]) == "noliteral");
   const std::string script = FOLIO_SOURCE_DIR "/newsroom/db.sh";
   const std::string dir = FOLIO_BINARY_DIR "/bench-db";
   const std::string dsn = "t_bench_dupcheck";
-  const bool reuse = argc > 4 && std::string(argv[4]) == "reuse";
-  if (!Shell("FOLIO_DB_BUFFER_POOL=512M FOLIO_DB_LOG_FILE=256M " + script + " start " + dir +
+  if (!Shell("FOLIO_DB_BUFFER_POOL=2G FOLIO_DB_LOG_FILE=512M " + script + " start " + dir +
              " >/dev/null") ||
-      (!reuse && !Shell(script + " newdb " + dir + " " + dsn + " --demo >/dev/null"))) {
+      !Shell(script + " newdb " + dir + " " + dsn + " --demo >/dev/null")) {
     std::fprintf(stderr, "cannot start the private database server under %s\n", dir.c_str());
     return 1;
   }
@@ -64,30 +92,36 @@ int main(int argc, char** argv) {
 
   testing::GeneratedDay day = testing::MakeDay(2026, pages, boxes, boxLength, 5000);
   auto start = Clock::now();
-  if (!reuse) {
-    for (size_t p = 0; p < day.pages.size(); ++p) {
-      if (!dupcheck::StorePageRows(1, static_cast<uint32_t>(p + 1), day.pages[p])) return 1;
-    }
-    double storeAll = Seconds(start);
-    std::printf("stored %d pages of %d boxes (about %zu characters each) in %.2f s: %.0f ms a page\n", pages,
-                boxes, boxLength, storeAll, 1000 * storeAll / pages);
+  for (size_t p = 0; p < day.pages.size(); ++p) {
+    if (!dupcheck::StorePageRows(1, static_cast<uint32_t>(p + 1), day.pages[p])) return 1;
   }
+  double storeAll = Seconds(start);
+  std::printf("stored %d pages of %d boxes (about %zu characters each) in %.2f s: %.0f ms a page\n", pages,
+              boxes, boxLength, storeAll, 1000 * storeAll / pages);
 
   const uint32_t page = static_cast<uint32_t>(pages / 2);
   dupcheck::SearchRequest request;
   request.edition = 1;
   request.page = page;
   request.boxes = day.pages[page - 1];
-  start = Clock::now();
-  dupcheck::StorePageRows(1, page, request.boxes);
-  std::printf("store of the checked page again: %.0f ms\n", 1000 * Seconds(start));
+  // Storing again: the best of three, as the machine's other work allows.
+  double storeBest = 1e9;
+  for (int run = 0; run < 3; ++run) {
+    start = Clock::now();
+    dupcheck::StorePageRows(1, page, request.boxes);
+    storeBest = std::min(storeBest, Seconds(start));
+  }
+  std::printf("store of the checked page again: %.0f ms (%s fingerprints)\n", 1000 * storeBest,
+              Value("select count(*) from duplicacyprint p join duplicacycheck d on d.id=p.checkid where "
+                    "d.pageno=" + std::to_string(page)).c_str());
 
   size_t pieces = 0;
   for (const auto& b : request.boxes) pieces += dupcheck::CutPieces(b.text, 10, 50).size();
-  // The literal statements take about a minute for the page: they run once; the index the best of
+  // The literal statements take minutes for the page: they run once; the fingerprints the best of
   // five runs.
   start = Clock::now();
-  std::vector<dupcheck::Hit> literal = dupcheck::SearchLiteral(db::MainConnection(), request);
+  std::vector<dupcheck::Hit> literal;
+  if (withLiteral) literal = dupcheck::SearchLiteral(db::MainConnection(), request);
   const double literalBest = Seconds(start);
   double indexedBest = 1e9;
   std::vector<dupcheck::Hit> indexed;
@@ -96,13 +130,33 @@ int main(int argc, char** argv) {
     indexed = dupcheck::SearchIndexed(db::MainConnection(), request);
     indexedBest = std::min(indexedBest, Seconds(start));
   }
-  std::printf("page %u: %zu pieces, %zu hits\n", page, pieces, literal.size());
-  std::printf("literal statements: %8.1f ms (%.2f ms a piece)\n", 1000 * literalBest,
-              1000 * literalBest / pieces);
-  std::printf("index of matter:    %8.1f ms\n", 1000 * indexedBest);
-  std::printf("ratio:              %8.1f x\n", literalBest / indexedBest);
-  std::printf("hit lists %s\n", literal == indexed ? "equal" : "DIFFER");
+  std::printf("page %u: %zu pieces, %zu hits\n", page, pieces, indexed.size());
+  if (withLiteral) {
+    std::printf("literal statements: %8.1f ms (%.2f ms a piece)\n", 1000 * literalBest,
+                1000 * literalBest / pieces);
+  }
+  std::printf("fingerprints:       %8.1f ms\n", 1000 * indexedBest);
+  if (withLiteral) std::printf("ratio:              %8.1f x\n", literalBest / indexedBest);
+  if (withLiteral) std::printf("hit lists %s\n", literal == indexed ? "equal" : "DIFFER");
+  PrintSize("duplicacycheck");
+  PrintSize("duplicacyprint");
+
+  // The next day: the whole stored day is a day old. The page is passed (stored, then checked),
+  // the check purging the old rows first.
+  Run("update duplicacycheck set storydate=storydate - interval 1 day");
+  const std::string workDate = Value("select date_format(now(),'%Y-%m-%d')");
+  start = Clock::now();
+  dupcheck::StorePageRows(1, page, request.boxes);
+  const double store = Seconds(start);
+  dupcheck::PurgeOldRows(db::MainConnection(), workDate);
+  const double purge = Seconds(start) - store;
+  std::vector<dupcheck::Hit> nextDay = dupcheck::SearchIndexed(db::MainConnection(), request);
+  std::printf("first check of the next day: %.0f ms (store %.0f ms, purge %.0f ms, search %.0f ms), %zu hits\n",
+              1000 * Seconds(start), 1000 * store, 1000 * purge, 1000 * (Seconds(start) - store - purge),
+              nextDay.size());
+  std::printf("fingerprints of purged rows left for later checks: %s\n",
+              Value("select count(*) from duplicacyprint where checkid<(select min(id) from duplicacycheck)").c_str());
   db::DropMainStatements();
   db::CloseConnection(&State().db.main);
-  return literal == indexed ? 0 : 2;
+  return !withLiteral || literal == indexed ? 0 : 2;
 }

@@ -343,26 +343,49 @@ CREATE TABLE IF NOT EXISTS duplicacycheck (
   matter2     TEXT     NULL,
   matter3     TEXT     NULL,
   storydate   DATETIME NULL,
+  printwindow SMALLINT NULL,
   PRIMARY KEY (id),
   KEY duplicacycheck_page (editioncode, pageno),
+  KEY duplicacycheck_order (editioncode, pageno, BoxUniqueID),
+  KEY duplicacycheck_window (editioncode, printwindow),
   KEY duplicacycheck_box (BoxUniqueID, pageno, editioncode),
   KEY duplicacycheck_date (storydate)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1;
 
--- The index of the stored matter that the duplicate check searches instead of scanning every row:
--- the 8 bytes of Matter that start at every position divisible by 4 (fewer at the end, padded with
--- zero bytes), as one number with the first byte highest and its top bit flipped (a signed number
--- in the order of the bytes), so that a shorter prefix is a range.
--- Written with its row in one transaction; deleting a row deletes its grams.
-CREATE TABLE IF NOT EXISTS duplicacygram (
-  editioncode INT                NOT NULL,
-  gram        BIGINT             NOT NULL,
-  checkid     BIGINT             NOT NULL,
-  pos         INT                NOT NULL,
-  PRIMARY KEY (editioncode, gram, checkid, pos),
-  KEY duplicacygram_row (checkid),
-  CONSTRAINT duplicacygram_row FOREIGN KEY (checkid) REFERENCES duplicacycheck (id) ON DELETE CASCADE
+-- printwindow: the window of the fingerprints a row was stored with (fingerprints.h); NULL for a
+-- row stored before the rows had fingerprints, which the check reads whole until the page is
+-- passed again or the day's purge takes it. The check reads the edition's windows by their key,
+-- and looks for a piece too short for the fingerprints in the order of page and box, stopping at
+-- the first row that holds it. Added to a database made with an older schema when this file is
+-- loaded again.
+ALTER TABLE duplicacycheck ADD COLUMN IF NOT EXISTS printwindow SMALLINT NULL,
+  ADD KEY IF NOT EXISTS duplicacycheck_order (editioncode, pageno, BoxUniqueID),
+  ADD KEY IF NOT EXISTS duplicacycheck_window (editioncode, printwindow);
+
+-- The fingerprints of the stored matter that the duplicate check looks pieces up by instead of
+-- scanning every row: of every window of printwindow hashes of 4 characters the smallest, with its
+-- position in Matter and the hashes of the 8 characters before and after it (32 bits of each; 0
+-- where Matter has
+-- none): a lookup finds a fingerprint by the key with as much of its context as the piece holds.
+-- Written with its row in one transaction. No foreign key: a page passed again
+-- deletes its rows' fingerprints by checkid first, and the fingerprints of the rows that the
+-- day's purge deleted go those of fifty rows at a time at the following checks (by checkid
+-- below the oldest row kept), so that the first check of a day does not wait for millions of
+-- deletions.
+-- A fingerprint without its row is never a hit: the check reads the rows first.
+CREATE TABLE IF NOT EXISTS duplicacyprint (
+  editioncode INT    NOT NULL,
+  printhash   INT    NOT NULL,
+  checkid     BIGINT NOT NULL,
+  pos         INT    NOT NULL,
+  hashbefore  INT    NOT NULL,
+  hashafter   INT    NOT NULL,
+  PRIMARY KEY (editioncode, printhash, hashafter, hashbefore, checkid, pos),
+  KEY duplicacyprint_row (checkid)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1;
+
+-- The index of an older schema: every fourth position of every row.
+DROP TABLE IF EXISTS duplicacygram;
 
 -- -------------------------------------------- centres and page transfer
 CREATE TABLE IF NOT EXISTS centers (

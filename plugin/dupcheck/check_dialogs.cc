@@ -103,14 +103,21 @@ void OpenHit(int32_t dialog, int32_t row) {
 void RemovePageText(uint32_t pageNo) {
   db::OwnConnection connection;
   if (!connection.open()) return;
+  const std::string edition = std::to_string(State().page.editionCode), page = std::to_string(pageNo);
+  {
+    db::Statement prints(connection.handle(), "TC1");
+    prints.Execute(dupcheck::sql::DeletePagePrints(State().dialect, edition, page));
+  }
   db::Statement remove(connection.handle(), "TC1");
-  remove.Execute(dupcheck::sql::CancelPage(State().dialect, std::to_string(State().page.editionCode),
-                                           std::to_string(pageNo)));
+  remove.Execute(dupcheck::sql::CancelPage(State().dialect, edition, page));
 }
 
 bool StoreAndCheckPage() {
   const CurrentPage& page = State().page;
-  if (!dupcheck::StorePageRows(page.editionCode, page.pageId, dupcheck::PageTextBoxes())) {
+  const int guarantee =
+      dupcheck::GuaranteeFor(settings::ReadProfileInt(settings::kDuplicacyCheckMinimunLength),
+                             settings::ReadProfileInt(settings::kDuplicacyCheckMaximumLength));
+  if (!dupcheck::StorePageRows(page.editionCode, page.pageId, dupcheck::PageTextBoxes(), guarantee)) {
     ShowWarning(
         "The page's text could not be stored for the duplicate check; the page's earlier rows are kept.",
         kTitle);

@@ -12,18 +12,6 @@ constexpr DialectTexts kDeletePage = {"delete from duplicacycheck where editionc
                                       "delete from duplicacycheck where editioncode='{E}' and pageno='{P}'",
                                       "delete from duplicacycheck where editioncode='{E}' and pageno='{P}'"};
 
-// The current time is each server's own expression; the rest is the same text.
-constexpr DialectTexts kInsertRow = {
-    "insert into duplicacycheck(editioncode, pageno, BoxUniqueID,Matter,storydate) values ({E} , {P} , {B} , "
-    "'{T}', getdate())",
-    "insert into duplicacycheck(editioncode, pageno, BoxUniqueID,Matter,storydate) values ({E} , {P} , {B} , "
-    "'{T}', sysdate)",
-    "insert into duplicacycheck(editioncode, pageno, BoxUniqueID,Matter,storydate) values ({E} , {P} , {B} , "
-    "'{T}', now())"};
-
-constexpr DialectTexts kLastRowId = {"select scope_identity()", "select duplicacycheck_seq.currval from dual",
-                                     "select last_insert_id()"};
-
 // Oracle's purge compares with midnight at the start of the work day.
 constexpr DialectTexts kPurge = {"delete from duplicacycheck where storydate <'{W} 04:00:00'",
                                  "delete from duplicacycheck where storydate <to_date('{W}','dd-mm-yyyy')",
@@ -72,13 +60,6 @@ std::string DeletePage(const DbDialect& d, const std::string& edition, const std
   return Build(kDeletePage, d, edition, page);
 }
 
-std::string InsertRow(const DbDialect& d, const std::string& edition, const std::string& page,
-                      const std::string& boxId, const std::string& matter) {
-  return Build(kInsertRow, d, edition, page, boxId, matter);
-}
-
-std::string LastRowId(const DbDialect& d) { return std::string(db::Pick(kLastRowId, d)); }
-
 std::string Purge(const DbDialect& d, const std::string& workDate) {
   return Build(kPurge, d, "", "", "", "", workDate);
 }
@@ -103,21 +84,76 @@ std::string StoredMatter(const DbDialect& d, const std::string& edition, const s
   return Build(kStoredMatter, d, edition, page, boxId);
 }
 
-std::string EditionRows(const std::string& edition) {
-  return "select id,pageno,BoxUniqueID from duplicacycheck where editioncode=" + db::SqlNumber(edition);
+std::string InsertRows(const DbDialect& d, const std::string& edition, const std::string& page,
+                       const std::vector<std::pair<std::string, std::string>>& rows, int window) {
+  // The current time is each server's own expression; the rest is the same text.
+  static constexpr DialectTexts kNow = {"getdate()", "sysdate", "now()"};
+  const std::string head = db::SqlNumber(edition) + " , " + db::SqlNumber(page) + " , ";
+  const std::string tail = ", " + std::string(db::Pick(kNow, d)) + ", " + std::to_string(window) + ")";
+  // NOTE: Oracle has no list of value rows; it inserts the rows of one select.
+  const bool oracle = d == DbDialect::kOracle;
+  std::string text = "insert into duplicacycheck(editioncode, pageno, BoxUniqueID,Matter,storydate,printwindow) ";
+  text += oracle ? "select * from (" : "values ";
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const std::string values =
+        head + db::SqlNumber(rows[i].first) + " , '" + db::SqlLiteralFor(d, rows[i].second) + "'" + tail;
+    if (oracle) {
+      text += (i == 0 ? "select " : " union all select ") + values.substr(0, values.size() - 1) + " from dual";
+    } else {
+      text += (i == 0 ? "(" : ",(") + values;
+    }
+  }
+  if (oracle) text += ")";
+  return text;
+}
+
+std::string PageRowIds(const std::string& edition, const std::string& page) {
+  return "select id,BoxUniqueID from duplicacycheck where editioncode=" + db::SqlNumber(edition) +
+         " and pageno=" + db::SqlNumber(page) + " order by id";
+}
+
+std::string DeletePagePrints(const DbDialect& d, const std::string& edition, const std::string& page) {
+  // NOTE: MariaDB would read the whole fingerprint table for "checkid in (select ...)"; the join
+  // that starts at the page's rows reads only theirs. Oracle has no join in a delete.
+  static constexpr DialectTexts kTexts = {
+      "delete p from duplicacyprint p join duplicacycheck d on p.checkid=d.id where d.editioncode={E} and "
+      "d.pageno={P}",
+      "delete from duplicacyprint where checkid in (select id from duplicacycheck where editioncode={E} and "
+      "pageno={P})",
+      "delete p from duplicacycheck d straight_join duplicacyprint p on p.checkid=d.id where d.editioncode={E} "
+      "and d.pageno={P}"};
+  return Build(kTexts, d, edition, page);
+}
+
+std::string DeadRows(const DbDialect& d, size_t limit) {
+  static constexpr DialectTexts kTexts = {
+      "select top {N} checkid from duplicacyprint where checkid<(select coalesce(min(id),{MAX}) from "
+      "duplicacycheck) group by checkid order by checkid",
+      "select checkid from (select checkid from duplicacyprint where checkid<(select coalesce(min(id),{MAX}) "
+      "from duplicacycheck) group by checkid order by checkid) where rownum<={N}",
+      "select checkid from duplicacyprint where checkid<(select coalesce(min(id),{MAX}) from duplicacycheck) "
+      "group by checkid order by checkid limit {N}"};
+  return db::Fill(db::Pick(kTexts, d), {{"N", std::to_string(limit)}, {"MAX", "9223372036854775807"}});
+}
+
+std::string DeletePrintsOf(const std::string& ids) {
+  return "delete from duplicacyprint where checkid in (" + ids + ")";
+}
+
+std::string EditionWindows(const std::string& edition) {
+  return "select printwindow from duplicacycheck where editioncode=" + db::SqlNumber(edition) +
+         " group by printwindow";
 }
 
 std::string EditionName(const std::string& edition) {
   return "select description from editions where editioncode=" + db::SqlNumber(edition);
 }
 
-std::string GramsIn(const std::string& edition, const std::string& ranges) {
-  return "select gram,checkid,pos from duplicacygram where editioncode=" + db::SqlNumber(edition) + " and (" +
-         ranges + ")";
-}
-
-std::string MatterOfRows(const std::string& ids) {
-  return "select id,Matter from duplicacycheck where id in (" + ids + ")";
+std::string FirstRowHolding(const std::string& edition, const std::string& page, const std::string& boxId,
+                            const std::string& piece) {
+  return "select pageno,BoxUniqueID from duplicacycheck where editioncode=" + db::SqlNumber(edition) +
+         " and instr(Matter,'" + db::SqlLiteralFor(DbDialect::kMySql, piece) + "')<>0 and not (pageno=" +
+         db::SqlNumber(page) + " and BoxUniqueID=" + db::SqlNumber(boxId) + ") order by pageno,BoxUniqueID limit 1";
 }
 
 }  // namespace folio::dupcheck::sql

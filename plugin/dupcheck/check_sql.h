@@ -14,6 +14,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "plugin/base/state.h"
 
@@ -21,11 +23,6 @@ namespace folio::dupcheck::sql {
 
 // The page's rows, before they are stored again ("C10").
 std::string DeletePage(const DbDialect& d, const std::string& edition, const std::string& page);
-// One box's row ("H20"); the time of insertion is the server's.
-std::string InsertRow(const DbDialect& d, const std::string& edition, const std::string& page,
-                      const std::string& boxId, const std::string& matter);
-// The id the server gave the row just inserted on the same connection.
-std::string LastRowId(const DbDialect& d);
 // Rows of earlier work days (workDate yyyy-mm-dd; Oracle's form dd-mm-yyyy, as its paper date gives).
 std::string Purge(const DbDialect& d, const std::string& workDate);
 // The first other box of the edition whose matter holds the piece ("C11"). Under Oracle the
@@ -38,15 +35,30 @@ std::string CancelPage(const DbDialect& d, const std::string& edition, const std
 std::string StoredMatter(const DbDialect& d, const std::string& edition, const std::string& page,
                          const std::string& boxId);
 
-// The index of stored matter (gram_index.h); the same text in every dialect.
-// The edition's rows: id, page number, box id.
-std::string EditionRows(const std::string& edition);
+// A page's rows stored at once ("H20"), with the window of their fingerprints: (box id, matter)
+// each. The time of insertion is the server's.
+std::string InsertRows(const DbDialect& d, const std::string& edition, const std::string& page,
+                       const std::vector<std::pair<std::string, std::string>>& rows, int window);
+// The page's rows (id, box id) in the order they were inserted.
+std::string PageRowIds(const std::string& edition, const std::string& page);
+// The fingerprints of the page's rows, found by the page's key and each row's id.
+std::string DeletePagePrints(const DbDialect& d, const std::string& edition, const std::string& page);
+// Up to `limit` ids of rows that are gone but whose fingerprints are still stored: below the oldest
+// row kept, as one reading sees both tables (a page being stored and not yet committed is in
+// neither).
+std::string DeadRows(const DbDialect& d, size_t limit);
+// The fingerprints of those rows: ids is "1,2,3".
+std::string DeletePrintsOf(const std::string& ids);
+
+// The lookups of the check, in MariaDB's words.
+// The windows the edition's rows were stored with (NULL for rows without fingerprints).
+std::string EditionWindows(const std::string& edition);
 // The edition's description.
 std::string EditionName(const std::string& edition);
-// Grams in ranges: ranges is "gram between A and B or ..." (without outer brackets).
-std::string GramsIn(const std::string& edition, const std::string& ranges);
-// Matter of rows by id: ids is "1,2,3".
-std::string MatterOfRows(const std::string& ids);
+// The first other box of the edition (page number, box id) whose matter holds the piece, as the
+// literal statement finds it, read in the order of page and box until the first.
+std::string FirstRowHolding(const std::string& edition, const std::string& page, const std::string& boxId,
+                            const std::string& piece);
 
 }  // namespace folio::dupcheck::sql
 

@@ -1,11 +1,13 @@
 #include "plugin/dupcheck/matter.h"
 
+#include <algorithm>
+
 #include "plugin/db/login.h"
 #include "plugin/db/sql_text.h"
 #include "plugin/db/statement.h"
 #include "plugin/db/transaction.h"
 #include "plugin/dupcheck/check_sql.h"
-#include "plugin/dupcheck/gram_index.h"
+#include "plugin/dupcheck/fingerprints.h"
 
 namespace folio::dupcheck {
 
@@ -21,48 +23,79 @@ std::string StoredText(const std::string& text) {
   return matter.substr(0, matter.find('\0'));
 }
 
+// Rows of matter per insert statement: about a megabyte of text.
+constexpr size_t kRowBytesPerStatement = 1 << 20;
+
 }  // namespace
 
-bool StorePageRows(uint32_t edition, uint32_t page, const std::vector<BoxText>& boxes) {
+bool StorePageRows(uint32_t edition, uint32_t page, const std::vector<BoxText>& boxes, int guarantee) {
   const DbDialect& d = State().dialect;
   const std::string e = std::to_string(edition), p = std::to_string(page);
+  const int window = WindowFor(std::max(guarantee, kShortestGuarantee));
+  std::vector<std::pair<std::string, std::string>> rows;  // (box id, matter)
+  for (const BoxText& box : boxes) {
+    if (box.length >= kShortestStoredText) rows.emplace_back(std::to_string(box.boxId), StoredText(box.text));
+  }
   db::OwnConnection connection;
   if (!connection.open()) return false;
   // Two pages passed at once take neighbouring ranges of the table and can deadlock: the page that
   // gives way is stored again, whole.
   return db::RunTransaction(connection.handle(), [&] {
-    {
-      db::Statement remove(connection.handle(), "C10");
-      if (!Succeeded(remove.Execute(sql::DeletePage(d, e, p)))) return false;
+    auto run = [&](const std::string& text, const char* cursor) {
+      db::Statement statement(connection.handle(), cursor);
+      return Succeeded(statement.Execute(text));
+    };
+    if (!run(sql::DeletePagePrints(d, e, p), "C10") || !run(sql::DeletePage(d, e, p), "C10")) return false;
+    if (rows.empty()) return true;
+    // The rows in statements of about a megabyte, then their ids in the same order.
+    for (size_t from = 0; from < rows.size();) {
+      size_t to = from, bytes = 0;
+      while (to < rows.size() && (to == from || bytes + rows[to].second.size() < kRowBytesPerStatement))
+        bytes += rows[to++].second.size();
+      if (!run(sql::InsertRows(d, e, p, {rows.begin() + from, rows.begin() + to}, window), "H20")) return false;
+      from = to;
     }
-    for (const BoxText& box : boxes) {
-      if (box.length < kShortestStoredText) continue;
-      const std::string matter = StoredText(box.text);
-      const std::string boxId = std::to_string(box.boxId);
-      {
-        db::Statement insert(connection.handle(), "H20");
-        if (!Succeeded(insert.Execute(sql::InsertRow(d, e, p, boxId, matter)))) return false;
+    std::vector<RowPrints> prints;
+    {
+      db::Statement ids(connection.handle(), "H21");
+      if (!Succeeded(ids.Execute(sql::PageRowIds(e, p)))) return false;
+      std::string id;
+      ids.BindText(1, &id, 21);
+      while (prints.size() < rows.size()) {
+        int16_t rc = ids.Fetch();
+        if (rc != db::kSqlSuccess && rc != db::kSqlSuccessWithInfo) break;
+        prints.push_back({id, Winnow(rows[prints.size()].second, window)});
       }
-      std::string rowId;
-      {
-        db::Statement id(connection.handle(), "H21");
-        if (!Succeeded(id.Execute(sql::LastRowId(d)))) return false;
-        id.BindText(1, &rowId, 21);
-        int16_t rc = id.Fetch();
-        if (rc != db::kSqlSuccess && rc != db::kSqlSuccessWithInfo) return false;
-      }
-      for (const std::string& text : InsertGramStatements(d, e, rowId, GramsOf(matter))) {
-        db::Statement grams(connection.handle(), "H22");
-        if (!Succeeded(grams.Execute(text))) return false;
-      }
+    }
+    if (prints.size() != rows.size()) return false;
+    for (const std::string& text : InsertPrintStatements(d, e, prints)) {
+      if (!run(text, "H22")) return false;
     }
     return true;
   });
 }
 
 void PurgeOldRows(void* connection, const std::string& workDate) {
-  db::Statement purge(connection, "C10");
-  purge.Execute(sql::Purge(State().dialect, workDate));
+  {
+    db::Statement purge(connection, "C10");
+    purge.Execute(sql::Purge(State().dialect, workDate));
+  }
+  DeleteDeadPrints(connection, kDeadRowsPerCheck);
+}
+
+void DeleteDeadPrints(void* connection, size_t rows) {
+  std::string ids;
+  {
+    db::Statement read(connection, "C10");
+    if (!Succeeded(read.Execute(sql::DeadRows(State().dialect, rows)))) return;
+    std::string id;
+    read.BindText(1, &id, 21);
+    for (int16_t rc = read.Fetch(); rc == db::kSqlSuccess || rc == db::kSqlSuccessWithInfo; rc = read.Fetch())
+      ids += (ids.empty() ? "" : ",") + db::SqlNumber(id);
+  }
+  if (ids.empty()) return;
+  db::Statement remove(connection, "C10");
+  remove.Execute(sql::DeletePrintsOf(ids));
 }
 
 bool FindPieceLiteral(void* connection, const SearchRequest& request, size_t box, const Piece& piece,

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "plugin/dupcheck/fingerprints.h"
 #include "plugin/dupcheck/pieces.h"
 
 namespace folio::dupcheck {
@@ -18,13 +19,22 @@ struct BoxText {
   size_t length = 0;  // of the box's whole text, overflow included
 };
 
-// Deletes the page's rows and stores the text of every box longer than 69 characters with its
-// grams, on a connection of its own, all in one transaction: afterwards the page's rows are either
-// all new or all as they were. False (with the statement's error shown) when they are as they were.
-bool StorePageRows(uint32_t edition, uint32_t page, const std::vector<BoxText>& boxes);
+// Deletes the page's rows with their fingerprints and stores the text of every box longer than 69
+// characters with the fingerprints that find any piece of at least `guarantee` characters, on a
+// connection of its own, all in one transaction: afterwards the page's rows are either all new or
+// all as they were. False (with the statement's error shown) when they are as they were.
+bool StorePageRows(uint32_t edition, uint32_t page, const std::vector<BoxText>& boxes,
+                   int guarantee = GuaranteeFor(10, 50));
 
-// Deletes the rows of work days before workDate (yyyy-mm-dd; Oracle dd-mm-yyyy) on the connection.
+// Rows whose fingerprints are deleted at each check after the purge: the purge of a day's rows
+// does not wait for their fingerprints, which follow over the day's first checks.
+inline constexpr size_t kDeadRowsPerCheck = 50;
+
+// Deletes the rows of work days before workDate (yyyy-mm-dd; Oracle dd-mm-yyyy) on the connection,
+// then one step of the fingerprints of rows that are gone.
 void PurgeOldRows(void* connection, const std::string& workDate);
+// Deletes the fingerprints of at most `rows` rows that are gone (the oldest first).
+void DeleteDeadPrints(void* connection, size_t rows);
 
 struct SearchRequest {
   uint32_t edition = 0;
@@ -50,7 +60,7 @@ bool FindPieceLiteral(void* connection, const SearchRequest& request, size_t box
                       Hit* hit);
 // One statement per piece, each reading every row of the edition.
 std::vector<Hit> SearchLiteral(void* connection, const SearchRequest& request);
-// The index of stored matter (gram_index.h): a few statements for the whole page.
+// Through the fingerprints (fingerprints.h): a few statements for the whole page.
 std::vector<Hit> SearchIndexed(void* connection, const SearchRequest& request);
 
 }  // namespace folio::dupcheck

@@ -1,12 +1,14 @@
-// The duplicate check against a private MariaDB database: the index finds exactly what the literal
-// statements find, the page's rows are stored whole or not at all, texts come back byte for byte,
-// and the purge takes the index with the rows.
+// The duplicate check against a private MariaDB database: the fingerprints find exactly what the
+// literal statements find, the page's rows are stored whole or not at all, texts come back byte for
+// byte, and the fingerprints of purged rows go in later steps.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
 #include "plugin/db/statement.h"
+#include "plugin/db/transaction.h"
 #include "plugin/dupcheck/check_sql.h"
 #include "plugin/dupcheck/matter.h"
 #include "tests/plugin/db/db_test_support.h"
@@ -38,6 +40,7 @@ class DupCheckTest : public DbTest {
     DbTest::SetUp();
     ASSERT_TRUE(Connect(kDsn)) << Messages();
     ASSERT_TRUE(Run("delete from duplicacycheck"));
+    ASSERT_TRUE(Run("delete from duplicacyprint"));
   }
   SearchRequest Request(uint32_t page, std::vector<BoxText> boxes, int m = 10, int M = 50) {
     SearchRequest r;
@@ -122,23 +125,131 @@ TEST_F(DupCheckTest, APageIsStoredWholeOrNotAtAll) {
   EXPECT_NE(Messages().find("refused"), std::string::npos);
   EXPECT_EQ(Value("select count(*) from duplicacycheck where pageno=4"), "2");
   EXPECT_EQ(Value("select Matter from duplicacycheck where pageno=4 and BoxUniqueID=1"), first);
-  // 110 and 116 characters: 28 and 29 grams.
-  EXPECT_EQ(
-      Value("select count(*) from duplicacygram g join duplicacycheck d on d.id=g.checkid where d.pageno=4"),
-      "57");
+  // The fingerprints of the first version, and none left over from the refused one.
+  const int window = WindowFor(GuaranteeFor(10, 50));
+  const size_t prints = Winnow(first, window).size() + Winnow(first + " again", window).size();
+  EXPECT_EQ(Value("select count(*) from duplicacyprint"), std::to_string(prints));
+  EXPECT_EQ(Value("select count(*) from duplicacyprint p join duplicacycheck d on d.id=p.checkid where "
+                  "d.pageno=4 and d.printwindow=" +
+                  std::to_string(window)),
+            std::to_string(prints));
   ASSERT_TRUE(Run("drop trigger dup_refuse"));
   // Short texts are not stored; an empty page leaves no rows.
   EXPECT_TRUE(StorePageRows(kEdition, 4, {Box(1, std::string(69, 'x'))}));
   EXPECT_EQ(Value("select count(*) from duplicacycheck where pageno=4"), "0");
+  EXPECT_EQ(Value("select count(*) from duplicacyprint"), "0");
 }
 
-TEST_F(DupCheckTest, ThePurgeTakesTheIndexWithTheRows) {
-  ASSERT_TRUE(StorePageRows(kEdition, 6, {Box(1, std::string(100, 'q'))}));
-  ASSERT_TRUE(Run("update duplicacycheck set storydate='2026-12-04 03:59:59' where pageno=6"));
-  ASSERT_TRUE(StorePageRows(kEdition, 7, {Box(1, std::string(100, 'r'))}));
-  PurgeOldRows(db::MainConnection(), "2026-12-05");
+TEST_F(DupCheckTest, ThePurgeLeavesTheFingerprintsToLaterSteps) {
+  const std::string old = "yesterday's page: its rows go with the purge and their fingerprints in steps after it";
+  const std::string today = "the page passed today keeps its row and its fingerprints through the purge";
+  ASSERT_TRUE(StorePageRows(kEdition, 6, {Box(1, old), Box(2, old + " and a second box")}));
+  ASSERT_TRUE(Run("update duplicacycheck set storydate='2026-12-05 03:59:59' where pageno=6"));
+  ASSERT_TRUE(StorePageRows(kEdition, 7, {Box(1, today)}));
+  auto prints = [&](const char* where) {
+    return Value(std::string("select count(*) from duplicacyprint p join duplicacycheck d on d.id=p.checkid ") +
+                 where);
+  };
+  const std::string todays = prints("where d.pageno=7"), secondBox = prints("where d.pageno=6 and d.BoxUniqueID=2");
+  {
+    db::Statement purge(db::MainConnection(), "C10");
+    ASSERT_EQ(purge.Execute(sql::Purge(DbDialect::kMySql, "2026-12-05")), db::kSqlSuccess);
+  }
+  DeleteDeadPrints(db::MainConnection(), 1);  // a row at a time, the oldest first
+  EXPECT_EQ(Value("select count(*) from duplicacyprint"), std::to_string(std::stoi(todays) + std::stoi(secondBox)));
+  PurgeOldRows(db::MainConnection(), "2026-12-05");  // the check's purge with its step: the rest
   EXPECT_EQ(Value("select count(*) from duplicacycheck"), "1");
-  EXPECT_EQ(Value("select count(*) from duplicacygram"), "25");
+  EXPECT_EQ(Value("select count(*) from duplicacyprint"), todays);
+  // Today's text is found (its piece and its remainder, on page 7); yesterday's is gone.
+  std::vector<Hit> hits = SearchIndexed(db::MainConnection(), Request(9, {Box(1, today), Box(2, old)}));
+  ASSERT_EQ(hits.size(), 2u);
+  for (const Hit& hit : hits) EXPECT_EQ(std::pair(hit.box, hit.pageNo), std::pair(size_t{0}, std::string("7")));
+}
+
+// A page being stored while a check deletes dead fingerprints keeps its own: the rows it has not
+// committed yet are not taken for rows that are gone, even when no other row is left.
+TEST_F(DupCheckTest, APageBeingStoredKeepsItsFingerprints) {
+  const std::string text = "a page passed at the moment another workstation's check cleans up after the purge";
+  db::OwnConnection other;
+  ASSERT_TRUE(other.open());
+  {
+    db::Transaction storing(other.handle());
+    ASSERT_TRUE(storing.ok());
+    db::Statement insert(other.handle(), "T1");
+    ASSERT_EQ(insert.Execute(sql::InsertRows(DbDialect::kMySql, "1", "5", {{"3", text}}, 13)), db::kSqlSuccess);
+    db::Statement print(other.handle(), "T2");
+    ASSERT_EQ(print.Execute("insert into duplicacyprint select 1,7,id,0,0,0 from duplicacycheck where pageno=5"),
+              db::kSqlSuccess);
+    DeleteDeadPrints(db::MainConnection(), 100);  // sees neither the row nor its fingerprint
+    ASSERT_TRUE(storing.Commit());
+  }
+  EXPECT_EQ(Value("select count(*) from duplicacyprint"), "1");
+  EXPECT_EQ(Messages(), "");  // nor waited for the page's locks
+}
+
+// Text of letters and blanks drawn at random: no run of ten characters stands in two such texts
+// unless it was put there.
+std::string Unshared(std::mt19937& rng, size_t length) {
+  std::string text;
+  while (text.size() < length) text += "abcdefghijklmnopqrstuvwxyz "[rng() % 27];
+  return text;
+}
+
+// Days where the only shared text is one piece of the checked box, exactly as long as the pieces
+// the check must find, standing in a stored box at its start, at its end, at every offset around
+// the places the fingerprints are kept, and the remainder of exactly the least length.
+TEST_F(DupCheckTest, TheShortestPiecesAreFoundWhereverTheyStand) {
+  std::mt19937 rng(11);
+  static const struct {
+    int m, M, guarantee;  // settings of the check; the guarantee the rows were stored with
+  } kSettings[] = {{10, 50, GuaranteeFor(10, 50)}, {10, 20, 16}, {20, 50, GuaranteeFor(20, 50)},
+                   {5, 50, 40}, {5, 30, 40}, {12, 16, 16}};
+  for (const auto& setting : kSettings) {
+    const size_t M = static_cast<size_t>(setting.M);
+    // Three whole pieces and a remainder of exactly the least length.
+    const std::string checked = Unshared(rng, 3 * M + static_cast<size_t>(setting.m));
+    const std::string piece = checked.substr(M, M), remainder = checked.substr(3 * M);
+    const int guarantee = setting.guarantee;
+    std::vector<std::pair<std::string, std::string>> placements;  // (where, stored text)
+    const std::string before = Unshared(rng, 200), after = Unshared(rng, 200);
+    placements.push_back({"start", piece + after});
+    placements.push_back({"end", before + piece});
+    placements.push_back({"remainder at the end", before + remainder});
+    placements.push_back({"remainder at the start", remainder + after});
+    for (size_t offset = 90; offset < 90 + 2 * static_cast<size_t>(WindowFor(guarantee)); offset += 3)
+      placements.push_back({"at " + std::to_string(offset), before.substr(0, offset) + piece + after});
+    for (const auto& [where, stored] : placements) {
+      ASSERT_TRUE(Run("delete from duplicacycheck"));
+      ASSERT_TRUE(StorePageRows(kEdition, 1, {Box(5, checked)}, guarantee));
+      ASSERT_TRUE(StorePageRows(kEdition, 2, {Box(7, Unshared(rng, 300)), Box(9, stored)}, guarantee));
+      SearchRequest request = Request(1, {Box(5, checked)}, setting.m, setting.M);
+      std::vector<Hit> literal = SearchLiteral(db::MainConnection(), request);
+      ASSERT_EQ(literal.size(), 1u) << where;
+      EXPECT_EQ(literal[0].boxId, 9);
+      EXPECT_EQ(SearchIndexed(db::MainConnection(), request), literal) << setting.M << " " << where;
+    }
+  }
+  // The test sees a broken index: without the stored box's fingerprints the piece is missed.
+  ASSERT_TRUE(Run("delete from duplicacycheck"));
+  const std::string checked = Unshared(rng, 160);
+  ASSERT_TRUE(StorePageRows(kEdition, 1, {Box(5, checked)}));
+  ASSERT_TRUE(StorePageRows(kEdition, 2, {Box(9, Unshared(rng, 93) + checked.substr(50, 50))}));
+  ASSERT_TRUE(Run("delete p from duplicacyprint p join duplicacycheck d on d.id=p.checkid where d.pageno=2"));
+  SearchRequest request = Request(1, {Box(5, checked)});
+  EXPECT_EQ(SearchLiteral(db::MainConnection(), request).size(), 1u);
+  EXPECT_NE(SearchIndexed(db::MainConnection(), request), SearchLiteral(db::MainConnection(), request));
+}
+
+// Rows stored before the rows had fingerprints are read whole until they are stored again.
+TEST_F(DupCheckTest, RowsWithoutFingerprintsAreStillSearched) {
+  const std::string story = "Rows of an older schema have no fingerprints, and their matter is still found by the check.";
+  ASSERT_TRUE(StorePageRows(kEdition, 2, {Box(9, story)}));
+  ASSERT_TRUE(Run("update duplicacycheck set printwindow=null"));
+  ASSERT_TRUE(Run("delete from duplicacyprint"));
+  SearchRequest request = Request(1, {Box(5, story)});
+  std::vector<Hit> literal = SearchLiteral(db::MainConnection(), request);
+  EXPECT_EQ(literal.size(), 2u);
+  EXPECT_EQ(SearchIndexed(db::MainConnection(), request), literal);
 }
 
 }  // namespace

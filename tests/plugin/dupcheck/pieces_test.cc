@@ -1,12 +1,17 @@
-// Cutting a box's text into pieces, trimming a found piece for the list, the grams of the index,
+// Cutting a box's text into pieces, trimming a found piece for the list, the fingerprints,
 // and the statements of the three dialects.
 #include "plugin/dupcheck/pieces.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <map>
+
 #include "plugin/base/state.h"
 #include "plugin/dupcheck/check_sql.h"
-#include "plugin/dupcheck/gram_index.h"
+#include <random>
+
+#include "plugin/dupcheck/fingerprints.h"
 
 namespace folio::dupcheck {
 namespace {
@@ -61,23 +66,58 @@ TEST(PiecesTest, TrimForDisplay) {
   for (const auto& c : kCases) EXPECT_EQ(TrimForDisplay(c.piece), c.shown) << c.piece.text;
 }
 
-TEST(GramIndexTest, GramsAndPrefixRanges) {
-  EXPECT_EQ(GramAt("ABCDEFGHIJ", 0), 0x4142434445464748u);
-  EXPECT_EQ(GramAt("ABCDEFGHIJ", 8), 0x494A000000000000u);  // zero bytes past the end
-  EXPECT_EQ(GramAt("\xff\xfe", 0), 0xFFFE000000000000u);    // 8-bit bytes are unsigned
-  std::vector<Gram> grams = GramsOf("0123456789");
-  ASSERT_EQ(grams.size(), 3u);
-  EXPECT_EQ(grams[1].pos, 4u);
-  EXPECT_EQ(grams[2].value, GramAt("89", 0));
-  auto [first, last] = PrefixRange("AB");
-  EXPECT_EQ(first, 0x4142000000000000u);
-  EXPECT_EQ(last, 0x4142FFFFFFFFFFFFu);
-  auto whole = PrefixRange("ABCDEFGHXYZ");  // cut at 8 bytes: one number
-  EXPECT_EQ(whole.first, whole.second);
-  // A stored gram near the end of a text lies in the range of its prefix.
-  auto tail = PrefixRange("89");
-  EXPECT_GE(grams[2].value, tail.first);
-  EXPECT_LE(grams[2].value, tail.second);
+TEST(FingerprintTest, TheSmallestOfEachWindowTheRightmostOfEqualOnes) {
+  static const struct {
+    std::vector<int64_t> hashes;
+    int window;
+    std::vector<uint32_t> minima;
+  } kCases[] = {
+      {{5, 3, 3, 7, 1}, 2, {1, 2, 2, 4}},  // [3,3] keeps the later 3
+      {{5, 3, 3, 7, 1}, 1, {0, 1, 2, 3, 4}},
+      {{5, 3, 3, 7, 1}, 5, {4}},
+      {{9, 8, 7, 6}, 3, {2, 3}},
+      {{1, 2, 3, 4}, 3, {0, 1}},
+      {{-4, 2, -4}, 2, {0, 2}},  // signed order
+      {{1, 2}, 3, {}},           // no whole window
+  };
+  for (const auto& c : kCases) EXPECT_EQ(WindowMinima(c.hashes, c.window), c.minima) << c.window;
+}
+
+// The promise the check relies on: wherever a run of guarantee characters stands in a stored text,
+// the text kept every fingerprint the run alone chooses, at the same place. Texts of few letters
+// repeat runs and hashes, which is where a careless choice among equal hashes would break it.
+TEST(FingerprintTest, EveryRunOfTheGuaranteeKeepsItsOwnFingerprints) {
+  std::mt19937 rng(5);
+  for (int guarantee : {kShortestGuarantee, 40, 63}) {
+    const int window = WindowFor(guarantee);
+    for (const char* letters : {"ab", "abcdefgh \xe9'"}) {
+      std::string text;
+      for (int i = 0; i < 600; ++i) text += letters[rng() % std::strlen(letters)];
+      std::map<uint32_t, int64_t> kept;
+      for (const Print& p : Winnow(text, window)) kept[p.pos] = p.hash;
+      for (size_t start = 0; start + static_cast<size_t>(guarantee) <= text.size(); ++start) {
+        const std::string run = text.substr(start, static_cast<size_t>(guarantee));
+        const std::vector<int64_t> hashes = PrintHashes(run);
+        const std::vector<uint32_t> own = WindowMinima(hashes, window);
+        ASSERT_EQ(own.size(), 1u);  // a run of the guarantee is exactly one window
+        auto at = kept.find(static_cast<uint32_t>(start) + own[0]);
+        ASSERT_NE(at, kept.end()) << guarantee << " at " << start;
+        EXPECT_EQ(at->second, Stored(hashes[own[0]]));
+      }
+    }
+  }
+  EXPECT_EQ(GuaranteeFor(10, 50), kShortestGuarantee);
+  EXPECT_EQ(GuaranteeFor(30, 50), 30);  // the shortest piece searched: the last one of a box
+  EXPECT_EQ(GuaranteeFor(30, 20), 20);  // or a whole one
+  EXPECT_EQ(GuaranteeOf(WindowFor(40)), 40);
+  EXPECT_EQ(PrintHashAt("xxABCDxx", 2), PrintHashAt("ABCD", 0));
+  EXPECT_NE(PrintHashAt("ABCD", 0), PrintHashAt("ABCd", 0));
+  // The context of a fingerprint: 8 characters before it and 8 after its own 4.
+  const std::string text = "0123456789abcdefghij";
+  EXPECT_EQ(HashBefore(text, 8), HashBefore("01234567", 8));
+  EXPECT_EQ(HashBefore(text, 7), 0);
+  EXPECT_EQ(HashAfter(text, 8), HashAfter("89abcdefghij", 0));
+  EXPECT_EQ(HashAfter(text, 9), 0);
 }
 
 DbDialect Dialect(char which) {
@@ -95,15 +135,12 @@ TEST(CheckStatementTest, EveryDialect) {
   } kCases[] = {
       {"delete", 'M', sql::DeletePage(Dialect('M'), "1", "3"),
        "delete from duplicacycheck where editioncode='1' and pageno='3'"},
-      {"insert", 'M', sql::InsertRow(Dialect('M'), "1", "3", "17", "a\\b \xe9"),
-       "insert into duplicacycheck(editioncode, pageno, BoxUniqueID,Matter,storydate) values (1 , 3 , 17 , "
-       "'a\\\\b \xe9', now())"},
-      {"insert", 'S', sql::InsertRow(Dialect('S'), "1", "3", "17", "a\\b"),
-       "insert into duplicacycheck(editioncode, pageno, BoxUniqueID,Matter,storydate) values (1 , 3 , 17 , "
-       "'a\\b', getdate())"},
-      {"insert", 'O', sql::InsertRow(Dialect('O'), "1", "3", "17", "x"),
-       "insert into duplicacycheck(editioncode, pageno, BoxUniqueID,Matter,storydate) values (1 , 3 , 17 , "
-       "'x', sysdate)"},
+      {"insert", 'M', sql::InsertRows(Dialect('M'), "1", "3", {{"17", "a\\b \xe9"}}, 13),
+       "insert into duplicacycheck(editioncode, pageno, BoxUniqueID,Matter,storydate,printwindow) values (1 , 3 , "
+       "17 , 'a\\\\b \xe9', now(), 13)"},
+      {"insert", 'S', sql::InsertRows(Dialect('S'), "1", "3", {{"17", "a\\b"}}, 13),
+       "insert into duplicacycheck(editioncode, pageno, BoxUniqueID,Matter,storydate,printwindow) values (1 , 3 , "
+       "17 , 'a\\b', getdate(), 13)"},
       {"purge", 'M', sql::Purge(Dialect('M'), "2026-12-05"),
        "delete from duplicacycheck where storydate <'2026-12-05 04:00:00'"},
       {"purge", 'S', sql::Purge(Dialect('S'), "2026-12-05"),
@@ -139,17 +176,50 @@ TEST(CheckStatementTest, EveryDialect) {
        "select Matter from duplicacycheck where BoxUniqueID=17 and PageNo=3 and EditionCode=1"},
   };
   for (const auto& c : kCases) EXPECT_EQ(c.text, c.expected) << c.name << " " << c.dialect;
-  std::vector<std::string> grams = InsertGramStatements(Dialect('M'), "1", "9", {{5, 0}, {6, 4}, {7, 8}}, 2);
-  ASSERT_EQ(grams.size(), 2u);
-  // Stored with the top bit flipped: 5 is -9223372036854775803.
-  EXPECT_EQ(grams[0],
-            "insert into duplicacygram(editioncode,gram,checkid,pos) values (1,-9223372036854775803,9,0),"
-            "(1,-9223372036854775802,9,4)");
-  EXPECT_EQ(
-      InsertGramStatements(Dialect('O'), "1", "9", {{0x8000000000000005u, 0}})[0],
-      "insert into duplicacygram(editioncode,gram,checkid,pos) select * from (select 1,5,9,0 from dual)");
-  EXPECT_LT(StoredGram(0x41FFFFFFFFFFFFFFu), StoredGram(0x4200000000000000u));  // order kept
-  EXPECT_LT(StoredGram(0x7FFFFFFFFFFFFFFFu), StoredGram(0x8000000000000000u));
+  // The page's rows and fingerprints: one statement each, found and deleted by the page's key.
+  static const struct {
+    const char* name;
+    std::string text;
+    const char* expected;
+  } kStoreCases[] = {
+      {"rows M", sql::InsertRows(Dialect('M'), "1", "3", {{"17", "it-s a\\b"}, {"18", "x"}}, 33),
+       "insert into duplicacycheck(editioncode, pageno, BoxUniqueID,Matter,storydate,printwindow) values "
+       "(1 , 3 , 17 , 'it-s a\\\\b', now(), 33),(1 , 3 , 18 , 'x', now(), 33)"},
+      {"rows O", sql::InsertRows(Dialect('O'), "1", "3", {{"17", "a"}, {"18", "b"}}, 33),
+       "insert into duplicacycheck(editioncode, pageno, BoxUniqueID,Matter,storydate,printwindow) select * "
+       "from (select 1 , 3 , 17 , 'a', sysdate, 33 from dual union all select 1 , 3 , 18 , 'b', sysdate, 33 "
+       "from dual)"},
+      {"prints M",
+       InsertPrintStatements(Dialect('M'), "1", {{"9", {{-5, 0, 0, 1}, {6, 4, 2, 3}}}, {"10", {{7, 8, 4, 0}}}}, 2)[1],
+       "insert into duplicacyprint(editioncode,printhash,checkid,pos,hashbefore,hashafter) values (1,7,10,8,4,0)"},
+      {"prints O", InsertPrintStatements(Dialect('O'), "1", {{"9", {{-5, 0, 0, 1}, {6, 4, 2, 3}}}})[0],
+       "insert into duplicacyprint(editioncode,printhash,checkid,pos,hashbefore,hashafter) select * from (select "
+       "1,-5,9,0,0,1 from dual union all select 1,6,9,4,2,3 from dual)"},
+      {"page prints M", sql::DeletePagePrints(Dialect('M'), "1", "3 or 1=1"),
+       "delete p from duplicacycheck d straight_join duplicacyprint p on p.checkid=d.id where d.editioncode=1 "
+       "and d.pageno=3"},
+      {"page prints S", sql::DeletePagePrints(Dialect('S'), "1", "3"),
+       "delete p from duplicacyprint p join duplicacycheck d on p.checkid=d.id where d.editioncode=1 and "
+       "d.pageno=3"},
+      {"page prints O", sql::DeletePagePrints(Dialect('O'), "1", "3"),
+       "delete from duplicacyprint where checkid in (select id from duplicacycheck where editioncode=1 and "
+       "pageno=3)"},
+      {"dead M", sql::DeadRows(Dialect('M'), 100),
+       "select checkid from duplicacyprint where checkid<(select coalesce(min(id),9223372036854775807) from "
+       "duplicacycheck) group by checkid order by checkid limit 100"},
+      {"dead S", sql::DeadRows(Dialect('S'), 100),
+       "select top 100 checkid from duplicacyprint where checkid<(select coalesce(min(id),9223372036854775807) "
+       "from duplicacycheck) group by checkid order by checkid"},
+      {"dead O", sql::DeadRows(Dialect('O'), 100),
+       "select checkid from (select checkid from duplicacyprint where checkid<(select "
+       "coalesce(min(id),9223372036854775807) from duplicacycheck) group by checkid order by checkid) where "
+       "rownum<=100"},
+      {"dead prints", sql::DeletePrintsOf("4,5"), "delete from duplicacyprint where checkid in (4,5)"},
+      {"first", sql::FirstRowHolding("1", "3", "17", "a'b"),
+       "select pageno,BoxUniqueID from duplicacycheck where editioncode=1 and instr(Matter,'a''b')<>0 and not "
+       "(pageno=3 and BoxUniqueID=17) order by pageno,BoxUniqueID limit 1"},
+  };
+  for (const auto& c : kStoreCases) EXPECT_EQ(c.text, c.expected) << c.name;
 }
 
 }  // namespace
