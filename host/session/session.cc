@@ -8,6 +8,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "host/render/spacing.h"
 #include "platform/control.h"
 #include "sdk/fixed.h"
 #include "win32/windows.h"
@@ -801,6 +802,12 @@ bool Session::doDump(const ScriptCommand& c) {
     std::vector<platform::MenuEntry> bar = platform::MenuBar();
     if (bar.empty()) t.line("menu bar empty");
     PrintMenus(t, bar, 0);
+    return true;
+  }
+  if (c.args[0] == "spacing") {  // the typography report of the front document
+    Document* d = host_.workspace().front();
+    for (const std::string& l : d ? SpacingReport(host_.caches(), *d) : std::vector<std::string>{"no document"})
+      t.line(l);
     return true;
   }
   if (c.args[0] == "text") {
