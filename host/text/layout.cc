@@ -28,30 +28,26 @@ struct SetParagraphs {
   // A box flowing around many obstacle positions could set a paragraph at many widths, so the sets
   // start again past this many.
   static constexpr size_t kMaxSets = 4096;
-  std::map<int32_t, std::shared_ptr<const MeasuredParagraph>> measured;   // by paragraph
-  std::map<std::pair<int32_t, double>, std::unique_ptr<SetLines>> lines;  // by (first character, width)
+  // By the character measured from: a paragraph's start, or a line's start where the width changes
+  // or a window of a long paragraph ends.
+  std::map<int32_t, std::shared_ptr<const MeasuredParagraph>> measured;
+  // By (first character, width, hyphenated lines just before it).
+  std::map<std::tuple<int32_t, double, int>, std::unique_ptr<SetLines>> lines;
 };
 
 namespace {
 
-std::shared_ptr<const MeasuredParagraph> Measured(SetParagraphs* set, const Story& story, int32_t paragraph,
-                                                  const Colours& colours) {
-  auto found = set->measured.find(paragraph);
-  if (found != set->measured.end()) return found->second;
-  auto m = std::make_shared<const MeasuredParagraph>(MeasureParagraph(story, paragraph, colours));
-  set->measured.emplace(paragraph, m);
-  return m;
-}
-
 // The lines of the paragraph from character `from` at this width: the ones set before when there are.
 SetLines& LinesAt(SetParagraphs* set, const Story& story, int32_t paragraph, int32_t from, double width,
-                  const Colours& colours) {
-  auto key = std::make_pair(from, width);
+                  int hyphensBefore, const Colours& colours) {
+  auto key = std::make_tuple(from, width, hyphensBefore);
   auto found = set->lines.find(key);
   if (found != set->lines.end()) return *found->second;
-  if (set->lines.size() >= SetParagraphs::kMaxSets) set->lines.clear();
-  auto made =
-      std::make_unique<SetLines>(Measured(set, story, paragraph, colours), from, width, story, colours);
+  if (set->lines.size() >= SetParagraphs::kMaxSets) set->lines.clear(), set->measured.clear();
+  std::shared_ptr<const MeasuredParagraph>& measured = set->measured[from];
+  if (!measured)
+    measured = std::make_shared<const MeasuredParagraph>(MeasureParagraph(story, paragraph, colours, from));
+  auto made = std::make_unique<SetLines>(measured, from, width, hyphensBefore);
   return *set->lines.emplace(key, std::move(made)).first->second;
 }
 
@@ -156,6 +152,7 @@ TextLayout LayOut(const Story& story, const FolioBoxRecord& record, const std::v
     if (!columnEmpty) y += para.spaceBefore;
     SetLines* lines = nullptr;
     size_t index = 0;
+    int hyphens = 0;  // lines in a row ending with a hyphen
     int32_t pos = story.paragraphStart(p);
     do {
       double estimate = lastHeight > 0 ? lastHeight : base.size * 1.2;
@@ -175,11 +172,11 @@ TextLayout LayOut(const Story& story, const FolioBoxRecord& record, const std::v
       }
       // The paragraph is broken again from this line on where the slot's width changes.
       double width = (x1 - x0) / hscale;
-      if (lines == nullptr || std::fabs(width - lines->width()) > 0.01) {
-        lines = &LinesAt(set, story, p, pos, width, colours);
+      if (lines == nullptr || std::fabs(width - lines->width()) > 0.01 || index >= lines->count()) {
+        lines = &LinesAt(set, story, p, pos, width, hyphens, colours);
         index = 0;
+        if (lines->count() == 0) break;
       }
-      if (index >= lines->count()) break;
       const SetLine& line = lines->line(index, story, colours);
       double height = para.leading > 0 ? para.leading : line.ascent + line.descent;
       double baseline = y + height - line.descent;
@@ -212,6 +209,7 @@ TextLayout LayOut(const Story& story, const FolioBoxRecord& record, const std::v
       laid.hyphenated = line.hyphenated;
       laid.wordSpace = line.wordSpace;
       out.lines.push_back(laid);
+      hyphens = line.hyphenated ? hyphens + 1 : 0;
       y = baseline + line.descent;
       lastHeight = height;
       columnEmpty = false;

@@ -84,6 +84,7 @@ std::vector<LineBreak> TryTotalFit(const std::vector<BreakItem>& items, double w
   auto first = std::make_shared<Node>();
   first->position = static_cast<size_t>(-1);
   first->start = 0;
+  first->hyphens = rules.hyphensBefore;
   std::vector<std::shared_ptr<Node>> active = {first};
   std::shared_ptr<Node> lastDropped;
   for (size_t k = 0; k < items.size(); ++k) {
@@ -182,7 +183,7 @@ std::vector<LineBreak> FirstFit(const std::vector<BreakItem>& items, double widt
   if (items.empty()) return out;
   Sums sums(items);
   size_t start = 0;
-  int hyphens = 0;
+  int hyphens = rules.hyphensBefore;
   while (start < items.size()) {
     size_t chosen = static_cast<size_t>(-1), spare = chosen;  // spare: a hyphen the rules refused
     double chosenRatio = 0;

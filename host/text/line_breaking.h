@@ -26,6 +26,7 @@ struct BreakItem {
 
 struct BreakRules {
   int maxHyphensInRow = 2;  // 0: no limit
+  int hyphensBefore = 0;    // lines ending with a hyphen just before the first line
   double hyphenPenalty = 50;
   double linePenalty = 10;
   double consecutiveHyphenDemerits = 3000;

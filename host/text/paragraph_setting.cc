@@ -153,14 +153,24 @@ struct Builder {
 
 void BreakFirstFitOnly(bool on) { firstFitOnly = on; }
 
-MeasuredParagraph MeasureParagraph(const Story& story, int32_t paragraph, const Colours& colours) {
+MeasuredParagraph MeasureParagraph(const Story& story, int32_t paragraph, const Colours& colours,
+                                   int32_t from, int32_t window) {
   MeasuredParagraph m;
   const std::string& s = story.chars();
-  m.from = story.paragraphStart(paragraph);
+  const int32_t start = story.paragraphStart(paragraph);
+  m.from = std::max(start, from);
   m.end = story.paragraphEnd(paragraph);
-  m.to = (m.end > m.from && s[m.end - 1] == '\r') ? m.end - 1 : m.end;
+  m.to = (m.end > start && s[m.end - 1] == '\r') ? m.end - 1 : m.end;
   m.para = story.paragraph(paragraph);
-  m.base = m.end > m.from ? story.attrsAt(m.from) : story.insertionAttrs();
+  m.base = m.end > start ? story.attrsAt(start) : story.insertionAttrs();
+  if (m.to - m.from > window) {
+    // The window ends after a word (or, inside one very long word, anywhere).
+    int32_t cut = m.from + window;
+    int32_t space = cut;
+    while (space < m.to && space < cut + 256 && s[space] != ' ') ++space;
+    m.to = m.end = space < m.to && s[space] == ' ' ? space : cut;
+    m.cut = true;
+  }
   Builder b{story, m, {}};
   std::vector<double> advance = Advances(story, m.from, m.to, m.base, colours);
   b.x.assign(advance.size() + 1, 0.0);
@@ -192,10 +202,8 @@ MeasuredParagraph MeasureParagraph(const Story& story, int32_t paragraph, const 
 }
 
 SetLines::SetLines(std::shared_ptr<const MeasuredParagraph> measured, int32_t from, double width,
-                   const Story& story, const Colours& colours)
+                   int hyphensBefore)
     : measured_(std::move(measured)), width_(width) {
-  (void)story;
-  (void)colours;
   const MeasuredParagraph& m = *measured_;
   const size_t n = m.items.size();
   size_t k = 0;
@@ -236,9 +244,17 @@ SetLines::SetLines(std::shared_ptr<const MeasuredParagraph> measured, int32_t fr
   }
   BreakRules rules;
   rules.maxHyphensInRow = m.para.hyphensInRow;
-  rules.noHyphenBeforeLastLine = m.para.hyphenation == 2;
+  rules.noHyphenBeforeLastLine = m.para.hyphenation == 2 && !m.cut;
+  rules.hyphensBefore = hyphensBefore;
   breaks_ = m.para.alignment == 3 && !firstFitOnly ? TotalFit(items_, width, rules)
                                                    : FirstFit(items_, width, rules);
+  if (m.cut) {
+    // Lines near a window's end may change with the text after it: they come from the next window.
+    const int32_t keepTo = m.to - (m.to - from) / 4;
+    size_t keep = 0;
+    while (keep < breaks_.size() && spans_[breaks_[keep].end].second <= keepTo) ++keep;
+    breaks_.resize(std::max<size_t>(keep, std::min<size_t>(1, breaks_.size())));
+  }
   lines_.resize(breaks_.size());
 }
 
@@ -257,6 +273,8 @@ const SetLine& SetLines::line(size_t i, const Story& story, const Colours& colou
     if (items_[k].kind == BreakItem::kBox) contentEnd = spans_[k].second;
   line->hyphenated = brk.kind == BreakItem::kPenalty && brk.hyphen;
   const bool addHyphen = line->hyphenated && brk.width > 0;
+  // A soft hyphen is drawn as the hyphen added at the break, not as a character of its own.
+  if (addHyphen && contentEnd > line->start && story.chars()[contentEnd - 1] == kSoftHyphen) --contentEnd;
   Utf8Text utf = StoryUtf8(story, line->start, contentEnd);
   CharAttrs base = contentEnd > line->start ? story.attrsAt(line->start) : m.base;
   line->layout = TextLayoutOf(story, line->start, contentEnd, utf, base, colours, addHyphen ? "-" : "");

@@ -17,10 +17,13 @@ struct _PangoLayout;
 
 namespace folio::host::text {
 
-// A paragraph's break items with the story characters each covers.
+// A paragraph's break items with the story characters each covers: all of it, or for a long one a
+// window of it from a line's start (cut after a word), so that a box showing the first lines of a
+// very long paragraph measures only those.
 struct MeasuredParagraph {
   int32_t from = 0, to = 0;  // its characters without the closing '\r'
-  int32_t end = 0;           // just after the '\r' (or the story's end)
+  int32_t end = 0;           // just after the '\r' (or the story's end); to for a window
+  bool cut = false;          // a window: the paragraph goes on after `to`
   ParagraphAttrs para;
   CharAttrs base;
   std::vector<BreakItem> items;
@@ -30,7 +33,15 @@ struct MeasuredParagraph {
       x;  // pen position before each character from `from` on: splits words too wide for a line
 };
 
-MeasuredParagraph MeasureParagraph(const Story& story, int32_t paragraph, const Colours& colours);
+// Characters in a window of a long paragraph: many lines, of which the ones that end in the last
+// quarter are left to the next window (total fit looks ahead; the lines before are as they would be
+// in the whole paragraph).
+constexpr int32_t kMeasureWindow = 4096;
+
+// The paragraph from character `from` (its start or a line's start) on, a window of about `window`
+// characters of it when it is longer.
+MeasuredParagraph MeasureParagraph(const Story& story, int32_t paragraph, const Colours& colours,
+                                   int32_t from = -1, int32_t window = kMeasureWindow);
 
 struct SetLine {
   int32_t start = 0, end = 0;  // characters [start, end): trailing spaces and a last line's '\r' included
@@ -48,8 +59,8 @@ struct SetLine {
 // Lines are set when first asked for.
 class SetLines {
  public:
-  SetLines(std::shared_ptr<const MeasuredParagraph> measured, int32_t from, double width, const Story& story,
-           const Colours& colours);
+  // hyphensBefore: lines ending with a hyphen just before `from`, counted against the limit in a row.
+  SetLines(std::shared_ptr<const MeasuredParagraph> measured, int32_t from, double width, int hyphensBefore);
   size_t count() const { return breaks_.size(); }
   const SetLine& line(size_t i, const Story& story, const Colours& colours);
   double width() const { return width_; }
