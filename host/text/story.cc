@@ -32,8 +32,7 @@ void Story::replace(int32_t start, int32_t end, std::string_view text, const Cha
   start = std::clamp(start, 0, size());
   end = std::clamp(end, start, size());
   int32_t paragraph = paragraphOf(start);
-  int32_t removedBreaks =
-      static_cast<int32_t>(std::count(chars_.begin() + start, chars_.begin() + end, '\r'));
+  int32_t removedBreaks = static_cast<int32_t>(std::count(chars_.begin() + start, chars_.begin() + end, '\r'));
   int32_t addedBreaks = static_cast<int32_t>(std::count(text.begin(), text.end(), '\r'));
   ParagraphAttrs kept = paragraphs_[paragraph];
   paragraphs_.erase(paragraphs_.begin() + paragraph + 1, paragraphs_.begin() + paragraph + 1 + removedBreaks);
@@ -46,10 +45,8 @@ void Story::replace(int32_t start, int32_t end, std::string_view text, const Cha
 
   int32_t delta = static_cast<int32_t>(text.size()) - (end - start);
   auto shift = [&](int32_t& offset) {
-    if (offset >= end)
-      offset += delta;
-    else if (offset > start)
-      offset = start + static_cast<int32_t>(text.size());
+    if (offset >= end) offset += delta;
+    else if (offset > start) offset = start + static_cast<int32_t>(text.size());
   };
   shift(selectionStart);
   shift(selectionEnd);
@@ -76,7 +73,9 @@ int32_t Story::paragraphOf(int32_t offset) const {
 
 int32_t Story::paragraphCount() const { return static_cast<int32_t>(paragraphs_.size()); }
 
-ParagraphAttrs& Story::paragraph(int32_t p) { return paragraphs_[std::clamp(p, 0, paragraphCount() - 1)]; }
+ParagraphAttrs& Story::paragraph(int32_t p) {
+  return paragraphs_[std::clamp(p, 0, paragraphCount() - 1)];
+}
 
 const ParagraphAttrs& Story::paragraph(int32_t p) const {
   return paragraphs_[std::clamp(p, 0, paragraphCount() - 1)];

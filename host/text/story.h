@@ -12,33 +12,33 @@ namespace folio::host::text {
 
 struct CharAttrs {
   std::string font = "Arial";
-  double size = 12.0;  // points
+  double size = 12.0;          // points
   bool bold = false;
   bool italic = false;
   bool underline = false;
-  int32_t colour = 2;              // colour id (Black)
-  int32_t shade = 100;             // percent
+  int32_t colour = 2;          // colour id (Black)
+  int32_t shade = 100;         // percent
   double horizontalScale = 100.0;  // percent
-  double tracking = 0.0;           // 1/200 em
-  int32_t baselineShift = 0;       // 1 superscript, -1 subscript
-  double baselineOffset = 0.0;     // raised (> 0) or lowered (< 0) by this part of the size
+  double tracking = 0.0;       // 1/200 em
+  int32_t baselineShift = 0;   // 1 superscript, -1 subscript
+  double baselineOffset = 0.0;  // raised (> 0) or lowered (< 0) by this part of the size
   bool operator==(const CharAttrs&) const = default;
 };
 
 struct ParagraphAttrs {
-  int32_t styleSheet = 1;  // id of the paragraph's style sheet ("Normal")
-  int32_t alignment = 0;   // 0 left, 1 centre, 2 right, 3 justified
-  double leading = 0.0;    // points; 0 = automatic
+  int32_t styleSheet = 1;      // id of the paragraph's style sheet ("Normal")
+  int32_t alignment = 0;       // 0 left, 1 centre, 2 right, 3 justified
+  double leading = 0.0;        // points; 0 = automatic
   double spaceBefore = 0.0;
   double spaceAfter = 0.0;
   // Hyphenation: 0 none, 1 at the dictionary's points, 2 the same but never on the line before the
   // last (a caption's last line is not a word's tail).
   int32_t hyphenation = 1;
-  std::string language;            // of the hyphenation dictionary ("en-US", "en-GB"); US English when empty
-  int32_t hyphenMinWord = 6;       // letters of the shortest word hyphenated
-  int32_t hyphenMinBefore = 2;     // fewest letters before a break
-  int32_t hyphenMinAfter = 3;      // fewest letters after it
-  int32_t hyphensInRow = 2;        // most lines in a row that end with a hyphen; 0: no limit
+  std::string language;         // of the hyphenation dictionary ("en-US", "en-GB"); US English when empty
+  int32_t hyphenMinWord = 6;    // letters of the shortest word hyphenated
+  int32_t hyphenMinBefore = 2;  // fewest letters before a break
+  int32_t hyphenMinAfter = 3;   // fewest letters after it
+  int32_t hyphensInRow = 2;     // most lines in a row that end with a hyphen; 0: no limit
   bool hyphenateCapitals = false;  // words with a capital first letter are left whole unless this is set
   // Word spaces of justified lines, percent of the natural space: the least and the most the line
   // breaking aims for; beyond the most, letters are spaced up to letterSpaceMax (percent of the size)

@@ -27,8 +27,7 @@ const StyleSheet* StyleSheets::byId(int32_t id) const {
   return nullptr;
 }
 
-int32_t StyleSheets::define(const std::string& name, const CharAttrs& chars,
-                            const ParagraphAttrs& paragraph) {
+int32_t StyleSheets::define(const std::string& name, const CharAttrs& chars, const ParagraphAttrs& paragraph) {
   for (StyleSheet& sheet : sheets_) {
     if (SameName(sheet.name, name)) {
       sheet.chars = chars;
@@ -78,9 +77,9 @@ Colours::Colours() {
     double r, g, b;
   };
   static const Fixed kFixed[] = {
-      {"White", 1, 1, 1},   {"Black", 0, 0, 0},  {"Red", 1, 0, 0},
-      {"Green", 0, 1, 0},   {"Blue", 0, 0, 1},   {"Cyan", 0, 1, 1},
-      {"Magenta", 1, 0, 1}, {"Yellow", 1, 1, 0}, {"Registration", 0, 0, 0},
+      {"White", 1, 1, 1}, {"Black", 0, 0, 0},   {"Red", 1, 0, 0},     {"Green", 0, 1, 0},
+      {"Blue", 0, 0, 1},  {"Cyan", 0, 1, 1},    {"Magenta", 1, 0, 1}, {"Yellow", 1, 1, 0},
+      {"Registration", 0, 0, 0},
   };
   int32_t id = 1;
   for (const Fixed& f : kFixed) colours_.push_back(Colour{id++, f.name, f.r, f.g, f.b});

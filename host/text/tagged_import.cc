@@ -62,8 +62,7 @@ class Parser {
   // "@Name:" at a paragraph start; "@:" is Normal.
   void styleSheet() {
     size_t end = pos_ + 1;
-    while (end < in_.size() && in_[end] != ':' && in_[end] != '\r' && in_[end] != '\n' && in_[end] != '<')
-      ++end;
+    while (end < in_.size() && in_[end] != ':' && in_[end] != '\r' && in_[end] != '\n' && in_[end] != '<') ++end;
     if (end >= in_.size() || in_[end] != ':') {
       problem("style sheet name without ':' in \"" + Printable(in_.substr(pos_, end - pos_)) + "\"");
       put('@');
@@ -94,12 +93,9 @@ class Parser {
     bool quoted = false;
     while (close < in_.size()) {
       char c = in_[close];
-      if (c == '"')
-        quoted = !quoted;
-      else if (!quoted && c == '>')
-        break;
-      else if (c == '\r' || c == '\n')
-        break;
+      if (c == '"') quoted = !quoted;
+      else if (!quoted && c == '>') break;
+      else if (c == '\r' || c == '\n') break;
       ++close;
     }
     if (close >= in_.size() || in_[close] != '>') {
@@ -145,28 +141,17 @@ class Parser {
       double v = 0;
       std::string name;
       switch (c) {
-        case 'B':
-          attrs_.bold = !attrs_.bold;
-          break;
-        case 'I':
-          attrs_.italic = !attrs_.italic;
-          break;
-        case 'U':
-          attrs_.underline = !attrs_.underline;
-          break;
-        case '+':
-          attrs_.baselineShift = attrs_.baselineShift == 1 ? 0 : 1;
-          break;
-        case '-':
-          attrs_.baselineShift = attrs_.baselineShift == -1 ? 0 : -1;
-          break;
+        case 'B': attrs_.bold = !attrs_.bold; break;
+        case 'I': attrs_.italic = !attrs_.italic; break;
+        case 'U': attrs_.underline = !attrs_.underline; break;
+        case '+': attrs_.baselineShift = attrs_.baselineShift == 1 ? 0 : 1; break;
+        case '-': attrs_.baselineShift = attrs_.baselineShift == -1 ? 0 : -1; break;
         case 'P':
           attrs_.bold = attrs_.italic = attrs_.underline = false;
           attrs_.baselineShift = 0;
           break;
         case 'f':
-          if (!quotedName(body, &i, &name) || name.empty())
-            return *why = "font name in quotes expected", false;
+          if (!quotedName(body, &i, &name) || name.empty()) return *why = "font name in quotes expected", false;
           attrs_.font = name;
           break;
         case 'c': {
@@ -185,20 +170,17 @@ class Parser {
           attrs_.shade = static_cast<int32_t>(v);
           break;
         case 'h':
-          if (!number(body, &i, &v) || v < 25 || v > 400)
-            return *why = "scale from 25 to 400 expected", false;
+          if (!number(body, &i, &v) || v < 25 || v > 400) return *why = "scale from 25 to 400 expected", false;
           attrs_.horizontalScale = v;
           break;
         case 't':
-          if (!number(body, &i, &v) || v < -500 || v > 500)
-            return *why = "tracking from -500 to 500 expected", false;
+          if (!number(body, &i, &v) || v < -500 || v > 500) return *why = "tracking from -500 to 500 expected", false;
           attrs_.tracking = v;
           break;
         case ' ':
           break;
         default:
-          return *why =
-                     std::string("unknown item '") + (static_cast<unsigned char>(c) < 0x20 ? ' ' : c) + "'",
+          return *why = std::string("unknown item '") + (static_cast<unsigned char>(c) < 0x20 ? ' ' : c) + "'",
                  false;
       }
     }

@@ -20,8 +20,8 @@ struct TaggedProblem {
 };
 
 struct ParsedTaggedText {
-  std::string chars;             // 8-bit text, paragraphs ended by '\r'
-  std::vector<CharAttrs> attrs;  // one per character
+  std::string chars;                   // 8-bit text, paragraphs ended by '\r'
+  std::vector<CharAttrs> attrs;        // one per character
   // Style sheets set by "@Name:", by paragraph of the parsed text (0-based), in order.
   std::vector<std::pair<int32_t, int32_t>> paragraphStyles;
   std::vector<TaggedProblem> problems;
