@@ -230,6 +230,19 @@ json ParagraphToJson(const text::ParagraphAttrs& p) {
          {"spaceBefore", p.spaceBefore},
          {"spaceAfter", p.spaceAfter}};
   if (p.baseSheet != DefaultBaseSheet(p.styleSheet)) j["baseSheet"] = p.baseSheet;
+  // Typography settings are written only where they differ from the defaults, so that files stay
+  // as they were for paragraphs that keep them.
+  const text::ParagraphAttrs d;
+  if (p.hyphenation != d.hyphenation) j["hyphenation"] = p.hyphenation;
+  if (p.language != d.language) j["language"] = Wide(p.language);
+  if (p.hyphenMinWord != d.hyphenMinWord) j["hyphenMinWord"] = p.hyphenMinWord;
+  if (p.hyphenMinBefore != d.hyphenMinBefore) j["hyphenMinBefore"] = p.hyphenMinBefore;
+  if (p.hyphenMinAfter != d.hyphenMinAfter) j["hyphenMinAfter"] = p.hyphenMinAfter;
+  if (p.hyphensInRow != d.hyphensInRow) j["hyphensInRow"] = p.hyphensInRow;
+  if (p.hyphenateCapitals != d.hyphenateCapitals) j["hyphenateCapitals"] = p.hyphenateCapitals;
+  if (p.wordSpaceMin != d.wordSpaceMin) j["wordSpaceMin"] = p.wordSpaceMin;
+  if (p.wordSpaceMax != d.wordSpaceMax) j["wordSpaceMax"] = p.wordSpaceMax;
+  if (p.letterSpaceMax != d.letterSpaceMax) j["letterSpaceMax"] = p.letterSpaceMax;
   return j;
 }
 
@@ -241,6 +254,16 @@ text::ParagraphAttrs ParagraphFromJson(const json& j) {
   p.leading = Real(j, "leading", 0, kMaxLength);
   p.spaceBefore = Real(j, "spaceBefore", -kMaxLength, kMaxLength);
   p.spaceAfter = Real(j, "spaceAfter", -kMaxLength, kMaxLength);
+  if (j.contains("hyphenation")) p.hyphenation = Int32(j, "hyphenation", 0, 2);
+  if (j.contains("language")) p.language = Narrow(j.at("language").get<std::string>()).substr(0, 32);
+  if (j.contains("hyphenMinWord")) p.hyphenMinWord = Int32(j, "hyphenMinWord", 1, 100);
+  if (j.contains("hyphenMinBefore")) p.hyphenMinBefore = Int32(j, "hyphenMinBefore", 1, 20);
+  if (j.contains("hyphenMinAfter")) p.hyphenMinAfter = Int32(j, "hyphenMinAfter", 1, 20);
+  if (j.contains("hyphensInRow")) p.hyphensInRow = Int32(j, "hyphensInRow", 0, 100);
+  if (j.contains("hyphenateCapitals")) p.hyphenateCapitals = j.at("hyphenateCapitals").get<bool>();
+  if (j.contains("wordSpaceMin")) p.wordSpaceMin = Real(j, "wordSpaceMin", 0, 100);
+  if (j.contains("wordSpaceMax")) p.wordSpaceMax = Real(j, "wordSpaceMax", 100, 1000);
+  if (j.contains("letterSpaceMax")) p.letterSpaceMax = Real(j, "letterSpaceMax", 0, 50);
   return p;
 }
 

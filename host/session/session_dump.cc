@@ -1,8 +1,9 @@
 // The session's dumps (`dump ...`): the menu bar, the boxes, a box's text, the open dialog, the
-// registered events, written to the transcript.
+// registered events, the typography report, written to the transcript.
 #include "host/session/session.h"
 
 #include "host/lyd/lyd_file.h"
+#include "host/render/spacing.h"
 #include "host/session/box_text.h"
 #include "platform/control.h"
 
@@ -33,6 +34,12 @@ bool Session::doDump(const ScriptCommand& c) {
     std::vector<platform::MenuEntry> bar = platform::MenuBar();
     if (bar.empty()) t.line("menu bar empty");
     PrintMenus(t, bar, 0);
+    return true;
+  }
+  if (c.args[0] == "spacing") {  // the typography report of the front document
+    Document* d = host_.workspace().front();
+    for (const std::string& l : d ? SpacingReport(host_.caches(), *d) : std::vector<std::string>{"no document"})
+      t.line(l);
     return true;
   }
   if (c.args[0] == "text") {

@@ -17,8 +17,7 @@ struct _PangoLayout;
 
 namespace folio::host::text {
 
-// Paragraphs already set by Pango for one story, kept between layouts of its box: a change of the
-// box's depth or of the obstacles lays the lines out again without setting any paragraph anew.
+// Paragraphs already measured and broken for one story, kept between layouts of its box.
 struct SetParagraphs;
 
 // A rectangle in document points.
@@ -41,6 +40,11 @@ struct LaidLine {
   int32_t layoutLine = 0;
   double originX = 0;
   double horizontalScale = 1.0;
+  // Typography: a justified line whose word spaces were stretched or shrunk to fill it, their share of
+  // the natural space, and a line that ends with a hyphen.
+  bool justified = false;
+  double wordSpace = 1.0;
+  bool hyphenated = false;
 };
 
 struct TextLayout {

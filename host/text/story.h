@@ -35,6 +35,21 @@ struct ParagraphAttrs {
   double leading = 0.0;        // points; 0 = automatic
   double spaceBefore = 0.0;
   double spaceAfter = 0.0;
+  // Hyphenation: 0 none, 1 at the dictionary's points, 2 the same but never on the line before the
+  // last (a caption's last line is not a word's tail).
+  int32_t hyphenation = 1;
+  std::string language;         // of the hyphenation dictionary ("en-US", "en-GB"); US English when empty
+  int32_t hyphenMinWord = 6;    // letters of the shortest word hyphenated
+  int32_t hyphenMinBefore = 2;  // fewest letters before a break
+  int32_t hyphenMinAfter = 3;   // fewest letters after it
+  int32_t hyphensInRow = 2;     // most lines in a row that end with a hyphen; 0: no limit
+  bool hyphenateCapitals = false;  // words with a capital first letter are left whole unless this is set
+  // Word spaces of justified lines, percent of the natural space: the least and the most the line
+  // breaking aims for; beyond the most, letters are spaced up to letterSpaceMax (percent of the size)
+  // before the word spaces go further.
+  double wordSpaceMin = 80.0;
+  double wordSpaceMax = 133.0;
+  double letterSpaceMax = 5.0;
   bool operator==(const ParagraphAttrs&) const = default;
 };
 

@@ -22,6 +22,13 @@ SHEETS = {
     "Crosser": (SANS, 10.0, True, False, 0, 12.0, 2.0, 1),
 }
 
+# Hyphenation where it is not the text engine's default (1: at the dictionary's points): headlines,
+# crossers and crosser heads are never hyphenated (0), a caption never on the line before its last (2).
+HYPHENATION = {
+    "One Column Headline": 0, "Two Column Headline": 0, "Three Column Headline": 0,
+    "Four Column Headline": 0, "chead": 0, "Crosser": 0, "Photo Caption": 2,
+}
+
 
 def main(paths):
     for path in paths:
@@ -41,6 +48,9 @@ def main(paths):
                               "tracking": 0.0, "underline": False}
             sheet["paragraph"] = {"alignment": align, "leading": leading, "spaceAfter": after,
                                   "spaceBefore": 0.0, "styleSheet": sheet["id"]}
+            hyphenation = HYPHENATION.get(name)
+            if hyphenation is not None:
+                sheet["paragraph"]["hyphenation"] = hyphenation
         tmp = path + ".new"
         with open(tmp, "w", encoding="utf-8") as f:
             json.dump(doc, f, indent=1, sort_keys=True)

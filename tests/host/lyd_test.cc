@@ -91,6 +91,33 @@ TEST(LydFile, RoundTripKeepsEveryByteAndEveryLink) {
   EXPECT_FALSE(loaded->dirty());
 }
 
+// Hyphenation and spacing settings of style sheets and paragraphs are kept; a paragraph that keeps
+// the defaults is written as before they existed.
+TEST(LydFile, TypographySettingsAreKeptAndDefaultsNotWritten) {
+  Document d(Fixed::fromPoints(612), Fixed::fromPoints(792), 1);
+  FolioBoxRecord r{};
+  r.bottom = Fixed::fromPoints(100), r.right = Fixed::fromPoints(100), r.content = kContentText;
+  Box& box = d.addBox(r);
+  box.story.replace(0, 0, "headline\rbody", text::CharAttrs{});
+  EXPECT_EQ(DocumentToLyd(d).find("hyphen"), std::string::npos);
+
+  text::ParagraphAttrs p;
+  p.hyphenation = 0, p.language = "en-GB", p.hyphenMinWord = 7, p.hyphenMinBefore = 3, p.hyphenMinAfter = 4;
+  p.hyphensInRow = 3, p.hyphenateCapitals = true, p.wordSpaceMin = 90, p.wordSpaceMax = 150;
+  p.letterSpaceMax = 0;
+  int32_t id = d.styles().define("Headline", text::CharAttrs{}, p);
+  p.styleSheet = id;
+  box.story.paragraph(1) = p;
+  std::string error;
+  auto loaded = DocumentFromLyd(DocumentToLyd(d), &error);
+  ASSERT_NE(loaded, nullptr) << error;
+  EXPECT_EQ(loaded->boxes()[0]->story.paragraph(1), p);
+  EXPECT_EQ(loaded->boxes()[0]->story.paragraph(0), text::ParagraphAttrs{});
+  text::ParagraphAttrs sheet = loaded->styles().find("Headline")->paragraph;
+  sheet.styleSheet = id;
+  EXPECT_EQ(sheet, p);
+}
+
 TEST(LydFile, DamagedOrNewerFilesAreRefusedWithAMessage) {
   std::string good = DocumentToLyd(*Sample());
   auto replaced = [&](const std::string& from, const std::string& to) {

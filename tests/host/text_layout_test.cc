@@ -139,6 +139,7 @@ TEST(TextLayout, JustifiedLinesOfOneWordStayFlushLeft) {
   Story story;
   story.replace(0, 0, "the health inspectorate criticised two years ago the cramped rooms", CharAttrs{});
   story.paragraph(0).alignment = 3;
+  story.paragraph(0).hyphenation = 0;
   TextLayout layout = LayOut(story, TextBox(0, 0, 400, 100), {}, colours);
   ASSERT_GE(layout.lines.size(), 4u);
   int oneWord = 0, filled = 0;
@@ -314,14 +315,15 @@ TEST(StyleSheets, LocalStylesStayOverTheSheet) {
 namespace folio::host::text {
 namespace {
 
-// A paragraph longer than one layout window: the lines at the windows' seams are the lines a single
-// layout gives: breaks fall after spaces only, and no line could have taken the next word.
+// A long ragged paragraph without hyphenation is broken first fit: breaks fall after spaces only, and
+// no line could have taken the next word.
 TEST(TextLayoutWindows, SeamsGiveTheSameLinesAsOneLayout) {
   std::string text;
   for (int i = 0; text.size() < 5000; ++i)
     text += std::string(1 + (i * 7) % 11, static_cast<char>('a' + i % 26)) + " ";
   Story story;
   story.replace(0, 0, text, CharAttrs{});
+  story.paragraph(0).hyphenation = 0;
   Colours colours;
   TextLayout layout = LayOut(story, TextBox(0, 0, 100, 150), {}, colours, true);
   ExpectWellFormed(layout, 0, 150, 0);

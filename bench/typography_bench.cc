@@ -1,0 +1,116 @@
+// The colour of the set text: word spaces of justified lines and hyphens, on pages (.lyd files, such
+// as the demo's pages) and for stories set in a body column, with plain line breaking (first fit,
+// no hyphenation) and with the text engine's own (hyphenation, total fit for justified text).
+//   typography_bench STORIES.txt PAGE.lyd...   (bench/typography_bench.sh runs it on the demo)
+// STORIES.txt: one paragraph a line, a blank line between stories (bench/demo_stories.py).
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "host/lyd/lyd_file.h"
+#include "host/render/box_layout.h"
+#include "host/text/paragraph_setting.h"
+#include "host/text/spacing_report.h"
+#include "sdk/fixed.h"
+
+namespace folio::host {
+namespace {
+
+constexpr double kBodyColumn = 1.3766 * 72;  // the demo pages' column, points
+
+std::vector<std::string> ReadStories(const std::string& path) {
+  std::ifstream in(path);
+  std::vector<std::string> stories(1);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty()) {
+      if (!stories.back().empty()) stories.emplace_back();
+      continue;
+    }
+    if (!stories.back().empty()) stories.back() += '\r';
+    stories.back() += line;  // the file is UTF-8; the demo's stories are plain ASCII
+  }
+  if (stories.back().empty()) stories.pop_back();
+  return stories;
+}
+
+// Plain line breaking: no hyphenation, no letter spacing (word spaces alone fill a justified line).
+void Plain(text::Story& story) {
+  for (int32_t p = 0; p < story.paragraphCount(); ++p)
+    story.paragraph(p).hyphenation = 0, story.paragraph(p).letterSpaceMax = 0;
+  story.touch();
+}
+
+struct Result {
+  text::SpacingTally tally;
+  double ms = 0;
+};
+
+Result Stories(const std::vector<std::string>& stories, bool plain) {
+  Result r;
+  text::Colours colours;
+  FolioBoxRecord box{};
+  box.right = Fixed::fromPoints(kBodyColumn), box.bottom = Fixed::fromPoints(100), box.columns = 1;
+  auto start = std::chrono::steady_clock::now();
+  for (const std::string& s : stories) {
+    text::Story story;
+    text::CharAttrs body;
+    body.font = "Times New Roman", body.size = 9.5;
+    story.replace(0, 0, s, body);
+    for (int32_t p = 0; p < story.paragraphCount(); ++p)
+      story.paragraph(p).alignment = 3, story.paragraph(p).leading = 11;
+    if (plain) Plain(story);
+    r.tally.add(text::LayOut(story, box, {}, colours, true));
+  }
+  r.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  return r;
+}
+
+Result Page(const std::string& path, bool plain) {
+  Result r;
+  std::string error;
+  auto doc = LoadDocumentFile(path, &error);
+  if (!doc) {
+    std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
+    return r;
+  }
+  if (plain)
+    for (const auto& box : doc->boxes()) Plain(box->story);
+  HostCaches caches;
+  auto start = std::chrono::steady_clock::now();
+  for (const auto& box : doc->boxes()) {
+    if (box->isGroup || box->record.content != kContentText || box->record.shape == kShapeLine) continue;
+    r.tally.add(*LayoutOfBox(caches, *doc, *box));
+  }
+  r.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  return r;
+}
+
+void Row(const std::string& what, const char* mode, const Result& r) {
+  std::printf("%-28s %-7s %8.1f ms  %s\n", what.c_str(), mode, r.ms, r.tally.describe().c_str());
+}
+
+}  // namespace
+}  // namespace folio::host
+
+int main(int argc, char** argv) {
+  using namespace folio::host;
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: typography_bench STORIES.txt [PAGE.lyd...]\n");
+    return 2;
+  }
+  auto stories = ReadStories(argv[1]);
+  for (bool plain : {true, false}) {
+    text::BreakFirstFitOnly(plain);
+    const char* mode = plain ? "before" : "after";
+    for (int i = 2; i < argc; ++i) {
+      std::string name = argv[i];
+      Row(name.substr(name.find_last_of('/') + 1), mode, Page(argv[i], plain));
+    }
+    Row(std::to_string(stories.size()) + " stories, body column", mode, Stories(stories, plain));
+  }
+  text::BreakFirstFitOnly(false);
+  return 0;
+}
