@@ -107,6 +107,7 @@ TEST(LydFile, TypographySettingsAreKeptAndDefaultsNotWritten) {
   p.letterSpaceMax = 0;
   int32_t id = d.styles().define("Headline", text::CharAttrs{}, p);
   p.styleSheet = id;
+  p.baseSheet = id;  // text formatted with the sheet
   box.story.paragraph(1) = p;
   std::string error;
   auto loaded = DocumentFromLyd(DocumentToLyd(d), &error);
@@ -115,6 +116,7 @@ TEST(LydFile, TypographySettingsAreKeptAndDefaultsNotWritten) {
   EXPECT_EQ(loaded->boxes()[0]->story.paragraph(0), text::ParagraphAttrs{});
   text::ParagraphAttrs sheet = loaded->styles().find("Headline")->paragraph;
   sheet.styleSheet = id;
+  sheet.baseSheet = id;
   EXPECT_EQ(sheet, p);
 }
 
