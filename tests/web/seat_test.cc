@@ -128,8 +128,14 @@ TEST_F(SeatTest, AnIdleSeatIsEnded) {
   ASSERT_TRUE(Eventually([&] { return a->state() == Seat::State::kEnded; }) ||
               Eventually([&] { return a->state() == Seat::State::kEnded; }));
   EXPECT_NE(Log(1).find("\"close\""), std::string::npos);
-  std::lock_guard<std::mutex> l(m);
-  EXPECT_NE(last.find("\"ended\""), std::string::npos) << "the browser is told: " << last;
+  // The seat is ended as soon as its host is gone; the browser hears of it a moment later.
+  EXPECT_TRUE(Eventually([&] {
+    std::lock_guard<std::mutex> l(m);
+    return last.find("\"ended\"") != std::string::npos;
+  })) << "the browser is told: " << [&] {
+    std::lock_guard<std::mutex> l(m);
+    return last;
+  }();
 }
 
 }  // namespace
