@@ -2,8 +2,8 @@
 
 namespace folio::host {
 
-const std::vector<CommandSpec>& CommandTable() {
-  static const std::vector<CommandSpec> table = {
+const std::vector<CommandForm>& CommandTable() {
+  static const std::vector<CommandForm> table = {
       {"answer", 1, 1, {"button"}},
       {"menu", 1, 1, {"path"}},
       {"dialog", 1, 1, {"id"}},
@@ -53,9 +53,9 @@ const std::vector<CommandSpec>& CommandTable() {
   return table;
 }
 
-const CommandSpec* FindCommand(const std::string& name) {
-  for (const CommandSpec& spec : CommandTable()) {
-    if (name == spec.name) return &spec;
+const CommandForm* FindCommand(const std::string& name) {
+  for (const CommandForm& form : CommandTable()) {
+    if (name == form.name) return &form;
   }
   return nullptr;
 }

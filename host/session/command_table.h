@@ -7,7 +7,8 @@
 
 namespace folio::host {
 
-struct CommandSpec {
+// A command's form: its name and the words it takes, for script lines and JSON commands alike.
+struct CommandForm {
   const char* name;
   int least;                       // fewest words after the name
   int most;                        // most words, -1 for any number
@@ -17,8 +18,8 @@ struct CommandSpec {
 };
 
 // The command of this name, or null.
-const CommandSpec* FindCommand(const std::string& name);
-const std::vector<CommandSpec>& CommandTable();
+const CommandForm* FindCommand(const std::string& name);
+const std::vector<CommandForm>& CommandTable();
 
 }  // namespace folio::host
 

@@ -85,11 +85,11 @@ bool ParseJsonCommand(const std::string& line, int sequence, JsonCommand* out, s
   }
   auto name = doc.find("cmd");
   if (name == doc.end() || !name->is_string()) return *error = "a command names its \"cmd\"", false;
-  const CommandSpec* spec = FindCommand(name->get<std::string>());
-  if (spec == nullptr) return *error = "unknown command \"" + name->get<std::string>() + "\"", false;
+  const CommandForm* form = FindCommand(name->get<std::string>());
+  if (form == nullptr) return *error = "unknown command \"" + name->get<std::string>() + "\"", false;
   ScriptCommand& c = out->command;
   c.line = sequence;
-  c.name = spec->name;
+  c.name = form->name;
   std::vector<std::string> words;
   if (auto args = doc.find("args"); args != doc.end()) {
     if (!args->is_array()) return *error = "\"args\" is an array", false;
@@ -99,7 +99,7 @@ bool ParseJsonCommand(const std::string& line, int sequence, JsonCommand* out, s
       words.push_back(word);
     }
   } else {
-    for (const char* wordName : spec->words) {
+    for (const char* wordName : form->words) {
       auto value = doc.find(wordName);
       if (value == doc.end() || value->is_null()) continue;
       std::string word;
@@ -123,14 +123,14 @@ bool ParseJsonCommand(const std::string& line, int sequence, JsonCommand* out, s
       }
     }
   }
-  if (spec->rawText) {
+  if (form->rawText) {
     for (const std::string& w : words) c.rest += (c.rest.empty() ? "" : " ") + w;
     if (c.rest.find_first_of("\r\n") != std::string::npos) return *error = "a text is one line", false;
     if (c.name != "type") c.args = words;
     return true;
   }
   const int count = static_cast<int>(words.size());
-  if (count < spec->least || (spec->most >= 0 && count > spec->most))
+  if (count < form->least || (form->most >= 0 && count > form->most))
     return *error = "wrong number of words for \"" + c.name + "\"", false;
   c.args = std::move(words);
   return true;

@@ -60,7 +60,7 @@ bool ParseScript(const std::string& text, std::vector<ScriptCommand>* out, std::
       size_t restStart = body.find_first_not_of(" \t", end);
       command.rest = restStart == std::string::npos ? "" : body.substr(restStart);
     }
-    const CommandSpec* known = FindCommand(command.name);
+    const CommandForm* known = FindCommand(command.name);
     if (known == nullptr) {
       *error = "line " + std::to_string(lineNo) + ": unknown command \"" + command.name + "\"";
       return false;

@@ -19,11 +19,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (error.empty()) std::abort();
     return 0;
   }
-  const folio::host::CommandSpec* spec = folio::host::FindCommand(command.command.name);
-  if (spec == nullptr || command.command.line != 7) std::abort();
+  const folio::host::CommandForm* form = folio::host::FindCommand(command.command.name);
+  if (form == nullptr || command.command.line != 7) std::abort();
   const int count = static_cast<int>(command.command.args.size());
-  if (!spec->rawText && command.command.name != "type" &&
-      (count < spec->least || (spec->most >= 0 && count > spec->most))) {
+  if (!form->rawText && command.command.name != "type" &&
+      (count < form->least || (form->most >= 0 && count > form->most))) {
     std::abort();
   }
   return 0;
