@@ -10,7 +10,7 @@ import { after, before, test } from 'node:test';
 
 import {
   artefacts, build, databaseRows, dialog, item, launch, login, lydFiles, menu, newSeat, openPage, pageBoxes,
-  scriptOf, settled, shot, work,
+  mouseDrag, scriptOf, screenPoint, settled, shot, work,
 } from './support.mjs';
 
 let browser, seat;
@@ -29,21 +29,6 @@ async function answerMessages(page) {
   return seen;
 }
 
-async function toScreen(page, x, y) {
-  return page.evaluate(([px, py]) => {
-    const v = window.folio.pageView, r = document.getElementById('page-layer').getBoundingClientRect();
-    return { x: r.left + px * v.zoom, y: r.top + (py - v.model.pageTops[v.page - 1]) * v.zoom };
-  }, [x, y]);
-}
-
-async function drag(page, from, to) {
-  await page.mouse.move(from.x, from.y);
-  await page.mouse.down();
-  await page.mouse.move((from.x + to.x) / 2, (from.y + to.y) / 2, { steps: 3 });
-  await page.mouse.move(to.x, to.y, { steps: 3 });
-  await page.mouse.up();
-}
-
 test('the browser\'s page and rows equal the session script\'s', async () => {
   const { page } = seat;
   await login(page, 'demo', 'demo');
@@ -54,8 +39,8 @@ test('the browser\'s page and rows equal the session script\'s', async () => {
   for (const [row, x, y] of [[0, 40, 150], [1, 36, 700]]) {
     const n = await page.evaluate(() => window.folio.state.model.boxes.length);
     const from = await rows.nth(row).boundingBox();
-    const to = await toScreen(page, x, y);
-    await drag(page, { x: from.x + 20, y: from.y + from.height / 2 }, to);
+    const to = await screenPoint(page, x, y);
+    await mouseDrag(page, { x: from.x + 20, y: from.y + from.height / 2 }, to);
     await page.waitForFunction((k) => window.folio.state.model.boxes.length > k, n);
     await settled(page);
   }
@@ -65,8 +50,8 @@ test('the browser\'s page and rows equal the session script\'s', async () => {
   const m = await page.evaluate(() => window.folio.state.model);
   const body = m.boxes.find((b) => b.tag === 'BODY' || /BODY/.test(b.tag || ''));
   assert.ok(body, 'a flowed story has its body box');
-  const centre = await toScreen(page, (body.bounds[1] + body.bounds[3]) / 2, (body.bounds[0] + body.bounds[2]) / 2);
-  await drag(page, centre, { x: centre.x, y: centre.y + 80 * (await page.evaluate(() => window.folio.pageView.zoom)) });
+  const centre = await screenPoint(page, (body.bounds[1] + body.bounds[3]) / 2, (body.bounds[0] + body.bounds[2]) / 2);
+  await mouseDrag(page, centre, { x: centre.x, y: centre.y + 80 * (await page.evaluate(() => window.folio.pageView.zoom)) });
   await page.waitForFunction(() => window.folio.state.model.undo > 0);
   await settled(page);
   await page.keyboard.press('Control+z');

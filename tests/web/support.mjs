@@ -214,3 +214,20 @@ export function lydFiles(dir) {
   walk(dir);
   return found;
 }
+
+// A page point (points, as the host's model gives it) in screen pixels of the page shown.
+export async function screenPoint(page, x, y) {
+  return page.evaluate(([px, py]) => {
+    const v = window.folio.pageView, r = document.getElementById('page-layer').getBoundingClientRect();
+    return { x: r.left + px * v.zoom, y: r.top + (py - v.model.pageTops[v.page - 1]) * v.zoom };
+  }, [x, y]);
+}
+
+// A mouse drag as a hand makes it: down, a few moves, up.
+export async function mouseDrag(page, from, to) {
+  await page.mouse.move(from.x, from.y);
+  await page.mouse.down();
+  await page.mouse.move((from.x + to.x) / 2, (from.y + to.y) / 2, { steps: 3 });
+  await page.mouse.move(to.x, to.y, { steps: 3 });
+  await page.mouse.up();
+}

@@ -9,7 +9,7 @@ import { after, before, test } from 'node:test';
 
 import {
   artefacts, choosePage, differingPixels, dialog, exportPng, item, launch, login, menu, newSeat, newestLyd, openPage,
-  settled, shot, shownPicture, url, work,
+  mouseDrag, screenPoint, settled, shot, shownPicture, url, work,
 } from './support.mjs';
 
 let browser, a;
@@ -101,22 +101,6 @@ test('two stories dragged from the palette are flowed where they are dropped', a
   assert.equal(await page.locator('#page-layer .ghost').count(), 0, 'the ghost is gone once the page is shown');
   await shot(page, '03-two-stories');
 });
-
-// A box's centre and a handle in screen pixels.
-async function screenPoint(page, x, y) {
-  return page.evaluate(([px, py]) => {
-    const v = window.folio.pageView, r = document.getElementById('page-layer').getBoundingClientRect();
-    return { x: r.left + px * v.zoom, y: r.top + (py - v.model.pageTops[v.page - 1]) * v.zoom };
-  }, [x, y]);
-}
-
-async function mouseDrag(page, from, to) {
-  await page.mouse.move(from.x, from.y);
-  await page.mouse.down();
-  await page.mouse.move((from.x + to.x) / 2, (from.y + to.y) / 2, { steps: 3 });
-  await page.mouse.move(to.x, to.y, { steps: 3 });
-  await page.mouse.up();
-}
 
 test('a box moved and resized with the mouse, each undone', async () => {
   const { page } = a;
