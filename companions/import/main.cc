@@ -66,9 +66,9 @@ int main(int argc, char** argv) {
     if (arg == "--help" || arg == "-h") {
       std::fputs(kUsage, stdout);
       return 0;
-    } else if (arg == "import" && i == 1) {
+    } else if (arg == "import") {
       copy = false;
-    } else if (arg == "copy" && i == 1) {
+    } else if (arg == "copy") {
       copy = true;
     } else if (arg == "--root") {
       if (!value(&options.root)) return Usage("--root wants a folder");

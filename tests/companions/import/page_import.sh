@@ -187,4 +187,25 @@ for reason in "queue 4: .* refused: the page record's date folder \"..\\\\..\\\\
               "queue 8: .* refused: the row names \"2026-12-05\\\\..\\\\..\\\\..\\\\WINDOWS.*nothing is read or written"; do
   grep -q "$reason" "$work/hostile.out" || fail "hostile: no line $reason"
 done
+
+# The copy mode: a page head office uploaded for the day (its page 4, made at A) comes to B as its
+# Metro page 4, which B has not made yet; a second run replaces nothing.
+{ log_in demo; open_page 0 3; printf 'expect no-message\nbox text 700 72 760 400\ntype Page four from head office\nsave\nclose\n'; } > "$work/a-four.txt"
+run A "$work/a-four.txt"
+mkdir -p "$work/B/c/folioset/upload/head"
+cp "$work/A/c/Layoutpages/2026-12-05/06122026-CTY-04.lyd" "$work/B/c/folioset/upload/head/"
+sql "insert into centerlayoutpages (filepath1, pagename, curdate, centercode)
+     values ('c:\folioset\upload\head\06122026-CTY-04.lyd', '06122026-CTY-04.lyd', '2026-12-05 21:00:00', 1)"
+status=0; import_b copy --once > "$work/copy.out" || status=$?
+cat "$work/copy.out"
+grep -q 'from Head Office (06122026-CTY-04) imported: as Page 4 of Metro Edition (s:\\Layoutpages\\2026-12-05\\06122026-MET-04.lyd)' \
+  "$work/copy.out" || fail "the uploaded page 4 was not copied"
+! grep -q 'from North Bureau' "$work/copy.out" || fail "B copied its own centre's upload"
+[ "$(sql "select pagename from pageimporttable where editioncode=2 and pageno=4 and sdate='2026-12-05'")" = 06122026-MET-04.lyd ] \
+  || fail "page 4's import row"
+before="$(files_b) $(rows_b)"
+import_b copy --once > "$work/copy-again.out" || true
+grep -q 'from Head Office (06122026-CTY-04) already here: Page 4 of Metro Edition .* is made here already: nothing replaced' \
+  "$work/copy-again.out" || fail "copy again: $(cat "$work/copy-again.out")"
+[ "$before" = "$(files_b) $(rows_b)" ] || fail "a second copy changed something"
 echo "import: ok"
