@@ -11,6 +11,7 @@
 #include "plugin/pages/page_paths.h"
 #include "plugin/pages/transfer_statements.h"
 #include "plugin/settings/settings.h"
+#include "win32/windows.h"
 
 namespace folio::import {
 
@@ -181,7 +182,9 @@ RunCounts CopyUploads(const std::string& employee, companion::DeskLog& log) {
   const std::string centreFolder = FolderPath(settings::Read(settings::kCopyPageSettingsCenterPageLocation));
   for (const Upload& u : uploads) {
     PageSource source;
-    source.file = IsCentrePageFile(centreFolder, u.path) ? u.path : std::string();
+    // A page file of the folder that is not there yet waits for it; anything else is refused by name.
+    const bool arriving = LiesUnder(centreFolder, u.path) && GetFileAttributesA(u.path.c_str()) == INVALID_FILE_ATTRIBUTES;
+    source.file = arriving || IsCentrePageFile(centreFolder, u.path) ? u.path : std::string();
     source.name = u.path;
     source.workDate = day.workDate;
     source.replace = false;

@@ -196,11 +196,11 @@ mkdir -p "$work/B/c/folioset/upload/head"
 cp "$work/A/c/Layoutpages/2026-12-05/06122026-CTY-04.lyd" "$work/B/c/folioset/upload/head/"
 sql "insert into centerlayoutpages (filepath1, pagename, curdate, centercode)
      values ('c:\folioset\upload\head\06122026-CTY-04.lyd', '06122026-CTY-04.lyd', '2026-12-05 21:00:00', 1)"
-status=0; import_b copy --once > "$work/copy.out" || status=$?
-cat "$work/copy.out"
+import_b copy --once > "$work/copy.out" || { cat "$work/copy.out"; fail "copy"; }
 grep -q 'from Head Office (06122026-CTY-04) imported: as Page 4 of Metro Edition (s:\\Layoutpages\\2026-12-05\\06122026-MET-04.lyd)' \
   "$work/copy.out" || fail "the uploaded page 4 was not copied"
 ! grep -q 'from North Bureau' "$work/copy.out" || fail "B copied its own centre's upload"
+grep -q "(O'HARA-SPECIAL) waiting: c:.*O'Hara-Special.lyd has not arrived" "$work/copy.out" || fail "a missing upload"
 [ "$(sql "select pagename from pageimporttable where editioncode=2 and pageno=4 and sdate='2026-12-05'")" = 06122026-MET-04.lyd ] \
   || fail "page 4's import row"
 before="$(files_b) $(rows_b)"
