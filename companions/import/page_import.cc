@@ -114,9 +114,21 @@ void StampPageNumber(host::Document& document, const OwnPage& own) {
   }
 }
 
-// Writes the document at a Windows path, its folders made first; the file is replaced whole.
-bool WritePage(const host::Document& document, const std::string& windowsPath, std::string* reason) {
+// Writes the document at a Windows path, its folders made first; the file is replaced whole. A page
+// there already (this centre's own work on it) is kept first as the open keeps its safety copy,
+// beside it under the page's name + "-100" + the time: *kept names it.
+bool WritePage(const host::Document& document, const std::string& windowsPath, std::string* kept,
+               std::string* reason) {
   CreateFolders(FolderOf(windowsPath));
+  if (FileExists(windowsPath)) {
+    const std::string name = windowsPath.substr(windowsPath.rfind('\\') + 1);
+    const std::string copy = PathUnder(FolderOf(windowsPath), {SafetyCopyName(name, WorkstationTime())});
+    if (copy.empty() || !CopyFileA(windowsPath.c_str(), copy.c_str(), FALSE)) {
+      *reason = "the page there now (" + windowsPath + ") could not be kept: nothing replaced";
+      return false;
+    }
+    *kept = copy;
+  }
   const std::string linuxPath = platform::MapPath(windowsPath);
   std::string error;
   if (linuxPath.empty() || !host::SaveDocumentFile(document, linuxPath, &error)) {
@@ -201,9 +213,11 @@ ImportResult ImportPage(const PageSource& source, const std::string& employee) {
   }
   StampRecord(*document, own);
   StampPageNumber(*document, own);
-  if (!WritePage(*document, own.serverFile, &reason)) return finish(Outcome::kFailed, reason);
-  if (own.localFile != own.serverFile && !WritePage(*document, own.localFile, &reason))
+  std::string keptServer, keptLocal;
+  if (!WritePage(*document, own.serverFile, &keptServer, &reason)) return finish(Outcome::kFailed, reason);
+  if (own.localFile != own.serverFile && !WritePage(*document, own.localFile, &keptLocal, &reason))
     return finish(Outcome::kFailed, reason);
+  const std::string kept = keptServer.empty() ? "" : "; the page it replaced is kept as " + keptServer;
 
   db::OwnConnection connection;
   if (!connection.open()) return finish(Outcome::kFailed, "the newsroom database cannot be reached");
@@ -217,9 +231,9 @@ ImportResult ImportPage(const PageSource& source, const std::string& employee) {
     }
     return RegisterPage(connection.handle(), own, employee);
   });
-  if (taken) return finish(Outcome::kAlreadyHere, where + " was imported by another run meanwhile");
+  if (taken) return finish(Outcome::kAlreadyHere, where + " was imported by another run meanwhile" + kept);
   if (!done) return finish(Outcome::kFailed, "the page's rows could not be written (the file is in place; the next run registers it)");
-  return finish(Outcome::kImported, "as " + where);
+  return finish(Outcome::kImported, "as " + where + kept);
 }
 
 }  // namespace folio::import

@@ -133,6 +133,7 @@ S
 run A "$work/a-again.txt"
 [ "$(queue)" = "1 2 Y;2 3 N;3 2 N;" ] || fail "the second transfer: $(queue)"
 before="$(files_b) $(rows_b)"
+cp "$work/serverB/Layoutpages/2026-12-05/06122026-MET-03.lyd" "$work/held-copy.lyd"; held_copy=held-copy.lyd
 import_b --once > "$work/held.out" || { cat "$work/held.out"; fail "a held page is no failure"; }
 grep -q 'queue 3: .* held here: Page 3 of Metro Edition (s:\\Layoutpages\\2026-12-05\\06122026-MET-03.lyd) is held here (B By user E003): not replaced' \
   "$work/held.out" || fail "held: $(cat "$work/held.out")"
@@ -143,6 +144,10 @@ grep -q 'queue 3: .* held here' "$work/B/c/folioset/logs/2026-12-05/pageimportlo
 sql "update pagerelease set userid='', status1='' where EduOrSupCode=2 and PageNo=3 and pagedate='2026-12-06'"
 import_b --once > "$work/freed.out" || { cat "$work/freed.out"; fail "the freed page"; }
 [ "$(queue)" = "1 2 Y;2 3 N;3 2 Y;" ] || fail "the freed row: $(queue)"
+# The page it replaced (the first import, opened at B since) is kept beside it.
+kept=$(sed -n 's/.*the page it replaced is kept as s:\\Layoutpages\\2026-12-05\\\(06122026-MET-03.lyd-100[0-9-]*.lyd\)$/\1/p' "$work/freed.out")
+[ -n "$kept" ] && cmp -s "$work/serverB/Layoutpages/2026-12-05/$kept" <(cd "$work" && cat "$held_copy") \
+  || fail "the replaced page was not kept: $(cat "$work/freed.out")"
 python3 - "$work/serverB/Layoutpages/2026-12-05/06122026-MET-03.lyd" <<'P' || fail "the later version was not imported"
 import base64, json, sys
 doc = json.load(open(sys.argv[1], encoding="latin-1"))
