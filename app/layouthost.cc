@@ -130,7 +130,8 @@ int main(int argc, char** argv) {
   if (prepared) std::cout << "workstation prepared in " << root << std::endl;
   {
     std::error_code ec;
-    folio::app::InstallCompanionLaunchers(std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().string());
+    folio::app::InstallCompanionLaunchers(
+        std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().string());
   }
 
   folio::host::Transcript transcript(serve ? nullptr : &std::cout);

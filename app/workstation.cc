@@ -79,9 +79,10 @@ void InstallCompanionLaunchers(const std::string& programFolder) {
                             Launcher{"c:\\Folioset\\layoutcopypage.exe", "copy"}}) {
     const std::string path = platform::MapPath(l.windowsPath);
     if (path.empty()) continue;
-    const std::string text = std::string(kLauncherMark) + ": folio-import " + l.mode + " for this workstation.\n" +
-                             "exec " + ShellQuoted(program.string()) + " " + l.mode + " --root " + ShellQuoted(root) +
-                             " --once >" + ShellQuoted(path.substr(0, path.size() - 4) + ".out") + " 2>&1\n";
+    const std::string text = std::string(kLauncherMark) + ": folio-import " + l.mode +
+                             " for this workstation.\n" + "exec " + ShellQuoted(program.string()) + " " +
+                             l.mode + " --root " + ShellQuoted(root) + " --once >" +
+                             ShellQuoted(path.substr(0, path.size() - 4) + ".out") + " 2>&1\n";
     std::string old;
     if (std::filesystem::exists(path, ec)) {
       std::ifstream in(path, std::ios::binary);
@@ -95,9 +96,11 @@ void InstallCompanionLaunchers(const std::string& programFolder) {
       out << text;
       if (!out) continue;
     }
-    std::filesystem::permissions(temp, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
-                                           std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
-                                           std::filesystem::perms::others_exec,
+    std::filesystem::permissions(temp,
+                                 std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                                     std::filesystem::perms::group_exec |
+                                     std::filesystem::perms::others_read |
+                                     std::filesystem::perms::others_exec,
                                  ec);
     std::filesystem::rename(temp, path, ec);
   }

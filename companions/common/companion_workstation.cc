@@ -41,8 +41,8 @@ void MapServerDrive() {
 
 }  // namespace
 
-bool OpenWorkstation(const WorkstationOptions& options, const std::function<void(const std::string&)>& onMessage,
-                     std::string* error) {
+bool OpenWorkstation(const WorkstationOptions& options,
+                     const std::function<void(const std::string&)>& onMessage, std::string* error) {
   std::error_code ec;
   if (options.root.empty() || !std::filesystem::is_directory(options.root, ec)) {
     *error = "the workstation folder " + (options.root.empty() ? std::string("(none given)") : options.root) +

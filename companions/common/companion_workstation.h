@@ -19,8 +19,8 @@ struct WorkstationOptions {
 // does, reads the settings file and selects its dialect. The settings' messages and the database
 // layer's go to `onMessage` ("TITLE: TEXT"). False with the reason when the root or the settings
 // file is not there or names no database the program can speak to.
-bool OpenWorkstation(const WorkstationOptions& options, const std::function<void(const std::string&)>& onMessage,
-                     std::string* error);
+bool OpenWorkstation(const WorkstationOptions& options,
+                     const std::function<void(const std::string&)>& onMessage, std::string* error);
 
 // Connects to the newsroom (the main connection of the database layer). False with the reason.
 bool ConnectNewsroom(std::string* error);

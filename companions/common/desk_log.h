@@ -12,8 +12,8 @@ namespace folio::companion {
 class DeskLog {
  public:
   explicit DeskLog(std::FILE* out) : out_(out) {}
-  // Writes the line; appends it to logFile (a Windows path, its folder made) too when it is not empty. False when the
-  // log file could not be written (the line is still on standard output).
+  // Writes the line; appends it to logFile (a Windows path, its folder made) too when it is not empty. False
+  // when the log file could not be written (the line is still on standard output).
   bool Line(const std::string& text, const std::string& logFile = std::string());
 
  private:

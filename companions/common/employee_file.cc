@@ -25,7 +25,8 @@ bool EmployeeFromText(const std::string& text, std::string* code, std::string* e
     return false;
   }
   if (line.size() > kMaxEmployeeCode) {
-    *error = "the employee code in kel1.txt is longer than " + std::to_string(kMaxEmployeeCode) + " characters";
+    *error =
+        "the employee code in kel1.txt is longer than " + std::to_string(kMaxEmployeeCode) + " characters";
     return false;
   }
   for (unsigned char c : line) {

@@ -53,7 +53,8 @@ std::string QuotedNumbers(DbDialect d, const std::string& codes) {
     size_t comma = codes.find(',', start);
     if (comma == std::string::npos) comma = codes.size();
     if (!out.empty()) out += ",";
-    out += "'" + db::SqlLiteralFor(d, db::SqlNumber(std::string_view(codes).substr(start, comma - start))) + "'";
+    out +=
+        "'" + db::SqlLiteralFor(d, db::SqlNumber(std::string_view(codes).substr(start, comma - start))) + "'";
     start = comma + 1;
   }
   return out;
@@ -62,15 +63,16 @@ std::string QuotedNumbers(DbDialect d, const std::string& codes) {
 }  // namespace
 
 std::string CentreQueue(DbDialect d, const std::string& centres, bool pendingOnly) {
-  return Build(kCentreQueue, d,
-               {{"CENTRES", QuotedNumbers(d, centres)},
-                {"PENDING", pendingOnly ? " and flag in('N','H')" : ""}});
+  return Build(
+      kCentreQueue, d,
+      {{"CENTRES", QuotedNumbers(d, centres)}, {"PENDING", pendingOnly ? " and flag in('N','H')" : ""}});
 }
 
 std::string ClaimRow(DbDialect d, int sno) { return Build(kClaimRow, d, {{"SNO", std::to_string(sno)}}); }
 
 std::string MarkRow(DbDialect d, int sno, char flag) {
-  return Build(kMarkRow, d, {{"SNO", std::to_string(sno)}, {"FLAG", db::SqlLiteralFor(d, std::string(1, flag))}});
+  return Build(kMarkRow, d,
+               {{"SNO", std::to_string(sno)}, {"FLAG", db::SqlLiteralFor(d, std::string(1, flag))}});
 }
 
 std::string EditionName(DbDialect d, const std::string& edition) {

@@ -23,18 +23,22 @@ constexpr const char* kUsage =
     "\n"
     "import (the default): brings the pages other centres queued for this centre (\"Database Connection\"/\n"
     "  \"CENTERCODE\") from the transfer folder (\"TEMPLATE LOCATION\"/\"cfopath\") into this centre's page\n"
-    "  location as its own page (\"PAGE IMPORT\"/\"Edition<code>\" names this centre's edition for a sender's,\n"
+    "  location as its own page (\"PAGE IMPORT\"/\"Edition<code>\" names this centre's edition for a "
+    "sender's,\n"
     "  else the same), and registers it so that Open Page opens it. A page held here is not replaced: its\n"
-    "  queue row is marked and tried again at the next run. A damaged or hostile page file is refused whole.\n"
+    "  queue row is marked and tried again at the next run. A damaged or hostile page file is refused "
+    "whole.\n"
     "copy: copies the pages other centres uploaded in the paper day into this centre's page location,\n"
     "  each only where this centre has not made that page yet.\n"
     "\n"
-    "  --root DIR       the workstation (else FOLIO_ROOT); FOLIO_DRIVES maps shared drives as for layouthost\n"
+    "  --root DIR       the workstation (else FOLIO_ROOT); FOLIO_DRIVES maps shared drives as for "
+    "layouthost\n"
     "  --machine NAME   the workstation's name (else the host name)\n"
     "  --once           one run over what waits, then exit (the default; for a timer)\n"
     "  --list           list what waits (import: the queue rows for this centre, with their state)\n"
     "  --every SECONDS  run again every SECONDS until stopped\n"
-    "The employee is read from kel1.txt in the folder of \"ExeQuery\"/\"PathImport1\", as the plug-in writes it.\n"
+    "The employee is read from kel1.txt in the folder of \"ExeQuery\"/\"PathImport1\", as the plug-in writes "
+    "it.\n"
     "Each page is logged on standard output and in pageimportlog.txt in the page log folder\n"
     "(\"COPY PAGE SETTINGS\"/\"Layoutpagelog\") of its day.\n"
     "Exit status: 0 when every page waiting was imported or is waiting on purpose (held, not arrived),\n"
@@ -88,8 +92,8 @@ int main(int argc, char** argv) {
   companion::DeskLog log(stdout);
   const char* mode = copy ? "page copy" : "page import";
   std::string error;
-  if (!companion::OpenWorkstation(options, [&](const std::string& message) { log.Line("message: " + message); },
-                                  &error)) {
+  if (!companion::OpenWorkstation(
+          options, [&](const std::string& message) { log.Line("message: " + message); }, &error)) {
     log.Line(std::string(mode) + ": " + error);
     return 2;
   }
@@ -101,7 +105,8 @@ int main(int argc, char** argv) {
   }
   if (!copy && import::CentreCodes().empty()) {
     log.Line(std::string(mode) +
-             ": this workstation's centre is not set (\"Database Connection\"/\"CENTERCODE\"): no page is queued for it");
+             ": this workstation's centre is not set (\"Database Connection\"/\"CENTERCODE\"): no page is "
+             "queued for it");
     return 2;
   }
   if (!companion::ConnectNewsroom(&error)) {
@@ -120,8 +125,10 @@ int main(int argc, char** argv) {
   }
   int status = 0;
   for (;;) {
-    log.Line(std::string(mode) + " for " + employee + " at centre " + (copy ? std::string("(any)") : import::CentreCodes()));
-    const import::RunCounts counts = copy ? import::CopyUploads(employee, log) : import::ImportQueue(employee, log);
+    log.Line(std::string(mode) + " for " + employee + " at centre " +
+             (copy ? std::string("(any)") : import::CentreCodes()));
+    const import::RunCounts counts =
+        copy ? import::CopyUploads(employee, log) : import::ImportQueue(employee, log);
     log.Line(std::string(mode) + ": " + counts.Summary());
     status = counts.Faulty() ? 1 : 0;
     if (every == 0) break;

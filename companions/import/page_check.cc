@@ -16,7 +16,8 @@ namespace folio::import {
 namespace {
 
 bool AllDigits(const std::string& text) {
-  return !text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
 }
 
 // Two page or edition numbers as the database and the record write them ("03" is 3).
@@ -66,8 +67,8 @@ bool CheckPageRecord(const host::Document& document, const ExpectedPage& expecte
   }
   for (const TextField& field : kTextFields) {
     if (std::memchr(bytes.data() + field.offset, '\0', field.size) == nullptr) {
-      *reason = std::string("the page record's ") + field.name + " runs past its " + std::to_string(field.size) +
-                " bytes";
+      *reason = std::string("the page record's ") + field.name + " runs past its " +
+                std::to_string(field.size) + " bytes";
       return false;
     }
   }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "companions/import/import_statements.h"
 #include "host/lyd/lyd_file.h"
 #include "platform/control.h"
 #include "plugin/base/box_tags.h"
@@ -35,18 +36,19 @@ struct OwnPage {
   std::string serverFile;  // in the server page location
 };
 
-ImportResult Result(Outcome outcome, const std::string& detail) {
-  ImportResult r;
-  r.outcome = outcome;
-  r.detail = detail;
-  return r;
+// The page log of a day: "Layoutpagelog" + "\" + day + "\pageimportlog.txt".
+std::string PageImportLog(const std::string& day) {
+  return PathUnder(FolderPath(settings::Read(settings::kCopyPageSettingsLayoutpagelog)),
+                   {day, "pageimportlog.txt"});
 }
 
 bool FileExists(const std::string& windowsPath) {
   return GetFileAttributesA(windowsPath.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-std::string FolderOf(const std::string& windowsPath) { return windowsPath.substr(0, windowsPath.rfind('\\')); }
+std::string FolderOf(const std::string& windowsPath) {
+  return windowsPath.substr(0, windowsPath.rfind('\\'));
+}
 
 // The page at this centre for the sender's edition and page on the work day: its paper date, its
 // row (template, short name, imported name) and its files. False with the reason when this centre
@@ -57,7 +59,8 @@ bool FindOwnPage(const std::string& senderEdition, const std::string& page, cons
   int year = 0, month = 0, day = 0;
   ChosenDates dates;
   if (std::sscanf(workDate.c_str(), "%4d-%2d-%2d", &year, &month, &day) != 3 ||
-      !ChosenDate(day, month, year, IsEveningPaper(State().startup.pubType), &dates) || dates.workDate != workDate) {
+      !ChosenDate(day, month, year, IsEveningPaper(State().startup.pubType), &dates) ||
+      dates.workDate != workDate) {
     *reason = "the day \"" + workDate + "\" is no date";
     return false;
   }
@@ -69,8 +72,7 @@ bool FindOwnPage(const std::string& senderEdition, const std::string& page, cons
     *reason = "edition " + edition + " page " + page + " of " + workDate + " cannot be looked up";
     return false;
   }
-  db::FetchOne(db::MainConnection(), "C1", "select description from editions where editioncode=" +
-                                                std::to_string(ref.edition),
+  db::FetchOne(db::MainConnection(), "C1", import_sql::EditionName(State().dialect, ref.EditionText()),
                {{&ref.editionName, 100}});
   if (!ReadPageRow(ref, false, &own->row) || own->row.dummyPath.empty()) {
     *reason = "this centre has no page " + ref.PageText() + " of edition " + ref.EditionText() +
@@ -144,13 +146,15 @@ bool RegisterPage(void* connection, const OwnPage& own, const std::string& emplo
   const DbDialect d = State().dialect;
   const std::string edition = own.ref.EditionText(), page = own.ref.PageText();
   std::string imported;
-  const bool hasRow = db::FetchOne(connection, "C2", page_sql::ImportedName(d, edition, page, own.ref.WorkDate()),
-                                   {{&imported, 200}}) &&
-                      !imported.empty();
+  const bool hasRow =
+      db::FetchOne(connection, "C2", page_sql::ImportedName(d, edition, page, own.ref.WorkDate()),
+                   {{&imported, 200}}) &&
+      !imported.empty();
   if (db::DatabaseUnreachable()) return false;
-  if (!hasRow && db::RunChange(connection, "C3",
-                               page_sql::InsertImport(d, edition, page, own.ref.WorkDate(), employee, own.fileName),
-                               false) != db::ChangeResult::kDone)
+  if (!hasRow &&
+      db::RunChange(connection, "C3",
+                    page_sql::InsertImport(d, edition, page, own.ref.WorkDate(), employee, own.fileName),
+                    false) != db::ChangeResult::kDone)
     return false;
   return db::RunChange(connection, "C3", page_sql::NameDailyPage(d, edition, page, own.fileName), false) ==
          db::ChangeResult::kDone;
@@ -166,49 +170,59 @@ std::string OwnEdition(const std::string& senderEdition) {
 
 const char* OutcomeWord(Outcome outcome) {
   switch (outcome) {
-    case Outcome::kImported: return "imported";
-    case Outcome::kAlreadyHere: return "already here";
-    case Outcome::kHeld: return "held here";
-    case Outcome::kWaiting: return "waiting";
-    case Outcome::kRefused: return "refused";
-    case Outcome::kFailed: return "failed";
+    case Outcome::kImported:
+      return "imported";
+    case Outcome::kAlreadyHere:
+      return "already here";
+    case Outcome::kHeld:
+      return "held here";
+    case Outcome::kWaiting:
+      return "waiting";
+    case Outcome::kRefused:
+      return "refused";
+    case Outcome::kFailed:
+      return "failed";
   }
   return "";
 }
 
 ImportResult ImportPage(const PageSource& source, const std::string& employee) {
-  if (source.file.empty())
-    return Result(Outcome::kRefused, "the row names \"" + source.name +
-                                         "\", which is no page file inside its folder: nothing is read or written");
-  const std::string linuxPath = platform::MapPath(source.file);
-  if (linuxPath.empty() || GetFileAttributesA(source.file.c_str()) == INVALID_FILE_ATTRIBUTES)
-    return Result(Outcome::kWaiting, source.file + " has not arrived");
-  std::unique_ptr<host::Document> document;
-  PageTag tag;
-  std::string reason;
-  if (!ReadPageFile(linuxPath, source.expected, &document, &tag, &reason)) return Result(Outcome::kRefused, reason);
-
-  OwnPage own;
-  const std::string workDate = source.workDate.empty() ? tag.dateFolder : source.workDate;
-  if (!FindOwnPage(tag.editionCode, tag.pageNo, workDate, &own, &reason)) return Result(Outcome::kFailed, reason);
   ImportResult result;
-  result.ownEdition = own.ref.EditionText();
-  result.logFile = PathUnder(FolderPath(settings::Read(settings::kCopyPageSettingsLayoutpagelog)),
-                             {own.ref.DateFolder(), "pageimportlog.txt"});
+  result.logFile = PageImportLog(source.workDate);
   auto finish = [&](Outcome outcome, const std::string& detail) {
     result.outcome = outcome;
     result.detail = detail;
     return result;
   };
+  if (source.file.empty())
+    return finish(Outcome::kRefused,
+                  "the row names \"" + source.name +
+                      "\", which is no page file inside its folder: nothing is read or written");
+  const std::string linuxPath = platform::MapPath(source.file);
+  if (linuxPath.empty() || GetFileAttributesA(source.file.c_str()) == INVALID_FILE_ATTRIBUTES)
+    return finish(Outcome::kWaiting, source.file + " has not arrived");
+  std::unique_ptr<host::Document> document;
+  PageTag tag;
+  std::string reason;
+  if (!ReadPageFile(linuxPath, source.expected, &document, &tag, &reason))
+    return finish(Outcome::kRefused, reason);
+
+  OwnPage own;
+  const std::string workDate = source.workDate.empty() ? tag.dateFolder : source.workDate;
+  if (!FindOwnPage(tag.editionCode, tag.pageNo, workDate, &own, &reason))
+    return finish(Outcome::kFailed, reason);
+  result.logFile = PageImportLog(own.ref.DateFolder());
   const std::string where = own.ref.Label() + " (" + own.serverFile + ")";
   if (!source.replace && (HasImportedName(own.row.importedName) || FileExists(own.serverFile)))
     return finish(Outcome::kAlreadyHere, where + " is made here already: nothing replaced");
 
   // From the holder check to the rows, nobody takes the page: an open waits for the lock row.
   HoldDuringCopy hold(own.ref);
-  if (hold.holding() == Holding::kUnknown) return finish(Outcome::kFailed, "the page's lock row cannot be read");
+  if (hold.holding() == Holding::kUnknown)
+    return finish(Outcome::kFailed, "the page's lock row cannot be read");
   if (hold.holding() != Holding::kFree) {
-    const std::string holder = hold.holding() == Holding::kHeld ? MachineName() + " By user " + employee : hold.holder();
+    const std::string holder =
+        hold.holding() == Holding::kHeld ? MachineName() + " By user " + employee : hold.holder();
     return finish(Outcome::kHeld, where + " is held here (" + holder + "): not replaced");
   }
   StampRecord(*document, own);
@@ -232,7 +246,9 @@ ImportResult ImportPage(const PageSource& source, const std::string& employee) {
     return RegisterPage(connection.handle(), own, employee);
   });
   if (taken) return finish(Outcome::kAlreadyHere, where + " was imported by another run meanwhile" + kept);
-  if (!done) return finish(Outcome::kFailed, "the page's rows could not be written (the file is in place; the next run registers it)");
+  if (!done)
+    return finish(Outcome::kFailed,
+                  "the page's rows could not be written (the file is in place; the next run registers it)");
   return finish(Outcome::kImported, "as " + where + kept);
 }
 

@@ -31,20 +31,19 @@ enum class RowClaim { kClaimed, kTaken, kError };
 
 // One page to bring in.
 struct PageSource {
-  std::string file;        // the page file (a Windows path made with PathUnder; empty: its name was unsafe)
-  std::string name;        // the name the row gives, for messages
-  ExpectedPage expected;   // the page the row says it is (empty fields: taken from the page record)
-  std::string workDate;    // yyyy-mm-dd: the day it was sent for; empty: the record's date folder
-  bool replace = true;     // false: only when this centre has no page there yet (copy mode)
+  std::string file;       // the page file (a Windows path made with PathUnder; empty: its name was unsafe)
+  std::string name;       // the name the row gives, for messages
+  ExpectedPage expected;  // the page the row says it is (empty fields: taken from the page record)
+  std::string workDate;   // yyyy-mm-dd: the day it was sent for; empty: the record's date folder
+  bool replace = true;    // false: only when this centre has no page there yet (copy mode)
   // Records the page in the same unit of work as the page's rows (the queue row's mark).
   std::function<RowClaim(void* connection)> alsoRecord;
 };
 
 struct ImportResult {
   Outcome outcome = Outcome::kFailed;
-  std::string detail;      // the reason, the holder, or where the page went
-  std::string ownEdition;  // this centre's edition code
-  std::string logFile;     // the page log of the day (Windows path), for the caller's line
+  std::string detail;   // the reason, the holder, or where the page went
+  std::string logFile;  // the page log of the day (Windows path), for the caller's line
 };
 
 // This centre's edition for a sender's edition code: "PAGE IMPORT"/"Edition" + code, else the same.

@@ -23,11 +23,16 @@ struct QueueRow {
 
 bool ReadQueue(bool pendingOnly, std::vector<QueueRow>* rows) {
   QueueRow row;
-  const int16_t rc = db::ForEachRow(
-      db::MainConnection(), "C1", import_sql::CentreQueue(State().dialect, CentreCodes(), pendingOnly),
-      {{&row.sno, 21}, {&row.edition, 21}, {&row.page, 21}, {&row.day, 21}, {&row.name, 256}, {&row.flag, 6},
-       {&row.employee, 50}},
-      [&] { rows->push_back(row); });
+  const int16_t rc = db::ForEachRow(db::MainConnection(), "C1",
+                                    import_sql::CentreQueue(State().dialect, CentreCodes(), pendingOnly),
+                                    {{&row.sno, 21},
+                                     {&row.edition, 21},
+                                     {&row.page, 21},
+                                     {&row.day, 21},
+                                     {&row.name, 256},
+                                     {&row.flag, 6},
+                                     {&row.employee, 50}},
+                                    [&] { rows->push_back(row); });
   return rc == db::kSqlNoData;
 }
 
@@ -74,8 +79,8 @@ int RunCounts::Total() const {
 
 std::string RunCounts::Summary() const {
   std::string text;
-  for (Outcome o : {Outcome::kImported, Outcome::kAlreadyHere, Outcome::kHeld, Outcome::kWaiting, Outcome::kRefused,
-                    Outcome::kFailed}) {
+  for (Outcome o : {Outcome::kImported, Outcome::kAlreadyHere, Outcome::kHeld, Outcome::kWaiting,
+                    Outcome::kRefused, Outcome::kFailed}) {
     if (Of(o) == 0) continue;
     text += (text.empty() ? "" : ", ") + std::to_string(Of(o)) + " " + OutcomeWord(o);
   }
@@ -91,8 +96,8 @@ bool ListQueue(companion::DeskLog& log) {
   std::vector<QueueRow> rows;
   if (!ReadQueue(false, &rows)) return false;
   for (const QueueRow& r : rows) {
-    log.Line("queue " + r.sno + "  " + r.day + "  page " + r.page + " of " + EditionName(r.edition) + "  " + r.name +
-             "  sent by " + r.employee + "  " + FlagWord(r.flag));
+    log.Line("queue " + r.sno + "  " + r.day + "  page " + r.page + " of " + EditionName(r.edition) + "  " +
+             r.name + "  sent by " + r.employee + "  " + FlagWord(r.flag));
   }
   if (rows.empty()) log.Line("nothing is queued for centre " + CentreCodes());
   return true;
@@ -120,8 +125,8 @@ RunCounts ImportQueue(const std::string& employee, companion::DeskLog& log) {
     if (result.outcome == Outcome::kHeld && r.flag != std::string(1, import_sql::kHeldHere))
       Mark(sno, import_sql::kHeldHere);
     if (result.outcome == Outcome::kRefused) Mark(sno, import_sql::kRefused);
-    log.Line("queue " + r.sno + ": page " + r.page + " of " + EditionName(r.edition) + " (" + r.name + ", sent by " +
-                 r.employee + ") " + OutcomeWord(result.outcome) + ": " + result.detail,
+    log.Line("queue " + r.sno + ": page " + r.page + " of " + EditionName(r.edition) + " (" + r.name +
+                 ", sent by " + r.employee + ") " + OutcomeWord(result.outcome) + ": " + result.detail,
              result.logFile);
   }
   return counts;
@@ -142,9 +147,10 @@ bool ReadUploads(ChosenDates* day, std::vector<Upload>* uploads) {
     return false;
   std::vector<std::pair<std::string, std::string>> centres;
   std::string code, description;
-  if (db::ForEachRow(db::MainConnection(), "C1", transfer_sql::UploadingCentres(d, day->workDate, day->issueDate),
-                     {{&code, 21}, {&description, 100}}, [&] { centres.emplace_back(code, description); }) !=
-      db::kSqlNoData)
+  if (db::ForEachRow(db::MainConnection(), "C1",
+                     transfer_sql::UploadingCentres(d, day->workDate, day->issueDate),
+                     {{&code, 21}, {&description, 100}},
+                     [&] { centres.emplace_back(code, description); }) != db::kSqlNoData)
     return false;
   const std::string own = "," + CentreCodes() + ",";
   for (const auto& [centre, name] : centres) {
@@ -152,8 +158,9 @@ bool ReadUploads(ChosenDates* day, std::vector<Upload>* uploads) {
     Upload u;
     u.centre = centre;
     u.centreName = name;
-    if (db::ForEachRow(db::MainConnection(), "C1", transfer_sql::CentrePages(d, day->workDate, day->issueDate, centre),
-                       {{&u.sno, 21}, {&u.path, 501}, {&u.name, 201}}, [&] { uploads->push_back(u); }) != db::kSqlNoData)
+    if (db::ForEachRow(
+            db::MainConnection(), "C1", transfer_sql::CentrePages(d, day->workDate, day->issueDate, centre),
+            {{&u.sno, 21}, {&u.path, 501}, {&u.name, 201}}, [&] { uploads->push_back(u); }) != db::kSqlNoData)
       return false;
   }
   return true;
@@ -165,7 +172,8 @@ bool ListUploads(companion::DeskLog& log) {
   ChosenDates day;
   std::vector<Upload> uploads;
   if (!ReadUploads(&day, &uploads)) return false;
-  for (const Upload& u : uploads) log.Line("upload " + u.sno + "  " + u.centreName + "  " + u.name + "  " + u.path);
+  for (const Upload& u : uploads)
+    log.Line("upload " + u.sno + "  " + u.centreName + "  " + u.name + "  " + u.path);
   if (uploads.empty()) log.Line("no centre uploaded a page in the paper day " + day.workDate);
   return true;
 }
@@ -183,15 +191,16 @@ RunCounts CopyUploads(const std::string& employee, companion::DeskLog& log) {
   for (const Upload& u : uploads) {
     PageSource source;
     // A page file of the folder that is not there yet waits for it; anything else is refused by name.
-    const bool arriving = LiesUnder(centreFolder, u.path) && GetFileAttributesA(u.path.c_str()) == INVALID_FILE_ATTRIBUTES;
+    const bool arriving =
+        LiesUnder(centreFolder, u.path) && GetFileAttributesA(u.path.c_str()) == INVALID_FILE_ATTRIBUTES;
     source.file = arriving || IsCentrePageFile(centreFolder, u.path) ? u.path : std::string();
     source.name = u.path;
     source.workDate = day.workDate;
     source.replace = false;
     const ImportResult result = ImportPage(source, employee);
     counts.Add(result.outcome);
-    log.Line("upload " + u.sno + " from " + u.centreName + " (" + u.name + ") " + OutcomeWord(result.outcome) + ": " +
-                 result.detail,
+    log.Line("upload " + u.sno + " from " + u.centreName + " (" + u.name + ") " +
+                 OutcomeWord(result.outcome) + ": " + result.detail,
              result.logFile);
   }
   return counts;

@@ -1,5 +1,7 @@
 // The checks a page file from another centre passes before anything is written, and the employee
 // code of kel1.txt.
+#include "companions/import/page_check.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,7 +12,6 @@
 #include <vector>
 
 #include "companions/common/employee_file.h"
-#include "companions/import/page_check.h"
 #include "host/lyd/lyd_file.h"
 #include "plugin/pages/page_tag.h"
 #include "sdk/host_abi.h"
@@ -56,8 +57,8 @@ TEST(PageCheck, ASoundPageRecordIsTakenAsItStands) {
 TEST(PageCheck, HostileAndDamagedRecordsAreRefused) {
   struct Case {
     const char* what;
-    std::function<void(PageTag&)> tag;               // changes to a sound record
-    std::function<void(std::vector<char>&)> bytes;   // or to its bytes
+    std::function<void(PageTag&)> tag;              // changes to a sound record
+    std::function<void(std::vector<char>&)> bytes;  // or to its bytes
     const char* reason;
   };
   auto none = [](std::vector<char>&) {};
@@ -68,8 +69,10 @@ TEST(PageCheck, HostileAndDamagedRecordsAreRefused) {
       {"date folder only dots", [](PageTag& t) { t.dateFolder = ".."; }, none, "date folder"},
       {"no date folder", [](PageTag& t) { t.dateFolder = ""; }, none, "date folder"},
       {"chosen date up and out", [](PageTag& t) { t.chosenDate = "..\\x"; }, none, "date folder"},
-      {"file name with a path", [](PageTag& t) { t.pageFileName = "..\\..\\KqVmrDezu_Flow.lyd"; }, none, "file name"},
-      {"file name on a share", [](PageTag& t) { t.pageFileName = "\\\\server\\share\\a.lyd"; }, none, "file name"},
+      {"file name with a path", [](PageTag& t) { t.pageFileName = "..\\..\\KqVmrDezu_Flow.lyd"; }, none,
+       "file name"},
+      {"file name on a share", [](PageTag& t) { t.pageFileName = "\\\\server\\share\\a.lyd"; }, none,
+       "file name"},
       {"file name not a page", [](PageTag& t) { t.pageFileName = "KqVmrDezu_Flow.ini"; }, none, "file name"},
       {"no edition", [](PageTag& t) { t.editionCode = ""; }, none, "no edition"},
       {"edition not a number", [](PageTag& t) { t.editionCode = "1 or"; }, none, "no edition"},
@@ -117,7 +120,7 @@ TEST(PageCheck, FilesThatAreNoPageFilesAreRefused) {
   std::filesystem::create_symlink(dir + "/good.lyd", dir + "/link.lyd");
   std::filesystem::create_directory(dir + "/folder.lyd");
   const std::pair<const char*, const char*> cases[] = {
-      {"cut.lyd", "damaged"},   {"empty.lyd", "0 bytes"}, {"link.lyd", "a link"},
+      {"cut.lyd", "damaged"},       {"empty.lyd", "0 bytes"},     {"link.lyd", "a link"},
       {"folder.lyd", "not a file"}, {"missing.lyd", "not there"},
   };
   std::unique_ptr<host::Document> document;

@@ -190,7 +190,7 @@ for reason in "queue 4: .* refused: the page record's date folder \"..\\\\..\\\\
               "queue 6: .* refused: the page file is damaged" \
               "queue 7: .* refused: the page file is a link, not a file" \
               "queue 8: .* refused: the row names \"2026-12-05\\\\..\\\\..\\\\..\\\\WINDOWS.*nothing is read or written"; do
-  grep -q "$reason" "$work/hostile.out" || fail "hostile: no line $reason"
+  grep -q "$reason" "$work/B/c/folioset/logs/2026-12-05/pageimportlog.txt" || fail "hostile: no line $reason"
 done
 
 # The copy mode: a page head office uploaded for the day (its page 4, made at A) comes to B as its
