@@ -216,40 +216,55 @@ ImportResult ImportPage(const PageSource& source, const std::string& employee) {
   if (!source.replace && (HasImportedName(own.row.importedName) || FileExists(own.serverFile)))
     return finish(Outcome::kAlreadyHere, where + " is made here already: nothing replaced");
 
-  // From the holder check to the rows, nobody takes the page: an open waits for the lock row.
-  HoldDuringCopy hold(own.ref);
-  if (hold.holding() == Holding::kUnknown)
-    return finish(Outcome::kFailed, "the page's lock row cannot be read");
-  if (hold.holding() != Holding::kFree) {
-    const std::string holder =
-        hold.holding() == Holding::kHeld ? MachineName() + " By user " + employee : hold.holder();
-    return finish(Outcome::kHeld, where + " is held here (" + holder + "): not replaced");
-  }
-  StampRecord(*document, own);
-  StampPageNumber(*document, own);
-  std::string keptServer, keptLocal;
-  if (!WritePage(*document, own.serverFile, &keptServer, &reason)) return finish(Outcome::kFailed, reason);
-  if (own.localFile != own.serverFile && !WritePage(*document, own.localFile, &keptLocal, &reason))
-    return finish(Outcome::kFailed, reason);
-  const std::string kept = keptServer.empty() ? "" : "; the page it replaced is kept as " + keptServer;
-
+  // One unit of work from the queue row to the page's rows: a second run waits at the row and then
+  // finds it done, writing nothing; from the holder check on nobody takes the page (an open waits for
+  // its lock row) until its files are written and its rows say so.
   db::OwnConnection connection;
   if (!connection.open()) return finish(Outcome::kFailed, "the newsroom database cannot be reached");
-  bool taken = false;
+  Outcome outcome = Outcome::kFailed;
+  std::string detail;
   const bool done = db::RunTransaction(connection.handle(), [&] {
-    taken = false;
+    outcome = Outcome::kFailed;
+    detail = "the page's rows could not be written";
     if (source.alsoRecord) {
       const RowClaim claim = source.alsoRecord(connection.handle());
-      taken = claim == RowClaim::kTaken;
+      if (claim == RowClaim::kTaken) {
+        outcome = Outcome::kAlreadyHere;
+        detail = where + " was imported by another run meanwhile";
+      }
       if (claim != RowClaim::kClaimed) return false;
     }
-    return RegisterPage(connection.handle(), own, employee);
+    HoldDuringCopy hold(own.ref);
+    if (hold.holding() == Holding::kUnknown) {
+      detail = "the page's lock row cannot be read";
+      return false;
+    }
+    if (hold.holding() != Holding::kFree) {
+      const std::string holder =
+          hold.holding() == Holding::kHeld ? MachineName() + " By user " + employee : hold.holder();
+      outcome = Outcome::kHeld;
+      detail = where + " is held here (" + holder + "): not replaced";
+      return false;
+    }
+    StampRecord(*document, own);
+    StampPageNumber(*document, own);
+    std::string keptServer, keptLocal;
+    if (!WritePage(*document, own.serverFile, &keptServer, &detail) ||
+        (own.localFile != own.serverFile && !WritePage(*document, own.localFile, &keptLocal, &detail)))
+      return false;
+    if (!RegisterPage(connection.handle(), own, employee)) {
+      detail = "the page's rows could not be written (its file is in place; the next run registers it)";
+      return false;
+    }
+    outcome = Outcome::kImported;
+    detail = "as " + where + (keptServer.empty() ? "" : "; the page it replaced is kept as " + keptServer);
+    return true;
   });
-  if (taken) return finish(Outcome::kAlreadyHere, where + " was imported by another run meanwhile" + kept);
-  if (!done)
-    return finish(Outcome::kFailed,
-                  "the page's rows could not be written (the file is in place; the next run registers it)");
-  return finish(Outcome::kImported, "as " + where + kept);
+  if (!done && outcome == Outcome::kImported) {
+    outcome = Outcome::kFailed;
+    detail = "the page's rows could not be written (its file is in place; the next run registers it)";
+  }
+  return finish(outcome, detail);
 }
 
 }  // namespace folio::import

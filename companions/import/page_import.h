@@ -4,7 +4,8 @@
 // kept), written into the server page location and the page location, and registered as a page
 // opened here would be (its import row names the file, the daily page names it), so that Open Page
 // opens it. A page held here (opened by anyone at this centre) is never written over: the page's
-// lock row is held while the files are written, so that nobody takes the page half-written.
+// lock row is held while the files are written, so that nobody takes the page half-written, and the
+// row that asked for the page is taken first, so that two runs never bring one row in twice.
 #ifndef FOLIOSET_COMPANIONS_IMPORT_PAGE_IMPORT_H_
 #define FOLIOSET_COMPANIONS_IMPORT_PAGE_IMPORT_H_
 
@@ -36,7 +37,8 @@ struct PageSource {
   ExpectedPage expected;  // the page the row says it is (empty fields: taken from the page record)
   std::string workDate;   // yyyy-mm-dd: the day it was sent for; empty: the record's date folder
   bool replace = true;    // false: only when this centre has no page there yet (copy mode)
-  // Records the page in the same unit of work as the page's rows (the queue row's mark).
+  // Takes the row that asked for the page, first in the page's unit of work (the queue row, marked
+  // imported; undone with the unit when the page is not).
   std::function<RowClaim(void* connection)> alsoRecord;
 };
 

@@ -54,8 +54,8 @@ void Mark(int sno, char flag) {
   db::RunChange(db::MainConnection(), "C1", import_sql::MarkRow(State().dialect, sno, flag), false);
 }
 
-// The queue row taken for this run inside the page's unit of work: still waiting ('N' or 'H'), then
-// marked imported.
+// The queue row taken for this run at the start of the page's unit of work: locked, still waiting
+// ('N' or 'H'), then marked imported (undone with the unit).
 RowClaim ClaimQueueRow(void* connection, int sno) {
   const DbDialect d = State().dialect;
   std::string flag;

@@ -193,6 +193,20 @@ for reason in "queue 4: .* refused: the page record's date folder \"..\\\\..\\\\
   grep -q "$reason" "$work/B/c/folioset/logs/2026-12-05/pageimportlog.txt" || fail "hostile: no line $reason"
 done
 
+# Two runs at once on one queue row: one brings the page in, the other waits at the row and finds it
+# done, writing nothing (one more kept copy, not two).
+sql "insert into cfoautosent (sno,editioncode,pagecode,cfodate,flag,centername,pagename,cfoflag,empcode)
+     values (9,1,3,'2026-12-05','N','2','06122026-CTY-03.lyd','N','E001')"
+kept_before=$(ls "$work/serverB/Layoutpages/2026-12-05" | grep -c -- '-100')
+import_b --once > "$work/race1.out" & first=$!
+import_b --once > "$work/race2.out" & second=$!
+wait $first && wait $second || { cat "$work/race1.out" "$work/race2.out"; fail "two runs at once"; }
+[ "$(cat "$work/race1.out" "$work/race2.out" | grep -c 'queue 9: .* imported: as Page 3 of Metro Edition')" = 1 ] \
+  || fail "two runs at once: $(cat "$work/race1.out" "$work/race2.out")"
+[ "$(sql "select flag from cfoautosent where sno=9")" = Y ] || fail "two runs at once: the row"
+[ "$(ls "$work/serverB/Layoutpages/2026-12-05" | grep -c -- '-100')" = $((kept_before + 1)) ] \
+  || fail "two runs at once wrote the page twice"
+
 # The copy mode: a page head office uploaded for the day (its page 4, made at A) comes to B as its
 # Metro page 4, which B has not made yet; a second run replaces nothing.
 { log_in demo; open_page 0 3; printf 'expect no-message\nbox text 700 72 760 400\ntype Page four from head office\nsave\nclose\n'; } > "$work/a-four.txt"
