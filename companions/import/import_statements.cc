@@ -33,6 +33,13 @@ constexpr DialectTexts kMarkRow = {"update cfoautosent set flag='{FLAG}' where s
                                    "update cfoautosent set flag='{FLAG}' where sno={SNO}",
                                    "update cfoautosent set flag='{FLAG}' where sno={SNO}"};
 
+// NOTE: Oracle reads a date literal only through to_date.
+constexpr DialectTexts kAutoImportRows = {
+    "select count(*) from ppi_details where editioncode={E} and pageno={P} and pagedate='{I}'",
+    "select count(*) from ppi_details where editioncode={E} and pageno={P} and "
+    "pagedate=to_date('{I}','yyyy-mm-dd')",
+    "select count(*) from ppi_details where editioncode={E} and pageno={P} and pagedate='{I}'"};
+
 constexpr DialectTexts kEditionName = {"select description from editions where editioncode={E}",
                                        "select description from editions where editioncode={E}",
                                        "select description from editions where editioncode={E}"};
@@ -73,6 +80,13 @@ std::string ClaimRow(DbDialect d, int sno) { return Build(kClaimRow, d, {{"SNO",
 std::string MarkRow(DbDialect d, int sno, char flag) {
   return Build(kMarkRow, d,
                {{"SNO", std::to_string(sno)}, {"FLAG", db::SqlLiteralFor(d, std::string(1, flag))}});
+}
+
+std::string AutoImportRows(DbDialect d, const std::string& edition, const std::string& page,
+                           const std::string& issueDate) {
+  return Build(
+      kAutoImportRows, d,
+      {{"E", db::SqlNumber(edition)}, {"P", db::SqlNumber(page)}, {"I", db::SqlLiteralFor(d, issueDate)}});
 }
 
 std::string EditionName(DbDialect d, const std::string& edition) {

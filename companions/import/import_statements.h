@@ -27,6 +27,9 @@ std::string CentreQueue(DbDialect d, const std::string& centres, bool pendingOnl
 std::string ClaimRow(DbDialect d, int sno);
 // Sets the flag of one queue row.
 std::string MarkRow(DbDialect d, int sno, char flag);
+// Whether a page has its auto-import row for the issue date (the count of its ppi_details rows).
+std::string AutoImportRows(DbDialect d, const std::string& edition, const std::string& page,
+                           const std::string& issueDate);
 // An edition's name.
 std::string EditionName(DbDialect d, const std::string& edition);
 

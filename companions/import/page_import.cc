@@ -140,8 +140,27 @@ bool WritePage(const host::Document& document, const std::string& windowsPath, s
   return true;
 }
 
+// A centre that opens its pages in auto-import mode lists only the pages of its auto-import rows:
+// the page gets its row for the issue date, as the page switch's first open gives it one.
+bool RegisterAutoImport(void* connection, const OwnPage& own) {
+  if (settings::Read(settings::kDatabaseConnectionAutoimport) != "Y") return true;
+  const DbDialect d = State().dialect;
+  const std::string edition = own.ref.EditionText(), page = own.ref.PageText();
+  std::string rows;
+  if (!db::FetchOne(connection, "C2", import_sql::AutoImportRows(d, edition, page, own.ref.IssueDate()),
+                    {{&rows, 21}}))
+    return false;
+  if (settings::ToInteger(rows) > 0) return true;
+  EditionInfo info;
+  if (!ReadEditionRow(own.ref, &info)) return false;
+  return db::RunChange(connection, "C3",
+                       page_sql::InsertPpiDetails(d, edition, info.shortName, info.centre,
+                                                  own.ref.IssueDate(), page, info.pageCode),
+                       false) == db::ChangeResult::kDone;
+}
+
 // The rows a page opened here would have: its import row naming the file (kept when there is one),
-// and the daily page's name.
+// the daily page's name, and in auto-import mode its auto-import row.
 bool RegisterPage(void* connection, const OwnPage& own, const std::string& employee) {
   const DbDialect d = State().dialect;
   const std::string edition = own.ref.EditionText(), page = own.ref.PageText();
@@ -157,7 +176,8 @@ bool RegisterPage(void* connection, const OwnPage& own, const std::string& emplo
                     false) != db::ChangeResult::kDone)
     return false;
   return db::RunChange(connection, "C3", page_sql::NameDailyPage(d, edition, page, own.fileName), false) ==
-         db::ChangeResult::kDone;
+             db::ChangeResult::kDone &&
+         RegisterAutoImport(connection, own);
 }
 
 }  // namespace

@@ -215,7 +215,11 @@ mkdir -p "$work/B/c/folioset/upload/head"
 cp "$work/A/c/Layoutpages/2026-12-05/06122026-CTY-04.lyd" "$work/B/c/folioset/upload/head/"
 sql "insert into centerlayoutpages (filepath1, pagename, curdate, centercode)
      values ('c:\folioset\upload\head\06122026-CTY-04.lyd', '06122026-CTY-04.lyd', '2026-12-05 21:00:00', 1)"
+# (B opens its pages in auto-import mode now: the copied page gets its auto-import row.)
+sed -i 's/^AUTOIMPORT=N/AUTOIMPORT=Y/' "$(settings B)"
 import_b copy --once > "$work/copy.out" || { cat "$work/copy.out"; fail "copy"; }
+[ "$(sql "select edshortname,centername,flag,pagecode from ppi_details where editioncode=2 and pageno=4 and pagedate='2026-12-06'")" = \
+  "$(printf 'MET\tHQ\tY\t1')" ] || fail "page 4's auto-import row"
 grep -q 'from Head Office (06122026-CTY-04) imported: as Page 4 of Metro Edition (s:\\Layoutpages\\2026-12-05\\06122026-MET-04.lyd)' \
   "$work/copy.out" || fail "the uploaded page 4 was not copied"
 ! grep -q 'from North Bureau' "$work/copy.out" || fail "B copied its own centre's upload"
