@@ -207,6 +207,23 @@ wait $first && wait $second || { cat "$work/race1.out" "$work/race2.out"; fail "
 [ "$(ls "$work/serverB/Layoutpages/2026-12-05" | grep -c -- '-100')" = $((kept_before + 1)) ] \
   || fail "two runs at once wrote the page twice"
 
+# Where this centre prints the page under another number (the City edition's page 3 as page 3 of the
+# supplement, whose pages are numbered on as 33-36), the page record and the page number box say so.
+sed -i 's/^Edition1=2$/Edition1=3/' "$(settings B)"
+sql "insert into cfoautosent (sno,editioncode,pagecode,cfodate,flag,centername,pagename,cfoflag,empcode)
+     values (10,1,3,'2026-12-05','N','2','06122026-CTY-03.lyd','N','E001')"
+import_b --once > "$work/supplement.out" || { cat "$work/supplement.out"; fail "the supplement's page"; }
+python3 - "$work/serverB/Layoutpages/2026-12-05/06122026-SUP-03.lyd" <<'P' || fail "the supplement's page: $(cat "$work/supplement.out")"
+import base64, json, sys
+doc = json.load(open(sys.argv[1], encoding="latin-1"))
+rec = next(base64.b64decode(r["bytes"]) for r in doc["data"] if r["key"] == 0x4c59534c)
+assert rec[0:5].split(b"\0")[0] == b"3" and rec[55:60].split(b"\0")[0] == b"3", rec[:64]
+numbers = [base64.b64decode(b["story"]["chars"]) for b in doc["boxes"]
+           if any(b"PAGENUMBOX" in base64.b64decode(d["bytes"]) for d in b["data"])]
+assert numbers == [b"35"], numbers
+P
+sed -i 's/^Edition1=3$/Edition1=2/' "$(settings B)"
+
 # The copy mode: a page head office uploaded for the day (its page 4, made at A) comes to B as its
 # Metro page 4, which B has not made yet; a second run replaces nothing.
 { log_in demo; open_page 0 3; printf 'expect no-message\nbox text 700 72 760 400\ntype Page four from head office\nsave\nclose\n'; } > "$work/a-four.txt"
