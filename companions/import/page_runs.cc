@@ -59,8 +59,12 @@ void Mark(int sno, char flag) {
 RowClaim ClaimQueueRow(void* connection, int sno) {
   const DbDialect d = State().dialect;
   std::string flag;
-  if (!db::FetchOne(connection, "C2", import_sql::ClaimRow(d, sno), {{&flag, 6}}))
-    return db::DatabaseUnreachable() ? RowClaim::kError : RowClaim::kTaken;
+  bool found = false;
+  // A row gone meanwhile is taken; a statement that failed is no answer.
+  if (db::ForEachRow(connection, "C2", import_sql::ClaimRow(d, sno), {{&flag, 6}}, [&] { found = true; }) !=
+      db::kSqlNoData)
+    return RowClaim::kError;
+  if (!found) return RowClaim::kTaken;
   if (flag != std::string(1, import_sql::kQueued) && flag != std::string(1, import_sql::kHeldHere))
     return RowClaim::kTaken;
   return db::RunChange(connection, "C3", import_sql::MarkRow(d, sno, import_sql::kImported), false) ==
