@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <iomanip>
 #include <iostream>
@@ -127,6 +128,11 @@ int main(int argc, char** argv) {
   }
   if (!warning.empty()) std::cerr << "layouthost: " << warning << std::endl;
   if (prepared) std::cout << "workstation prepared in " << root << std::endl;
+  {
+    std::error_code ec;
+    folio::app::InstallCompanionLaunchers(
+        std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().string());
+  }
 
   folio::host::Transcript transcript(serve ? nullptr : &std::cout);
   folio::host::LayoutHost host(transcript);

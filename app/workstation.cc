@@ -3,6 +3,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <system_error>
 
 #include "platform/control.h"
@@ -52,7 +53,58 @@ bool PrepareServerDrive(const std::string& settingsPath, bool* made, std::string
   return MakeFolder(server, made, error);
 }
 
+// The first line of every launcher, by which it is known as one.
+constexpr const char* kLauncherMark = "#!/bin/sh\n# FolioSet companion launcher";
+
+// A shell word holding the text as it is.
+std::string ShellQuoted(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
 }  // namespace
+
+void InstallCompanionLaunchers(const std::string& programFolder) {
+  std::error_code ec;
+  const std::filesystem::path program = std::filesystem::path(programFolder) / "folio-import";
+  if (!std::filesystem::is_regular_file(program, ec)) return;
+  const std::string root = std::filesystem::absolute(platform::Root(), ec).string();
+  struct Launcher {
+    const char* windowsPath;
+    const char* mode;
+  };
+  for (const Launcher& l : {Launcher{"c:\\Folioset\\prjlayoutimportpage.exe", "import"},
+                            Launcher{"c:\\folioset\\foliosetR2\\prjlayoutimportpage.exe", "import"},
+                            Launcher{"c:\\Folioset\\layoutcopypage.exe", "copy"}}) {
+    const std::string path = platform::MapPath(l.windowsPath);
+    if (path.empty()) continue;
+    const std::string text = std::string(kLauncherMark) + ": folio-import " + l.mode +
+                             " for this workstation.\n" + "exec " + ShellQuoted(program.string()) + " " +
+                             l.mode + " --root " + ShellQuoted(root) + " --once >" +
+                             ShellQuoted(path.substr(0, path.size() - 4) + ".out") + " 2>&1\n";
+    std::string old;
+    if (std::filesystem::exists(path, ec)) {
+      std::ifstream in(path, std::ios::binary);
+      old.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+      if (old.rfind(kLauncherMark, 0) != 0 || old == text) continue;
+    }
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    const std::string temp = path + ".new";
+    {
+      std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+      out << text;
+      if (!out) continue;
+    }
+    std::filesystem::permissions(temp,
+                                 std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                                     std::filesystem::perms::group_exec |
+                                     std::filesystem::perms::others_read |
+                                     std::filesystem::perms::others_exec,
+                                 ec);
+    std::filesystem::rename(temp, path, ec);
+  }
+}
 
 bool PrepareWorkstation(bool* prepared, std::string* error, std::string* warning) {
   *prepared = false;

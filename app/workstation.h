@@ -15,6 +15,14 @@ namespace folio::app {
 // says so, and is empty otherwise.
 bool PrepareWorkstation(bool* prepared, std::string* error, std::string* warning);
 
+// The companion programs the plug-in starts by their Windows command lines ("&Import Page", "&Copy
+// Page"): where those lines point ("c:\Folioset\prjlayoutimportpage.exe" and the like), a small
+// launcher runs folio-import from `programFolder` for this workstation, its output kept beside it
+// (NAME.out). A launcher is written when missing or out of date; a file there that is not one of
+// these launchers (a program put there by hand) is left alone, and so is everything when
+// `programFolder` holds no folio-import.
+void InstallCompanionLaunchers(const std::string& programFolder);
+
 }  // namespace folio::app
 
 #endif  // FOLIOSET_APP_WORKSTATION_H_

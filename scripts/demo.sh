@@ -25,7 +25,25 @@ export FOLIO_DRIVES="s=$out/server"
 if [ "$mode" = --scripted ]; then
   ./build/layouthost --plugin build/libfolioset.so --root "$out/workstation" --machine DEMO-PC \
     run scripts/demo-session.txt
+  # The second centre, North Bureau (centre 2, its own server drive), reads head office's transfer
+  # folder as its drive t: and prints the City edition's pages as its Metro edition's: the page import
+  # program, started from "&Import Page", brings the transferred City page 3 in, and it opens there.
+  north="$out/north"
+  rm -rf "$north" "$out/server-north"; mkdir -p "$out/server-north" "$north/c/WINDOWS/system32/LayoutINI"
+  bash scripts/workstation.sh "$north"
+  sed -e '/^\[Database Connection\]/a CENTERCODE=2' -e 's/^cfopath=.*/cfopath=t:\\/' app/workstation/KqVmrDezu_Flow.ini \
+    > "$north/c/WINDOWS/system32/LayoutINI/KqVmrDezu_Flow.ini"
+  printf '\n[PAGE IMPORT]\nEdition1=2\n' >> "$north/c/WINDOWS/system32/LayoutINI/KqVmrDezu_Flow.ini"
+  north_run() {
+    FOLIO_DRIVES="s=$out/server-north,t=$out/workstation/c/folioset/cfo" ./build/layouthost \
+      --plugin build/libfolioset.so --root "$north" --machine NORTH-PC run "$1"
+  }
+  north_run scripts/demo-north-import.txt
+  for _ in $(seq 150); do grep -q '^[0-9: -]*page import: ' "$north/c/folioset/prjlayoutimportpage.out" 2>/dev/null && break; sleep 0.2; done
+  cat "$north/c/folioset/prjlayoutimportpage.out"
+  north_run scripts/demo-north-open.txt
   echo "demo: transcript above; workstation files under $out/workstation (the page: c/folioset/page.png)"
+  echo "demo: North Bureau's workstation under $north (the imported page 3: c/folioset/page3.png)"
   echo "demo: the newsroom database keeps running; stop it with: bash newsroom/db.sh stop $out/db"
   exit 0
 fi
