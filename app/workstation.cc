@@ -3,7 +3,11 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <system_error>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/control.h"
 #include "win32/windows.h"
@@ -52,6 +56,53 @@ bool PrepareServerDrive(const std::string& settingsPath, bool* made, std::string
   return MakeFolder(server, made, error);
 }
 
+// The companion programs the plug-in starts by their Windows path. Where the program is built beside
+// the layout host, the workstation gets a small launcher at that path which runs it on this
+// workstation's root (the launcher's own place: <root>/c/folioset/foliosetR2/). A launcher is written
+// again when it names another program (the build moved); any other file there is the site's own and
+// is left alone.
+struct Companion {
+  const char* windowsPath;
+  const char* program;
+};
+constexpr Companion kCompanions[] = {{"c:\\folioset\\foliosetR2\\pageimages.exe", "pageimages"}};
+constexpr const char* kLauncherMark = "# FolioSet companion launcher";
+
+std::string ShellQuoted(const std::string& text) {
+  std::string out = "'";
+  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+void InstallCompanions() {
+  std::error_code ec;
+  std::filesystem::path here = std::filesystem::canonical("/proc/self/exe", ec).parent_path();
+  if (ec) return;
+  for (const Companion& companion : kCompanions) {
+    std::filesystem::path program = here / companion.program;
+    if (access(program.c_str(), X_OK) != 0) continue;
+    std::string target = platform::MapPath(companion.windowsPath);
+    if (target.empty()) continue;
+    std::string text = std::string("#!/bin/sh\n") + kLauncherMark + " (written by layouthost)\n" +
+                       "exec " + ShellQuoted(program.string()) +
+                       " --root \"$(cd \"$(dirname \"$0\")/../../..\" && pwd)\" \"$@\"\n";
+    std::string existing;
+    {
+      std::ifstream in(target, std::ios::binary);
+      if (in) existing.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    if (existing == text || (!existing.empty() && existing.find(kLauncherMark) == std::string::npos)) continue;
+    std::string temp = target + ".new";
+    {
+      std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+      out << text;
+      if (!out) continue;
+    }
+    chmod(temp.c_str(), 0755);
+    std::filesystem::rename(temp, target, ec);
+  }
+}
+
 }  // namespace
 
 bool PrepareWorkstation(bool* prepared, std::string* error, std::string* warning) {
@@ -80,6 +131,7 @@ bool PrepareWorkstation(bool* prepared, std::string* error, std::string* warning
     }
     *prepared = true;
   }
+  InstallCompanions();
   std::string serverError;
   if (!PrepareServerDrive("C:\\WINDOWS\\system32\\LayoutINI\\KqVmrDezu_Flow.ini", prepared, &serverError)) {
     *warning = "the server page location is not there (" + serverError +

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "web/server/overview_routes.h"
 #include "web/server/seat_table.h"
 
 struct mg_context;
@@ -50,6 +51,7 @@ class WebServer {
 
  private:
   SeatTable* seats_;
+  OverviewRoutes overview_;
   mg_context* context_ = nullptr;
   bool tls_ = false;
   std::string address_;

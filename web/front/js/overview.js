@@ -1,0 +1,150 @@
+// The edition at a glance: every page of an edition for a paper day as a thumbnail in page order,
+// spreads side by side, with who holds it, whether it is released, stories flown of those assigned,
+// ads flowed against the plan, its last save on the server and the duplicate check. The server reads
+// it from the newsroom database and the previews; it is asked again every few seconds while shown.
+// A click on a page that is free and that the user may compose opens it in this workstation.
+import { el } from './text.js';
+
+const REFRESH_MS = 4000;
+const OPEN_PAGE = 26000;
+
+export class Overview {
+  constructor({ root, toggle, state, send, login }) {
+    this.root = root;
+    this.toggle = toggle;
+    this.state = state;
+    this.send = send;
+    this.login = login;  // the user logged in at this workstation ('' before the log-in)
+    this.edition = '';
+    this.date = '';
+    this.timer = null;
+    this.data = null;
+    this.stamp = 0;
+    toggle.addEventListener('click', () => (this.shown() ? this.hide() : this.show()));
+  }
+
+  shown() { return !this.root.hidden; }
+
+  show() {
+    this.root.hidden = false;
+    this.toggle.setAttribute('aria-pressed', 'true');
+    this.refresh();
+  }
+
+  hide() {
+    this.root.hidden = true;
+    this.toggle.setAttribute('aria-pressed', 'false');
+    clearTimeout(this.timer);
+    this.timer = null;
+  }
+
+  async refresh() {
+    clearTimeout(this.timer);
+    if (!this.shown()) return;
+    const q = new URLSearchParams();
+    if (this.edition) q.set('edition', this.edition);
+    if (this.date) q.set('date', this.date);
+    if (this.login()) q.set('login', this.login());
+    try {
+      const r = await fetch(`/overview/data?${q}`, { credentials: 'same-origin', cache: 'no-store' });
+      const body = await r.json();
+      if (!r.ok) throw new Error(body.error || r.statusText);
+      this.data = body;
+      this.stamp = Date.now();
+      this.draw();
+    } catch (error) {
+      this.drawError(error.message);
+    }
+    if (this.shown()) this.timer = setTimeout(() => this.refresh(), REFRESH_MS);
+  }
+
+  drawError(text) {
+    let bar = this.root.querySelector('.ov-error');
+    if (!bar) { bar = el('p', { class: 'ov-error', role: 'alert' }); this.root.prepend(bar); }
+    bar.textContent = `The overview could not be read: ${text}`;
+  }
+
+  head(d) {
+    const editions = el('select', { 'aria-label': 'Edition', class: 'ov-edition' },
+      ...d.editions.map((e) => el('option', { value: String(e.code), selected: e.code === d.edition }, e.name)));
+    editions.addEventListener('change', () => { this.edition = editions.value; this.refresh(); });
+    const day = el('input', { type: 'date', 'aria-label': 'Work day', value: d.workDate, class: 'ov-date' });
+    day.addEventListener('change', () => { this.date = day.value; this.refresh(); });
+    const counts = this.counts(d.pages);
+    return el('div', { class: 'ov-head' },
+      el('h2', {}, 'Edition at a glance'), editions, el('label', {}, 'Work day ', day),
+      el('span', { class: 'ov-issue' }, `Issue ${d.issueDate}`),
+      el('span', { class: 'ov-summary' }, `${d.pages.length} pages \u00b7 ${counts.held} in work \u00b7 ${counts.passed} passed \u00b7 ${counts.released} released`),
+      el('span', { class: 'ov-stamp' }, `updated ${new Date(this.stamp).toLocaleTimeString()}`));
+  }
+
+  counts(pages) {
+    return { held: pages.filter((p) => p.holder).length, passed: pages.filter((p) => p.checkedBoxes > 0).length,
+      released: pages.filter((p) => p.released).length };
+  }
+
+  draw() {
+    const d = this.data;
+    const spreads = [];
+    let current = null;
+    for (const p of d.pages) {
+      // Page 1 stands alone; an even page opens a spread with the odd page after it.
+      if (!current || p.page % 2 === 0) { current = el('div', { class: 'ov-spread' }); spreads.push(current); }
+      current.append(this.card(d, p));
+    }
+    this.root.replaceChildren(this.head(d), el('div', { class: 'ov-grid' }, ...spreads));
+  }
+
+  state_(p) {
+    if (p.released) return { cls: 'released', text: 'Released' };
+    if (p.holder) return { cls: 'held', text: 'In work' };
+    if (p.checkedBoxes > 0) return { cls: 'passed', text: 'Passed' };
+    if (p.lastServerSave) return { cls: 'saved', text: 'Saved' };
+    return { cls: 'empty', text: 'Not started' };
+  }
+
+  card(d, p) {
+    const st = this.state_(p);
+    const free = !p.holder;
+    const openable = free && p.mayCompose;
+    const thumb = p.preview
+      ? el('img', { alt: `Page ${p.page}`, width: p.thumbWidth, height: p.thumbHeight,
+          src: `/overview/preview?edition=${d.edition}&date=${d.workDate}&page=${p.page}&v=${encodeURIComponent(p.lastServerSave)}` })
+      : el('div', { class: 'ov-blank', title: 'No preview yet' }, 'no preview');
+    const count = (a, b) => `${a < 0 ? '?' : a} / ${b < 0 ? '?' : b}`;
+    const holder = p.holder ? `${p.holderName || p.holder}${p.holderMachine ? ` (${p.holderMachine})` : ''}` : 'free';
+    const why = openable ? 'Open this page' : !free ? `Held by ${holder}` : 'You may not compose this page';
+    const card = el('button', {
+      type: 'button', class: `ov-page ${st.cls}`, disabled: !openable, title: why,
+      dataset: { page: String(p.page), state: st.cls }, 'aria-label': `Page ${p.page} ${p.title}: ${st.text}, ${holder}`,
+    },
+    el('div', { class: 'ov-thumb' }, thumb, el('span', { class: `ov-badge ${st.cls}` }, st.text)),
+    el('div', { class: 'ov-title' }, el('b', {}, String(p.page)), ` ${p.title}`),
+    el('dl', {},
+      el('dt', {}, 'Holder'), el('dd', { class: 'ov-holder' }, holder),
+      el('dt', {}, 'Stories'), el('dd', { class: 'ov-stories' }, count(p.storiesFlown, p.storiesAssigned)),
+      el('dt', {}, 'Ads'), el('dd', { class: `ov-ads${p.adsPlanned >= 0 && p.adsFlowed >= 0 && p.adsFlowed < p.adsPlanned ? ' short' : ''}` },
+        count(p.adsFlowed, p.adsPlanned)),
+      el('dt', {}, 'Saved'), el('dd', { class: 'ov-saved' }, p.lastServerSave ? p.lastServerSave.slice(11) : '\u2013'),
+      el('dt', {}, 'Dup. check'), el('dd', { class: 'ov-check', title: p.checkedAt ? `text stored at the pass, ${p.checkedAt}` : 'not passed yet' },
+        p.checkedBoxes > 0 ? `${p.checkedAt.slice(11)}, ${p.checkedBoxes} box${p.checkedBoxes === 1 ? '' : 'es'}` : '\u2013')));
+    if (openable) card.addEventListener('click', () => this.open(d, p));
+    return card;
+  }
+
+  // Opens the page as the page dialog does: the edition, the page, OK.
+  async open(d, p) {
+    this.hide();
+    await this.send({ cmd: 'menu', path: 'Open &Page' });
+    const dialog = () => this.state.dialogs?.find((x) => x.id === OPEN_PAGE);
+    const rows = (item) => dialog()?.items?.find((i) => i.id === item)?.rows || [];
+    if (!dialog()) return;
+    const editionRow = rows(4).findIndex((r) => r === d.editionName || r.startsWith(d.editionName));
+    if (editionRow < 0) return;
+    await this.send({ cmd: 'pick', item: 4, row: editionRow });
+    const pageRow = rows(6).findIndex((r) => String(r).trim() === String(p.page) || String(r).split(/\s/)[0] === String(p.page));
+    if (pageRow < 0) return;
+    await this.send({ cmd: 'pick', item: 6, row: pageRow });
+    await this.send({ cmd: 'press', item: 1 });
+  }
+}
