@@ -99,6 +99,8 @@ int main(int argc, char** argv) {
   server.threads = std::max(server.threads, 2 * cap + 8);
   folio::web::SeatTable seats(seat, cap, std::chrono::seconds(idle));
   folio::web::WebServer web(&seats);
+  if (const fs::path pageImages = here / "pageimages"; access(pageImages.c_str(), X_OK) == 0)
+    web.UsePreviewProgram(pageImages.string(), seat.workstation);
   std::string error;
   if (!web.Start(server, &error)) {
     std::cerr << "folio-web: " << error << "\n";

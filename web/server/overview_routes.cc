@@ -52,6 +52,7 @@ OverviewAnswer OverviewRoutes::Data(const std::string& query) {
   if (!date.empty() && !companions::ParseDate(date, &request.workDate))
     return Refuse(400, "Bad Request", "the day is written yyyy-mm-dd");
   request.login = Var(query, "login");
+  refresh_.Refresh();
   companions::EditionOverview overview;
   std::string error;
   if (!companions::LoadEditionOverview(companions::DatabaseLoginFromSettings(), request, &overview, &error))

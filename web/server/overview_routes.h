@@ -8,6 +8,8 @@
 #include <mutex>
 #include <string>
 
+#include "web/server/preview_refresh.h"
+
 namespace folio::web {
 
 struct OverviewAnswer {
@@ -19,6 +21,8 @@ struct OverviewAnswer {
 
 class OverviewRoutes {
  public:
+  // The page images program that keeps the previews fresh, and the workstation it reads.
+  void UsePreviewProgram(const std::string& program, const std::string& root) { refresh_.Configure(program, root); }
   // Whether the path is the overview's ("/overview/data", "/overview/preview").
   static bool Owns(const std::string& path);
   // `query` is the request's query string (without "?").
@@ -34,6 +38,7 @@ class OverviewRoutes {
     std::string screen, thumb;
   };
   std::map<std::string, Files> previews_;
+  PreviewRefresh refresh_;
 };
 
 }  // namespace folio::web

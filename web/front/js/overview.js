@@ -142,7 +142,9 @@ export class Overview {
     const editionRow = rows(4).findIndex((r) => r === d.editionName || r.startsWith(d.editionName));
     if (editionRow < 0) return;
     await this.send({ cmd: 'pick', item: 4, row: editionRow });
-    const pageRow = rows(6).findIndex((r) => String(r).trim() === String(p.page) || String(r).split(/\s/)[0] === String(p.page));
+    // The list shows the pages' titles; the hidden list beside it holds their numbers, row for row.
+    let pageRow = rows(3).findIndex((r) => String(r).trim() === String(p.page));
+    if (pageRow < 0) pageRow = rows(6).findIndex((r) => r === p.title);
     if (pageRow < 0) return;
     await this.send({ cmd: 'pick', item: 6, row: pageRow });
     await this.send({ cmd: 'press', item: 1 });
