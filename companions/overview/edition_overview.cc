@@ -193,12 +193,29 @@ bool LoadEditionOverview(const DatabaseLogin& login, const OverviewRequest& requ
   return true;
 }
 
+std::string PageStateOf(const PageOverview& page) {
+  if (page.released) return "released";
+  if (!page.holder.empty()) return "held";
+  if (page.checkedBoxes > 0) return "passed";
+  if (!page.lastServerSave.empty()) return "saved";
+  return "empty";
+}
+
+std::string PageStateLabel(const std::string& state) {
+  if (state == "released") return "Released";
+  if (state == "held") return "In work";
+  if (state == "passed") return "Passed";
+  if (state == "saved") return "Saved";
+  return "Not started";
+}
+
 Json OverviewToJson(const EditionOverview& overview) {
   Json editions = Json::array();
   for (const auto& [code, name] : overview.editions) editions.push_back({{"code", code}, {"name", name}});
   Json pages = Json::array();
   for (const PageOverview& p : overview.pages) {
-    pages.push_back({{"page", p.pageNo}, {"logical", p.logicalPage}, {"title", p.title},
+    pages.push_back({{"page", p.pageNo}, {"logical", p.logicalPage}, {"state", PageStateOf(p)},
+                     {"stateLabel", PageStateLabel(PageStateOf(p))}, {"title", p.title},
                      {"file", Utf8(p.pageFile)}, {"holder", p.holder}, {"holderName", p.holderName},
                      {"holderMachine", p.holderMachine}, {"heldSince", p.heldSince}, {"released", p.released},
                      {"releasedAt", p.releasedAt}, {"storiesFlown", p.storiesFlown},

@@ -60,6 +60,12 @@ std::string DayPageFileName(const std::string& issueDate, const std::string& sho
 bool LoadEditionOverview(const DatabaseLogin& login, const OverviewRequest& request, EditionOverview* overview,
                          std::string* error);
 
+// Where a page stands, most advanced first: "released", "held" (in work at a workstation), "passed"
+// (its text stored by the duplicate check at the pass), "saved" (a copy on the server), "empty".
+std::string PageStateOf(const PageOverview& page);
+// The words a desk reads for it: "Released", "In work", "Passed", "Saved", "Not started".
+std::string PageStateLabel(const std::string& state);
+
 nlohmann::json OverviewToJson(const EditionOverview& overview);
 
 }  // namespace folio::companions

@@ -56,6 +56,9 @@ std::string Count(int have, int of) {
   return (have < 0 ? std::string("?") : std::to_string(have)) + " / " + (of < 0 ? std::string("?") : std::to_string(of));
 }
 
+// "2026-12-05 10:02" -> "10:02": the day is the overview's.
+std::string Clock(const std::string& stamp) { return stamp.size() > 11 ? stamp.substr(11) : stamp; }
+
 constexpr const char* kStyle = R"(
 body{font:13px/1.35 "DejaVu Sans",sans-serif;margin:0;background:#e9e6df;color:#222}
 header{background:#1d2b36;color:#fff;padding:10px 18px;display:flex;gap:18px;align-items:baseline}
@@ -67,6 +70,7 @@ main{display:flex;flex-wrap:wrap;gap:22px;padding:18px}
 .page .blank{height:232px;background:repeating-linear-gradient(45deg,#fff,#fff 6px,#f1efe9 6px,#f1efe9 12px)}
 .page h2{font-size:13px;margin:0 0 4px} dl{margin:0;display:grid;grid-template-columns:auto 1fr;gap:1px 6px}
 dt{color:#666} dd{margin:0} .held{color:#9a3b00;font-weight:bold} .released{color:#17692e;font-weight:bold}
+.passed{color:#6b3fa0;font-weight:bold} .saved{color:#1f5fbf}
 )";
 
 }  // namespace
@@ -96,12 +100,14 @@ std::string OverviewHtml(const EditionOverview& overview, const std::string& pre
     else
       html << "<div class=\"blank\" title=\"no preview yet\"></div>";
     html << "<dl><dt>holder</dt><dd" << (p.holder.empty() ? ">free" : " class=\"held\">" + Escape(p.holderName.empty() ? p.holder : p.holderName))
-         << "</dd><dt>state</dt><dd" << (p.released ? " class=\"released\">released" : ">in work") << "</dd>"
+         << "</dd><dt>state</dt><dd class=\"" << PageStateOf(p) << "\">" << PageStateLabel(PageStateOf(p)) << "</dd>"
          << "<dt>stories</dt><dd>" << Count(p.storiesFlown, p.storiesAssigned) << "</dd>"
          << "<dt>ads</dt><dd>" << Count(p.adsFlowed, p.adsPlanned) << "</dd>"
-         << "<dt>saved</dt><dd>" << (p.lastServerSave.empty() ? "&ndash;" : p.lastServerSave) << "</dd>"
+         << "<dt>saved</dt><dd>" << (p.lastServerSave.empty() ? "&ndash;" : Clock(p.lastServerSave)) << "</dd>"
          << "<dt>dup. check</dt><dd>"
-         << (p.checkedBoxes > 0 ? std::to_string(p.checkedBoxes) + " boxes, " + p.checkedAt : std::string("&ndash;"))
+         << (p.checkedBoxes > 0
+                 ? Clock(p.checkedAt) + ", " + std::to_string(p.checkedBoxes) + (p.checkedBoxes == 1 ? " box" : " boxes")
+                 : std::string("&ndash;"))
          << "</dd></dl></section>";
   }
   if (open) html << "</div>\n";

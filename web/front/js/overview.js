@@ -79,8 +79,8 @@ export class Overview {
   }
 
   counts(pages) {
-    return { held: pages.filter((p) => p.holder).length, passed: pages.filter((p) => p.checkedBoxes > 0).length,
-      released: pages.filter((p) => p.released).length };
+    const n = (state) => pages.filter((p) => p.state === state).length;
+    return { held: n('held'), passed: n('passed'), released: n('released') };
   }
 
   draw() {
@@ -95,16 +95,8 @@ export class Overview {
     this.root.replaceChildren(this.head(d), el('div', { class: 'ov-grid' }, ...spreads));
   }
 
-  state_(p) {
-    if (p.released) return { cls: 'released', text: 'Released' };
-    if (p.holder) return { cls: 'held', text: 'In work' };
-    if (p.checkedBoxes > 0) return { cls: 'passed', text: 'Passed' };
-    if (p.lastServerSave) return { cls: 'saved', text: 'Saved' };
-    return { cls: 'empty', text: 'Not started' };
-  }
-
   card(d, p) {
-    const st = this.state_(p);
+    const st = { cls: p.state, text: p.stateLabel };
     const free = !p.holder;
     const openable = free && p.mayCompose;
     const thumb = p.preview
