@@ -122,7 +122,8 @@ test('the overview shows City pages 1-8 with their states; a click opens a free 
   await page.waitForFunction(() => document.querySelector('#overview .ov-page[data-page="3"]')?.dataset.state === 'held');
   const held = page.locator('#overview .ov-page[data-page="3"]');
   assert.equal(await held.isDisabled(), true);
-  assert.match(await held.locator('.ov-holder').textContent(), /Dana Demo \(WEB-01\)/);
+  assert.equal(await held.locator('.ov-holder').textContent(), 'Dana Demo');
+  assert.match(await held.getAttribute('aria-label'), /In work, Dana Demo \(WEB-01\)/);
   await shot(page, 'overview-held');
   await page.locator('#overview-toggle').click();
 
