@@ -20,6 +20,7 @@ export class Overview {
     this.timer = null;
     this.data = null;
     this.stamp = 0;
+    this.note = '';  // what the last click could not do
     toggle.addEventListener('click', () => (this.shown() ? this.hide() : this.show()));
   }
 
@@ -33,6 +34,7 @@ export class Overview {
 
   hide() {
     this.root.hidden = true;
+    this.note = '';
     this.toggle.setAttribute('aria-pressed', 'false');
     clearTimeout(this.timer);
     this.timer = null;
@@ -92,7 +94,8 @@ export class Overview {
       if (!current || p.page % 2 === 0) { current = el('div', { class: 'ov-spread' }); spreads.push(current); }
       current.append(this.card(d, p));
     }
-    this.root.replaceChildren(this.head(d), el('div', { class: 'ov-grid' }, ...spreads));
+    const note = this.note ? el('p', { class: 'ov-error', role: 'alert' }, this.note) : '';
+    this.root.replaceChildren(this.head(d), note, el('div', { class: 'ov-grid' }, ...spreads));
   }
 
   card(d, p) {
@@ -125,20 +128,26 @@ export class Overview {
     return card;
   }
 
-  // Opens the page as the page dialog does: the edition, the page, OK.
+  // Opens the page as the page dialog does: the edition, the page, OK. A page the dialog does not
+  // list (the edition's page set changed meanwhile) closes the dialog again and says so.
   async open(d, p) {
     this.hide();
     await this.send({ cmd: 'menu', path: 'Open &Page' });
     const dialog = () => this.state.dialogs?.find((x) => x.id === OPEN_PAGE);
     const rows = (item) => dialog()?.items?.find((i) => i.id === item)?.rows || [];
     if (!dialog()) return;
+    const notListed = async (what) => {
+      await this.send({ cmd: 'press', item: 2 });
+      this.note = `${what} is not in the page dialog's list; open it from Open Page.`;
+      this.show();
+    };
     const editionRow = rows(4).findIndex((r) => r === d.editionName || r.startsWith(d.editionName));
-    if (editionRow < 0) return;
+    if (editionRow < 0) return notListed(d.editionName);
     await this.send({ cmd: 'pick', item: 4, row: editionRow });
     // The list shows the pages' titles; the hidden list beside it holds their numbers, row for row.
     let pageRow = rows(3).findIndex((r) => String(r).trim() === String(p.page));
     if (pageRow < 0) pageRow = rows(6).findIndex((r) => r === p.title);
-    if (pageRow < 0) return;
+    if (pageRow < 0) return notListed(`Page ${p.page}`);
     await this.send({ cmd: 'pick', item: 6, row: pageRow });
     await this.send({ cmd: 'press', item: 1 });
   }
