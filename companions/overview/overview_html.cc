@@ -75,7 +75,7 @@ dt{color:#666} dd{margin:0} .held{color:#9a3b00;font-weight:bold} .released{colo
 
 }  // namespace
 
-bool StartsSpread(int pageNo) { return pageNo % 2 == 0; }
+bool StartsSpread(int printedPage) { return printedPage % 2 == 0; }
 
 std::string OverviewHtml(const EditionOverview& overview, const std::string& previewFolder) {
   std::ostringstream html;
@@ -87,13 +87,14 @@ std::string OverviewHtml(const EditionOverview& overview, const std::string& pre
   bool open = false;
   for (size_t i = 0; i < overview.pages.size(); ++i) {
     const PageOverview& p = overview.pages[i];
-    // Page 1 stands alone; an even page opens a spread with the odd page after it.
-    if (!open || StartsSpread(p.pageNo)) {
+    // The first page stands alone; an even page opens a spread with the odd page after it (by the
+    // number printed on the page).
+    if (!open || StartsSpread(p.logicalPage)) {
       if (open) html << "</div>\n";
       html << "<div class=\"spread\">";
       open = true;
     }
-    html << "<section class=\"page\"><h2>" << p.pageNo << " &middot; " << Escape(p.title) << "</h2>";
+    html << "<section class=\"page\"><h2>" << p.logicalPage << " &middot; " << Escape(p.title) << "</h2>";
     std::string png = p.thumb.empty() ? std::string() : ReadFile(dayFolder + p.thumb);
     if (!png.empty())
       html << "<img alt=\"page " << p.pageNo << "\" src=\"data:image/png;base64," << Base64(png) << "\">";

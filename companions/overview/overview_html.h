@@ -16,8 +16,8 @@ std::string OverviewHtml(const EditionOverview& overview, const std::string& pre
 bool WriteOverviewHtml(const EditionOverview& overview, const std::string& previewFolder, const std::string& linuxPath,
                        std::string* error);
 
-// Whether a page is shown beside the next one: a spread is an even page and the odd page after it.
-bool StartsSpread(int pageNo);
+// Whether a page opens a spread: an even page (by the number printed on it) and the odd page after it.
+bool StartsSpread(int printedPage);
 
 }  // namespace folio::companions
 

@@ -90,8 +90,9 @@ export class Overview {
     const spreads = [];
     let current = null;
     for (const p of d.pages) {
-      // Page 1 stands alone; an even page opens a spread with the odd page after it.
-      if (!current || p.page % 2 === 0) { current = el('div', { class: 'ov-spread' }); spreads.push(current); }
+      // The first page stands alone; an even page opens a spread with the odd page after it (by the
+      // number printed on the page: a supplement's 34-35 face each other).
+      if (!current || p.logical % 2 === 0) { current = el('div', { class: 'ov-spread' }); spreads.push(current); }
       current.append(this.card(d, p));
     }
     const note = this.note ? el('p', { class: 'ov-error', role: 'alert' }, this.note) : '';
@@ -114,7 +115,7 @@ export class Overview {
       dataset: { page: String(p.page), state: st.cls }, 'aria-label': `Page ${p.page} ${p.title}: ${st.text}, ${holder}`,
     },
     el('div', { class: 'ov-thumb' }, thumb, el('span', { class: `ov-badge ${st.cls}` }, st.text)),
-    el('div', { class: 'ov-title' }, el('b', {}, String(p.page)), ` ${p.title}`),
+    el('div', { class: 'ov-title' }, el('b', {}, String(p.logical)), ` ${p.title}`),
     el('dl', {},
       el('dt', {}, 'Holder'), el('dd', { class: 'ov-holder', title: p.holder ? `held since ${p.heldSince || '?'} at ${p.holderMachine || '?'}` : '' },
         p.holder ? p.holderName || p.holder : 'free'),
