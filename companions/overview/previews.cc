@@ -27,35 +27,67 @@ std::string BaseName(const std::string& pageFile) {
 std::string ScreenPreviewName(const std::string& pageFile) { return BaseName(pageFile) + ".png"; }
 std::string ThumbPreviewName(const std::string& pageFile) { return BaseName(pageFile) + "-thumb.png"; }
 
-PreviewRecords LoadPreviewRecords(const std::string& folder, bool* damaged) {
+namespace {
+
+// A field of a page's entry, or the default when it is missing or of another type: the record lies on
+// a shared drive and is read by the browser workstation's server, which must not fall over on it.
+int64_t Number(const Json& page, const char* key) {
+  auto it = page.find(key);
+  return it != page.end() && it->is_number_integer() ? it->get<int64_t>() : 0;
+}
+int Small(const Json& page, const char* key) {
+  int64_t n = Number(page, key);
+  return n >= 0 && n <= 1000000 ? static_cast<int>(n) : 0;
+}
+std::string Text(const Json& page, const char* key) {
+  auto it = page.find(key);
+  return it != page.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+}  // namespace
+
+PreviewRecords ParsePreviewRecords(const std::string& text, bool* damaged) {
   if (damaged != nullptr) *damaged = false;
   PreviewRecords records;
-  std::ifstream in(folder + "/" + kPreviewRecordFile, std::ios::binary);
-  if (!in) return records;
-  std::stringstream text;
-  text << in.rdbuf();
-  Json json = Json::parse(text.str(), nullptr, false);
+  Json json = Json::parse(text, nullptr, false);
   if (!json.is_object() || !json.contains("pages") || !json["pages"].is_object()) {
     if (damaged != nullptr) *damaged = true;
     return records;
   }
   for (const auto& [name, page] : json["pages"].items()) {
-    if (!page.is_object()) continue;
+    if (!page.is_object()) {
+      if (damaged != nullptr) *damaged = true;
+      continue;
+    }
     PreviewRecord r;
-    r.sourceSize = page.value("sourceSize", int64_t{0});
-    r.sourceMtimeNs = page.value("sourceMtimeNs", int64_t{0});
-    r.screen = page.value("screen", std::string());
-    r.thumb = page.value("thumb", std::string());
-    r.screenWidth = page.value("screenWidth", 0);
-    r.screenHeight = page.value("screenHeight", 0);
-    r.thumbWidth = page.value("thumbWidth", 0);
-    r.thumbHeight = page.value("thumbHeight", 0);
-    r.madeAt = page.value("madeAt", int64_t{0});
-    r.ads = page.value("ads", 0);
-    r.textBoxes = page.value("textBoxes", 0);
+    r.sourceSize = Number(page, "sourceSize");
+    r.sourceMtimeNs = Number(page, "sourceMtimeNs");
+    r.screen = Text(page, "screen");
+    r.thumb = Text(page, "thumb");
+    r.screenWidth = Small(page, "screenWidth");
+    r.screenHeight = Small(page, "screenHeight");
+    r.thumbWidth = Small(page, "thumbWidth");
+    r.thumbHeight = Small(page, "thumbHeight");
+    r.madeAt = Number(page, "madeAt");
+    r.ads = Small(page, "ads");
+    r.textBoxes = Small(page, "textBoxes");
+    // Preview files are the program's own names in the day's folder; anything else is no preview.
+    if (r.screen != ScreenPreviewName(name) || r.thumb != ThumbPreviewName(name)) {
+      if (damaged != nullptr) *damaged = true;
+      continue;
+    }
     records[name] = r;
   }
   return records;
+}
+
+PreviewRecords LoadPreviewRecords(const std::string& folder, bool* damaged) {
+  if (damaged != nullptr) *damaged = false;
+  std::ifstream in(folder + "/" + kPreviewRecordFile, std::ios::binary);
+  if (!in) return {};
+  std::stringstream text;
+  text << in.rdbuf();
+  return ParsePreviewRecords(text.str(), damaged);
 }
 
 bool SavePreviewRecords(const std::string& folder, const PreviewRecords& records) {
@@ -70,7 +102,7 @@ bool SavePreviewRecords(const std::string& folder, const PreviewRecords& records
   const std::string temp = path + ".new" + std::to_string(getpid());
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << Json{{"version", 1}, {"pages", pages}}.dump(1) << "\n";
+    out << Json{{"version", 1}, {"pages", pages}}.dump(1, ' ', false, Json::error_handler_t::replace) << "\n";
     out.flush();
     if (!out) {
       unlink(temp.c_str());

@@ -30,6 +30,10 @@ using PreviewRecords = std::map<std::string, PreviewRecord>;
 // Reads a folder's record (Linux path of the date folder). A missing file is an empty record; a
 // damaged one is empty too, with *damaged set, so that every preview is made again.
 PreviewRecords LoadPreviewRecords(const std::string& folder, bool* damaged = nullptr);
+// The same from the file's text. An entry that is not an object or names preview files other than
+// the page's own ("NAME.png", "NAME-thumb.png") is left out and counts as damage; a field of the
+// wrong type reads as empty.
+PreviewRecords ParsePreviewRecords(const std::string& text, bool* damaged = nullptr);
 // Writes the record beside and renames it into place. False when it cannot.
 bool SavePreviewRecords(const std::string& folder, const PreviewRecords& records);
 

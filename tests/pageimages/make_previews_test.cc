@@ -139,5 +139,40 @@ TEST_F(MakePreviewsTest, DamagedFilesAreNotRecorded) {
   EXPECT_FALSE(damaged);
 }
 
+// The record lies on a shared drive: a damaged or hostile one is read without a fault, keeps what
+// is sound, and never names a file outside the page's own previews.
+TEST(PreviewRecordsText, DamageIsLeftOut) {
+  const std::string good =
+      R"("06122026-CTY-01.lyd": {"sourceSize": 10, "sourceMtimeNs": 5, "screen": "06122026-CTY-01.png",
+          "thumb": "06122026-CTY-01-thumb.png", "ads": 2})";
+  const struct {
+    const char* name;
+    std::string text;
+    size_t kept;
+    bool damaged;
+  } cases[] = {
+      {"sound", "{\"pages\": {" + good + "}}", 1, false},
+      {"not json", "{\"pages\": {" + good, 0, true},
+      {"no pages", "[1, 2]", 0, true},
+      {"entry not an object", "{\"pages\": {" + good + R"(, "x.lyd": 7}})", 1, true},
+      {"fields of other types", R"({"pages": {"a.lyd": {"sourceSize": "big", "ads": [1], "screen": "a.png",
+          "thumb": "a-thumb.png", "screenWidth": -4}}})", 1, false},
+      {"a file elsewhere", "{\"pages\": {" + good + R"(, "b.lyd": {"screen": "../../etc/passwd",
+          "thumb": "b-thumb.png"}}})", 1, true},
+  };
+  for (const auto& c : cases) {
+    bool damaged = false;
+    PreviewRecords records = ParsePreviewRecords(c.text, &damaged);
+    EXPECT_EQ(records.size(), c.kept) << c.name;
+    EXPECT_EQ(damaged, c.damaged) << c.name;
+    if (records.count("a.lyd")) {
+      EXPECT_EQ(records["a.lyd"].sourceSize, 0) << c.name;
+      EXPECT_EQ(records["a.lyd"].ads, 0) << c.name;
+      EXPECT_EQ(records["a.lyd"].screenWidth, 0) << c.name;
+    }
+  }
+  EXPECT_EQ(ParsePreviewRecords("{\"pages\": {" + good + "}}")["06122026-CTY-01.lyd"].ads, 2);
+}
+
 }  // namespace
 }  // namespace folio::companions
