@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -169,8 +170,10 @@ PreviewRun MakePreviews(const PreviewOptions& options, const std::function<void(
   std::vector<fs::path> dateFolders;
   for (const fs::directory_entry& entry : fs::directory_iterator(options.serverFolder, ec))
     if (entry.is_directory(ec)) dateFolders.push_back(entry.path());
-  // Folders of days whose server folder is gone keep their previews: the overview of a past day.
-  std::sort(dateFolders.begin(), dateFolders.end());
+  // The newest day first: it is the one being made, and a first pass over a server that holds many
+  // past days (or one cut short) has it ready soonest. Folders of days whose server folder is gone
+  // keep their previews: the overview of a past day.
+  std::sort(dateFolders.begin(), dateFolders.end(), std::greater<>());
   for (const fs::path& dateFolder : dateFolders) {
     const std::map<std::string, fs::path> files = PageFilesOf(dateFolder);
     const fs::path folder = previews / dateFolder.filename();
