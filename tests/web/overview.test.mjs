@@ -114,6 +114,15 @@ test('the overview shows City pages 1-8 with their states; a click opens a free 
     nodes.map((n) => [...n.querySelectorAll('.ov-page')].map((c) => Number(c.dataset.page))));
   assert.deepEqual(spreads, [[1], [2, 3], [4, 5], [6, 7], [8]]);
 
+  // Any page with a preview can be seen at screen size.
+  await page.locator('#overview .ov-card:has([data-page="1"]) .ov-zoom').click();
+  const large = page.locator('.ov-lightbox img');
+  await page.waitForFunction(() => document.querySelector('.ov-lightbox img')?.naturalWidth > 0);
+  assert.equal(await large.evaluate((i) => i.naturalWidth), 900);
+  await shot(page, 'overview-large');
+  await page.keyboard.press('Escape');
+  await large.waitFor({ state: 'detached' });
+
   // A click on page 3 opens it in this workstation; the overview then shows it held.
   await cards.nth(2).click();
   await page.waitForFunction(() => /CTY-03/.test(window.folio.state.model?.document || ''));

@@ -33,6 +33,7 @@ export class Overview {
   }
 
   hide() {
+    document.querySelector('.ov-lightbox')?.remove();
     this.root.hidden = true;
     this.note = '';
     this.toggle.setAttribute('aria-pressed', 'false');
@@ -126,7 +127,27 @@ export class Overview {
       el('dt', {}, 'Dup. check'), el('dd', { class: 'ov-check', title: p.checkedAt ? `text stored at the pass, ${p.checkedAt}` : 'not passed yet' },
         p.checkedBoxes > 0 ? `${p.checkedAt.slice(11)}, ${p.checkedBoxes} box${p.checkedBoxes === 1 ? '' : 'es'}` : '\u2013')));
     if (openable) card.addEventListener('click', () => this.open(d, p));
-    return card;
+    if (!p.preview) return el('div', { class: 'ov-card' }, card);
+    // Anyone may look at a page at screen size, held or not.
+    const zoom = el('button', { type: 'button', class: 'ov-zoom', title: `Page ${p.logical} at screen size`,
+      'aria-label': `Page ${p.logical} at screen size` }, '\u2922');
+    zoom.addEventListener('click', () => this.enlarge(d, p));
+    return el('div', { class: 'ov-card' }, card, zoom);
+  }
+
+  enlarge(d, p) {
+    const src = `/overview/preview?edition=${d.edition}&date=${d.workDate}&page=${p.page}&size=screen&v=${encodeURIComponent(p.lastServerSave)}`;
+    const close = el('button', { type: 'button', class: 'close', 'aria-label': 'Close' }, '\u00d7');
+    const box = el('div', { class: 'ov-lightbox', role: 'dialog', 'aria-label': `Page ${p.logical} ${p.title}` },
+      el('figure', {}, el('img', { src, alt: `Page ${p.logical} ${p.title}` }),
+        el('figcaption', {}, `${p.logical} ${p.title} \u00b7 ${p.stateLabel}${p.lastServerSave ? ` \u00b7 saved ${p.lastServerSave}` : ''}`)),
+      close);
+    const done = () => box.remove();
+    box.addEventListener('click', (e) => { if (e.target === box || e.target === close) done(); });
+    // Its keys are its own (Escape closes it), not the host's; it stays while the overview refreshes.
+    box.addEventListener('keydown', (e) => { e.stopPropagation(); if (e.key === 'Escape') done(); });
+    document.body.append(box);
+    close.focus();
   }
 
   // Opens the page as the page dialog does: the edition, the page, OK. A page the dialog does not
