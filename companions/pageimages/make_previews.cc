@@ -158,6 +158,13 @@ class FolderTurn {
 PreviewRun MakePreviews(const PreviewOptions& options, const std::function<void(const std::string&)>& log) {
   PreviewRun run;
   std::error_code ec;
+  // Without the server (the drive not there yet) there is nothing to show, and no previews folder is
+  // made in its place.
+  if (!fs::is_directory(options.serverFolder, ec)) {
+    log("the server page location " + options.serverFolder + " is not there");
+    ++run.failed;
+    return run;
+  }
   const fs::path previews(options.previewFolder);
   fs::create_directories(previews, ec);
   if (!fs::is_directory(previews, ec)) {

@@ -139,6 +139,15 @@ TEST_F(MakePreviewsTest, DamagedFilesAreNotRecorded) {
   EXPECT_FALSE(damaged);
 }
 
+// Without the server nothing is made, and no previews folder appears where the server's should be.
+TEST_F(MakePreviewsTest, NoServerNoPreviews) {
+  fs::remove_all(base_ / "server");
+  PreviewRun run = Run();
+  EXPECT_EQ(run.failed, 1);
+  EXPECT_EQ(log_, (std::vector<std::string>{"the server page location " + options_.serverFolder + " is not there"}));
+  EXPECT_FALSE(fs::exists(base_ / "previews"));
+}
+
 // The record lies on a shared drive: a damaged or hostile one is read without a fault, keeps what
 // is sound, and never names a file outside the page's own previews.
 TEST(PreviewRecordsText, DamageIsLeftOut) {
