@@ -1,13 +1,13 @@
 #include "app/workstation.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <system_error>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/control.h"
 #include "win32/windows.h"
@@ -83,15 +83,16 @@ void InstallCompanions() {
     if (access(program.c_str(), X_OK) != 0) continue;
     std::string target = platform::MapPath(companion.windowsPath);
     if (target.empty()) continue;
-    std::string text = std::string("#!/bin/sh\n") + kLauncherMark + " (written by layouthost)\n" +
-                       "exec " + ShellQuoted(program.string()) +
+    std::string text = std::string("#!/bin/sh\n") + kLauncherMark + " (written by layouthost)\n" + "exec " +
+                       ShellQuoted(program.string()) +
                        " --root \"$(cd \"$(dirname \"$0\")/../../..\" && pwd)\" \"$@\"\n";
     std::string existing;
     {
       std::ifstream in(target, std::ios::binary);
       if (in) existing.assign(std::istreambuf_iterator<char>(in), {});
     }
-    if (existing == text || (!existing.empty() && existing.find(kLauncherMark) == std::string::npos)) continue;
+    if (existing == text || (!existing.empty() && existing.find(kLauncherMark) == std::string::npos))
+      continue;
     std::string temp = target + ".new";
     {
       std::ofstream out(temp, std::ios::binary | std::ios::trunc);
@@ -108,8 +109,9 @@ void InstallCompanions() {
 bool PrepareWorkstation(bool* prepared, std::string* error, std::string* warning) {
   *prepared = false;
   warning->clear();
-  for (const char* folder : {"c:\\folioset\\foliosetR2", "C:\\WINDOWS\\system32\\LayoutINI", "c:\\Layoutpages",
-                             "c:\\folioset\\templates", "c:\\folioset\\logs", "c:\\folioset\\addummy"}) {
+  for (const char* folder :
+       {"c:\\folioset\\foliosetR2", "C:\\WINDOWS\\system32\\LayoutINI", "c:\\Layoutpages",
+        "c:\\folioset\\templates", "c:\\folioset\\logs", "c:\\folioset\\addummy"}) {
     if (!MakeFolder(folder, prepared, error)) return false;
   }
   std::string settings = platform::MapPath("C:\\WINDOWS\\system32\\LayoutINI\\KqVmrDezu_Flow.ini");

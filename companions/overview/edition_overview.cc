@@ -81,7 +81,8 @@ bool IsSafeFileName(const std::string& name) {
 }  // namespace
 
 bool ParseEditionCode(const std::string& text, int* code) {
-  if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+  if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
+    return false;
   *code = std::atoi(text.c_str());
   return *code > 0;
 }
@@ -100,7 +101,8 @@ bool ParseDate(const std::string& text, std::string* date) {
 
 std::string IssueDateOf(const std::string& workDate, bool evening) {
   std::tm tm{};
-  if (std::sscanf(workDate.c_str(), "%4d-%2d-%2d", &tm.tm_year, &tm.tm_mon, &tm.tm_mday) != 3) return workDate;
+  if (std::sscanf(workDate.c_str(), "%4d-%2d-%2d", &tm.tm_year, &tm.tm_mon, &tm.tm_mday) != 3)
+    return workDate;
   tm.tm_year -= 1900;
   tm.tm_mon -= 1;
   tm.tm_mday += evening ? 0 : 1;
@@ -114,12 +116,12 @@ std::string IssueDateOf(const std::string& workDate, bool evening) {
 std::string DayPageFileName(const std::string& issueDate, const std::string& shortName, int pageNo) {
   char page[16];
   std::snprintf(page, sizeof page, "%02d", pageNo);
-  return issueDate.substr(8, 2) + issueDate.substr(5, 2) + issueDate.substr(0, 4) + "-" + shortName + "-" + page +
-         ".lyd";
+  return issueDate.substr(8, 2) + issueDate.substr(5, 2) + issueDate.substr(0, 4) + "-" + shortName + "-" +
+         page + ".lyd";
 }
 
-bool LoadEditionOverview(const DatabaseLogin& login, const OverviewRequest& request, EditionOverview* overview,
-                         std::string* error) {
+bool LoadEditionOverview(const DatabaseLogin& login, const OverviewRequest& request,
+                         EditionOverview* overview, std::string* error) {
   *overview = EditionOverview{};
   ReadOnlyDb db;
   if (!db.Open(login, error)) return false;
@@ -149,14 +151,16 @@ bool LoadEditionOverview(const DatabaseLogin& login, const OverviewRequest& requ
   }
   const std::string edition = std::to_string(request.edition);
   if (!db.Query(sql::kPages,
-                {overview->workDate, request.login, request.login, overview->issueDate, edition, edition}, &rows,
-                error))
+                {overview->workDate, request.login, request.login, overview->issueDate, edition, edition},
+                &rows, error))
     return false;
 
   const std::string serverFolder = ServerPageLocation();
-  const std::string planFolder = ReadSetting("AD DUMMY SETTINGS", "Reference File Location", "c:\\folioset\\addummy");
+  const std::string planFolder =
+      ReadSetting("AD DUMMY SETTINGS", "Reference File Location", "c:\\folioset\\addummy");
   const std::string previewFolder = platform::MapPath(PreviewLocation() + "\\" + overview->workDate);
-  const PreviewRecords previews = previewFolder.empty() ? PreviewRecords() : LoadPreviewRecords(previewFolder);
+  const PreviewRecords previews =
+      previewFolder.empty() ? PreviewRecords() : LoadPreviewRecords(previewFolder);
   for (const Row& row : rows) {
     if (row.size() < sql::kPageColumns) continue;
     PageOverview page;
@@ -175,11 +179,12 @@ bool LoadEditionOverview(const DatabaseLogin& login, const OverviewRequest& requ
     page.checkedAt = row[sql::kCheckedAt];
     page.mayCompose = ToInt(row[sql::kMayCompose]) > 0;
     const std::string imported = row[sql::kImportedName];
-    page.pageFile = IsSafeFileName(imported) && imported != "kel" ? imported
-                                                                   : DayPageFileName(overview->issueDate,
-                                                                                     overview->shortName, page.pageNo);
+    page.pageFile = IsSafeFileName(imported) && imported != "kel"
+                        ? imported
+                        : DayPageFileName(overview->issueDate, overview->shortName, page.pageNo);
     int64_t saved = 0;
-    if (ServerCopyTime(serverFolder, overview->workDate, page.pageFile, &saved)) page.lastServerSave = LocalTime(saved);
+    if (ServerCopyTime(serverFolder, overview->workDate, page.pageFile, &saved))
+      page.lastServerSave = LocalTime(saved);
     page.adsPlanned = PlannedAds(planFolder, page.pageFile);
     if (auto preview = previews.find(page.pageFile); preview != previews.end()) {
       page.screen = preview->second.screen;
@@ -214,18 +219,37 @@ Json OverviewToJson(const EditionOverview& overview) {
   for (const auto& [code, name] : overview.editions) editions.push_back({{"code", code}, {"name", name}});
   Json pages = Json::array();
   for (const PageOverview& p : overview.pages) {
-    pages.push_back({{"page", p.pageNo}, {"logical", p.logicalPage}, {"state", PageStateOf(p)},
-                     {"stateLabel", PageStateLabel(PageStateOf(p))}, {"title", p.title},
-                     {"file", Utf8(p.pageFile)}, {"holder", p.holder}, {"holderName", p.holderName},
-                     {"holderMachine", p.holderMachine}, {"heldSince", p.heldSince}, {"released", p.released},
-                     {"releasedAt", p.releasedAt}, {"storiesFlown", p.storiesFlown},
-                     {"storiesAssigned", p.storiesAssigned}, {"adsFlowed", p.adsFlowed},
-                     {"adsPlanned", p.adsPlanned}, {"lastServerSave", p.lastServerSave},
-                     {"checkedBoxes", p.checkedBoxes}, {"checkedAt", p.checkedAt}, {"mayCompose", p.mayCompose},
-                     {"preview", !p.thumb.empty()}, {"thumbWidth", p.thumbWidth}, {"thumbHeight", p.thumbHeight}});
+    pages.push_back({{"page", p.pageNo},
+                     {"logical", p.logicalPage},
+                     {"state", PageStateOf(p)},
+                     {"stateLabel", PageStateLabel(PageStateOf(p))},
+                     {"title", p.title},
+                     {"file", Utf8(p.pageFile)},
+                     {"holder", p.holder},
+                     {"holderName", p.holderName},
+                     {"holderMachine", p.holderMachine},
+                     {"heldSince", p.heldSince},
+                     {"released", p.released},
+                     {"releasedAt", p.releasedAt},
+                     {"storiesFlown", p.storiesFlown},
+                     {"storiesAssigned", p.storiesAssigned},
+                     {"adsFlowed", p.adsFlowed},
+                     {"adsPlanned", p.adsPlanned},
+                     {"lastServerSave", p.lastServerSave},
+                     {"checkedBoxes", p.checkedBoxes},
+                     {"checkedAt", p.checkedAt},
+                     {"mayCompose", p.mayCompose},
+                     {"preview", !p.thumb.empty()},
+                     {"thumbWidth", p.thumbWidth},
+                     {"thumbHeight", p.thumbHeight}});
   }
-  return {{"edition", overview.edition}, {"editionName", overview.editionName}, {"shortName", Utf8(overview.shortName)},
-          {"workDate", overview.workDate}, {"issueDate", overview.issueDate}, {"editions", editions}, {"pages", pages}};
+  return {{"edition", overview.edition},
+          {"editionName", overview.editionName},
+          {"shortName", Utf8(overview.shortName)},
+          {"workDate", overview.workDate},
+          {"issueDate", overview.issueDate},
+          {"editions", editions},
+          {"pages", pages}};
 }
 
 }  // namespace folio::companions

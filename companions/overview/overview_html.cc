@@ -13,12 +13,23 @@ std::string Escape(const std::string& text) {
   std::string out;
   for (char c : text) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&#39;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -53,7 +64,8 @@ std::string ReadFile(const std::string& path) {
 
 std::string Count(int have, int of) {
   if (have < 0 && of < 0) return "&ndash;";
-  return (have < 0 ? std::string("?") : std::to_string(have)) + " / " + (of < 0 ? std::string("?") : std::to_string(of));
+  return (have < 0 ? std::string("?") : std::to_string(have)) + " / " +
+         (of < 0 ? std::string("?") : std::to_string(of));
 }
 
 // "2026-12-05 10:02" -> "10:02": the day is the overview's.
@@ -79,10 +91,11 @@ bool StartsSpread(int printedPage) { return printedPage % 2 == 0; }
 
 std::string OverviewHtml(const EditionOverview& overview, const std::string& previewFolder) {
   std::ostringstream html;
-  html << "<!doctype html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>" << Escape(overview.editionName)
-       << " " << overview.issueDate << "</title><style>" << kStyle << "</style></head><body>\n<header><h1>"
-       << Escape(overview.editionName) << "</h1><span>issue " << overview.issueDate << " &middot; work day "
-       << overview.workDate << " &middot; " << overview.pages.size() << " pages</span></header>\n<main>\n";
+  html << "<!doctype html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>"
+       << Escape(overview.editionName) << " " << overview.issueDate << "</title><style>" << kStyle
+       << "</style></head><body>\n<header><h1>" << Escape(overview.editionName) << "</h1><span>issue "
+       << overview.issueDate << " &middot; work day " << overview.workDate << " &middot; "
+       << overview.pages.size() << " pages</span></header>\n<main>\n";
   const std::string dayFolder = previewFolder + "/" + overview.workDate + "/";
   bool open = false;
   for (size_t i = 0; i < overview.pages.size(); ++i) {
@@ -100,15 +113,19 @@ std::string OverviewHtml(const EditionOverview& overview, const std::string& pre
       html << "<img alt=\"page " << p.pageNo << "\" src=\"data:image/png;base64," << Base64(png) << "\">";
     else
       html << "<div class=\"blank\" title=\"no preview yet\"></div>";
-    html << "<dl><dt>holder</dt><dd" << (p.holder.empty() ? ">free" : " class=\"held\">" + Escape(p.holderName.empty() ? p.holder : p.holderName))
-         << "</dd><dt>state</dt><dd class=\"" << PageStateOf(p) << "\">" << PageStateLabel(PageStateOf(p)) << "</dd>"
+    html << "<dl><dt>holder</dt><dd"
+         << (p.holder.empty() ? ">free"
+                              : " class=\"held\">" + Escape(p.holderName.empty() ? p.holder : p.holderName))
+         << "</dd><dt>state</dt><dd class=\"" << PageStateOf(p) << "\">" << PageStateLabel(PageStateOf(p))
+         << "</dd>"
          << "<dt>stories</dt><dd>" << Count(p.storiesFlown, p.storiesAssigned) << "</dd>"
          << "<dt>ads</dt><dd>" << Count(p.adsFlowed, p.adsPlanned) << "</dd>"
-         << "<dt>saved</dt><dd>" << (p.lastServerSave.empty() ? "&ndash;" : Clock(p.lastServerSave)) << "</dd>"
+         << "<dt>saved</dt><dd>" << (p.lastServerSave.empty() ? "&ndash;" : Clock(p.lastServerSave))
+         << "</dd>"
          << "<dt>dup. check</dt><dd>"
-         << (p.checkedBoxes > 0
-                 ? Clock(p.checkedAt) + ", " + std::to_string(p.checkedBoxes) + (p.checkedBoxes == 1 ? " box" : " boxes")
-                 : std::string("&ndash;"))
+         << (p.checkedBoxes > 0 ? Clock(p.checkedAt) + ", " + std::to_string(p.checkedBoxes) +
+                                      (p.checkedBoxes == 1 ? " box" : " boxes")
+                                : std::string("&ndash;"))
          << "</dd></dl></section>";
   }
   if (open) html << "</div>\n";
@@ -116,8 +133,8 @@ std::string OverviewHtml(const EditionOverview& overview, const std::string& pre
   return html.str();
 }
 
-bool WriteOverviewHtml(const EditionOverview& overview, const std::string& previewFolder, const std::string& linuxPath,
-                       std::string* error) {
+bool WriteOverviewHtml(const EditionOverview& overview, const std::string& previewFolder,
+                       const std::string& linuxPath, std::string* error) {
   const std::string temp = linuxPath + ".new" + std::to_string(getpid());
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);

@@ -13,8 +13,8 @@ namespace folio::companions {
 // under it); pages without a preview show a blank sheet.
 std::string OverviewHtml(const EditionOverview& overview, const std::string& previewFolder);
 // Writes it beside `linuxPath` and renames it into place. False with a message.
-bool WriteOverviewHtml(const EditionOverview& overview, const std::string& previewFolder, const std::string& linuxPath,
-                       std::string* error);
+bool WriteOverviewHtml(const EditionOverview& overview, const std::string& previewFolder,
+                       const std::string& linuxPath, std::string* error);
 
 // Whether a page opens a spread: an even page (by the number printed on it) and the odd page after it.
 bool StartsSpread(int printedPage);

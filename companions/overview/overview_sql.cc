@@ -5,7 +5,8 @@ namespace folio::companions::sql {
 const char* const kWorkDate =
     "select date_format(if(hour(now()) < 4, curdate() - interval 1 day, curdate()), '%Y-%m-%d')";
 
-const char* const kEditions = "select EditionCode, Description, coalesce(edshortname, '') from editions order by EditionCode";
+const char* const kEditions =
+    "select EditionCode, Description, coalesce(edshortname, '') from editions order by EditionCode";
 
 // The page lock row is keyed by the logical page and the issue date; stories and the duplicate
 // check's stored matter by the edition and page; an imported page's file name by the work date.

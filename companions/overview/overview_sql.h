@@ -16,8 +16,22 @@ extern const char* const kEditions;
 extern const char* const kPages;
 
 enum PageColumn {
-  kPageNo, kLogicalPage, kTitle, kHolder, kHolderMachine, kHolderName, kHeldSince, kReleased, kReleasedAt,
-  kStoriesFlown, kStoriesAssigned, kCheckedBoxes, kCheckedAt, kImportedName, kMayCompose, kPageColumns
+  kPageNo,
+  kLogicalPage,
+  kTitle,
+  kHolder,
+  kHolderMachine,
+  kHolderName,
+  kHeldSince,
+  kReleased,
+  kReleasedAt,
+  kStoriesFlown,
+  kStoriesAssigned,
+  kCheckedBoxes,
+  kCheckedAt,
+  kImportedName,
+  kMayCompose,
+  kPageColumns
 };
 
 }  // namespace folio::companions::sql

@@ -93,10 +93,12 @@ PreviewRecords LoadPreviewRecords(const std::string& folder, bool* damaged) {
 bool SavePreviewRecords(const std::string& folder, const PreviewRecords& records) {
   Json pages = Json::object();
   for (const auto& [name, r] : records) {
-    pages[name] = {{"sourceSize", r.sourceSize}, {"sourceMtimeNs", r.sourceMtimeNs}, {"screen", r.screen},
-                   {"thumb", r.thumb}, {"screenWidth", r.screenWidth}, {"screenHeight", r.screenHeight},
-                   {"thumbWidth", r.thumbWidth}, {"thumbHeight", r.thumbHeight}, {"madeAt", r.madeAt},
-                   {"ads", r.ads}, {"textBoxes", r.textBoxes}};
+    pages[name] = {{"sourceSize", r.sourceSize},   {"sourceMtimeNs", r.sourceMtimeNs},
+                   {"screen", r.screen},           {"thumb", r.thumb},
+                   {"screenWidth", r.screenWidth}, {"screenHeight", r.screenHeight},
+                   {"thumbWidth", r.thumbWidth},   {"thumbHeight", r.thumbHeight},
+                   {"madeAt", r.madeAt},           {"ads", r.ads},
+                   {"textBoxes", r.textBoxes}};
   }
   const std::string path = folder + "/" + kPreviewRecordFile;
   const std::string temp = path + ".new" + std::to_string(getpid());

@@ -19,8 +19,8 @@ struct PreviewRecord {
   int64_t sourceMtimeNs = 0;  // and its modification time (ns since 1970)
   std::string screen, thumb;  // file names in the same folder
   int screenWidth = 0, screenHeight = 0, thumbWidth = 0, thumbHeight = 0;
-  int64_t madeAt = 0;         // unix seconds
-  int ads = 0;                // ad boxes on the page
+  int64_t madeAt = 0;  // unix seconds
+  int ads = 0;         // ad boxes on the page
   int textBoxes = 0;
 };
 

@@ -30,7 +30,8 @@ ReadOnlyDb::~ReadOnlyDb() {
 
 bool ReadOnlyDb::Open(const DatabaseLogin& login, std::string* error) {
   if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &environment_)) ||
-      !SQL_SUCCEEDED(SQLSetEnvAttr(environment_, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0)) ||
+      !SQL_SUCCEEDED(SQLSetEnvAttr(environment_, SQL_ATTR_ODBC_VERSION,
+                                   reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0)) ||
       !SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, environment_, &connection_))) {
     *error = "cannot start ODBC";
     return false;
@@ -50,7 +51,8 @@ bool ReadOnlyDb::Open(const DatabaseLogin& login, std::string* error) {
   if (!SQL_SUCCEEDED(SQLDriverConnect(connection_, nullptr, reinterpret_cast<SQLCHAR*>(text.data()),
                                       static_cast<SQLSMALLINT>(text.size()), out, sizeof out, &outLength,
                                       SQL_DRIVER_NOPROMPT))) {
-    *error = "cannot reach the newsroom database (" + login.dsn + "): " + Diagnostics(SQL_HANDLE_DBC, connection_);
+    *error =
+        "cannot reach the newsroom database (" + login.dsn + "): " + Diagnostics(SQL_HANDLE_DBC, connection_);
     SQLFreeHandle(SQL_HANDLE_DBC, connection_);
     connection_ = nullptr;
     return false;
@@ -61,8 +63,8 @@ bool ReadOnlyDb::Open(const DatabaseLogin& login, std::string* error) {
   return Query("SET SESSION TRANSACTION READ ONLY", {}, &none, error);
 }
 
-bool ReadOnlyDb::Query(const char* statement, const std::vector<std::string>& parameters, std::vector<Row>* rows,
-                       std::string* error) {
+bool ReadOnlyDb::Query(const char* statement, const std::vector<std::string>& parameters,
+                       std::vector<Row>* rows, std::string* error) {
   rows->clear();
   if (connection_ == nullptr) return *error = "not connected", false;
   SQLHSTMT handle = nullptr;
@@ -78,7 +80,8 @@ bool ReadOnlyDb::Query(const char* statement, const std::vector<std::string>& pa
                                         SQL_VARCHAR, std::max<SQLULEN>(1, parameters[i].size()), 0,
                                         const_cast<char*>(parameters[i].data()), lengths[i], &lengths[i]));
   }
-  ok = ok && SQL_SUCCEEDED(SQLExecDirect(handle, reinterpret_cast<SQLCHAR*>(const_cast<char*>(statement)), SQL_NTS));
+  ok = ok && SQL_SUCCEEDED(
+                 SQLExecDirect(handle, reinterpret_cast<SQLCHAR*>(const_cast<char*>(statement)), SQL_NTS));
   SQLSMALLINT columns = 0;
   if (ok) SQLNumResultCols(handle, &columns);
   SQLRETURN rc;
@@ -89,10 +92,11 @@ bool ReadOnlyDb::Query(const char* statement, const std::vector<std::string>& pa
       char chunk[1024];
       SQLLEN got = 0;
       for (;;) {
-        SQLRETURN part = SQLGetData(handle, static_cast<SQLUSMALLINT>(c), SQL_C_CHAR, chunk, sizeof chunk, &got);
+        SQLRETURN part =
+            SQLGetData(handle, static_cast<SQLUSMALLINT>(c), SQL_C_CHAR, chunk, sizeof chunk, &got);
         if (!SQL_SUCCEEDED(part) || got == SQL_NULL_DATA) break;
         size_t n = got == SQL_NO_TOTAL || got >= static_cast<SQLLEN>(sizeof chunk) ? sizeof chunk - 1
-                                                                                    : static_cast<size_t>(got);
+                                                                                   : static_cast<size_t>(got);
         value.append(chunk, n);
         if (part != SQL_SUCCESS_WITH_INFO) break;
       }

@@ -37,8 +37,8 @@ std::string PreviewLocation() {
 }
 
 DatabaseLogin DatabaseLoginFromSettings() {
-  return {ReadSetting("Database Connection", "DSN", "newsroom"), ReadSetting("Database Connection", "UID", ""),
-          ReadSetting("Database Connection", "PWD", "")};
+  return {ReadSetting("Database Connection", "DSN", "newsroom"),
+          ReadSetting("Database Connection", "UID", ""), ReadSetting("Database Connection", "PWD", "")};
 }
 
 }  // namespace folio::companions

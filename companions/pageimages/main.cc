@@ -75,7 +75,10 @@ int main(int argc, char** argv) {
     } else if (arg == "--once") {
       once = true;
     } else if (arg == "--root" || arg == "--html" || arg == "--edition" || arg == "--date") {
-      std::string* out = arg == "--root" ? &root : arg == "--html" ? &html : arg == "--edition" ? &edition : &date;
+      std::string* out = arg == "--root"      ? &root
+                         : arg == "--html"    ? &html
+                         : arg == "--edition" ? &edition
+                                              : &date;
       if (!value(out)) {
         std::cerr << kUsage;
         return 2;
@@ -105,17 +108,18 @@ int main(int argc, char** argv) {
       return 2;
     }
     companions::EditionOverview overview;
-    if (!companions::LoadEditionOverview(companions::DatabaseLoginFromSettings(), request, &overview, &error)) {
+    if (!companions::LoadEditionOverview(companions::DatabaseLoginFromSettings(), request, &overview,
+                                         &error)) {
       std::cerr << "pageimages: " << error << "\n";
       return 1;
     }
-    if (!companions::WriteOverviewHtml(overview, folio::platform::MapPath(companions::PreviewLocation()), html,
-                                       &error)) {
+    if (!companions::WriteOverviewHtml(overview, folio::platform::MapPath(companions::PreviewLocation()),
+                                       html, &error)) {
       std::cerr << "pageimages: " << error << "\n";
       return 1;
     }
-    std::cout << "pageimages: the overview of " << overview.editionName << " for " << overview.workDate << " is in "
-              << html << "\n";
+    std::cout << "pageimages: the overview of " << overview.editionName << " for " << overview.workDate
+              << " is in " << html << "\n";
     return 0;
   }
 
@@ -138,8 +142,9 @@ int main(int argc, char** argv) {
     if (once) std::cout << "pageimages: " << line << "\n";
   };
   companions::PreviewRun run = companions::MakePreviews(options, log);
-  std::string summary = std::to_string(run.made) + " made, " + std::to_string(run.unchanged) + " unchanged, " +
-                        std::to_string(run.removed) + " removed, " + std::to_string(run.failed) + " failed";
+  std::string summary = std::to_string(run.made) + " made, " + std::to_string(run.unchanged) +
+                        " unchanged, " + std::to_string(run.removed) + " removed, " +
+                        std::to_string(run.failed) + " failed";
   if (logFile) logFile << stamp << "\t" << summary << "\n";
   if (once) std::cout << "pageimages: " << summary << " (previews in " << options.previewFolder << ")\n";
   return run.failed == 0 ? 0 : 1;

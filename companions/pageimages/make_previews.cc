@@ -78,7 +78,8 @@ bool IsAdBox(const host::Box& box) {
   static constexpr size_t kAdRecordSize = 322, kElementAt = 290;
   static constexpr char kAdElement[] = "AD-DUMMY";
   for (const auto& [key, bytes] : box.data) {
-    if (bytes.size() == kAdRecordSize && std::memcmp(bytes.data() + kElementAt, kAdElement, sizeof kAdElement) == 0)
+    if (bytes.size() == kAdRecordSize &&
+        std::memcmp(bytes.data() + kElementAt, kAdElement, sizeof kAdElement) == 0)
       return true;
   }
   return false;
@@ -94,13 +95,16 @@ bool MakePreview(const fs::path& source, const std::string& name, const fs::path
                pageHeight = Fixed::toPoints(document->pageHeight());
   if (!(pageWidth > 1 && pageHeight > 1)) return *error = "the page has no size", false;
   const double scale = options.screenWidth / pageWidth;
-  const int width = options.screenWidth, height = std::max(1, static_cast<int>(std::lround(pageHeight * scale)));
+  const int width = options.screenWidth,
+            height = std::max(1, static_cast<int>(std::lround(pageHeight * scale)));
   const double thumbScale = static_cast<double>(options.thumbWidth) / width;
-  const int thumbWidth = options.thumbWidth, thumbHeight = std::max(1, static_cast<int>(std::lround(height * thumbScale)));
+  const int thumbWidth = options.thumbWidth,
+            thumbHeight = std::max(1, static_cast<int>(std::lround(height * thumbScale)));
 
   cairo_surface_t* screen = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
   cairo_surface_t* thumb = cairo_image_surface_create(CAIRO_FORMAT_RGB24, thumbWidth, thumbHeight);
-  bool ok = cairo_surface_status(screen) == CAIRO_STATUS_SUCCESS && cairo_surface_status(thumb) == CAIRO_STATUS_SUCCESS;
+  bool ok = cairo_surface_status(screen) == CAIRO_STATUS_SUCCESS &&
+            cairo_surface_status(thumb) == CAIRO_STATUS_SUCCESS;
   if (ok) {
     cairo_t* cr = cairo_create(screen);
     cairo_scale(cr, scale, scale);
@@ -132,8 +136,10 @@ bool MakePreview(const fs::path& source, const std::string& name, const fs::path
   record->textBoxes = 0;
   for (const auto& box : document->boxes()) {
     if (box->record.top >= document->pageHeight()) continue;  // on a later page
-    if (IsAdBox(*box)) ++record->ads;
-    else if (box->record.content == kContentText) ++record->textBoxes;
+    if (IsAdBox(*box))
+      ++record->ads;
+    else if (box->record.content == kContentText)
+      ++record->textBoxes;
   }
   return true;
 }

@@ -81,7 +81,8 @@ Session::Session(LayoutHost& host, PluginLoader* loader) : host_(host), loader_(
           if (!file.empty()) viewed_.push_back(ReadViewed(file));
         }
         host_.transcript().line("process " + Transcript::quote(shown) +
-                                (file.empty() ? "" : " " + Transcript::quote(file)) + (started ? "" : " (not started)"));
+                                (file.empty() ? "" : " " + Transcript::quote(file)) +
+                                (started ? "" : " (not started)"));
       });
   host_.setModalLoop([this](int32_t instance) { runUntil(instance); });
 }
@@ -230,7 +231,8 @@ bool Session::execute(const ScriptCommand& c) {
   if (n == "advance") {
     double seconds = 0;
     // A day at most: the clock counts milliseconds in 64 bits and timers fire once per step.
-    if (!ParseDouble(a[0], &seconds) || !(seconds >= 0 && seconds <= 86400)) return fail(c, "advance wants seconds");
+    if (!ParseDouble(a[0], &seconds) || !(seconds >= 0 && seconds <= 86400))
+      return fail(c, "advance wants seconds");
     advance(static_cast<int64_t>(seconds * 1000));
     return true;
   }
@@ -299,7 +301,6 @@ bool Session::execute(const ScriptCommand& c) {
   if (n == "dump") return doDump(c);
   return fail(c, "unknown command " + n);
 }
-
 
 void Session::tickDialogs(int count) {
   for (int i = 0; i < count && !failed_; ++i) {

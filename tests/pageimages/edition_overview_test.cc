@@ -11,15 +11,16 @@ TEST(EditionOverview, RequestValues) {
     const char* text;
     bool date;
   };
-  const Case dates[] = {{"2026-12-05", true},  {"2024-02-29", true},  {"2026-02-29", false}, {"2026-13-01", false},
-                        {"2026-1-05", false},  {"2026-12-05x", false}, {"2026-12-5 ", false}, {"", false},
-                        {"0000-01-01", false}, {"2026/12/05", false}};
+  const Case dates[] = {{"2026-12-05", true},  {"2024-02-29", true}, {"2026-02-29", false},
+                        {"2026-13-01", false}, {"2026-1-05", false}, {"2026-12-05x", false},
+                        {"2026-12-5 ", false}, {"", false},          {"0000-01-01", false},
+                        {"2026/12/05", false}};
   for (const Case& c : dates) {
     std::string out;
     EXPECT_EQ(ParseDate(c.text, &out), c.date) << c.text;
   }
-  const std::pair<const char*, int> editions[] = {{"1", 1}, {"42", 42}, {"0", 0}, {"-1", 0}, {"1 or 1=1", 0},
-                                                  {"", 0}, {"99999999999", 0}};
+  const std::pair<const char*, int> editions[] = {{"1", 1},        {"42", 42}, {"0", 0},          {"-1", 0},
+                                                  {"1 or 1=1", 0}, {"", 0},    {"99999999999", 0}};
   for (const auto& [text, code] : editions) {
     int out = 0;
     EXPECT_EQ(ParseEditionCode(text, &out), code != 0) << text;

@@ -21,8 +21,9 @@ namespace fs = std::filesystem;
 class MakePreviewsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    base_ = fs::path(::testing::TempDir()) / ("previews-" + std::to_string(::getpid()) + "-" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    base_ =
+        fs::path(::testing::TempDir()) / ("previews-" + std::to_string(::getpid()) + "-" +
+                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(base_);
     day_ = base_ / "server" / "2026-12-05";
     fs::create_directories(day_);
@@ -144,7 +145,8 @@ TEST_F(MakePreviewsTest, NoServerNoPreviews) {
   fs::remove_all(base_ / "server");
   PreviewRun run = Run();
   EXPECT_EQ(run.failed, 1);
-  EXPECT_EQ(log_, (std::vector<std::string>{"the server page location " + options_.serverFolder + " is not there"}));
+  EXPECT_EQ(log_, (std::vector<std::string>{"the server page location " + options_.serverFolder +
+                                            " is not there"}));
   EXPECT_FALSE(fs::exists(base_ / "previews"));
 }
 
@@ -165,9 +167,11 @@ TEST(PreviewRecordsText, DamageIsLeftOut) {
       {"no pages", "[1, 2]", 0, true},
       {"entry not an object", "{\"pages\": {" + good + R"(, "x.lyd": 7}})", 1, true},
       {"fields of other types", R"({"pages": {"a.lyd": {"sourceSize": "big", "ads": [1], "screen": "a.png",
-          "thumb": "a-thumb.png", "screenWidth": -4}}})", 1, false},
+          "thumb": "a-thumb.png", "screenWidth": -4}}})",
+       1, false},
       {"a file elsewhere", "{\"pages\": {" + good + R"(, "b.lyd": {"screen": "../../etc/passwd",
-          "thumb": "b-thumb.png"}}})", 1, true},
+          "thumb": "b-thumb.png"}}})",
+       1, true},
   };
   for (const auto& c : cases) {
     bool damaged = false;

@@ -36,7 +36,9 @@ std::string Key(int edition, const std::string& date, int page) {
 
 }  // namespace
 
-bool OverviewRoutes::Owns(const std::string& path) { return path == "/overview/data" || path == "/overview/preview"; }
+bool OverviewRoutes::Owns(const std::string& path) {
+  return path == "/overview/data" || path == "/overview/preview";
+}
 
 OverviewAnswer OverviewRoutes::Answer(const std::string& path, const std::string& query) {
   if (path == "/overview/data") return Data(query);
@@ -66,7 +68,8 @@ OverviewAnswer OverviewRoutes::Data(const std::string& query) {
   a.status = 200;
   a.reason = "OK";
   a.type = "application/json";
-  a.body = companions::OverviewToJson(overview).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  a.body =
+      companions::OverviewToJson(overview).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   return a;
 }
 
@@ -74,7 +77,8 @@ OverviewAnswer OverviewRoutes::Preview(const std::string& query) {
   int edition = 0, page = 0;
   std::string date;
   if (!companions::ParseEditionCode(Var(query, "edition"), &edition) ||
-      !companions::ParseEditionCode(Var(query, "page"), &page) || !companions::ParseDate(Var(query, "date"), &date))
+      !companions::ParseEditionCode(Var(query, "page"), &page) ||
+      !companions::ParseDate(Var(query, "date"), &date))
     return Refuse(400, "Bad Request", "edition, page and day wanted");
   const bool screen = Var(query, "size") == "screen";
   std::string file;

@@ -22,7 +22,9 @@ struct OverviewAnswer {
 class OverviewRoutes {
  public:
   // The page images program that keeps the previews fresh, and the workstation it reads.
-  void UsePreviewProgram(const std::string& program, const std::string& root) { refresh_.Configure(program, root); }
+  void UsePreviewProgram(const std::string& program, const std::string& root) {
+    refresh_.Configure(program, root);
+  }
   // Whether the path is the overview's ("/overview/data", "/overview/preview").
   static bool Owns(const std::string& path);
   // `query` is the request's query string (without "?").

@@ -171,8 +171,10 @@ int WebServer::HandleHttp(mg_connection* conn) {
       ReplyJson(conn, 403, "Forbidden", {{"error", "no seat"}});
       return 1;
     }
-    OverviewAnswer answer = overview_.Answer(path, request->query_string != nullptr ? request->query_string : "");
-    Reply(conn, answer.status, answer.reason, answer.type, method == "HEAD" ? std::string_view() : answer.body);
+    const std::string query = request->query_string != nullptr ? request->query_string : "";
+    OverviewAnswer answer = overview_.Answer(path, query);
+    Reply(conn, answer.status, answer.reason, answer.type,
+          method == "HEAD" ? std::string_view() : std::string_view(answer.body));
     return 1;
   }
   const Asset* asset = FindAsset(path);
