@@ -1,5 +1,8 @@
 #include "app/workstation.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -67,21 +70,25 @@ std::string ShellQuoted(const std::string& text) {
 
 void InstallCompanionLaunchers(const std::string& programFolder) {
   std::error_code ec;
-  const std::filesystem::path program = std::filesystem::path(programFolder) / "folio-import";
-  if (!std::filesystem::is_regular_file(program, ec)) return;
   const std::string root = std::filesystem::absolute(platform::Root(), ec).string();
+  // Where the plug-in's command lines point, which program of ours runs there, and how.
   struct Launcher {
     const char* windowsPath;
-    const char* mode;
+    const char* program;
+    const char* arguments;
   };
-  for (const Launcher& l : {Launcher{"c:\\Folioset\\prjlayoutimportpage.exe", "import"},
-                            Launcher{"c:\\folioset\\foliosetR2\\prjlayoutimportpage.exe", "import"},
-                            Launcher{"c:\\Folioset\\layoutcopypage.exe", "copy"}}) {
+  for (const Launcher& l : {Launcher{"c:\\Folioset\\prjlayoutimportpage.exe", "folio-import", "import"},
+                            Launcher{"c:\\folioset\\foliosetR2\\prjlayoutimportpage.exe", "folio-import", "import"},
+                            Launcher{"c:\\Folioset\\layoutcopypage.exe", "folio-import", "copy"},
+                            Launcher{"c:\\folioset\\foliosetR2\\pageimages.exe", "pageimages", ""}}) {
+    const std::filesystem::path program = std::filesystem::path(programFolder) / l.program;
+    if (!std::filesystem::is_regular_file(program, ec)) continue;
     const std::string path = platform::MapPath(l.windowsPath);
     if (path.empty()) continue;
-    const std::string text = std::string(kLauncherMark) + ": folio-import " + l.mode +
-                             " for this workstation.\n" + "exec " + ShellQuoted(program.string()) + " " +
-                             l.mode + " --root " + ShellQuoted(root) + " --once >" +
+    const std::string arguments = std::string(l.arguments).empty() ? "" : std::string(" ") + l.arguments;
+    const std::string text = std::string(kLauncherMark) + ": " + l.program + arguments +
+                             " for this workstation.\n" + "exec " + ShellQuoted(program.string()) + arguments +
+                             " --root " + ShellQuoted(root) + " --once >" +
                              ShellQuoted(path.substr(0, path.size() - 4) + ".out") + " 2>&1\n";
     std::string old;
     if (std::filesystem::exists(path, ec)) {
@@ -109,8 +116,9 @@ void InstallCompanionLaunchers(const std::string& programFolder) {
 bool PrepareWorkstation(bool* prepared, std::string* error, std::string* warning) {
   *prepared = false;
   warning->clear();
-  for (const char* folder : {"c:\\folioset\\foliosetR2", "C:\\WINDOWS\\system32\\LayoutINI", "c:\\Layoutpages",
-                             "c:\\folioset\\templates", "c:\\folioset\\logs", "c:\\folioset\\addummy"}) {
+  for (const char* folder :
+       {"c:\\folioset\\foliosetR2", "C:\\WINDOWS\\system32\\LayoutINI", "c:\\Layoutpages",
+        "c:\\folioset\\templates", "c:\\folioset\\logs", "c:\\folioset\\addummy"}) {
     if (!MakeFolder(folder, prepared, error)) return false;
   }
   std::string settings = platform::MapPath("C:\\WINDOWS\\system32\\LayoutINI\\KqVmrDezu_Flow.ini");

@@ -133,6 +133,15 @@ void Serve::write(const std::string& id, bool ok, const std::string& error, bool
                {"buttons", message_.buttons}};
   }
   section("message", message, &lastMessage_);
+  json viewed = json::array();
+  for (const Session::Viewed& v : session_.takeViewed()) {
+    viewed.push_back(
+        {{"path", Cp1252ToUtf8(v.path)}, {"found", v.found}, {"text", Cp1252ToUtf8(v.text)}, {"cut", v.cut}});
+  }
+  if (!viewed.empty()) {
+    a["viewer"] = std::move(viewed);
+    changed = true;
+  }
   Session::Picture picture = session_.takePicture();
   if (!picture.png.empty()) {
     a["png"] = Base64(picture.png);

@@ -2,6 +2,8 @@
 #include "host/session/session.h"
 
 #include <algorithm>
+#include <cctype>
+#include <fstream>
 
 #include "host/session/words.h"
 #include "platform/control.h"
@@ -9,6 +11,56 @@
 #include "win32/windows.h"
 
 namespace folio::host {
+
+namespace {
+
+// The system's text viewer, by the name a program starts it with ("NotePad.exe", "notepad").
+bool IsTextViewer(const std::string& program) {
+  size_t cut = program.find_last_of("\\/:");
+  std::string name = cut == std::string::npos ? program : program.substr(cut + 1);
+  std::string lower;
+  for (char c : name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower == "notepad.exe" || lower == "notepad";
+}
+
+// The text viewer takes the rest of its command line as one file name, blanks and all (the duplicate
+// check names its file unquoted: "\"NotePad.exe\" C:\WINDOWS\Temp\ piece of text5.txt").
+std::string ViewerFile(const std::string& commandLine) {
+  size_t i = commandLine.find_first_not_of(" \t");
+  if (i == std::string::npos) return "";
+  if (commandLine[i] == '"') {
+    size_t close = commandLine.find('"', i + 1);
+    i = close == std::string::npos ? commandLine.size() : close + 1;
+  } else {
+    i = commandLine.find_first_of(" \t", i);
+    if (i == std::string::npos) i = commandLine.size();
+  }
+  std::string rest = commandLine.substr(i);
+  size_t start = rest.find_first_not_of(" \t"), end = rest.find_last_not_of(" \t");
+  if (start == std::string::npos) return "";
+  rest = rest.substr(start, end - start + 1);
+  if (rest.size() >= 2 && rest.front() == '"' && rest.back() == '"') rest = rest.substr(1, rest.size() - 2);
+  return rest;
+}
+
+Session::Viewed ReadViewed(const std::string& windowsPath) {
+  Session::Viewed viewed;
+  viewed.path = windowsPath;
+  std::string path = platform::MapPath(windowsPath);
+  std::ifstream in(path, std::ios::binary);
+  if (path.empty() || !in) return viewed;
+  viewed.found = true;
+  viewed.text.resize(Session::kMaxViewedBytes + 1);
+  in.read(viewed.text.data(), static_cast<std::streamsize>(viewed.text.size()));
+  viewed.text.resize(static_cast<size_t>(in.gcount()));
+  if (viewed.text.size() > Session::kMaxViewedBytes) {
+    viewed.text.resize(Session::kMaxViewedBytes);
+    viewed.cut = true;
+  }
+  return viewed;
+}
+
+}  // namespace
 
 Session::Session(LayoutHost& host, PluginLoader* loader) : host_(host), loader_(loader) {
   platform::SetMessageBoxSink([this](const std::string& text, const std::string& title, unsigned type) {
@@ -23,7 +75,14 @@ Session::Session(LayoutHost& host, PluginLoader* loader) : host_(host), loader_(
   platform::SetProcessSink(
       [this](const std::string& application, const std::string& commandLine, bool started) {
         std::string shown = application.empty() ? commandLine : application;
-        host_.transcript().line("process " + Transcript::quote(shown) + (started ? "" : " (not started)"));
+        std::string file;
+        if (IsTextViewer(shown)) {
+          file = ViewerFile(commandLine);
+          if (!file.empty()) viewed_.push_back(ReadViewed(file));
+        }
+        host_.transcript().line("process " + Transcript::quote(shown) +
+                                (file.empty() ? "" : " " + Transcript::quote(file)) +
+                                (started ? "" : " (not started)"));
       });
   host_.setModalLoop([this](int32_t instance) { runUntil(instance); });
 }
@@ -172,7 +231,8 @@ bool Session::execute(const ScriptCommand& c) {
   if (n == "advance") {
     double seconds = 0;
     // A day at most: the clock counts milliseconds in 64 bits and timers fire once per step.
-    if (!ParseDouble(a[0], &seconds) || !(seconds >= 0 && seconds <= 86400)) return fail(c, "advance wants seconds");
+    if (!ParseDouble(a[0], &seconds) || !(seconds >= 0 && seconds <= 86400))
+      return fail(c, "advance wants seconds");
     advance(static_cast<int64_t>(seconds * 1000));
     return true;
   }
@@ -241,7 +301,6 @@ bool Session::execute(const ScriptCommand& c) {
   if (n == "dump") return doDump(c);
   return fail(c, "unknown command " + n);
 }
-
 
 void Session::tickDialogs(int count) {
   for (int i = 0; i < count && !failed_; ++i) {

@@ -75,6 +75,16 @@ class Session {
     int width = 0, height = 0;
   };
   Picture takePicture() { return std::exchange(picture_, Picture{}); }
+  // A text file the plug-in asked the system's text viewer to show ("NotePad.exe" and a path: the
+  // duplicate check's matter). A front end shows it in a viewer panel; headless, the transcript
+  // names the file.
+  struct Viewed {
+    std::string path;  // as the plug-in named it (Windows path)
+    std::string text;  // the file's bytes (Windows-1252), at most kMaxViewedBytes
+    bool found = false, cut = false;
+  };
+  static constexpr size_t kMaxViewedBytes = 256 * 1024;
+  std::vector<Viewed> takeViewed() { return std::exchange(viewed_, {}); }
   // The host waits for the user: the changes since the last time become an undo step.
   void checkpoint();
   // Real time passed while the host waited: periodic dialog calls and timers (see advance).
@@ -119,6 +129,7 @@ class Session {
   std::string failure_;
   std::string why_;
   std::deque<std::string> answers_;
+  std::vector<Viewed> viewed_;
   struct Shown {
     std::string title, text;
   };

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # folio-web over HTTP and HTTPS with a stand-in host: the seat cookie's attributes, WebSocket upgrades
-# refused from another origin and without the seat's cookie, no file reachable by a path, bounded
+# refused from another origin and without the seat's cookie, no file reachable by a path, the edition
+# overview only for a seat and only for well-formed requests, bounded
 # headers and messages, the cap's "all seats busy".
 #   server_test.sh BUILD SOURCE
 set -uo pipefail
@@ -47,6 +48,14 @@ curl -s -X POST -H "Origin: http://$host" "$base/seat" | grep -q '"all seats bus
 [ "$(upgrade "http://evil.test" "$cookie")" != 101 ] || fail "upgrade from another origin"
 [ "$(upgrade "http://$host" "0$cookie")" != 101 ] || fail "upgrade with a wrong cookie"
 [ "$(upgrade "http://$host" "$cookie")" = 101 ] || fail "the seat's own upgrade was refused"
+# The edition overview: only for a seat; a request names an edition, a day and a page, never a file.
+[ "$(status "$base/overview/data")" = 403 ] || fail "the overview answered a browser without a seat"
+[ "$(status "$base/overview/preview?edition=1&date=2026-12-05&page=1")" = 403 ] || fail "a preview without a seat"
+for query in "edition=1%20or%201=1" "date=2026-02-30" "date=../../etc"; do
+  [ "$(status -H "Cookie: folio_seat=$cookie" "$base/overview/data?$query")" = 400 ] || fail "overview data for $query"
+done
+[ "$(status -H "Cookie: folio_seat=$cookie" "$base/overview/preview?edition=1&date=2026-12-05&page=1&file=..%2F..%2Fetc%2Fpasswd")" = 404 ] ||
+  fail "a preview not listed by the overview was served"
 long=$(head -c 20000 /dev/zero | tr '\0' a)
 [ "$(status -H "X-Long: $long" "$base/")" != 200 ] || fail "a 20 KB header was taken"
 stop

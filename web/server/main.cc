@@ -18,6 +18,7 @@
 #include <iostream>
 #include <string>
 
+#include "platform/control.h"
 #include "web/server/seat_table.h"
 #include "web/server/web_server.h"
 
@@ -78,6 +79,13 @@ int main(int argc, char** argv) {
   }
   seat.workstation = fs::absolute(seat.workstation).string();
   seat.seatsDir = fs::absolute(seat.seatsDir).string();
+  // The edition overview reads the newsroom as the workstation template's settings place it, with
+  // the server drive mapped as for the seats.
+  folio::platform::SetRoot(seat.workstation);
+  if (!folio::platform::MapDrivesFromEnv()) {
+    std::cerr << "folio-web: FOLIO_DRIVES is malformed\n";
+    return 2;
+  }
 
   // Signals are taken by this thread alone (sigwait below); every other thread starts with them blocked.
   sigset_t stopSignals;
@@ -91,6 +99,8 @@ int main(int argc, char** argv) {
   server.threads = std::max(server.threads, 2 * cap + 8);
   folio::web::SeatTable seats(seat, cap, std::chrono::seconds(idle));
   folio::web::WebServer web(&seats);
+  if (const fs::path pageImages = here / "pageimages"; access(pageImages.c_str(), X_OK) == 0)
+    web.UsePreviewProgram(pageImages.string(), seat.workstation);
   std::string error;
   if (!web.Start(server, &error)) {
     std::cerr << "folio-web: " << error << "\n";

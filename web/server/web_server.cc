@@ -165,6 +165,18 @@ int WebServer::HandleHttp(mg_connection* conn) {
     Reply(conn, 405, "Method Not Allowed", "text/plain", "GET only\n", "Allow: GET\r\n");
     return 1;
   }
+  if (OverviewRoutes::Owns(path)) {
+    // The newsroom's pages are shown to a browser with a seat, as the workstation is.
+    if (!seats_->Find(SeatToken(conn))) {
+      ReplyJson(conn, 403, "Forbidden", {{"error", "no seat"}});
+      return 1;
+    }
+    const std::string query = request->query_string != nullptr ? request->query_string : "";
+    OverviewAnswer answer = overview_.Answer(path, query);
+    Reply(conn, answer.status, answer.reason, answer.type,
+          method == "HEAD" ? std::string_view() : std::string_view(answer.body));
+    return 1;
+  }
   const Asset* asset = FindAsset(path);
   if (asset == nullptr) {
     Reply(conn, 404, "Not Found", "text/plain", "not found\n");

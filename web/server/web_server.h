@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "web/server/overview_routes.h"
 #include "web/server/seat_table.h"
 
 struct mg_context;
@@ -38,6 +39,10 @@ class WebServer {
   // Starts listening. False with a message (the port taken, a certificate that does not load).
   bool Start(const ServerOptions& options, std::string* error);
   void Stop();
+  // The edition overview's previews are kept fresh by this program on this workstation.
+  void UsePreviewProgram(const std::string& program, const std::string& root) {
+    overview_.UsePreviewProgram(program, root);
+  }
   // The address to open in a browser.
   std::string Address() const;
 
@@ -50,6 +55,7 @@ class WebServer {
 
  private:
   SeatTable* seats_;
+  OverviewRoutes overview_;
   mg_context* context_ = nullptr;
   bool tls_ = false;
   std::string address_;

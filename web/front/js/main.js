@@ -4,11 +4,13 @@
 import { Connection } from './connection.js';
 import { Dialogs } from './dialogs.js';
 import { MenuBar } from './menubar.js';
+import { Overview } from './overview.js';
 import { PageView } from './pageview.js';
 import { PaletteDrag } from './palette.js';
 import { HostState } from './state.js';
 import { Progress, Tabs } from './tabs.js';
 import { el } from './text.js';
+import { Viewer } from './viewer.js';
 
 const $ = (id) => document.getElementById(id);
 const LOGIN = 30000;
@@ -41,6 +43,8 @@ new MenuBar($('menubar'), state, send);
 const pageView = new PageView({ root: $('pageview'), state, send, zoomLabel: $('zoom-level'), pagesBar: $('pages') });
 new PaletteDrag({ dock: $('dock'), pageView, send });
 const tabs = new Tabs({ root: $('tabs'), lock: $('lock'), serverSave: $('server-save'), state, send });
+new Viewer({ state });
+const overview = new Overview({ root: $('overview'), toggle: $('overview-toggle'), state, send, login: () => tabs.user });
 
 state.subscribe((changed, answer) => {
   const lines = answer.transcript || [];
@@ -139,5 +143,5 @@ async function start() {
   connection.open();
 }
 
-window.folio = { state, pageView, sent, send: (c) => send(c) };
+window.folio = { state, pageView, overview, sent, send: (c) => send(c) };
 start();

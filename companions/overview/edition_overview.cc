@@ -1,0 +1,255 @@
+#include "companions/overview/edition_overview.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+
+#include "companions/overview/overview_sql.h"
+#include "companions/overview/previews.h"
+#include "companions/overview/read_only_db.h"
+#include "platform/control.h"
+
+namespace folio::companions {
+
+using Json = nlohmann::json;
+
+namespace {
+
+// Database texts are Windows-1252 (latin1 tables); the browser reads UTF-8. Latin-1 maps each byte to
+// the code point of its number; the few Windows-only characters 0x80-0x9F are rare in names and
+// titles and become their C1 code points.
+std::string Utf8(const std::string& text) {
+  std::string out;
+  for (unsigned char c : text) {
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+int ToInt(const std::string& text) { return std::atoi(text.c_str()); }
+
+std::string LocalTime(int64_t seconds) {
+  std::time_t t = static_cast<std::time_t>(seconds);
+  char text[32] = "";
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", std::localtime(&t));
+  return text;
+}
+
+std::string BaseOf(const std::string& pageFile) {
+  return pageFile.size() > 4 ? pageFile.substr(0, pageFile.size() - 4) : pageFile;
+}
+
+// The server copy: in the date folder, or in a folder of its own there.
+bool ServerCopyTime(const std::string& serverFolder, const std::string& workDate, const std::string& pageFile,
+                    int64_t* seconds) {
+  struct stat st;
+  for (const std::string& candidate :
+       {serverFolder + "\\" + workDate + "\\" + pageFile,
+        serverFolder + "\\" + workDate + "\\" + BaseOf(pageFile) + "\\" + pageFile}) {
+    std::string path = platform::MapPath(candidate);
+    if (!path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+      *seconds = st.st_mtim.tv_sec;
+      return true;
+    }
+  }
+  return false;
+}
+
+// The ads a plan places: one line of "|"-separated values each.
+int PlannedAds(const std::string& planFolder, const std::string& pageFile) {
+  std::string path = platform::MapPath(planFolder + "\\" + BaseOf(pageFile) + ".txt");
+  if (path.empty()) return -1;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return -1;
+  int ads = 0;
+  for (std::string line; std::getline(in, line);)
+    if (line.find('|') != std::string::npos) ++ads;
+  return ads;
+}
+
+bool IsSafeFileName(const std::string& name) {
+  return !name.empty() && name.find_first_of("\\/:") == std::string::npos && name != "." && name != "..";
+}
+
+}  // namespace
+
+bool ParseEditionCode(const std::string& text, int* code) {
+  if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
+    return false;
+  *code = std::atoi(text.c_str());
+  return *code > 0;
+}
+
+bool ParseDate(const std::string& text, std::string* date) {
+  int y, m, d;
+  char rest;
+  if (text.size() != 10 || std::sscanf(text.c_str(), "%4d-%2d-%2d%c", &y, &m, &d, &rest) != 3) return false;
+  if (text[4] != '-' || text[7] != '-' || m < 1 || m > 12 || d < 1 || y < 1900 || y > 9999) return false;
+  static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+  if (d > kDays[m - 1] + (m == 2 && leap ? 1 : 0)) return false;
+  *date = text;
+  return true;
+}
+
+std::string IssueDateOf(const std::string& workDate, bool evening) {
+  std::tm tm{};
+  if (std::sscanf(workDate.c_str(), "%4d-%2d-%2d", &tm.tm_year, &tm.tm_mon, &tm.tm_mday) != 3)
+    return workDate;
+  tm.tm_year -= 1900;
+  tm.tm_mon -= 1;
+  tm.tm_mday += evening ? 0 : 1;
+  tm.tm_hour = 12;
+  std::time_t t = timegm(&tm);
+  char text[16];
+  std::strftime(text, sizeof text, "%Y-%m-%d", gmtime_r(&t, &tm));
+  return text;
+}
+
+std::string DayPageFileName(const std::string& issueDate, const std::string& shortName, int pageNo) {
+  char page[16];
+  std::snprintf(page, sizeof page, "%02d", pageNo);
+  return issueDate.substr(8, 2) + issueDate.substr(5, 2) + issueDate.substr(0, 4) + "-" + shortName + "-" +
+         page + ".lyd";
+}
+
+bool LoadEditionOverview(const DatabaseLogin& login, const OverviewRequest& request,
+                         EditionOverview* overview, std::string* error) {
+  *overview = EditionOverview{};
+  ReadOnlyDb db;
+  if (!db.Open(login, error)) return false;
+  std::vector<Row> rows;
+  overview->workDate = request.workDate;
+  if (overview->workDate.empty()) {
+    if (!db.Query(sql::kWorkDate, {}, &rows, error) || rows.empty()) {
+      if (error->empty()) *error = "the database gave no date";
+      return false;
+    }
+    overview->workDate = rows[0][0];
+  }
+  const bool evening = ReadSetting("Database Connection", "Pubtype", "Morning") == "Evening";
+  overview->issueDate = IssueDateOf(overview->workDate, evening);
+  overview->edition = request.edition;
+  if (!db.Query(sql::kEditions, {}, &rows, error)) return false;
+  for (const Row& row : rows) {
+    overview->editions.emplace_back(ToInt(row[0]), Utf8(row[1]));
+    if (ToInt(row[0]) == request.edition) {
+      overview->editionName = Utf8(row[1]);
+      overview->shortName = row[2];
+    }
+  }
+  if (overview->editionName.empty()) {
+    *error = "there is no edition " + std::to_string(request.edition);
+    return false;
+  }
+  const std::string edition = std::to_string(request.edition);
+  if (!db.Query(sql::kPages,
+                {overview->workDate, request.login, request.login, overview->issueDate, edition, edition},
+                &rows, error))
+    return false;
+
+  const std::string serverFolder = ServerPageLocation();
+  const std::string planFolder =
+      ReadSetting("AD DUMMY SETTINGS", "Reference File Location", "c:\\folioset\\addummy");
+  const std::string previewFolder = platform::MapPath(PreviewLocation() + "\\" + overview->workDate);
+  const PreviewRecords previews =
+      previewFolder.empty() ? PreviewRecords() : LoadPreviewRecords(previewFolder);
+  for (const Row& row : rows) {
+    if (row.size() < sql::kPageColumns) continue;
+    PageOverview page;
+    page.pageNo = ToInt(row[sql::kPageNo]);
+    page.logicalPage = ToInt(row[sql::kLogicalPage]);
+    page.title = Utf8(row[sql::kTitle]);
+    page.holder = Utf8(row[sql::kHolder]);
+    page.holderMachine = Utf8(row[sql::kHolderMachine]);
+    page.holderName = Utf8(row[sql::kHolderName]);
+    page.heldSince = row[sql::kHeldSince];
+    page.released = row[sql::kReleased] == "Y" || row[sql::kReleased] == "y";
+    page.releasedAt = row[sql::kReleasedAt];
+    page.storiesFlown = ToInt(row[sql::kStoriesFlown]);
+    page.storiesAssigned = ToInt(row[sql::kStoriesAssigned]);
+    page.checkedBoxes = ToInt(row[sql::kCheckedBoxes]);
+    page.checkedAt = row[sql::kCheckedAt];
+    page.mayCompose = ToInt(row[sql::kMayCompose]) > 0;
+    const std::string imported = row[sql::kImportedName];
+    page.pageFile = IsSafeFileName(imported) && imported != "kel"
+                        ? imported
+                        : DayPageFileName(overview->issueDate, overview->shortName, page.pageNo);
+    int64_t saved = 0;
+    if (ServerCopyTime(serverFolder, overview->workDate, page.pageFile, &saved))
+      page.lastServerSave = LocalTime(saved);
+    page.adsPlanned = PlannedAds(planFolder, page.pageFile);
+    if (auto preview = previews.find(page.pageFile); preview != previews.end()) {
+      page.screen = preview->second.screen;
+      page.thumb = preview->second.thumb;
+      page.thumbWidth = preview->second.thumbWidth;
+      page.thumbHeight = preview->second.thumbHeight;
+      page.adsFlowed = preview->second.ads;
+    }
+    overview->pages.push_back(std::move(page));
+  }
+  return true;
+}
+
+std::string PageStateOf(const PageOverview& page) {
+  if (page.released) return "released";
+  if (!page.holder.empty()) return "held";
+  if (page.checkedBoxes > 0) return "passed";
+  if (!page.lastServerSave.empty()) return "saved";
+  return "empty";
+}
+
+std::string PageStateLabel(const std::string& state) {
+  if (state == "released") return "Released";
+  if (state == "held") return "In work";
+  if (state == "passed") return "Passed";
+  if (state == "saved") return "Saved";
+  return "Not started";
+}
+
+Json OverviewToJson(const EditionOverview& overview) {
+  Json editions = Json::array();
+  for (const auto& [code, name] : overview.editions) editions.push_back({{"code", code}, {"name", name}});
+  Json pages = Json::array();
+  for (const PageOverview& p : overview.pages) {
+    pages.push_back({{"page", p.pageNo},
+                     {"logical", p.logicalPage},
+                     {"state", PageStateOf(p)},
+                     {"stateLabel", PageStateLabel(PageStateOf(p))},
+                     {"title", p.title},
+                     {"file", Utf8(p.pageFile)},
+                     {"holder", p.holder},
+                     {"holderName", p.holderName},
+                     {"holderMachine", p.holderMachine},
+                     {"heldSince", p.heldSince},
+                     {"released", p.released},
+                     {"releasedAt", p.releasedAt},
+                     {"storiesFlown", p.storiesFlown},
+                     {"storiesAssigned", p.storiesAssigned},
+                     {"adsFlowed", p.adsFlowed},
+                     {"adsPlanned", p.adsPlanned},
+                     {"lastServerSave", p.lastServerSave},
+                     {"checkedBoxes", p.checkedBoxes},
+                     {"checkedAt", p.checkedAt},
+                     {"mayCompose", p.mayCompose},
+                     {"preview", !p.thumb.empty()},
+                     {"thumbWidth", p.thumbWidth},
+                     {"thumbHeight", p.thumbHeight}});
+  }
+  return {{"edition", overview.edition},
+          {"editionName", overview.editionName},
+          {"shortName", Utf8(overview.shortName)},
+          {"workDate", overview.workDate},
+          {"issueDate", overview.issueDate},
+          {"editions", editions},
+          {"pages", pages}};
+}
+
+}  // namespace folio::companions

@@ -1,0 +1,73 @@
+// The edition at a glance: every page of an edition's page set for a paper day with its state (who
+// holds it, released or not, stories flown of those assigned, ads flowed against the ad plan, the
+// last save on the server, the duplicate check's stored matter) and its previews. Read from the
+// newsroom database on a read-only connection of its own, the server page location, the ad plans and
+// the previews folder; the browser workstation and the page images program's static copy show it.
+#ifndef FOLIOSET_COMPANIONS_OVERVIEW_EDITION_OVERVIEW_H_
+#define FOLIOSET_COMPANIONS_OVERVIEW_EDITION_OVERVIEW_H_
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "companions/overview/workstation_settings.h"
+
+namespace folio::companions {
+
+struct OverviewRequest {
+  int edition = 1;
+  std::string workDate;  // yyyy-mm-dd; empty: the paper day of the database's clock
+  std::string login;     // the user asking (log-in or employee code): which pages they may compose
+};
+
+struct PageOverview {
+  int pageNo = 0, logicalPage = 0;
+  std::string title;
+  std::string pageFile;  // the day's page file name ("06122026-CTY-01.lyd", or the imported name)
+  std::string holder, holderName, holderMachine, heldSince;  // holder empty: the page is free
+  bool released = false;
+  std::string releasedAt;
+  int storiesFlown = 0, storiesAssigned = 0;
+  int adsFlowed = -1, adsPlanned = -1;  // -1: not known (no preview yet, no ad plan)
+  std::string lastServerSave;           // yyyy-mm-dd hh:mm of the server copy; empty: none yet
+  int checkedBoxes = 0;                 // text boxes stored by the duplicate check at the page's pass
+  std::string checkedAt;
+  bool mayCompose = false;
+  std::string screen, thumb;  // preview file names in the day's previews folder; empty: none
+  int thumbWidth = 0, thumbHeight = 0;
+};
+
+struct EditionOverview {
+  int edition = 0;
+  std::string editionName, shortName, workDate, issueDate;
+  std::vector<std::pair<int, std::string>> editions;  // every edition: code, description
+  std::vector<PageOverview> pages;
+};
+
+// "1" -> 1; false for anything but a positive whole number.
+bool ParseEditionCode(const std::string& text, int* code);
+// A real calendar date written yyyy-mm-dd.
+bool ParseDate(const std::string& text, std::string* date);
+// The issue date of a work date: the next day, or the day itself for an evening paper.
+std::string IssueDateOf(const std::string& workDate, bool evening);
+// The day's page file name of a page: issue day, month, year, "-", short name, "-", the page in at
+// least two digits, ".lyd".
+std::string DayPageFileName(const std::string& issueDate, const std::string& shortName, int pageNo);
+
+// Reads the edition's pages from the database, then their server copies, ad plans and previews as the
+// workstation's settings place them. False with a message when the database cannot be read or the
+// edition does not exist.
+bool LoadEditionOverview(const DatabaseLogin& login, const OverviewRequest& request,
+                         EditionOverview* overview, std::string* error);
+
+// Where a page stands, most advanced first: "released", "held" (in work at a workstation), "passed"
+// (its text stored by the duplicate check at the pass), "saved" (a copy on the server), "empty".
+std::string PageStateOf(const PageOverview& page);
+// The words a desk reads for it: "Released", "In work", "Passed", "Saved", "Not started".
+std::string PageStateLabel(const std::string& state);
+
+nlohmann::json OverviewToJson(const EditionOverview& overview);
+
+}  // namespace folio::companions
+
+#endif  // FOLIOSET_COMPANIONS_OVERVIEW_EDITION_OVERVIEW_H_

@@ -1,0 +1,41 @@
+#include "companions/overview/overview_sql.h"
+
+namespace folio::companions::sql {
+
+const char* const kWorkDate =
+    "select date_format(if(hour(now()) < 4, curdate() - interval 1 day, curdate()), '%Y-%m-%d')";
+
+const char* const kEditions =
+    "select EditionCode, Description, coalesce(edshortname, '') from editions order by EditionCode";
+
+// The page lock row is keyed by the logical page and the issue date; stories and the duplicate
+// check's stored matter by the edition and page; an imported page's file name by the work date.
+// A page may be composed by a user with a composing right for it, named by log-in (the user part of
+// the employee's user code) or employee code.
+const char* const kPages =
+    "select d.pageno, coalesce(d.logicalpageno, d.pageno), coalesce(d.pagetitle, ''),"
+    " coalesce(r.userid, ''), coalesce(r.status1, ''),"
+    " coalesce(concat(emp.Firstname, ' ', emp.Lastname), ''),"
+    " coalesce(date_format(r.HeldSince, '%Y-%m-%d %H:%i'), ''),"
+    " coalesce(r.release_page, ''), coalesce(date_format(r.Rdate, '%Y-%m-%d %H:%i'), ''),"
+    " (select count(*) from storypageassignmentdetails s"
+    "   where s.edsupcode = d.editioncode and s.pageno = d.pageno and s.flow = 'Y'),"
+    " (select count(*) from storypageassignmentdetails s"
+    "   where s.edsupcode = d.editioncode and s.pageno = d.pageno and s.flow in ('Y', 'N')),"
+    " (select count(*) from duplicacycheck c where c.editioncode = d.editioncode and c.pageno = d.pageno),"
+    " coalesce((select date_format(max(c.storydate), '%Y-%m-%d %H:%i') from duplicacycheck c"
+    "   where c.editioncode = d.editioncode and c.pageno = d.pageno), ''),"
+    " coalesce((select min(i.pagename) from pageimporttable i"
+    "   where i.editioncode = d.editioncode and i.pageno = d.pageno and i.sdate = ?), ''),"
+    " (select count(*) from layoutcomposingright k, employee who"
+    "   where k.EdorsupCode = d.editioncode and k.PageNo = d.pageno and k.Cperson = who.EmployeeCode"
+    "     and (who.EmployeeCode = ? or substring_index(who.UserCode, '@', 1) = ?))"
+    " from layoutpagedummy d"
+    " left join pagerelease r on r.EduOrSupCode = d.editioncode"
+    "   and r.PageNo = coalesce(d.logicalpageno, d.pageno) and r.pagedate = ?"
+    " left join employee emp on emp.EmployeeCode = r.userid and r.userid <> ''"
+    " where d.editioncode = ? and d.pagecode ="
+    "   (select p.Pagecode from editionpages p where p.EditionCode = ? and p.Isdefault = 'y')"
+    " order by d.pageno";
+
+}  // namespace folio::companions::sql

@@ -1,0 +1,39 @@
+// The statements of the edition overview, all in one place. They only read; the connection they run
+// on is read-only. MariaDB's dialect (the newsroom database): the overview is a companion of the
+// browser workstation, which runs on it. Values are bound as parameters (`?`), never placed in the text.
+#ifndef FOLIOSET_COMPANIONS_OVERVIEW_OVERVIEW_SQL_H_
+#define FOLIOSET_COMPANIONS_OVERVIEW_OVERVIEW_SQL_H_
+
+namespace folio::companions::sql {
+
+// The paper day the server's clock is in: the work day, which starts at 04:00. Columns: yyyy-mm-dd.
+extern const char* const kWorkDate;
+// Every edition. Columns: code, description, short name.
+extern const char* const kEditions;
+// The pages of an edition's default page set in page order, with their state on a work day.
+// Parameters: work date, login, login, issue date, edition, edition.
+// Columns: see PageColumn.
+extern const char* const kPages;
+
+enum PageColumn {
+  kPageNo,
+  kLogicalPage,
+  kTitle,
+  kHolder,
+  kHolderMachine,
+  kHolderName,
+  kHeldSince,
+  kReleased,
+  kReleasedAt,
+  kStoriesFlown,
+  kStoriesAssigned,
+  kCheckedBoxes,
+  kCheckedAt,
+  kImportedName,
+  kMayCompose,
+  kPageColumns
+};
+
+}  // namespace folio::companions::sql
+
+#endif  // FOLIOSET_COMPANIONS_OVERVIEW_OVERVIEW_SQL_H_

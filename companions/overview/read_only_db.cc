@@ -1,0 +1,112 @@
+#include "companions/overview/read_only_db.h"
+
+#include <sql.h>
+#include <sqlext.h>
+
+#include <algorithm>
+
+namespace folio::companions {
+
+namespace {
+
+std::string Diagnostics(SQLSMALLINT type, SQLHANDLE handle) {
+  SQLCHAR state[6] = {}, text[512] = {};
+  SQLINTEGER native = 0;
+  SQLSMALLINT length = 0;
+  if (SQL_SUCCEEDED(SQLGetDiagRec(type, handle, 1, state, &native, text, sizeof text, &length)))
+    return reinterpret_cast<char*>(text);
+  return "unknown database error";
+}
+
+}  // namespace
+
+ReadOnlyDb::~ReadOnlyDb() {
+  if (connection_ != nullptr) {
+    SQLDisconnect(connection_);
+    SQLFreeHandle(SQL_HANDLE_DBC, connection_);
+  }
+  if (environment_ != nullptr) SQLFreeHandle(SQL_HANDLE_ENV, environment_);
+}
+
+bool ReadOnlyDb::Open(const DatabaseLogin& login, std::string* error) {
+  if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &environment_)) ||
+      !SQL_SUCCEEDED(SQLSetEnvAttr(environment_, SQL_ATTR_ODBC_VERSION,
+                                   reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0)) ||
+      !SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, environment_, &connection_))) {
+    *error = "cannot start ODBC";
+    return false;
+  }
+  SQLSetConnectAttr(connection_, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(5), 0);
+  // The driver's connection string holds the values whole: a "}" in one is doubled inside braces.
+  auto braced = [](const std::string& value) {
+    std::string out = "{";
+    for (char c : value) out += c == '}' ? std::string("}}") : std::string(1, c);
+    return out + "}";
+  };
+  std::string text = "DSN=" + braced(login.dsn);
+  if (!login.user.empty()) text += ";UID=" + braced(login.user);
+  if (!login.password.empty()) text += ";PWD=" + braced(login.password);
+  SQLCHAR out[1024];
+  SQLSMALLINT outLength = 0;
+  if (!SQL_SUCCEEDED(SQLDriverConnect(connection_, nullptr, reinterpret_cast<SQLCHAR*>(text.data()),
+                                      static_cast<SQLSMALLINT>(text.size()), out, sizeof out, &outLength,
+                                      SQL_DRIVER_NOPROMPT))) {
+    *error =
+        "cannot reach the newsroom database (" + login.dsn + "): " + Diagnostics(SQL_HANDLE_DBC, connection_);
+    SQLFreeHandle(SQL_HANDLE_DBC, connection_);
+    connection_ = nullptr;
+    return false;
+  }
+  SQLSetConnectAttr(connection_, SQL_ATTR_ACCESS_MODE, reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY), 0);
+  // The driver may take the access mode as a hint only: the server is told as well.
+  std::vector<Row> none;
+  return Query("SET SESSION TRANSACTION READ ONLY", {}, &none, error);
+}
+
+bool ReadOnlyDb::Query(const char* statement, const std::vector<std::string>& parameters,
+                       std::vector<Row>* rows, std::string* error) {
+  rows->clear();
+  if (connection_ == nullptr) return *error = "not connected", false;
+  SQLHSTMT handle = nullptr;
+  if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, connection_, &handle))) {
+    *error = Diagnostics(SQL_HANDLE_DBC, connection_);
+    return false;
+  }
+  std::vector<SQLLEN> lengths(parameters.size());
+  bool ok = true;
+  for (size_t i = 0; ok && i < parameters.size(); ++i) {
+    lengths[i] = static_cast<SQLLEN>(parameters[i].size());
+    ok = SQL_SUCCEEDED(SQLBindParameter(handle, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, SQL_C_CHAR,
+                                        SQL_VARCHAR, std::max<SQLULEN>(1, parameters[i].size()), 0,
+                                        const_cast<char*>(parameters[i].data()), lengths[i], &lengths[i]));
+  }
+  ok = ok && SQL_SUCCEEDED(
+                 SQLExecDirect(handle, reinterpret_cast<SQLCHAR*>(const_cast<char*>(statement)), SQL_NTS));
+  SQLSMALLINT columns = 0;
+  if (ok) SQLNumResultCols(handle, &columns);
+  SQLRETURN rc;
+  while (ok && columns > 0 && SQL_SUCCEEDED(rc = SQLFetch(handle))) {
+    Row row;
+    for (SQLSMALLINT c = 1; c <= columns; ++c) {
+      std::string value;
+      char chunk[1024];
+      SQLLEN got = 0;
+      for (;;) {
+        SQLRETURN part =
+            SQLGetData(handle, static_cast<SQLUSMALLINT>(c), SQL_C_CHAR, chunk, sizeof chunk, &got);
+        if (!SQL_SUCCEEDED(part) || got == SQL_NULL_DATA) break;
+        size_t n = got == SQL_NO_TOTAL || got >= static_cast<SQLLEN>(sizeof chunk) ? sizeof chunk - 1
+                                                                                   : static_cast<size_t>(got);
+        value.append(chunk, n);
+        if (part != SQL_SUCCESS_WITH_INFO) break;
+      }
+      row.push_back(std::move(value));
+    }
+    rows->push_back(std::move(row));
+  }
+  if (!ok) *error = Diagnostics(SQL_HANDLE_STMT, handle);
+  SQLFreeHandle(SQL_HANDLE_STMT, handle);
+  return ok;
+}
+
+}  // namespace folio::companions

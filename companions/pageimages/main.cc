@@ -1,0 +1,151 @@
+// pageimages: the page images program. The plug-in starts it after it has made a page's images (no
+// arguments); it makes the web previews of the server's page copies that changed, and ends.
+//
+//   pageimages [--root DIR] [--once | --html FILE [--edition CODE] [--date YYYY-MM-DD]] [--help]
+//
+// The workstation root is --root, else FOLIO_ROOT, else the root the program itself lies in (it is
+// installed as c:\folioset\foliosetR2\pageimages.exe); FOLIO_DRIVES maps the server drive as for the
+// layout host. Every line of what it did goes to the page log folder's "pageimages.txt" and, with
+// --once, to standard output.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "companions/overview/edition_overview.h"
+#include "companions/overview/overview_html.h"
+#include "companions/overview/workstation_settings.h"
+#include "companions/pageimages/make_previews.h"
+#include "platform/control.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace companions = folio::companions;
+
+constexpr const char* kUsage =
+    "usage: pageimages [--root DIR] [--once | --html FILE [--edition CODE] [--date YYYY-MM-DD]]\n"
+    "  Makes web previews (the page at screen size and a thumbnail, PNG) of the server's page copies\n"
+    "  whose copy changed since their previews were made, in the previews folder on the server drive\n"
+    "  (settings: \"PAGE IMAGES\"/\"PreviewLocation\", else \"Previews\" beside the server page location),\n"
+    "  and records them there (previews.json of each date folder).\n"
+    "  (no option)  one pass, as the plug-in starts it after a page's images are made\n"
+    "  --once       one pass, saying on standard output what it made\n"
+    "  --html FILE  a static copy of the edition overview (default: edition 1, today's paper)\n"
+    "  --root DIR   the workstation root (else FOLIO_ROOT, else the root the program is installed in)\n";
+
+// The program is installed as <root>/c/folioset/foliosetR2/pageimages.exe: the root is three up.
+std::string InstalledRoot(const char* argv0) {
+  std::error_code ec;
+  fs::path self = fs::canonical(argv0, ec);
+  if (ec) return "";
+  fs::path folder = self.parent_path();
+  if (folder.parent_path().parent_path().filename() != "c") return "";
+  return folder.parent_path().parent_path().parent_path().string();
+}
+
+std::string Timestamp() {
+  std::time_t now = std::time(nullptr);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", std::localtime(&now));
+  return text;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string root, html, edition = "1", date;
+  bool once = false;
+  if (const char* env = std::getenv("FOLIO_ROOT"); env != nullptr && *env != '\0') root = env;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    auto value = [&](std::string* out) {
+      if (i + 1 >= argc) return false;
+      *out = argv[++i];
+      return true;
+    };
+    if (arg == "--help" || arg == "-h") {
+      std::cout << kUsage;
+      return 0;
+    } else if (arg == "--once") {
+      once = true;
+    } else if (arg == "--root" || arg == "--html" || arg == "--edition" || arg == "--date") {
+      std::string* out = arg == "--root"      ? &root
+                         : arg == "--html"    ? &html
+                         : arg == "--edition" ? &edition
+                                              : &date;
+      if (!value(out)) {
+        std::cerr << kUsage;
+        return 2;
+      }
+    } else {
+      std::cerr << "pageimages: unknown option " << arg << "\n" << kUsage;
+      return 2;
+    }
+  }
+  if (root.empty()) root = InstalledRoot(argv[0]);
+  if (root.empty() || !fs::is_directory(root)) {
+    std::cerr << "pageimages: no workstation root (give --root DIR)\n";
+    return 2;
+  }
+  folio::platform::SetRoot(fs::absolute(root).string());
+  if (!folio::platform::MapDrivesFromEnv()) {
+    std::cerr << "pageimages: FOLIO_DRIVES is malformed\n";
+    return 2;
+  }
+
+  if (!html.empty()) {
+    companions::OverviewRequest request;
+    std::string error;
+    if (!companions::ParseEditionCode(edition, &request.edition) ||
+        (!date.empty() && !companions::ParseDate(date, &request.workDate))) {
+      std::cerr << "pageimages: --edition wants a number, --date YYYY-MM-DD\n";
+      return 2;
+    }
+    companions::EditionOverview overview;
+    if (!companions::LoadEditionOverview(companions::DatabaseLoginFromSettings(), request, &overview,
+                                         &error)) {
+      std::cerr << "pageimages: " << error << "\n";
+      return 1;
+    }
+    if (!companions::WriteOverviewHtml(overview, folio::platform::MapPath(companions::PreviewLocation()),
+                                       html, &error)) {
+      std::cerr << "pageimages: " << error << "\n";
+      return 1;
+    }
+    std::cout << "pageimages: the overview of " << overview.editionName << " for " << overview.workDate
+              << " is in " << html << "\n";
+    return 0;
+  }
+
+  companions::PreviewOptions options;
+  options.serverFolder = folio::platform::MapPath(companions::ServerPageLocation());
+  options.previewFolder = folio::platform::MapPath(companions::PreviewLocation());
+  if (options.serverFolder.empty() || options.previewFolder.empty()) {
+    std::cerr << "pageimages: the settings name no usable server page location\n";
+    return 1;
+  }
+  std::string logFolder =
+      folio::platform::MapPath(companions::ReadSetting("COPY PAGE SETTINGS", "Layoutpagelog", "c:"));
+  std::ofstream logFile;
+  std::error_code ec;
+  if (!logFolder.empty() && fs::create_directories(logFolder, ec) | fs::is_directory(logFolder, ec))
+    logFile.open(logFolder + "/pageimages.txt", std::ios::app);
+  const std::string stamp = Timestamp();
+  auto log = [&](const std::string& line) {
+    if (logFile) logFile << stamp << "\t" << line << "\n";
+    if (once) std::cout << "pageimages: " << line << "\n";
+  };
+  companions::PreviewRun run = companions::MakePreviews(options, log);
+  std::string summary = std::to_string(run.made) + " made, " + std::to_string(run.unchanged) +
+                        " unchanged, " + std::to_string(run.removed) + " removed, " +
+                        std::to_string(run.failed) + " failed";
+  if (logFile) logFile << stamp << "\t" << summary << "\n";
+  if (once) std::cout << "pageimages: " << summary << " (previews in " << options.previewFolder << ")\n";
+  return run.failed == 0 ? 0 : 1;
+}

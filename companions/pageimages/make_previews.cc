@@ -1,0 +1,243 @@
+#include "companions/pageimages/make_previews.h"
+
+#include <cairo.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "companions/overview/previews.h"
+#include "host/lyd/lyd_file.h"
+#include "host/render/render.h"
+#include "sdk/fixed.h"
+
+namespace folio::companions {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool IsPageFile(const fs::path& path) {
+  std::string ext = path.extension().string();
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+  return ext == ".lyd";
+}
+
+// The page files of a date folder, by name: those in it and those in a folder of their own in it
+// (NAME\NAME.lyd, as pages are kept with "DATEFOLDERINPATH").
+std::map<std::string, fs::path> PageFilesOf(const fs::path& dateFolder) {
+  std::map<std::string, fs::path> files;
+  std::error_code ec;
+  for (const fs::directory_entry& entry : fs::directory_iterator(dateFolder, ec)) {
+    if (entry.is_regular_file(ec) && IsPageFile(entry.path())) {
+      files[entry.path().filename().string()] = entry.path();
+    } else if (entry.is_directory(ec)) {
+      std::error_code inner;
+      for (const fs::directory_entry& own : fs::directory_iterator(entry.path(), inner)) {
+        if (own.is_regular_file(inner) && IsPageFile(own.path()) &&
+            own.path().stem() == entry.path().filename())
+          files.emplace(own.path().filename().string(), own.path());
+      }
+    }
+  }
+  return files;
+}
+
+struct SourceStamp {
+  int64_t size = 0, mtimeNs = 0;
+};
+
+bool Stamp(const fs::path& path, SourceStamp* stamp) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) return false;
+  stamp->size = st.st_size;
+  stamp->mtimeNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  return true;
+}
+
+bool WritePng(cairo_surface_t* surface, const fs::path& target) {
+  std::string temp = target.string() + ".new" + std::to_string(getpid());
+  if (cairo_surface_write_to_png(surface, temp.c_str()) != CAIRO_STATUS_SUCCESS ||
+      rename(temp.c_str(), target.c_str()) != 0) {
+    unlink(temp.c_str());
+    return false;
+  }
+  return true;
+}
+
+// Ad boxes carry the ad's record: 322 bytes whose element field (at byte 290) is "AD-DUMMY".
+bool IsAdBox(const host::Box& box) {
+  static constexpr size_t kAdRecordSize = 322, kElementAt = 290;
+  static constexpr char kAdElement[] = "AD-DUMMY";
+  for (const auto& [key, bytes] : box.data) {
+    if (bytes.size() == kAdRecordSize &&
+        std::memcmp(bytes.data() + kElementAt, kAdElement, sizeof kAdElement) == 0)
+      return true;
+  }
+  return false;
+}
+
+// Draws page 1 of the server copy at screen size and as a thumbnail into `folder`.
+bool MakePreview(const fs::path& source, const std::string& name, const fs::path& folder,
+                 const PreviewOptions& options, host::HostCaches& caches, PreviewRecord* record,
+                 std::string* error) {
+  std::unique_ptr<host::Document> document = host::LoadDocumentFile(source.string(), error);
+  if (!document) return false;
+  const double pageWidth = Fixed::toPoints(document->pageWidth()),
+               pageHeight = Fixed::toPoints(document->pageHeight());
+  if (!(pageWidth > 1 && pageHeight > 1)) return *error = "the page has no size", false;
+  const double scale = options.screenWidth / pageWidth;
+  const int width = options.screenWidth,
+            height = std::max(1, static_cast<int>(std::lround(pageHeight * scale)));
+  const double thumbScale = static_cast<double>(options.thumbWidth) / width;
+  const int thumbWidth = options.thumbWidth,
+            thumbHeight = std::max(1, static_cast<int>(std::lround(height * thumbScale)));
+
+  cairo_surface_t* screen = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+  cairo_surface_t* thumb = cairo_image_surface_create(CAIRO_FORMAT_RGB24, thumbWidth, thumbHeight);
+  bool ok = cairo_surface_status(screen) == CAIRO_STATUS_SUCCESS &&
+            cairo_surface_status(thumb) == CAIRO_STATUS_SUCCESS;
+  if (ok) {
+    cairo_t* cr = cairo_create(screen);
+    cairo_scale(cr, scale, scale);
+    host::render::DrawPage(cr, *document, 1, caches);
+    cairo_destroy(cr);
+    // The thumbnail is the screen picture made small (drawing the page again at that size would
+    // cost as much and read worse).
+    cr = cairo_create(thumb);
+    cairo_scale(cr, thumbScale, thumbScale);
+    cairo_set_source_surface(cr, screen, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    record->screen = ScreenPreviewName(name);
+    record->thumb = ThumbPreviewName(name);
+    ok = WritePng(screen, folder / record->screen) && WritePng(thumb, folder / record->thumb);
+    if (!ok) *error = "cannot write the previews in " + folder.string();
+  } else {
+    *error = "out of memory for the page picture";
+  }
+  cairo_surface_destroy(screen);
+  cairo_surface_destroy(thumb);
+  if (!ok) return false;
+  record->screenWidth = width;
+  record->screenHeight = height;
+  record->thumbWidth = thumbWidth;
+  record->thumbHeight = thumbHeight;
+  record->ads = 0;
+  record->textBoxes = 0;
+  for (const auto& box : document->boxes()) {
+    if (box->record.top >= document->pageHeight()) continue;  // on a later page
+    if (IsAdBox(*box))
+      ++record->ads;
+    else if (box->record.content == kContentText)
+      ++record->textBoxes;
+  }
+  return true;
+}
+
+// Holds the previews folder for one run: two workstations saving at once take turns.
+class FolderTurn {
+ public:
+  explicit FolderTurn(const fs::path& folder) {
+    fd_ = open((folder / ".turn").c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0644);
+    if (fd_ >= 0) flock(fd_, LOCK_EX);
+  }
+  ~FolderTurn() {
+    if (fd_ >= 0) close(fd_);
+  }
+
+ private:
+  int fd_ = -1;
+};
+
+}  // namespace
+
+PreviewRun MakePreviews(const PreviewOptions& options, const std::function<void(const std::string&)>& log) {
+  PreviewRun run;
+  std::error_code ec;
+  // Without the server (the drive not there yet) there is nothing to show, and no previews folder is
+  // made in its place.
+  if (!fs::is_directory(options.serverFolder, ec)) {
+    log("the server page location " + options.serverFolder + " is not there");
+    ++run.failed;
+    return run;
+  }
+  const fs::path previews(options.previewFolder);
+  fs::create_directories(previews, ec);
+  if (!fs::is_directory(previews, ec)) {
+    log("cannot make the previews folder " + previews.string());
+    ++run.failed;
+    return run;
+  }
+  FolderTurn turn(previews);
+  host::HostCaches caches;
+  std::vector<fs::path> dateFolders;
+  for (const fs::directory_entry& entry : fs::directory_iterator(options.serverFolder, ec))
+    if (entry.is_directory(ec)) dateFolders.push_back(entry.path());
+  // The newest day first: it is the one being made, and a first pass over a server that holds many
+  // past days (or one cut short) has it ready soonest. Folders of days whose server folder is gone
+  // keep their previews: the overview of a past day.
+  std::sort(dateFolders.begin(), dateFolders.end(), std::greater<>());
+  for (const fs::path& dateFolder : dateFolders) {
+    const std::map<std::string, fs::path> files = PageFilesOf(dateFolder);
+    const fs::path folder = previews / dateFolder.filename();
+    bool damaged = false;
+    PreviewRecords records = LoadPreviewRecords(folder.string(), &damaged);
+    if (files.empty() && records.empty()) continue;
+    fs::create_directories(folder, ec);
+    bool changed = damaged;
+    for (const auto& [name, path] : files) {
+      SourceStamp stamp;
+      if (!Stamp(path, &stamp)) continue;
+      auto known = records.find(name);
+      if (known != records.end() && known->second.sourceSize == stamp.size &&
+          known->second.sourceMtimeNs == stamp.mtimeNs && fs::exists(folder / known->second.screen, ec) &&
+          fs::exists(folder / known->second.thumb, ec)) {
+        ++run.unchanged;
+        continue;
+      }
+      PreviewRecord record;
+      std::string error;
+      if (!MakePreview(path, name, folder, options, caches, &record, &error)) {
+        ++run.failed;
+        log("not made: " + dateFolder.filename().string() + "/" + name + ": " + error);
+        continue;
+      }
+      record.sourceSize = stamp.size;
+      record.sourceMtimeNs = stamp.mtimeNs;
+      record.madeAt = static_cast<int64_t>(std::time(nullptr));
+      records[name] = record;
+      changed = true;
+      ++run.made;
+      log("made: " + dateFolder.filename().string() + "/" + name);
+    }
+    for (auto it = records.begin(); it != records.end();) {
+      if (files.count(it->first) != 0) {
+        ++it;
+        continue;
+      }
+      fs::remove(folder / it->second.screen, ec);
+      fs::remove(folder / it->second.thumb, ec);
+      log("removed: " + dateFolder.filename().string() + "/" + it->first);
+      ++run.removed;
+      it = records.erase(it);
+      changed = true;
+    }
+    if (changed && !SavePreviewRecords(folder.string(), records)) {
+      log("cannot write the record of " + folder.string());
+      ++run.failed;
+    }
+  }
+  return run;
+}
+
+}  // namespace folio::companions

@@ -1,0 +1,67 @@
+#include "companions/overview/edition_overview.h"
+
+#include <gtest/gtest.h>
+
+namespace folio::companions {
+namespace {
+
+// The day and edition of a request come from the browser: only real dates and plain numbers pass.
+TEST(EditionOverview, RequestValues) {
+  struct Case {
+    const char* text;
+    bool date;
+  };
+  const Case dates[] = {{"2026-12-05", true},  {"2024-02-29", true}, {"2026-02-29", false},
+                        {"2026-13-01", false}, {"2026-1-05", false}, {"2026-12-05x", false},
+                        {"2026-12-5 ", false}, {"", false},          {"0000-01-01", false},
+                        {"2026/12/05", false}};
+  for (const Case& c : dates) {
+    std::string out;
+    EXPECT_EQ(ParseDate(c.text, &out), c.date) << c.text;
+  }
+  const std::pair<const char*, int> editions[] = {{"1", 1},        {"42", 42}, {"0", 0},          {"-1", 0},
+                                                  {"1 or 1=1", 0}, {"", 0},    {"99999999999", 0}};
+  for (const auto& [text, code] : editions) {
+    int out = 0;
+    EXPECT_EQ(ParseEditionCode(text, &out), code != 0) << text;
+    if (code != 0) {
+      EXPECT_EQ(out, code);
+    }
+  }
+}
+
+// The day's page file is named by the issue date: the next day for a morning paper, across month
+// and year ends, the day itself for an evening paper.
+TEST(EditionOverview, DayPageFileNames) {
+  const struct {
+    const char* workDate;
+    bool evening;
+    const char* issueDate;
+    const char* file;
+  } cases[] = {{"2026-12-05", false, "2026-12-06", "06122026-CTY-03.lyd"},
+               {"2026-12-31", false, "2027-01-01", "01012027-CTY-03.lyd"},
+               {"2028-02-28", false, "2028-02-29", "29022028-CTY-03.lyd"},
+               {"2026-12-05", true, "2026-12-05", "05122026-CTY-03.lyd"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(IssueDateOf(c.workDate, c.evening), c.issueDate) << c.workDate;
+    EXPECT_EQ(DayPageFileName(IssueDateOf(c.workDate, c.evening), "CTY", 3), c.file) << c.workDate;
+  }
+  EXPECT_EQ(DayPageFileName("2026-12-06", "MET", 12), "06122026-MET-12.lyd");
+}
+
+// A page's state: the most advanced of what the rows and the server copy say.
+TEST(EditionOverview, PageStates) {
+  PageOverview page;
+  EXPECT_EQ(PageStateOf(page), "empty");
+  page.lastServerSave = "2026-12-05 10:00";
+  EXPECT_EQ(PageStateOf(page), "saved");
+  page.checkedBoxes = 2;
+  EXPECT_EQ(PageStateOf(page), "passed");
+  page.holder = "E001";
+  EXPECT_EQ(PageStateOf(page), "held");
+  page.released = true;
+  EXPECT_EQ(PageStateOf(page), "released");
+}
+
+}  // namespace
+}  // namespace folio::companions

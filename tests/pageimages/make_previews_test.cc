@@ -1,0 +1,191 @@
+#include "companions/pageimages/make_previews.h"
+
+#include <cairo.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "companions/overview/previews.h"
+#include "host/lyd/lyd_file.h"
+#include "sdk/fixed.h"
+
+namespace folio::companions {
+namespace {
+
+namespace fs = std::filesystem;
+
+class MakePreviewsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    base_ =
+        fs::path(::testing::TempDir()) / ("previews-" + std::to_string(::getpid()) + "-" +
+                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(base_);
+    day_ = base_ / "server" / "2026-12-05";
+    fs::create_directories(day_);
+    options_.serverFolder = (base_ / "server").string();
+    options_.previewFolder = (base_ / "previews").string();
+    options_.screenWidth = 300;
+    options_.thumbWidth = 60;
+  }
+  void TearDown() override { fs::remove_all(base_); }
+
+  // A broadsheet page with a text box, and as many ad boxes (the ad record on the box) as asked.
+  void SavePage(const fs::path& path, int ads, const char* text = "Harbour bridge reopens") {
+    host::Document doc(Fixed::fromPoints(936), Fixed::fromPoints(1548));
+    FolioBoxRecord body{};
+    body.top = Fixed::fromPoints(100), body.left = Fixed::fromPoints(36);
+    body.bottom = Fixed::fromPoints(400), body.right = Fixed::fromPoints(400);
+    body.content = kContentText;
+    doc.addBox(body).story.replace(0, 0, text);
+    for (int i = 0; i < ads; ++i) {
+      FolioBoxRecord ad{};
+      ad.top = Fixed::fromPoints(1200), ad.left = Fixed::fromPoints(36 + 200 * i);
+      ad.bottom = Fixed::fromPoints(1500), ad.right = Fixed::fromPoints(220 + 200 * i);
+      ad.content = kContentPicture;
+      host::Box& box = doc.addBox(ad);
+      std::vector<char> record(322, '\0');
+      std::memcpy(record.data() + 290, "AD-DUMMY", 8);
+      box.data[{0, 0x4c59534c}] = record;
+    }
+    std::string error;
+    fs::create_directories(path.parent_path());
+    ASSERT_TRUE(host::SaveDocumentFile(doc, path.string(), &error)) << error;
+  }
+
+  PreviewRun Run() {
+    log_.clear();
+    return MakePreviews(options_, [this](const std::string& line) { log_.push_back(line); });
+  }
+
+  fs::path Previews() const { return base_ / "previews" / "2026-12-05"; }
+
+  fs::path base_, day_;
+  PreviewOptions options_;
+  std::vector<std::string> log_;
+};
+
+std::pair<int, int> PngSize(const fs::path& path) {
+  cairo_surface_t* png = cairo_image_surface_create_from_png(path.c_str());
+  std::pair<int, int> size{cairo_image_surface_get_width(png), cairo_image_surface_get_height(png)};
+  cairo_surface_destroy(png);
+  return size;
+}
+
+// The first pass makes every page's previews (pages in the date folder and in a folder of their own)
+// and records what they were made from; the next passes make only those of copies that changed,
+// and drop those of copies that are gone.
+TEST_F(MakePreviewsTest, MakesOnlyWhatChanged) {
+  SavePage(day_ / "06122026-CTY-01.lyd", 2);
+  SavePage(day_ / "06122026-CTY-02.lyd", 0);
+  SavePage(day_ / "06122026-CTY-03" / "06122026-CTY-03.lyd", 1);
+
+  PreviewRun first = Run();
+  EXPECT_EQ(first.made, 3);
+  EXPECT_EQ(first.failed, 0);
+  PreviewRecords records = LoadPreviewRecords(Previews().string());
+  ASSERT_EQ(records.size(), 3u);
+  EXPECT_EQ(records["06122026-CTY-01.lyd"].ads, 2);
+  EXPECT_EQ(records["06122026-CTY-02.lyd"].ads, 0);
+  EXPECT_EQ(records["06122026-CTY-03.lyd"].ads, 1);
+  EXPECT_EQ(PngSize(Previews() / "06122026-CTY-01.png"), std::make_pair(300, 496));
+  EXPECT_EQ(PngSize(Previews() / "06122026-CTY-01-thumb.png"), std::make_pair(60, 99));
+
+  PreviewRun again = Run();
+  EXPECT_EQ(again.made, 0);
+  EXPECT_EQ(again.unchanged, 3);
+  EXPECT_TRUE(log_.empty());
+
+  // Page 2 saved again on the server with an ad; page 3's copy removed.
+  const auto untouched = fs::last_write_time(Previews() / "06122026-CTY-01.png");
+  SavePage(day_ / "06122026-CTY-02.lyd", 1, "Council passes budget");
+  fs::remove_all(day_ / "06122026-CTY-03");
+  PreviewRun changed = Run();
+  EXPECT_EQ(changed.made, 1);
+  EXPECT_EQ(changed.unchanged, 1);
+  EXPECT_EQ(changed.removed, 1);
+  EXPECT_EQ(log_, (std::vector<std::string>{"made: 2026-12-05/06122026-CTY-02.lyd",
+                                            "removed: 2026-12-05/06122026-CTY-03.lyd"}));
+  records = LoadPreviewRecords(Previews().string());
+  EXPECT_EQ(records.size(), 2u);
+  EXPECT_EQ(records["06122026-CTY-02.lyd"].ads, 1);
+  EXPECT_EQ(fs::last_write_time(Previews() / "06122026-CTY-01.png"), untouched);
+  EXPECT_FALSE(fs::exists(Previews() / "06122026-CTY-03.png"));
+  EXPECT_FALSE(fs::exists(Previews() / "06122026-CTY-03-thumb.png"));
+}
+
+// A damaged page file is named in the log and gets no record (so it is tried again at the next pass);
+// the other pages are made. A damaged record makes every preview again.
+TEST_F(MakePreviewsTest, DamagedFilesAreNotRecorded) {
+  SavePage(day_ / "06122026-CTY-01.lyd", 0);
+  std::ofstream(day_ / "06122026-CTY-02.lyd") << "{\"not\": \"a page";
+  PreviewRun run = Run();
+  EXPECT_EQ(run.made, 1);
+  EXPECT_EQ(run.failed, 1);
+  ASSERT_EQ(log_.size(), 2u);
+  EXPECT_NE(log_[1].find("not made: 2026-12-05/06122026-CTY-02.lyd: "), std::string::npos) << log_[1];
+  EXPECT_EQ(LoadPreviewRecords(Previews().string()).count("06122026-CTY-02.lyd"), 0u);
+  EXPECT_EQ(Run().failed, 1);
+
+  std::ofstream(Previews() / kPreviewRecordFile) << "[garbage";
+  bool damaged = false;
+  LoadPreviewRecords(Previews().string(), &damaged);
+  EXPECT_TRUE(damaged);
+  EXPECT_EQ(Run().made, 1);
+  EXPECT_EQ(LoadPreviewRecords(Previews().string(), &damaged).size(), 1u);
+  EXPECT_FALSE(damaged);
+}
+
+// Without the server nothing is made, and no previews folder appears where the server's should be.
+TEST_F(MakePreviewsTest, NoServerNoPreviews) {
+  fs::remove_all(base_ / "server");
+  PreviewRun run = Run();
+  EXPECT_EQ(run.failed, 1);
+  EXPECT_EQ(log_, (std::vector<std::string>{"the server page location " + options_.serverFolder +
+                                            " is not there"}));
+  EXPECT_FALSE(fs::exists(base_ / "previews"));
+}
+
+// The record lies on a shared drive: a damaged or hostile one is read without a fault, keeps what
+// is sound, and never names a file outside the page's own previews.
+TEST(PreviewRecordsText, DamageIsLeftOut) {
+  const std::string good =
+      R"("06122026-CTY-01.lyd": {"sourceSize": 10, "sourceMtimeNs": 5, "screen": "06122026-CTY-01.png",
+          "thumb": "06122026-CTY-01-thumb.png", "ads": 2})";
+  const struct {
+    const char* name;
+    std::string text;
+    size_t kept;
+    bool damaged;
+  } cases[] = {
+      {"sound", "{\"pages\": {" + good + "}}", 1, false},
+      {"not json", "{\"pages\": {" + good, 0, true},
+      {"no pages", "[1, 2]", 0, true},
+      {"entry not an object", "{\"pages\": {" + good + R"(, "x.lyd": 7}})", 1, true},
+      {"fields of other types", R"({"pages": {"a.lyd": {"sourceSize": "big", "ads": [1], "screen": "a.png",
+          "thumb": "a-thumb.png", "screenWidth": -4}}})",
+       1, false},
+      {"a file elsewhere", "{\"pages\": {" + good + R"(, "b.lyd": {"screen": "../../etc/passwd",
+          "thumb": "b-thumb.png"}}})",
+       1, true},
+  };
+  for (const auto& c : cases) {
+    bool damaged = false;
+    PreviewRecords records = ParsePreviewRecords(c.text, &damaged);
+    EXPECT_EQ(records.size(), c.kept) << c.name;
+    EXPECT_EQ(damaged, c.damaged) << c.name;
+    if (records.count("a.lyd")) {
+      EXPECT_EQ(records["a.lyd"].sourceSize, 0) << c.name;
+      EXPECT_EQ(records["a.lyd"].ads, 0) << c.name;
+      EXPECT_EQ(records["a.lyd"].screenWidth, 0) << c.name;
+    }
+  }
+  EXPECT_EQ(ParsePreviewRecords("{\"pages\": {" + good + "}}")["06122026-CTY-01.lyd"].ads, 2);
+}
+
+}  // namespace
+}  // namespace folio::companions

@@ -1,0 +1,155 @@
+// The edition at a glance after the demo's steps: the demo session runs in the layout host on a
+// newsroom database and server drive of its own (the plug-in starts the page images program, set up
+// by the workstation), the program's pass makes the previews of the pages saved, and a browser
+// workstation on that newsroom shows City pages 1-8 with thumbnails and states. A click on a free
+// page opens it; the overview then shows it in work. The duplicate check's hit opens in the text viewer.
+import assert from 'node:assert/strict';
+import { execFileSync, spawn } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+
+import { artefacts, build, dialog, item, launch, login, menu, settled, shot, work } from './support.mjs';
+
+const here = path.join(work, 'overview');
+const root = path.join(here, 'workstation');
+const server = path.join(here, 'server');
+const env = { ...process.env, FOLIO_DRIVES: `s=${server}` };
+let browser, web, url;
+
+function pageImages(...args) {
+  return execFileSync(path.join(build, 'pageimages'), ['--root', root, ...args], { env }).toString();
+}
+
+before(async () => {
+  fs.mkdirSync(artefacts, { recursive: true });
+  fs.rmSync(here, { recursive: true, force: true });
+  fs.mkdirSync(server, { recursive: true });
+  fs.cpSync(path.join(work, 'workstation'), root, { recursive: true });
+  const ini = path.join(root, 'c', 'WINDOWS', 'system32', 'LayoutINI', 'KqVmrDezu_Flow.ini');
+  fs.writeFileSync(ini, fs.readFileSync(ini, 'latin1').replace(/^DSN=.*$/m, `DSN=${process.env.FOLIO_OVERVIEW_DB}`), 'latin1');
+  const transcript = execFileSync(path.join(build, 'layouthost'), ['--plugin', path.join(build, 'libfolioset.so'),
+    '--root', root, '--machine', 'DEMO-PC', '--clock', process.env.FOLIO_CLOCK,
+    'run', path.join(process.env.FOLIO_SOURCE, 'scripts', 'demo-session.txt')], { env }).toString();
+  fs.writeFileSync(path.join(artefacts, 'overview-demo.transcript'), transcript);
+  // The workstation set the program up where the plug-in starts it.
+  assert.match(transcript, /^process "c:\\folioset\\foliosetR2\\pageimages\.exe"$/m);
+  assert.doesNotMatch(transcript, /pageimages\.exe" \(not started\)/);
+
+  web = spawn(path.join(build, 'folio-web'), ['--workstation', root, '--seats-dir', path.join(here, 'seats'),
+    '--port', '0', '--seats', '1', '--clock', process.env.FOLIO_CLOCK], { env, stdio: ['ignore', 'pipe', 'inherit'] });
+  url = await new Promise((resolve, reject) => {
+    let out = '';
+    web.stdout.on('data', (d) => {
+      out += d;
+      const m = /^folio-web: open (\S+)/m.exec(out);
+      if (m) resolve(m[1]);
+    });
+    web.on('exit', () => reject(new Error('folio-web ended')));
+  });
+  browser = await launch();
+});
+
+after(async () => {
+  await browser?.close();
+  if (web) {
+    const ended = new Promise((resolve) => web.on('exit', resolve));
+    web.kill('SIGTERM');
+    await ended;
+  }
+});
+
+test('previews are made only for the pages whose server copy changed', () => {
+  // The plug-in's own start of the program may still be at work: a pass waits its turn.
+  pageImages('--once');
+  const again = pageImages('--once');
+  assert.match(again, /0 made, 3 unchanged, 0 removed, 0 failed/);
+  const records = JSON.parse(fs.readFileSync(path.join(server, 'Previews', '2026-12-05', 'previews.json'), 'utf8'));
+  assert.deepEqual(Object.keys(records.pages).sort(), ['06122026-CTY-01.lyd', '06122026-CTY-02.lyd', '06122026-CTY-03.lyd']);
+
+  const html = path.join(artefacts, 'overview-static.html');
+  pageImages('--html', html);
+  const text = fs.readFileSync(html, 'utf8');
+  assert.equal((text.match(/<section class="page">/g) || []).length, 8);
+  assert.equal((text.match(/src="data:image\/png;base64,/g) || []).length, 3);
+});
+
+test('the overview shows City pages 1-8 with their states; a click opens a free page', async () => {
+  const context = await browser.newContext({ viewport: { width: 1400, height: 1000 } });
+  const page = await context.newPage();
+  page.on('pageerror', (e) => console.error('page error:', e.message));
+  await page.goto(url);
+  await login(page, 'demo', 'demo');
+  await dialog(page, 30000).waitFor({ state: 'detached' });
+  await page.locator('#overview-toggle').click();
+  const cards = page.locator('#overview .ov-page');
+  await cards.nth(7).waitFor();
+  await page.waitForFunction(() => [...document.querySelectorAll('#overview .ov-thumb img')].every((i) => i.complete && i.naturalWidth > 0));
+  await shot(page, 'overview');
+
+  const shown = await cards.evaluateAll((nodes) => nodes.map((n) => ({
+    page: Number(n.dataset.page), state: n.dataset.state, img: !!n.querySelector('img'), disabled: n.disabled,
+    holder: n.querySelector('.ov-holder').textContent, stories: n.querySelector('.ov-stories').textContent,
+    ads: n.querySelector('.ov-ads').textContent, saved: n.querySelector('.ov-saved').textContent,
+    check: n.querySelector('.ov-check').textContent,
+  })));
+  assert.deepEqual(shown.map((p) => p.page), [1, 2, 3, 4, 5, 6, 7, 8]);
+  // The demo flowed six stories and both ads onto page 1, passed pages 2 and 3 (page 3 with its
+  // stories and ads), and ended with every page given back.
+  const expected = {
+    1: { state: 'saved', img: true, stories: '6 / 6', ads: '2 / 2' },
+    2: { state: 'passed', img: true, stories: '0 / 7' },
+    3: { state: 'passed', img: true, stories: '2 / 2', ads: '5 / 5' },
+  };
+  for (const p of shown) {
+    assert.equal(p.holder, 'free', `page ${p.page} holder`);
+    assert.equal(p.disabled, false, `page ${p.page} can be opened`);
+    const want = expected[p.page] || { state: 'empty', img: false, saved: '\u2013', check: '\u2013' };
+    for (const [k, v] of Object.entries(want)) assert.equal(p[k], v, `page ${p.page} ${k}`);
+    if (p.state !== 'empty') assert.match(p.saved, /^\d\d:\d\d$/, `page ${p.page} saved`);
+  }
+  assert.match(shown[2].check, /boxes?$/);
+  // Spreads: page 1 alone, then 2-3, 4-5, 6-7, and 8.
+  const spreads = await page.locator('#overview .ov-spread').evaluateAll((nodes) =>
+    nodes.map((n) => [...n.querySelectorAll('.ov-page')].map((c) => Number(c.dataset.page))));
+  assert.deepEqual(spreads, [[1], [2, 3], [4, 5], [6, 7], [8]]);
+
+  // Any page with a preview can be seen at screen size.
+  await page.locator('#overview .ov-card:has([data-page="1"]) .ov-zoom').click();
+  const large = page.locator('.ov-lightbox img');
+  await page.waitForFunction(() => document.querySelector('.ov-lightbox img')?.naturalWidth > 0);
+  assert.equal(await large.evaluate((i) => i.naturalWidth), 900);
+  await shot(page, 'overview-large');
+  await page.keyboard.press('Escape');
+  await large.waitFor({ state: 'detached' });
+
+  // A click on page 3 opens it in this workstation; the overview then shows it held.
+  await cards.nth(2).click();
+  await page.waitForFunction(() => /CTY-03/.test(window.folio.state.model?.document || ''));
+  await settled(page);
+  await page.locator('#overview-toggle').click();
+  await page.waitForFunction(() => document.querySelector('#overview .ov-page[data-page="3"]')?.dataset.state === 'held');
+  const held = page.locator('#overview .ov-page[data-page="3"]');
+  assert.equal(await held.isDisabled(), true);
+  assert.equal(await held.locator('.ov-holder').textContent(), 'Dana Demo');
+  assert.match(await held.getAttribute('aria-label'), /In work, Dana Demo \(WEB-01\)/);
+  await shot(page, 'overview-held');
+  await page.locator('#overview-toggle').click();
+
+  // Passed again: the duplicate check lists the paragraph page 2 holds; a double-click on its page
+  // opens the stored text in the viewer.
+  await menu(page, 'Folioset Pagination', 'Ory Utilities', 'Page Pass');
+  await dialog(page, 31400).waitFor();
+  await item(page, 31400, 31408).click();
+  await dialog(page, 31500).waitFor();
+  const hit = page.locator('[data-item="15102"] tr.row').first();
+  await hit.waitFor();
+  await hit.dblclick();
+  const viewer = page.locator('.viewer');
+  await viewer.waitFor();
+  assert.match(await viewer.locator('.viewer-text').textContent(), /harbour bridge will reopen to traffic on Monday/);
+  await shot(page, 'overview-viewer');
+  await viewer.locator('.close').click();
+  await item(page, 31500, 31503).click();
+  await context.close();
+});

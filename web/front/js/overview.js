@@ -1,0 +1,176 @@
+// The edition at a glance: every page of an edition for a paper day as a thumbnail in page order,
+// spreads side by side, with who holds it, whether it is released, stories flown of those assigned,
+// ads flowed against the plan, its last save on the server and the duplicate check. The server reads
+// it from the newsroom database and the previews; it is asked again every few seconds while shown.
+// A click on a page that is free and that the user may compose opens it in this workstation.
+import { el } from './text.js';
+
+const REFRESH_MS = 4000;
+const OPEN_PAGE = 26000;
+
+export class Overview {
+  constructor({ root, toggle, state, send, login }) {
+    this.root = root;
+    this.toggle = toggle;
+    this.state = state;
+    this.send = send;
+    this.login = login;  // the user logged in at this workstation ('' before the log-in)
+    this.edition = '';
+    this.date = '';
+    this.timer = null;
+    this.data = null;
+    this.stamp = 0;
+    this.note = '';  // what the last click could not do
+    toggle.addEventListener('click', () => (this.shown() ? this.hide() : this.show()));
+  }
+
+  shown() { return !this.root.hidden; }
+
+  show() {
+    this.root.hidden = false;
+    this.toggle.setAttribute('aria-pressed', 'true');
+    this.refresh();
+  }
+
+  hide() {
+    document.querySelector('.ov-lightbox')?.remove();
+    this.root.hidden = true;
+    this.note = '';
+    this.toggle.setAttribute('aria-pressed', 'false');
+    clearTimeout(this.timer);
+    this.timer = null;
+  }
+
+  async refresh() {
+    clearTimeout(this.timer);
+    if (!this.shown()) return;
+    const q = new URLSearchParams();
+    if (this.edition) q.set('edition', this.edition);
+    if (this.date) q.set('date', this.date);
+    if (this.login()) q.set('login', this.login());
+    try {
+      const r = await fetch(`/overview/data?${q}`, { credentials: 'same-origin', cache: 'no-store' });
+      const body = await r.json();
+      if (!r.ok) throw new Error(body.error || r.statusText);
+      this.data = body;
+      this.stamp = Date.now();
+      this.draw();
+    } catch (error) {
+      this.drawError(error.message);
+    }
+    if (this.shown()) this.timer = setTimeout(() => this.refresh(), REFRESH_MS);
+  }
+
+  drawError(text) {
+    let bar = this.root.querySelector('.ov-error');
+    if (!bar) { bar = el('p', { class: 'ov-error', role: 'alert' }); this.root.prepend(bar); }
+    bar.textContent = `The overview could not be read: ${text}`;
+  }
+
+  head(d) {
+    const editions = el('select', { 'aria-label': 'Edition', class: 'ov-edition' },
+      ...d.editions.map((e) => el('option', { value: String(e.code), selected: e.code === d.edition }, e.name)));
+    editions.addEventListener('change', () => { this.edition = editions.value; this.refresh(); });
+    const day = el('input', { type: 'date', 'aria-label': 'Work day', value: d.workDate, class: 'ov-date' });
+    day.addEventListener('change', () => { this.date = day.value; this.refresh(); });
+    const counts = this.counts(d.pages);
+    return el('div', { class: 'ov-head' },
+      el('h2', {}, 'Edition at a glance'), editions, el('label', {}, 'Work day ', day),
+      el('span', { class: 'ov-issue' }, `Issue ${d.issueDate}`),
+      el('span', { class: 'ov-summary' }, `${d.pages.length} pages \u00b7 ${counts.held} in work \u00b7 ${counts.passed} passed \u00b7 ${counts.released} released`),
+      el('span', { class: 'ov-stamp' }, `updated ${new Date(this.stamp).toLocaleTimeString()}`));
+  }
+
+  counts(pages) {
+    const n = (state) => pages.filter((p) => p.state === state).length;
+    return { held: n('held'), passed: n('passed'), released: n('released') };
+  }
+
+  draw() {
+    const d = this.data;
+    const spreads = [];
+    let current = null;
+    for (const p of d.pages) {
+      // The first page stands alone; an even page opens a spread with the odd page after it (by the
+      // number printed on the page: a supplement's 34-35 face each other).
+      if (!current || p.logical % 2 === 0) { current = el('div', { class: 'ov-spread' }); spreads.push(current); }
+      current.append(this.card(d, p));
+    }
+    const note = this.note ? el('p', { class: 'ov-error', role: 'alert' }, this.note) : '';
+    this.root.replaceChildren(this.head(d), note, el('div', { class: 'ov-grid' }, ...spreads));
+  }
+
+  card(d, p) {
+    const st = { cls: p.state, text: p.stateLabel };
+    const free = !p.holder;
+    const openable = free && p.mayCompose;
+    const thumb = p.preview
+      ? el('img', { alt: `Page ${p.page}`, width: p.thumbWidth, height: p.thumbHeight,
+          src: `/overview/preview?edition=${d.edition}&date=${d.workDate}&page=${p.page}&v=${encodeURIComponent(p.lastServerSave)}` })
+      : el('div', { class: 'ov-blank', title: 'No preview yet' }, 'no preview');
+    const count = (a, b) => `${a < 0 ? '?' : a} / ${b < 0 ? '?' : b}`;
+    const holder = p.holder ? `${p.holderName || p.holder}${p.holderMachine ? ` (${p.holderMachine})` : ''}` : 'free';
+    const why = openable ? 'Open this page' : !free ? `Held by ${holder}` : 'You may not compose this page';
+    const card = el('button', {
+      type: 'button', class: `ov-page ${st.cls}`, disabled: !openable, title: why,
+      dataset: { page: String(p.page), state: st.cls }, 'aria-label': `Page ${p.page} ${p.title}: ${st.text}, ${holder}`,
+    },
+    el('div', { class: 'ov-thumb' }, thumb, el('span', { class: `ov-badge ${st.cls}` }, st.text)),
+    el('div', { class: 'ov-title' }, el('b', {}, String(p.logical)), ` ${p.title}`),
+    el('dl', {},
+      el('dt', {}, 'Holder'), el('dd', { class: 'ov-holder', title: p.holder ? `held since ${p.heldSince || '?'} at ${p.holderMachine || '?'}` : '' },
+        p.holder ? p.holderName || p.holder : 'free'),
+      el('dt', {}, 'Stories'), el('dd', { class: 'ov-stories' }, count(p.storiesFlown, p.storiesAssigned)),
+      el('dt', {}, 'Ads'), el('dd', { class: `ov-ads${p.adsPlanned >= 0 && p.adsFlowed >= 0 && p.adsFlowed < p.adsPlanned ? ' short' : ''}` },
+        count(p.adsFlowed, p.adsPlanned)),
+      el('dt', {}, 'Saved'), el('dd', { class: 'ov-saved' }, p.lastServerSave ? p.lastServerSave.slice(11) : '\u2013'),
+      el('dt', {}, 'Dup. check'), el('dd', { class: 'ov-check', title: p.checkedAt ? `text stored at the pass, ${p.checkedAt}` : 'not passed yet' },
+        p.checkedBoxes > 0 ? `${p.checkedAt.slice(11)}, ${p.checkedBoxes} box${p.checkedBoxes === 1 ? '' : 'es'}` : '\u2013')));
+    if (openable) card.addEventListener('click', () => this.open(d, p));
+    if (!p.preview) return el('div', { class: 'ov-card' }, card);
+    // Anyone may look at a page at screen size, held or not.
+    const zoom = el('button', { type: 'button', class: 'ov-zoom', title: `Page ${p.logical} at screen size`,
+      'aria-label': `Page ${p.logical} at screen size` }, '\u2922');
+    zoom.addEventListener('click', () => this.enlarge(d, p));
+    return el('div', { class: 'ov-card' }, card, zoom);
+  }
+
+  enlarge(d, p) {
+    const src = `/overview/preview?edition=${d.edition}&date=${d.workDate}&page=${p.page}&size=screen&v=${encodeURIComponent(p.lastServerSave)}`;
+    const close = el('button', { type: 'button', class: 'close', 'aria-label': 'Close' }, '\u00d7');
+    const box = el('div', { class: 'ov-lightbox', role: 'dialog', 'aria-label': `Page ${p.logical} ${p.title}` },
+      el('figure', {}, el('img', { src, alt: `Page ${p.logical} ${p.title}` }),
+        el('figcaption', {}, `${p.logical} ${p.title} \u00b7 ${p.stateLabel}${p.lastServerSave ? ` \u00b7 saved ${p.lastServerSave}` : ''}`)),
+      close);
+    const done = () => box.remove();
+    box.addEventListener('click', (e) => { if (e.target === box || e.target === close) done(); });
+    // Its keys are its own (Escape closes it), not the host's; it stays while the overview refreshes.
+    box.addEventListener('keydown', (e) => { e.stopPropagation(); if (e.key === 'Escape') done(); });
+    document.body.append(box);
+    close.focus();
+  }
+
+  // Opens the page as the page dialog does: the edition, the page, OK. A page the dialog does not
+  // list (the edition's page set changed meanwhile) closes the dialog again and says so.
+  async open(d, p) {
+    this.hide();
+    await this.send({ cmd: 'menu', path: 'Open &Page' });
+    const dialog = () => this.state.dialogs?.find((x) => x.id === OPEN_PAGE);
+    const rows = (item) => dialog()?.items?.find((i) => i.id === item)?.rows || [];
+    if (!dialog()) return;
+    const notListed = async (what) => {
+      await this.send({ cmd: 'press', item: 2 });
+      this.note = `${what} is not in the page dialog's list; open it from Open Page.`;
+      this.show();
+    };
+    const editionRow = rows(4).findIndex((r) => r === d.editionName || r.startsWith(d.editionName));
+    if (editionRow < 0) return notListed(d.editionName);
+    await this.send({ cmd: 'pick', item: 4, row: editionRow });
+    // The list shows the pages' titles; the hidden list beside it holds their numbers, row for row.
+    let pageRow = rows(3).findIndex((r) => String(r).trim() === String(p.page));
+    if (pageRow < 0) pageRow = rows(6).findIndex((r) => r === p.title);
+    if (pageRow < 0) return notListed(`Page ${p.page}`);
+    await this.send({ cmd: 'pick', item: 6, row: pageRow });
+    await this.send({ cmd: 'press', item: 1 });
+  }
+}

@@ -1,0 +1,106 @@
+#include "web/server/overview_routes.h"
+
+#include <civetweb.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "companions/overview/edition_overview.h"
+#include "companions/overview/workstation_settings.h"
+#include "platform/control.h"
+
+namespace folio::web {
+
+namespace companions = folio::companions;
+
+namespace {
+
+std::string Var(const std::string& query, const char* name) {
+  char value[128] = "";
+  int n = mg_get_var(query.c_str(), query.size(), name, value, sizeof value);
+  return n > 0 ? std::string(value, static_cast<size_t>(n)) : std::string();
+}
+
+OverviewAnswer Refuse(int status, const char* reason, const std::string& why) {
+  OverviewAnswer a;
+  a.status = status;
+  a.reason = reason;
+  a.type = "application/json";
+  a.body = nlohmann::json{{"error", why}}.dump();
+  return a;
+}
+
+std::string Key(int edition, const std::string& date, int page) {
+  return std::to_string(edition) + "/" + date + "/" + std::to_string(page);
+}
+
+}  // namespace
+
+bool OverviewRoutes::Owns(const std::string& path) {
+  return path == "/overview/data" || path == "/overview/preview";
+}
+
+OverviewAnswer OverviewRoutes::Answer(const std::string& path, const std::string& query) {
+  if (path == "/overview/data") return Data(query);
+  if (path == "/overview/preview") return Preview(query);
+  return {};
+}
+
+OverviewAnswer OverviewRoutes::Data(const std::string& query) {
+  companions::OverviewRequest request;
+  const std::string edition = Var(query, "edition"), date = Var(query, "date");
+  if (!edition.empty() && !companions::ParseEditionCode(edition, &request.edition))
+    return Refuse(400, "Bad Request", "the edition is a number");
+  if (!date.empty() && !companions::ParseDate(date, &request.workDate))
+    return Refuse(400, "Bad Request", "the day is written yyyy-mm-dd");
+  request.login = Var(query, "login");
+  refresh_.Refresh();
+  companions::EditionOverview overview;
+  std::string error;
+  if (!companions::LoadEditionOverview(companions::DatabaseLoginFromSettings(), request, &overview, &error))
+    return Refuse(503, "Service Unavailable", error);
+  {
+    std::lock_guard lock(mutex_);
+    for (const companions::PageOverview& page : overview.pages)
+      previews_[Key(overview.edition, overview.workDate, page.pageNo)] = {page.screen, page.thumb};
+  }
+  OverviewAnswer a;
+  a.status = 200;
+  a.reason = "OK";
+  a.type = "application/json";
+  a.body =
+      companions::OverviewToJson(overview).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return a;
+}
+
+OverviewAnswer OverviewRoutes::Preview(const std::string& query) {
+  int edition = 0, page = 0;
+  std::string date;
+  if (!companions::ParseEditionCode(Var(query, "edition"), &edition) ||
+      !companions::ParseEditionCode(Var(query, "page"), &page) ||
+      !companions::ParseDate(Var(query, "date"), &date))
+    return Refuse(400, "Bad Request", "edition, page and day wanted");
+  const bool screen = Var(query, "size") == "screen";
+  std::string file;
+  {
+    std::lock_guard lock(mutex_);
+    auto known = previews_.find(Key(edition, date, page));
+    if (known != previews_.end()) file = screen ? known->second.screen : known->second.thumb;
+  }
+  // The record's names are the program's own ("NAME.png"); one that would leave the folder is no preview.
+  if (file.empty() || file.find_first_of("/\\") != std::string::npos || file[0] == '.')
+    return Refuse(404, "Not Found", "no preview of this page yet");
+  const std::string folder = platform::MapPath(companions::PreviewLocation() + "\\" + date);
+  std::ifstream in(folder + "/" + file, std::ios::binary);
+  if (folder.empty() || !in) return Refuse(404, "Not Found", "no preview of this page yet");
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  OverviewAnswer a;
+  a.status = 200;
+  a.reason = "OK";
+  a.type = "image/png";
+  a.body = bytes.str();
+  return a;
+}
+
+}  // namespace folio::web
