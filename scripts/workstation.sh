@@ -5,15 +5,16 @@
 #   bash scripts/workstation.sh ROOT
 . "$(dirname "${BASH_SOURCE[0]}")/help.sh" "$@"
 set -euo pipefail
-cd "$(dirname "$0")/.."
-root="$1"
+. "$(dirname "${BASH_SOURCE[0]}")/locations.sh"
+root="$(realpath -m -- "$1")"
+cd "$FOLIO_SHARE"
 mkdir -p "$root/c/folioset/templates" "$root/c/folioset/photos/processed" "$root/unc/server/folioset"
 cp newsroom/templates/*.lyd "$root/c/folioset/templates/"
 python3 newsroom/templates/house-styles.py "$root"/c/folioset/templates/*.lyd
-./build/demo_photos "$root/c/folioset/photos/processed"
-cp tests/sessions/files/harbour.png "$root/c/folioset/"
+"$FOLIO_DEMO_PHOTOS" "$root/c/folioset/photos/processed"
+cp "$FOLIO_HARBOUR" "$root/c/folioset/"
 if [ -n "${FOLIO_MARIADB:-}" ]; then
   read -r workdate issuedate < <($FOLIO_MARIADB -N -e "use newsroom; select if(hour(now())<4, \
     curdate() - interval 1 day, curdate()), if(hour(now())<4, curdate(), curdate() + interval 1 day)")
-  bash newsroom/ads/install-ads.sh "$root" "$workdate" "$issuedate" build/newsroom/ads/pictures
+  bash newsroom/ads/install-ads.sh "$root" "$workdate" "$issuedate" "$FOLIO_AD_PICTURES"
 fi
