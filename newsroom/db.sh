@@ -495,6 +495,8 @@ cmd_env() {
   printf 'export ODBCINI=%q\n' "$ODBCINI"
   printf 'export FOLIO_MARIADB=%q\n' "mariadb --defaults-file=$CLIENT_CNF $MAIN_DB"
   [ -z "$FOLIO_DRIVES" ] || printf 'export FOLIO_DRIVES=%q\n' "$FOLIO_DRIVES"
+  # The workstations' account, for their settings' UID and PWD (scripts/workstation.sh writes them).
+  printf 'export FOLIO_DB_USER=%q FOLIO_DB_PASSWORD=%q\n' "$APP_USER" "$APP_PASSWORD"
   printf '# the newsroom database: %s; its client: mariadb --defaults-file=%q %s\n' "$ADDRESS" "$CLIENT_CNF" "$MAIN_DB"
 }
 

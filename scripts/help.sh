@@ -19,9 +19,11 @@ for folio_help_arg in "$@"; do
       else
         folio_help_version=$(sed -n 's/^project(FolioSet VERSION \([0-9.]*\).*/\1/p' "$folio_help_top/CMakeLists.txt")
       fi
-      echo "$(basename "${BASH_SOURCE[1]:-${BASH_SOURCE[0]}}") (FolioSet) ${folio_help_version:-unknown}"
+      # An installed command (/usr/bin/folioset-demo) names itself in FOLIO_COMMAND.
+      echo "${FOLIO_COMMAND:-$(basename "${BASH_SOURCE[1]:-${BASH_SOURCE[0]}}")} (FolioSet) ${folio_help_version:-unknown}"
       exit 0
       ;;
   esac
 done
 unset folio_help_arg
+unset FOLIO_COMMAND  # it names the command run, not the scripts that one runs

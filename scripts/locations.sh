@@ -13,6 +13,7 @@ if [ -f "$FOLIO_SHARE/CMakeLists.txt" ]; then
   FOLIO_DEMO_PHOTOS="$FOLIO_SHARE/build/demo_photos"
   FOLIO_AD_PICTURES="$FOLIO_SHARE/build/newsroom/ads/pictures"
   FOLIO_HARBOUR="$FOLIO_SHARE/tests/sessions/files/harbour.png"
+  FOLIO_WORKSTATION_DEFAULTS="$FOLIO_SHARE/app/workstation/KqVmrDezu_Flow.ini"
 else
   # The layout of packaging/CMakeLists.txt.
   folio_prefix="$(cd "$FOLIO_SHARE/../.." && pwd)"
@@ -23,5 +24,6 @@ else
   FOLIO_DEMO_PHOTOS="$folio_prefix/lib/folioset/demo_photos"
   FOLIO_AD_PICTURES="$FOLIO_SHARE/newsroom/ads/pictures"
   FOLIO_HARBOUR="$FOLIO_SHARE/demo/harbour.png"
+  FOLIO_WORKSTATION_DEFAULTS="$FOLIO_SHARE/demo/KqVmrDezu_Flow.ini"
   unset folio_prefix
 fi

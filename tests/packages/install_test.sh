@@ -49,7 +49,7 @@ programs=("$root"/usr/bin/* "$root"/usr/lib/folioset/demo_photos)
 for program in "${programs[@]}"; do
   name=$(basename "$program")
   out=$("$program" --version) || fail "$name --version failed"
-  [[ "$out" == *"(FolioSet) $version" ]] || fail "$name --version says: $out"
+  [ "$out" = "$name (FolioSet) $version" ] || fail "$name --version says: $out"
   out=$("$program" --help) || fail "$name --help failed"
   [ "$(printf '%s\n' "$out" | wc -l)" -ge 2 ] || fail "$name --help says: $out"
   if [ "$(head -c 4 "$program" | tail -c 3)" = ELF ]; then

@@ -4,11 +4,12 @@
 # The settings file is read as text (a password with quotes, a backslash and a semicolon reaches the
 # server whole, through the data source and the command-line client alike), an environment variable
 # overrides its line, an unknown setting or an unreachable server is refused with its reason, the
-# shared server is never stopped, and a second start keeps the newsroom's rows.
-#   shared_server.sh SOURCE_DIR WORK_DIR
+# shared server is never stopped, and a second start keeps the newsroom's rows. A demo workstation
+# laid out with that account logs in through the TCP data source.
+#   shared_server.sh SOURCE_DIR BUILD_DIR WORK_DIR
 . "$(dirname "${BASH_SOURCE[0]}")/../../scripts/help.sh" "$@"
 set -euo pipefail
-src=$1; work=$(realpath -m "$2")
+src=$1; build=$(cd "$2" && pwd); work=$(realpath -m "$3")
 db="$src/newsroom/db.sh"
 fail() { echo "FAIL: $*"; exit 1; }
 rm -rf "$work"; mkdir -p "$work"
@@ -41,6 +42,13 @@ eval "$(bash "$db" env "$work/ws")"
 answer=$(printf 'select count(*), now() from employee\n' | isql -b -d, newsroom page_maker "$password" 2>&1) \
   || fail "isql through the data source: $answer"
 [ "$answer" = "3,2026-12-05 10:00:00" ] || fail "through the data source: '$answer'"
+
+# The workstation logs in with the settings' account (its settings file gets UID and PWD).
+bash "$src/scripts/workstation.sh" "$work/station" >/dev/null
+grep -qxF "PWD=$password" "$work/station/c/WINDOWS/system32/LayoutINI/KqVmrDezu_Flow.ini" || fail "the workstation's PWD"
+printf '%s\n' 'set 10 demo' 'set 20 demo' 'press 1' 'expect dialog none' 'expect menu "Open &Page"' > "$work/login.session"
+"$build/layouthost" --plugin "$build/libfolioset.so" --root "$work/station" run "$work/login.session" \
+  > "$work/login.out" 2>&1 || { cat "$work/login.out"; fail "the demo user did not log in over TCP"; }
 
 # A second start keeps the rows (a shared server holds real work); --fresh makes it again.
 $FOLIO_MARIADB -e "delete from employee where EmployeeCode='E003'"
