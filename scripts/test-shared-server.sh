@@ -17,10 +17,14 @@ if [ -z "${FOLIO_DB_HOST:-}" ]; then
   FOLIO_DB_HOST= bash newsroom/db.sh stop "$dir" >/dev/null 2>&1 || true
   rm -rf "$dir"
   FOLIO_DB_HOST= bash newsroom/db.sh start "$dir" --listen "$port" >/dev/null
-  # An empty server, as a new shared one is: the tests' start makes the demo newsroom there.
-  mariadb --defaults-file="$dir/my.cnf" -uroot -e 'DROP DATABASE newsroom'
   trap 'FOLIO_DB_HOST= bash newsroom/db.sh stop "$dir" >/dev/null' EXIT
-  export FOLIO_DB_HOST=127.0.0.1 FOLIO_DB_PORT=$port FOLIO_DB_ADMIN_USER=root FOLIO_DB_ADMIN_PASSWORD=
+  # An empty server, as a new shared one is: the tests' start makes the demo newsroom there. Its
+  # administrator gets a password of this run over TCP (the port is open to every local user).
+  admin_password=$(od -An -N12 -tx1 /dev/urandom | tr -d ' \n')
+  mariadb --defaults-file="$dir/my.cnf" -uroot -e "DROP DATABASE newsroom;
+    ALTER USER 'root'@'127.0.0.1' IDENTIFIED BY '$admin_password';
+    ALTER USER 'root'@'::1' IDENTIFIED BY '$admin_password';"
+  export FOLIO_DB_HOST=127.0.0.1 FOLIO_DB_PORT=$port FOLIO_DB_ADMIN_USER=root FOLIO_DB_ADMIN_PASSWORD=$admin_password
 fi
 echo "test-shared-server: the database tests against $FOLIO_DB_HOST:${FOLIO_DB_PORT:-3306}"
 # The reconnect test stops and starts a server of its own, which is always private: left out here.

@@ -17,8 +17,11 @@ unset FOLIO_DB_HOST FOLIO_DB_PORT FOLIO_DB_USER FOLIO_DB_PASSWORD FOLIO_DB_ADMIN
 port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 trap 'FOLIO_DB_HOST= bash "$db" stop "$work/server" >/dev/null 2>&1 || true' EXIT
 FOLIO_DB_HOST= bash "$db" start "$work/server" --listen "$port" >/dev/null
-# The shared server has no newsroom yet: the first start makes it.
-mariadb --defaults-file="$work/server/my.cnf" -uroot -e 'drop database newsroom'
+# The shared server has no newsroom yet: the first start makes it. Its administrator's password, too,
+# holds a quote, a backslash and a semicolon.
+admin_password='ad"m\in'"'"'; y'
+mariadb --defaults-file="$work/server/my.cnf" -uroot -e "drop database newsroom;
+  alter user 'root'@'127.0.0.1' identified by 'ad\"m\\in''; y'"  # backslashes are data there
 
 password='pa'"'"'ss"w\rd; x'
 export FOLIO_DB_CONF="$work/server.conf"
@@ -28,6 +31,7 @@ FOLIO_DB_HOST=127.0.0.1
 FOLIO_DB_PORT=$port
 FOLIO_DB_USER=page_maker
 FOLIO_DB_PASSWORD=$password
+FOLIO_DB_ADMIN_PASSWORD=$admin_password
 FOLIO_DRIVES="s=$work/pages,//server/folioset=$work/out"
 CONF
 bash "$db" start "$work/ws" --demo --clock '2026-12-05 10:00:00' > "$work/start.out" 2>&1 \
