@@ -62,6 +62,16 @@ for module in "$root"/usr/lib/folioset/libfolioset.so; do
   ldd "$module" | grep libfoliowin | grep -q "$root/usr/lib/folioset/libfoliowin.so" || { ldd "$module"; fail "the plug-in does not find libfoliowin.so beside it"; }
 done
 
+# The installed browser server finds the installed host and plug-in (it stops on SIGTERM).
+mkdir -p "$work/web-station" "$work/web-seats"
+"$root/usr/bin/folio-web" --workstation "$work/web-station" --seats-dir "$work/web-seats" --port 0 \
+  > "$work/web.out" 2>&1 &
+web=$!
+for _ in $(seq 50); do grep -q '^folio-web: open ' "$work/web.out" && break; kill -0 $web 2>/dev/null || break; sleep 0.1; done
+kill -TERM $web 2>/dev/null || true
+wait $web 2>/dev/null || true
+grep -q '^folio-web: open ' "$work/web.out" || { cat "$work/web.out"; fail "the installed folio-web did not start"; }
+
 # The scripted demo from the installed files; no path of the build or the source may show in it.
 export FOLIO_DEMO_DIR="$work/demo"
 status=0
