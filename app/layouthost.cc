@@ -30,12 +30,34 @@
 #include "host/session/serve.h"
 #include "host/session/session.h"
 #include "platform/control.h"
+#include "sdk/version.h"
 
 namespace {
 
+const char kUsage[] =
+    "usage: layouthost --plugin PATH --root DIR [--machine NAME] [--clock 'YYYY-MM-DD HH:MM:SS'] "
+    "run SCRIPT | serve [--script-time]\n";
+
+const char kHelp[] =
+    "layouthost: the FolioSet layout host, headless, with a plug-in (libfolioset.so).\n"
+    "\n"
+    "  layouthost --plugin PATH --root DIR [--machine NAME] [--clock 'YYYY-MM-DD HH:MM:SS'] run SCRIPT\n"
+    "  layouthost --plugin PATH --root DIR [--machine NAME] [--clock 'YYYY-MM-DD HH:MM:SS'] serve "
+    "[--script-time]\n"
+    "  layouthost --help | --version\n"
+    "\n"
+    "run     runs a session script (one command a line); the transcript goes to standard output.\n"
+    "        Exit status 0 when it ran through, 1 when an expectation failed, 2 for a usage error, a\n"
+    "        malformed script or a plug-in that cannot be loaded.\n"
+    "serve   JSON commands on standard input, JSON answers on standard output (protocol folio-serve/1).\n"
+    "--root  the workstation's folder (FOLIO_ROOT when not given): drive c: is ROOT/c, a share\n"
+    "        \\\\server\\share is ROOT/unc/server/share; FOLIO_DRIVES maps drives and shares elsewhere\n"
+    "        (s=/srv/pages,//server/folioset=/srv/out). An empty root is laid out as a new workstation.\n"
+    "--plugin  the plug-in module (installed: /usr/lib/folioset/libfolioset.so).\n"
+    "The newsroom database is the ODBC data source of the workstation's settings (ODBCSYSINI, ODBCINI).\n";
+
 int Usage() {
-  std::cerr << "usage: layouthost --plugin PATH --root DIR [--machine NAME] [--clock 'YYYY-MM-DD HH:MM:SS'] "
-               "run SCRIPT | serve [--script-time]\n";
+  std::cerr << kUsage;
   return 2;
 }
 
@@ -51,6 +73,7 @@ bool ParseClock(const std::string& text, int64_t* millis) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (folio::AnswerVersionOrHelp(argc, argv, "layouthost", kHelp)) return 0;
   std::string plugin, root, machine, clock, scriptPath;
   bool serve = false;
   bool scriptTime = false;  // serve: time passes only by `idle` and `advance`, as in a script

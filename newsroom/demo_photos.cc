@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "sdk/version.h"
+
 // jpeglib.h needs size_t and FILE declared before it.
 #include <jpeglib.h>
 #include <tiffio.h>
@@ -228,6 +230,12 @@ bool WriteTiff(const std::string& path, const std::vector<unsigned char>& rgb, i
 }  // namespace
 
 int main(int argc, char** argv) {
+  const char help[] =
+      "demo_photos: draws the demo newsroom's photographs (PNG, JPEG and TIFF) into a folder.\n"
+      "\n"
+      "  demo_photos OUTPUT_FOLDER\n"
+      "  demo_photos --help | --version\n";
+  if (folio::AnswerVersionOrHelp(argc, argv, "demo_photos", help)) return 0;
   if (argc != 2) {
     std::fprintf(stderr, "usage: demo_photos OUTPUT_FOLDER\n");
     return 2;

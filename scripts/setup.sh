@@ -14,6 +14,7 @@ packages=(
   unixodbc unixodbc-dev odbc-mariadb mariadb-server mariadb-client
   nlohmann-json3-dev
   libcivetweb-dev libssl-dev openssl
+  dpkg-dev python3
 )
 bash scripts/install-packages.sh setup "${packages[@]}"
 

@@ -15,6 +15,7 @@
 #include "companions/import/page_runs.h"
 #include "plugin/base/state.h"
 #include "plugin/settings/settings.h"
+#include "sdk/version.h"
 
 namespace {
 
@@ -53,6 +54,7 @@ int Usage(const std::string& error) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (folio::AnswerVersionOrHelp(argc, argv, "folio-import", kUsage)) return 0;
   namespace companion = folio::companion;
   namespace import = folio::import;
   companion::WorkstationOptions options;

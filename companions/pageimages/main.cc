@@ -22,6 +22,7 @@
 #include "companions/overview/workstation_settings.h"
 #include "companions/pageimages/make_previews.h"
 #include "platform/control.h"
+#include "sdk/version.h"
 
 namespace {
 
@@ -59,6 +60,7 @@ std::string Timestamp() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (folio::AnswerVersionOrHelp(argc, argv, "pageimages", kUsage)) return 0;
   std::string root, html, edition = "1", date;
   bool once = false;
   if (const char* env = std::getenv("FOLIO_ROOT"); env != nullptr && *env != '\0') root = env;

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "sdk/version.h"
+
 namespace {
 
 struct Ad {
@@ -156,6 +158,12 @@ bool EndsWith(const std::string& text, const std::string& end) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const char help[] =
+      "make_ad_pictures: draws the demo newsroom's ad pictures into a folder.\n"
+      "\n"
+      "  make_ad_pictures OUTPUT_FOLDER\n"
+      "  make_ad_pictures --help | --version\n";
+  if (folio::AnswerVersionOrHelp(argc, argv, "make_ad_pictures", help)) return 0;
   if (argc != 2) {
     std::fprintf(stderr, "usage: make_ad_pictures OUTPUT_FOLDER\n");
     return 2;

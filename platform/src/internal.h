@@ -32,6 +32,7 @@ bool IsDriveOrShareRoot(const std::string& linuxDir);
 // Case-insensitive comparison of 8-bit names (ASCII letters fold).
 bool EqualsIgnoreCase(const std::string& a, const std::string& b);
 char FoldCase(char c);
+std::string FoldName(const std::string& name);
 
 // errno -> Windows error for an operation on `linuxPath` (ENOENT becomes ERROR_PATH_NOT_FOUND when the
 // parent folder is missing too).

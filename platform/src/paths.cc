@@ -20,6 +20,7 @@ struct PathState {
   std::mutex mu;
   std::string root;
   std::map<char, std::string> drives;  // lower-case letter -> Linux folder
+  std::map<std::string, std::string> shares;  // "server/share", case folded -> Linux folder
 };
 
 std::string StripTrailingSlashes(std::string dir) {
@@ -100,6 +101,13 @@ void ResetPaths() {
   std::lock_guard lock(s.mu);
   s.root = DefaultRoot();
   s.drives.clear();
+  s.shares.clear();
+}
+
+std::string FoldName(const std::string& name) {
+  std::string folded = name;
+  for (char& c : folded) c = FoldCase(c);
+  return folded;
 }
 
 std::optional<std::string> MapWindowsPath(const std::string& path, bool allowWildcards) {
@@ -156,6 +164,16 @@ std::optional<std::string> MapWindowsPath(const std::string& path, bool allowWil
   }
   flush();
   if (minDepth > parts.size()) minDepth = parts.size();
+  // A share mapped to a folder of its own (MapShare) stands for its server and share names.
+  if (minDepth == 2 && parts.size() >= 2) {
+    PathState& s = Paths();
+    std::lock_guard lock(s.mu);
+    auto mapped = s.shares.find(FoldName(parts[0] + "/" + parts[1]));
+    if (mapped != s.shares.end()) {
+      base = mapped->second;
+      parts.erase(parts.begin(), parts.begin() + 2);
+    }
+  }
 
   std::string result = base;
   bool exists = true;
@@ -178,6 +196,9 @@ bool IsDriveOrShareRoot(const std::string& linuxDir) {
   PathState& s = Paths();
   std::lock_guard lock(s.mu);
   for (const auto& [letter, folder] : s.drives) {
+    if (StripTrailingSlashes(folder) == dir) return true;
+  }
+  for (const auto& [name, folder] : s.shares) {
     if (StripTrailingSlashes(folder) == dir) return true;
   }
   const std::string& root = s.root;
@@ -214,6 +235,18 @@ void MapDrive(char letter, const std::string& dir) {
   s.drives[internal::FoldCase(letter)] = StripTrailingSlashes(dir);
 }
 
+bool MapShare(const std::string& server, const std::string& share, const std::string& dir) {
+  auto valid = [](const std::string& name) {
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of("\\/:*?\"<>|=,") == std::string::npos;
+  };
+  if (!valid(server) || !valid(share) || dir.empty()) return false;
+  PathState& s = Paths();
+  std::lock_guard lock(s.mu);
+  s.shares[internal::FoldName(server + "/" + share)] = StripTrailingSlashes(dir);
+  return true;
+}
+
 bool MapDrivesFromEnv() {
   const char* env = std::getenv("FOLIO_DRIVES");
   if (env == nullptr) return true;
@@ -222,7 +255,16 @@ bool MapDrivesFromEnv() {
   while (start <= text.size()) {
     size_t comma = text.find(',', start);
     std::string item = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-    if (!item.empty()) {
+    if (item.size() >= 2 && IsSeparator(item[0]) && IsSeparator(item[1])) {
+      // \\server\share=DIR (or //server/share=DIR)
+      size_t equals = item.find('=');
+      if (equals == std::string::npos) return false;
+      std::string name = item.substr(2, equals - 2);
+      size_t separator = name.find_first_of("\\/");
+      if (separator == std::string::npos) return false;
+      if (!MapShare(name.substr(0, separator), name.substr(separator + 1), item.substr(equals + 1)))
+        return false;
+    } else if (!item.empty()) {
       if (item.size() < 3 || !IsLetter(item[0]) || item[1] != '=') return false;
       MapDrive(item[0], item.substr(2));
     }

@@ -68,6 +68,36 @@ TEST_F(PathTest, DrivesCanBeMappedElsewhere) {
   unsetenv("FOLIO_DRIVES");
 }
 
+// The output share goes to a shared folder as the server drive does, by FOLIO_DRIVES alone; other
+// shares stay under the root, and ".." still stops at the share.
+TEST_F(PathTest, SharesCanBeMappedElsewhere) {
+  std::string out = root_ + "/shared-out";
+  std::filesystem::create_directories(out + "/Output");
+  std::string drives = "s=/srv/pages,//server/folioset=" + out + "/,\\\\Print\\Plates=/srv/plates";
+  setenv("FOLIO_DRIVES", drives.c_str(), 1);
+  EXPECT_TRUE(MapDrivesFromEnv());
+  unsetenv("FOLIO_DRIVES");
+  struct {
+    const char* windows;
+    std::string onDisk;
+  } cases[] = {
+      {"\\\\server\\folioset\\output\\p1.pdf", out + "/Output/p1.pdf"},
+      {"\\\\SERVER\\FolioSet\\..\\..\\x", out + "/x"},
+      {"//print/plates/a.tif", "/srv/plates/a.tif"},
+      {"\\\\server\\other\\a", root_ + "/unc/server/other/a"},
+      {"s:\\Layoutpages", "/srv/pages/Layoutpages"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(MapPath(c.windows), c.onDisk) << c.windows;
+  std::filesystem::create_directories(root_ + "/c");
+  EXPECT_EQ(GetDriveTypeA("\\\\server\\folioset\\"), DRIVE_REMOTE);
+
+  for (const char* bad : {"//server=/x", "//server/=/x", "//server/share", "//a/b=", "//a/b/c=/x"}) {
+    setenv("FOLIO_DRIVES", bad, 1);
+    EXPECT_FALSE(MapDrivesFromEnv()) << bad;
+  }
+  unsetenv("FOLIO_DRIVES");
+}
+
 TEST_F(PathTest, DriveTypes) {
   std::filesystem::create_directories(root_ + "/c");
   MapDrive('s', root_ + "/server");

@@ -5,6 +5,7 @@
 . "$(dirname "${BASH_SOURCE[0]}")/../../scripts/help.sh" "$@"
 set -euo pipefail
 src=$1; work=$2
+export FOLIO_DB_HOST=  # a private server, whatever the settings say
 rm -rf "$work"; mkdir -p "$work"
 trap 'bash "$src/newsroom/db.sh" stop "$work/db" >/dev/null 2>&1 || true' EXIT
 bash "$src/newsroom/db.sh" start "$work/db" > "$work/out" 2> "$work/err" || { cat "$work/out" "$work/err"; exit 1; }

@@ -19,10 +19,27 @@
 #include <string>
 
 #include "platform/control.h"
+#include "sdk/version.h"
 #include "web/server/seat_table.h"
 #include "web/server/web_server.h"
 
 namespace {
+
+const char kHelp[] =
+    "folio-web: the FolioSet browser workstation's server. Each browser session gets a seat: a\n"
+    "workstation folder laid out from --workstation under --seats-dir, a machine name and one\n"
+    "`layouthost serve`.\n"
+    "\n"
+    "  folio-web --workstation DIR --seats-dir DIR [--layouthost PATH] [--plugin PATH] [--bind ADDR]\n"
+    "            [--port N] [--seats N] [--idle SECONDS] [--cert PEM] [--machine-prefix NAME]\n"
+    "            [--clock 'YYYY-MM-DD HH:MM:SS']\n"
+    "  folio-web --help | --version\n"
+    "\n"
+    "It listens on 127.0.0.1 (--bind), port 8080 (--port, 0 for a free one) and prints the address to\n"
+    "open; --seats caps the seats (4), --idle ends an idle seat (1800 s), --cert PEM serves HTTPS.\n"
+    "The layout host and the plug-in are found beside the program or where the packages put them.\n"
+    "The hosts inherit the environment: FOLIO_DRIVES (the shared server drive and output share) and\n"
+    "the ODBC settings of the newsroom database. SIGINT or SIGTERM saves every seat's pages and stops.\n";
 
 int Usage() {
   std::cerr << "usage: folio-web --workstation DIR --seats-dir DIR [--layouthost PATH] [--plugin PATH]\n"
@@ -42,11 +59,15 @@ bool ToInt(const std::string& text, int low, int high, int* out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (folio::AnswerVersionOrHelp(argc, argv, "folio-web", kHelp)) return 0;
   namespace fs = std::filesystem;
   const fs::path here = fs::canonical("/proc/self/exe").parent_path();
   folio::web::SeatConfig seat;
   seat.layouthost = (here / "layouthost").string();
+  // Beside the program in the build tree; installed, in the packages' library folder.
   seat.plugin = (here / "libfolioset.so").string();
+  if (!fs::exists(seat.plugin))
+    seat.plugin = (here / "../lib/folioset/libfolioset.so").lexically_normal().string();
   folio::web::ServerOptions server;
   int cap = 4, idle = 1800;
   for (int i = 1; i < argc; ++i) {

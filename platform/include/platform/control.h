@@ -29,7 +29,11 @@ FOLIO_PLATFORM_API void SetRoot(const std::string& dir);
 FOLIO_PLATFORM_API const std::string& Root();
 // Maps one drive to a Linux folder instead of <root>/x/.
 FOLIO_PLATFORM_API void MapDrive(char letter, const std::string& dir);
-// Reads FOLIO_DRIVES, e.g. "s=/srv/pages,t=/x". Returns false (mapping nothing more) at a malformed entry.
+// Maps the share \\SERVER\SHARE to a Linux folder instead of <root>/unc/server/share/ (names matched
+// ignoring case). False, mapping nothing, for an empty name or one holding a separator, ':', '=' or ','.
+FOLIO_PLATFORM_API bool MapShare(const std::string& server, const std::string& share, const std::string& dir);
+// Reads FOLIO_DRIVES, e.g. "s=/srv/pages,t=/x,//server/folioset=/srv/out" (a share also as
+// \\server\folioset=DIR). Returns false (mapping nothing more) at a malformed entry.
 FOLIO_PLATFORM_API bool MapDrivesFromEnv();
 // Windows path -> Linux path. "\" and "/" both separate; repeated separators collapse; "." and ".."
 // resolve ("..", never above the drive root); trailing dots and blanks of a component are dropped as

@@ -27,11 +27,12 @@ std::string ServerDir() {
       .string();
 }
 
-// Runs the newsroom script on the private server: start [--demo] | stop.
+// Runs the newsroom script on the private server: start [--demo] | stop. The server is private even
+// when the other tests use a shared one (FOLIO_DB_HOST): only a server of its own can be stopped.
 bool Server(const std::string& arguments) {
   const char* script = std::getenv("NEWSROOM_DB_SCRIPT");
   if (script == nullptr) return false;
-  std::string command = std::string(script) + " " + arguments + " >/dev/null 2>&1";
+  std::string command = "FOLIO_DB_HOST= " + std::string(script) + " " + arguments + " >/dev/null 2>&1";
   return std::system(command.c_str()) == 0;
 }
 
