@@ -37,10 +37,13 @@ std::vector<std::string> ReadStories(const std::string& path) {
   return stories;
 }
 
-// Plain line breaking: no hyphenation, no letter spacing (word spaces alone fill a justified line).
+// Plain line breaking: no hyphenation, no glyph scaling or letter spacing (word spaces alone fill a
+// justified line).
 void Plain(text::Story& story) {
-  for (int32_t p = 0; p < story.paragraphCount(); ++p)
-    story.paragraph(p).hyphenation = 0, story.paragraph(p).letterSpaceMax = 0;
+  for (int32_t p = 0; p < story.paragraphCount(); ++p) {
+    text::ParagraphAttrs& a = story.paragraph(p);
+    a.hyphenation = 0, a.letterSpaceMin = a.letterSpaceMax = 0, a.glyphScaleMin = a.glyphScaleMax = 100;
+  }
   story.touch();
 }
 
