@@ -18,11 +18,11 @@ struct BreakItem {
   double stretch = 0;  // glue: how far a word space may widen to its most
   double shrink = 0;   // glue
   // box: how far its glyph scale and letter spacing may widen it (used before word spaces go beyond
-  // their most) and narrow it (used with the word spaces' shrink)
+  // their most); letterShrink below: how far they may narrow it (used with the word spaces' shrink)
   double letterStretch = 0;
-  double letterShrink = 0;
   double penalty = 0;   // penalty: its cost; kForced breaks always
   bool hyphen = false;  // penalty: a break that ends the line with a hyphen (counted in runs of hyphens)
+  double letterShrink = 0;
   static constexpr double kForced = -std::numeric_limits<double>::infinity();
   static constexpr double kNever = std::numeric_limits<double>::infinity();
 };

@@ -210,14 +210,20 @@ TEST(LineBreaking, TotalFitBreaksDifferFromFirstFit) {
   EXPECT_LT(totalFit.lines.back().width, 99);
 }
 
+BreakItem Penalty(double cost, bool hyphen = false) {
+  BreakItem p;
+  p.kind = BreakItem::kPenalty, p.penalty = cost, p.hyphen = hyphen;
+  return p;
+}
+
 // The algorithm alone, on items: filling the first line leaves the next word alone on a line with
 // nothing to stretch; total fit takes a word down and sets two moderately loose lines.
 TEST(LineBreaking, TotalFitOnItems) {
   auto box = [](double w) { return BreakItem{BreakItem::kBox, w}; };
   const BreakItem glue{BreakItem::kGlue, 10, 5, 3};
-  const BreakItem never{BreakItem::kPenalty, 0, 0, 0, BreakItem::kNever};
+  const BreakItem never = Penalty(BreakItem::kNever);
   const BreakItem fill{BreakItem::kGlue, 0, 1e6};
-  const BreakItem forced{BreakItem::kPenalty, 0, 0, 0, BreakItem::kForced};
+  const BreakItem forced = Penalty(BreakItem::kForced);
   //                                   0         1     2         3     4         5     6         7     8
   const std::vector<BreakItem> items = {box(30), glue, box(30), glue,  box(20), glue,
                                         box(60), glue, box(40), never, fill,    forced};
@@ -232,6 +238,30 @@ TEST(LineBreaking, TotalFitOnItems) {
   EXPECT_EQ(ends(best), (std::vector<size_t>{3, 7, 11}));
   EXPECT_NEAR(best[0].ratio, 6, 1e-9);  // 30 points over one space's 5 of stretch
   EXPECT_NEAR(best[1].ratio, 2, 1e-9);
+}
+
+// Before a line may go beyond the limits, every setting within them is tried: here a costly hyphen
+// rather than a first line stretched past its most, which the least demerits alone would take.
+TEST(LineBreaking, WithinTheLimitsBeforeBeyondThem) {
+  auto box = [](double w) { return BreakItem{BreakItem::kBox, w}; };
+  const BreakItem glue{BreakItem::kGlue, 10, 5, 3};
+  const BreakItem costlyHyphen = Penalty(2000, true);
+  const BreakItem never = Penalty(BreakItem::kNever);
+  const BreakItem fill{BreakItem::kGlue, 0, 1e6};
+  const BreakItem forced = Penalty(BreakItem::kForced);
+  //                                   0        1     2        3     4       5             6        7
+  const std::vector<BreakItem> items = {box(40), glue, box(42), glue,  box(3), costlyHyphen,
+                                        box(20), glue, box(10), never, fill,   forced};
+  BreakRules rules;
+  std::vector<LineBreak> within = TotalFit(items, 100, rules);
+  ASSERT_EQ(within.size(), 2u);
+  EXPECT_EQ(within[0].end, 5u);  // "40 42 3-": tight, within the spaces' shrink
+  EXPECT_NEAR(within[0].ratio, -5.0 / 6, 1e-9);
+  rules.tolerance = BreakItem::kNever;  // one pass over every line that is not too wide
+  std::vector<LineBreak> anyLine = TotalFit(items, 100, rules);
+  ASSERT_EQ(anyLine.size(), 2u);
+  EXPECT_EQ(anyLine[0].end, 3u);  // "40 42": 8 points over one space's 5 of stretch
+  EXPECT_NEAR(anyLine[0].ratio, 1.6, 1e-9);
 }
 
 // One setting serves every use: the lines of a long paragraph in a short box, in columns and in the
