@@ -1,13 +1,13 @@
-// Laying out and drawing a broadsheet page (22 x 33 cm) of 40 text boxes, and laying one box out again
-// after an edit.
+// Laying out and drawing a broadsheet page (22 x 33 cm) of 40 text boxes (ragged, and justified), and
+// laying one box out again after an edit.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
 #include <cstdio>
 #include <string>
 
-#include "host/render/render.h"
 #include "host/render/box_layout.h"
+#include "host/render/render.h"
 #include "host/text/tagged_import.h"
 #include "sdk/fixed.h"
 
@@ -17,7 +17,8 @@ namespace {
 constexpr double kCm = 72 / 2.54;
 constexpr int kBoxes = 40;
 
-std::unique_ptr<Document> Broadsheet() {
+// justified: the boxes' paragraphs set justified, as a newspaper's body text is.
+std::unique_ptr<Document> Broadsheet(bool justified = false) {
   auto doc = std::make_unique<Document>(Fixed::fromPoints(22 * kCm), Fixed::fromPoints(33 * kCm), 1);
   std::string story =
       "<B>CITY DESK<B> \x96 The council met on <I>Monday<I> to settle the budget for the coming year, and "
@@ -34,21 +35,26 @@ std::unique_ptr<Document> Broadsheet() {
     std::string text = "<z9>";
     for (int k = 0; k < 4; ++k) text += story;
     text::ImportTaggedText(box.story, doc->styles(), doc->colours(), text);
+    if (justified) {
+      for (int32_t p = 0; p < box.story.paragraphCount(); ++p) box.story.paragraph(p).alignment = 3;
+      box.story.touch();
+    }
   }
   return doc;
 }
 
 void BM_LayOutPage(benchmark::State& state) {
-  auto doc = Broadsheet();
+  auto doc = Broadsheet(state.range(0) != 0);
   HostCaches caches;
   for (auto _ : state) {
     caches.layouts.clear();
-    for (const auto& box : doc->boxes()) benchmark::DoNotOptimize(LayoutOfBox(caches, *doc, *box)->lines.size());
+    for (const auto& box : doc->boxes())
+      benchmark::DoNotOptimize(LayoutOfBox(caches, *doc, *box)->lines.size());
   }
   state.counters["seconds_per_box"] = benchmark::Counter(
       state.iterations() * kBoxes, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_LayOutPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayOutPage)->ArgName("justified")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_LayOutAndRenderPage(benchmark::State& state) {
   auto doc = Broadsheet();

@@ -1,7 +1,8 @@
 // The colour of the set text: word spaces of justified lines and hyphens, on pages (.lyd files, such
 // as the demo's pages) and for stories set in a body column, with plain line breaking (first fit,
 // no hyphenation) and with the text engine's own (hyphenation, total fit for justified text).
-//   typography_bench STORIES.txt PAGE.lyd...   (bench/typography_bench.sh runs it on the demo)
+//   typography_bench [--lines] STORIES.txt PAGE.lyd...   (bench/typography_bench.sh runs it on the demo)
+// --lines also prints every loose line (word spaces over 150 %) of the engine's own setting.
 // STORIES.txt: one paragraph a line, a blank line between stories (bench/demo_stories.py).
 #include <chrono>
 #include <cstdio>
@@ -36,10 +37,13 @@ std::vector<std::string> ReadStories(const std::string& path) {
   return stories;
 }
 
-// Plain line breaking: no hyphenation, no letter spacing (word spaces alone fill a justified line).
+// Plain line breaking: no hyphenation, no glyph scaling or letter spacing (word spaces alone fill a
+// justified line).
 void Plain(text::Story& story) {
-  for (int32_t p = 0; p < story.paragraphCount(); ++p)
-    story.paragraph(p).hyphenation = 0, story.paragraph(p).letterSpaceMax = 0;
+  for (int32_t p = 0; p < story.paragraphCount(); ++p) {
+    text::ParagraphAttrs& a = story.paragraph(p);
+    a.hyphenation = 0, a.letterSpaceMin = a.letterSpaceMax = 0, a.glyphScaleMin = a.glyphScaleMax = 100;
+  }
   story.touch();
 }
 
@@ -47,6 +51,20 @@ struct Result {
   text::SpacingTally tally;
   double ms = 0;
 };
+
+// With --lines: every loose justified line, to see where they come from.
+bool showLoose = false;
+
+void ShowLoose(const std::string& where, const text::Story& story, const text::TextLayout& layout) {
+  if (!showLoose) return;
+  for (const text::LaidLine& line : layout.lines) {
+    if (!line.justified || line.wordSpace <= text::SpacingTally::kLoose) continue;
+    std::string chars = story.chars().substr(line.start, line.end - line.start);
+    for (char& c : chars)
+      if (c == '\r' || c == 0x0B) c = '|';
+    std::printf("  %-24s %4.0f%%  [%s]\n", where.c_str(), line.wordSpace * 100, chars.c_str());
+  }
+}
 
 Result Stories(const std::vector<std::string>& stories, bool plain) {
   Result r;
@@ -62,7 +80,9 @@ Result Stories(const std::vector<std::string>& stories, bool plain) {
     for (int32_t p = 0; p < story.paragraphCount(); ++p)
       story.paragraph(p).alignment = 3, story.paragraph(p).leading = 11;
     if (plain) Plain(story);
-    r.tally.add(text::LayOut(story, box, {}, colours, true));
+    text::TextLayout layout = text::LayOut(story, box, {}, colours, true);
+    ShowLoose("story", story, layout);
+    r.tally.add(layout);
   }
   r.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   return r;
@@ -82,7 +102,9 @@ Result Page(const std::string& path, bool plain) {
   auto start = std::chrono::steady_clock::now();
   for (const auto& box : doc->boxes()) {
     if (box->isGroup || box->record.content != kContentText || box->record.shape == kShapeLine) continue;
-    r.tally.add(*LayoutOfBox(caches, *doc, *box));
+    auto layout = LayoutOfBox(caches, *doc, *box);
+    ShowLoose(path.substr(path.find_last_of('/') + 1), box->story, *layout);
+    r.tally.add(*layout);
   }
   r.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   return r;
@@ -97,12 +119,14 @@ void Row(const std::string& what, const char* mode, const Result& r) {
 
 int main(int argc, char** argv) {
   using namespace folio::host;
+  if (argc > 1 && std::string(argv[1]) == "--lines") showLoose = true, ++argv, --argc;
   if (argc < 2) {
-    std::fprintf(stderr, "usage: typography_bench STORIES.txt [PAGE.lyd...]\n");
+    std::fprintf(stderr, "usage: typography_bench [--lines] STORIES.txt [PAGE.lyd...]\n");
     return 2;
   }
   auto stories = ReadStories(argv[1]);
   for (bool plain : {true, false}) {
+    if (plain && showLoose) continue;
     text::BreakFirstFitOnly(plain);
     const char* mode = plain ? "before" : "after";
     for (int i = 2; i < argc; ++i) {

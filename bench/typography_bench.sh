@@ -2,10 +2,12 @@
 # The typography figures of the demo: word spacing of justified lines and hyphens on the demo's
 # pages 1 and 3 (as the last `bash scripts/demo.sh` saved them) and in the demo newsroom's stories
 # set in a body column, with plain line breaking and with the text engine's own.
-#   bash bench/typography_bench.sh [BUILD_DIR]
+#   bash bench/typography_bench.sh [--lines] [BUILD_DIR]   (--lines: also every loose line and its text)
 . "$(dirname "${BASH_SOURCE[0]}")/../scripts/help.sh" "$@"
 set -euo pipefail
 cd "$(dirname "$0")/.."
+lines=()
+if [ "${1:-}" = --lines ]; then lines=(--lines); shift; fi
 build=${1:-build}
 stories=$(mktemp)
 trap 'rm -f "$stories"' EXIT
@@ -16,4 +18,4 @@ for n in 01 03; do
   page=$(ls "$day"*-CTY-"$n".lyd 2>/dev/null | head -n1 || true)
   if [ -n "$page" ]; then pages+=("$page"); else echo "page $n: none under out/demo (run bash scripts/demo.sh)" >&2; fi
 done
-"$build/typography_bench" "$stories" "${pages[@]}"
+"$build/typography_bench" "${lines[@]}" "$stories" "${pages[@]}"

@@ -242,6 +242,9 @@ json ParagraphToJson(const text::ParagraphAttrs& p) {
   if (p.hyphenateCapitals != d.hyphenateCapitals) j["hyphenateCapitals"] = p.hyphenateCapitals;
   if (p.wordSpaceMin != d.wordSpaceMin) j["wordSpaceMin"] = p.wordSpaceMin;
   if (p.wordSpaceMax != d.wordSpaceMax) j["wordSpaceMax"] = p.wordSpaceMax;
+  if (p.glyphScaleMin != d.glyphScaleMin) j["glyphScaleMin"] = p.glyphScaleMin;
+  if (p.glyphScaleMax != d.glyphScaleMax) j["glyphScaleMax"] = p.glyphScaleMax;
+  if (p.letterSpaceMin != d.letterSpaceMin) j["letterSpaceMin"] = p.letterSpaceMin;
   if (p.letterSpaceMax != d.letterSpaceMax) j["letterSpaceMax"] = p.letterSpaceMax;
   return j;
 }
@@ -263,6 +266,9 @@ text::ParagraphAttrs ParagraphFromJson(const json& j) {
   if (j.contains("hyphenateCapitals")) p.hyphenateCapitals = j.at("hyphenateCapitals").get<bool>();
   if (j.contains("wordSpaceMin")) p.wordSpaceMin = Real(j, "wordSpaceMin", 0, 100);
   if (j.contains("wordSpaceMax")) p.wordSpaceMax = Real(j, "wordSpaceMax", 100, 1000);
+  if (j.contains("glyphScaleMin")) p.glyphScaleMin = Real(j, "glyphScaleMin", 50, 100);
+  if (j.contains("glyphScaleMax")) p.glyphScaleMax = Real(j, "glyphScaleMax", 100, 200);
+  if (j.contains("letterSpaceMin")) p.letterSpaceMin = Real(j, "letterSpaceMin", -50, 0);
   if (j.contains("letterSpaceMax")) p.letterSpaceMax = Real(j, "letterSpaceMax", 0, 50);
   return p;
 }

@@ -41,9 +41,10 @@ struct LaidLine {
   double originX = 0;
   double horizontalScale = 1.0;
   // Typography: a justified line whose word spaces were stretched or shrunk to fill it, their share of
-  // the natural space, and a line that ends with a hyphen.
+  // the natural space, its letter spacing, and a line that ends with a hyphen.
   bool justified = false;
   double wordSpace = 1.0;
+  double letterSpace = 0;  // added between letters, share of the size (negative: tightened)
   bool hyphenated = false;
 };
 

@@ -10,9 +10,10 @@ namespace {
 // A place to break and the item each line after it starts at (glue and penalties after a break are
 // dropped, as at the start of any line).
 struct Sums {
-  std::vector<double> width, stretch, shrink, letters;  // of the boxes and glue before item k
+  // of the boxes and glue before item k
+  std::vector<double> width, stretch, shrink, letters, letterShrink;
   explicit Sums(const std::vector<BreakItem>& items) {
-    width.assign(items.size() + 1, 0), stretch = width, shrink = width, letters = width;
+    width.assign(items.size() + 1, 0), stretch = width, shrink = width, letters = width, letterShrink = width;
     for (size_t k = 0; k < items.size(); ++k) {
       const BreakItem& it = items[k];
       bool glue = it.kind == BreakItem::kGlue;
@@ -20,6 +21,7 @@ struct Sums {
       stretch[k + 1] = stretch[k] + (glue ? it.stretch : 0);
       shrink[k + 1] = shrink[k] + (glue ? it.shrink : 0);
       letters[k + 1] = letters[k] + (it.kind == BreakItem::kBox ? it.letterStretch : 0);
+      letterShrink[k + 1] = letterShrink[k] + (it.kind == BreakItem::kBox ? it.letterShrink : 0);
     }
   }
 };
@@ -35,13 +37,13 @@ bool IsHyphenBreak(const std::vector<BreakItem>& items, size_t k) {
 }
 
 struct LineMeasure {
-  double width = 0, stretch = 0, shrink = 0, letters = 0;
+  double width = 0, stretch = 0, shrink = 0, letters = 0, letterShrink = 0;
 };
 
 // The line [start, k) broken at k.
 LineMeasure Measure(const std::vector<BreakItem>& items, const Sums& s, size_t start, size_t k) {
   LineMeasure m{s.width[k] - s.width[start], s.stretch[k] - s.stretch[start], s.shrink[k] - s.shrink[start],
-                s.letters[k] - s.letters[start]};
+                s.letters[k] - s.letters[start], s.letterShrink[k] - s.letterShrink[start]};
   if (items[k].kind == BreakItem::kPenalty) m.width += items[k].width;
   return m;
 }
@@ -50,12 +52,31 @@ LineMeasure Measure(const std::vector<BreakItem>& items, const Sums& s, size_t s
 // and the word spaces alone go loose, so that a line of few word spaces counts as loose as it looks.
 double Ratio(const LineMeasure& m, double width) {
   if (m.width < width) {
-    double extra = width - m.width, all = m.stretch + m.letters;
+    // A line without word spaces is not justified: its letters are not spaced either.
+    double extra = width - m.width, all = m.stretch > 0 ? m.stretch + m.letters : 0;
     if (extra <= all) return extra / all;
     return m.stretch > 0 ? 1 + (extra - all) / m.stretch : BreakItem::kNever;
   }
-  if (m.width > width) return m.shrink > 0 ? (width - m.width) / m.shrink : -BreakItem::kNever;
+  const double shrink = m.shrink + m.letterShrink;
+  if (m.width > width) return shrink > 0 ? (width - m.width) / shrink : -BreakItem::kNever;
   return 0;
+}
+
+// How far from natural a line looks, for its badness: word spaces are the first to give (up to 1 at
+// their most or least), glyph scale and letter spacing next (up to 2 at theirs), word spaces alone
+// beyond that. A line that needs its letters spaced thus costs more than one of even word spaces.
+double Strain(const LineMeasure& m, double width) {
+  double extra = width - m.width;
+  if (extra >= 0) {
+    if (extra <= m.stretch) return m.stretch > 0 ? extra / m.stretch : extra > 0 ? BreakItem::kNever : 0;
+    extra -= m.stretch;
+    if (extra <= m.letters) return 1 + extra / m.letters;
+    return m.stretch > 0 ? 2 + (extra - m.letters) / m.stretch : BreakItem::kNever;
+  }
+  extra = -extra;
+  if (extra <= m.shrink) return -extra / m.shrink;
+  extra -= m.shrink;
+  return m.letterShrink > 0 ? -1 - extra / m.letterShrink : -BreakItem::kNever;
 }
 
 struct Node {
@@ -78,8 +99,9 @@ std::vector<LineBreak> Unwind(const std::shared_ptr<Node>& last) {
   return out;
 }
 
+// tolerance: the most a line may be stretched (kNever: any line that is not too wide).
 std::vector<LineBreak> TryTotalFit(const std::vector<BreakItem>& items, double width, const BreakRules& rules,
-                                   bool rescue) {
+                                   double tolerance, bool rescue) {
   Sums sums(items);
   auto first = std::make_shared<Node>();
   first->position = static_cast<size_t>(-1);
@@ -97,13 +119,14 @@ std::vector<LineBreak> TryTotalFit(const std::vector<BreakItem>& items, double w
     std::vector<std::shared_ptr<Node>> best;
     std::vector<std::shared_ptr<Node>> kept;
     for (const std::shared_ptr<Node>& a : active) {
-      double r = Ratio(Measure(items, sums, a->start, k), width);
+      const LineMeasure measure = Measure(items, sums, a->start, k);
+      double r = Ratio(measure, width);
       bool drop = r < -1 || forced;
       if (!drop)
         kept.push_back(a);
       else
         lastDropped = a;
-      if (r < -1) continue;
+      if (r < -1 || r > tolerance) continue;
       int run = hyphen ? a->hyphens + 1 : 0;
       double over = 0;  // the last resort takes too many hyphens in a row rather than none
       if (rules.maxHyphensInRow > 0 && run > rules.maxHyphensInRow) {
@@ -112,7 +135,8 @@ std::vector<LineBreak> TryTotalFit(const std::vector<BreakItem>& items, double w
       }
       if (final && a->hyphens > 0 && rules.noHyphenBeforeLastLine && !rescue) continue;
       // Not capped: a line twice as loose as another must cost more even when both are very loose.
-      double badness = std::isinf(r) ? 1e10 : 100 * std::pow(std::fabs(r), 3);
+      const double strain = Strain(measure, width);
+      double badness = std::isinf(strain) ? 1e10 : 100 * std::pow(std::fabs(strain), 3);
       double d = std::pow(rules.linePenalty + badness, 2);
       if (item.kind == BreakItem::kPenalty && !forced)
         d += (item.penalty >= 0 ? 1 : -1) * item.penalty * item.penalty;
@@ -173,8 +197,9 @@ std::vector<LineBreak> TotalFit(const std::vector<BreakItem>& items, double widt
   // Every line that is not overfull is a candidate: only lines too wide drop a start from the active
   // list, so the list holds the breaks within one line's width however loose the lines. The last
   // resort allows more hyphens in a row and lines too wide.
-  std::vector<LineBreak> breaks = TryTotalFit(items, width, rules, false);
-  if (breaks.empty()) breaks = TryTotalFit(items, width, rules, true);
+  std::vector<LineBreak> breaks = TryTotalFit(items, width, rules, rules.tolerance, false);
+  if (breaks.empty()) breaks = TryTotalFit(items, width, rules, BreakItem::kNever, false);
+  if (breaks.empty()) breaks = TryTotalFit(items, width, rules, BreakItem::kNever, true);
   return breaks;
 }
 

@@ -17,9 +17,12 @@ struct BreakItem {
   double width = 0;    // box, glue: natural width; penalty: width added when the line breaks here (a hyphen)
   double stretch = 0;  // glue: how far a word space may widen to its most
   double shrink = 0;   // glue
-  double letterStretch = 0;  // box: how far its letter spacing may widen, used before word spaces go loose
-  double penalty = 0;        // penalty: its cost; kForced breaks always
-  bool hyphen = false;       // penalty: a break that ends the line with a hyphen (counted in runs of hyphens)
+  // box: how far its glyph scale and letter spacing may widen it (used before word spaces go beyond
+  // their most); letterShrink below: how far they may narrow it (used with the word spaces' shrink)
+  double letterStretch = 0;
+  double penalty = 0;   // penalty: its cost; kForced breaks always
+  bool hyphen = false;  // penalty: a break that ends the line with a hyphen (counted in runs of hyphens)
+  double letterShrink = 0;
   static constexpr double kForced = -std::numeric_limits<double>::infinity();
   static constexpr double kNever = std::numeric_limits<double>::infinity();
 };
@@ -33,20 +36,24 @@ struct BreakRules {
   double finalHyphenDemerits = 5000;  // a hyphen that leaves a paragraph's last line a word's tail
   bool noHyphenBeforeLastLine = false;
   double fitnessDemerits = 3000;  // next to each other, a tight line and a loose one
+  // The first pass takes only lines stretched no further than this ratio (word spaces, glyphs and
+  // letters within their limits); only where the paragraph cannot be set so does a second pass let
+  // word spaces widen beyond (the emergency stretch), at a cost that grows with the cube of the strain.
+  double tolerance = 1;
 };
 
 // A line ends at the item `end` (a glue or penalty, or the last item); ratio is how far its glue is
-// stretched (> 0; 1: word spaces at their most and letters spaced to theirs; beyond 1 the word spaces
-// alone widen further, in units of their stretch) or shrunk (< 0).
+// stretched (> 0; 1: word spaces, glyph scale and letter spacing at their most; beyond 1 the word
+// spaces alone widen further, in units of their stretch) or shrunk (< 0; -1: all at their least).
 struct LineBreak {
   size_t end = 0;
   double ratio = 0;
 };
 
-// Breaks for lines of the given width. Total fit finds the least demerits over the paragraph within a
-// tolerance of stretch, and relaxes it when no such breaks exist; the items must end with a forced
-// break. First fit fills each line as far as it goes, a hyphenation point only for the word that does
-// not fit. Both respect rules.maxHyphensInRow. A box wider than the line is set alone on its line.
+// Breaks for lines of the given width. Total fit finds the least demerits over the paragraph within
+// rules.tolerance of stretch, and relaxes it when no such breaks exist; the items must end with a
+// forced break. First fit fills each line as far as it goes, a hyphenation point only for the word
+// that does not fit. Both respect rules.maxHyphensInRow. A box wider than the line is set alone on its line.
 std::vector<LineBreak> TotalFit(const std::vector<BreakItem>& items, double width, const BreakRules& rules);
 std::vector<LineBreak> FirstFit(const std::vector<BreakItem>& items, double width, const BreakRules& rules);
 

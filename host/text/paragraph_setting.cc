@@ -31,6 +31,17 @@ bool IsCapital(unsigned char c) {
          c == 0x8E || c == 0x9F;
 }
 
+// How far a justified line's glyphs may be scaled (share of their width) and its letters spaced
+// (points per letter), wider and narrower.
+struct Flex {
+  double glyphStretch, glyphShrink, letterStretch, letterShrink;
+};
+
+Flex FlexOf(const ParagraphAttrs& p, double size) {
+  return {std::max(0.0, p.glyphScaleMax - 100) / 100, std::clamp(100 - p.glyphScaleMin, 0.0, 50.0) / 100,
+          std::max(0.0, p.letterSpaceMax) / 100 * size, std::max(0.0, -p.letterSpaceMin) / 100 * size};
+}
+
 // Advance of every character of [from, to) set in one unwrapped run, points.
 std::vector<double> Advances(const Story& story, int32_t from, int32_t to, const CharAttrs& base,
                              const Colours& colours) {
@@ -62,8 +73,11 @@ struct Builder {
     BreakItem box;
     box.kind = BreakItem::kBox;
     box.width = At(b) - At(a);
-    if (m.para.alignment == 3)
-      box.letterStretch = (b - a) * m.para.letterSpaceMax / 100.0 * story.attrsAt(a).size;
+    if (m.para.alignment == 3) {
+      const Flex flex = FlexOf(m.para, story.attrsAt(a).size);
+      box.letterStretch = (b - a) * flex.letterStretch + box.width * flex.glyphStretch;
+      box.letterShrink = (b - a) * flex.letterShrink + box.width * flex.glyphShrink;
+    }
     m.items.push_back(box);
     m.spans.push_back({a, b});
   }
@@ -100,18 +114,20 @@ struct Builder {
   std::vector<std::pair<int32_t, double>> WordBreaks(int32_t a, int32_t b) const {
     const std::string& s = story.chars();
     std::vector<std::pair<int32_t, double>> at;
-    bool soft = false;
+    bool chosen = false;
     for (int32_t k = a; k < b; ++k) {
       if (s[k] == kSoftHyphen && k > a && k + 1 < b) {
         at.push_back({k + 1, HyphenWidth(story.attrsAt(k - 1))});
-        soft = true;
+        chosen = true;
       } else if (s[k] == '-' && k > a && k + 1 < b && IsLetter(s[k - 1]) && IsLetter(s[k + 1])) {
         at.push_back({k + 1, 0.0});
+        chosen = true;
       }
     }
-    // A word with soft hyphens breaks only there: the writer has said where.
+    // A word with soft hyphens breaks only there: the writer has said where. A compound ("deep-water")
+    // breaks at its own hyphen, never with a second one inside a part ("deep-wa-").
     const ParagraphAttrs& p = m.para;
-    if (!soft && p.hyphenation > 0) {
+    if (!chosen && p.hyphenation > 0) {
       for (int32_t r = a; r < b;) {
         if (!IsLetter(s[r])) {
           ++r;
@@ -148,6 +164,38 @@ struct Builder {
     Box(start, b);
   }
 };
+
+// How a justified line of `natural` width (Pango units; word spaces spaceWidth of it, gaps places
+// between letters) fills `target`: the word spaces first, within their least and most; then the
+// glyphs scaled, then the letters spaced, each within its limits; what is still missing widens the
+// word spaces further (a loose line), what is still too much tightens the letters further.
+struct Spacing {
+  double glyphScale = 1;            // the line is set at target / glyphScale and drawn scaled by it
+  int spaceAdd = 0, letterAdd = 0;  // Pango units at the scale the line is set in
+};
+
+Spacing Justify(const ParagraphAttrs& p, int natural, int spaceWidth, int gaps, int target, double size) {
+  Spacing out;
+  const Flex flex = FlexOf(p, size);
+  const double spaceRoom = spaceWidth * std::max(0.0, p.wordSpaceMax - 100) / 100;
+  const double spaceLess = spaceWidth * std::clamp(100 - p.wordSpaceMin, 0.0, 100.0) / 100;
+  if (target >= natural) {
+    if (natural + spaceRoom < target && natural + spaceRoom > 0)
+      out.glyphScale = std::min(1 + flex.glyphStretch, target / (natural + spaceRoom));
+    const int extra = static_cast<int>(std::lround(target / out.glyphScale)) - natural;
+    out.spaceAdd = std::min(extra, static_cast<int>(spaceRoom));
+    out.letterAdd = std::min(extra - out.spaceAdd, ToPango(gaps * flex.letterStretch));
+    out.spaceAdd = extra - out.letterAdd;
+  } else {
+    if (natural - spaceLess > target && natural - spaceLess > 0)
+      out.glyphScale = std::max(1 - flex.glyphShrink, target / (natural - spaceLess));
+    const int extra = static_cast<int>(std::lround(target / out.glyphScale)) - natural;  // < 0
+    out.spaceAdd = std::max(extra, -static_cast<int>(spaceLess));
+    out.letterAdd = gaps > 0 ? extra - out.spaceAdd : 0;
+    out.spaceAdd = extra - out.letterAdd;
+  }
+  return out;
+}
 
 }  // namespace
 
@@ -315,18 +363,8 @@ const SetLine& SetLines::line(size_t i, const Story& story, const Colours& colou
   }
   const bool lastLine = brk.kind == BreakItem::kPenalty && brk.penalty == BreakItem::kForced;
   if (m.para.alignment == 3 && !lastLine && spaces > 0 && spaceWidth > 0) {
-    // Word spaces up to their most, then a little letter spacing, then the word spaces again.
-    const int target = ToPango(width_);
-    const int extra = target - natural;
-    const int spaceRoom = static_cast<int>(spaceWidth * std::max(0.0, m.para.wordSpaceMax - 100) / 100);
-    const int letterRoom = ToPango(gaps * m.para.letterSpaceMax / 100.0 * base.size);
-    int spaceAdd = extra, letterAdd = 0;
-    if (extra > spaceRoom) {
-      letterAdd = std::min(extra - spaceRoom, letterRoom);
-      spaceAdd = extra - letterAdd;
-    }
-    if (gaps == 0) spaceAdd = extra, letterAdd = 0;
-    const int spaceAdded = spaceAdd;
+    const Spacing spacing = Justify(m.para, natural, spaceWidth, gaps, ToPango(width_), base.size);
+    int spaceAdd = spacing.spaceAdd, letterAdd = spacing.letterAdd;
     int spacesLeft = spaces, gapsLeft = gaps;
     for (Cluster& c : clusters) {
       int add = 0;
@@ -337,7 +375,9 @@ const SetLine& SetLines::line(size_t i, const Story& story, const Colours& colou
       c.glyphs->glyphs[c.lastGlyph].geometry.width += add;
     }
     line->justified = true;
-    line->wordSpace = static_cast<double>(spaceWidth + spaceAdded) / spaceWidth;
+    line->glyphScale = spacing.glyphScale;
+    line->wordSpace = spacing.glyphScale * (spaceWidth + spacing.spaceAdd) / spaceWidth;
+    if (gaps > 0) line->letterSpace = spacing.glyphScale * FromPango(spacing.letterAdd) / gaps / base.size;
   }
   PangoRectangle ink{}, logical{};
   if (pl) pango_layout_line_get_extents(pl, &ink, &logical);

@@ -53,6 +53,10 @@ struct SetLine {
   bool justified = false;                      // its word spaces were stretched or shrunk to fill the slot
   bool hyphenated = false;                     // it ends with a hyphen (added at a break, or a hard one)
   double wordSpace = 1;                        // its word spaces as a share of their natural width
+  double letterSpace = 0;                      // added between its letters, share of the size
+  // A justified line's glyphs drawn scaled horizontally by this: the layout holds the line at
+  // width / glyphScale (its width, offset and originX are in the layout's units).
+  double glyphScale = 1;
 };
 
 // The lines of a measured paragraph from character `from` (a line's start) on at `width` points.

@@ -16,6 +16,7 @@ void SpacingTally::add(const TextLayout& layout) {
       widest = std::max(widest, line.wordSpace);
       loose += line.wordSpace > kLoose;
       veryLoose += line.wordSpace > kVeryLoose;
+      letterSpaced += std::fabs(line.letterSpace) > 0.001;
     }
     run = line.hyphenated ? run + 1 : 0;
     hyphenated += line.hyphenated;
@@ -26,7 +27,7 @@ void SpacingTally::add(const TextLayout& layout) {
 void SpacingTally::add(const SpacingTally& o) {
   lines += o.lines, justified += o.justified, spaceSum += o.spaceSum;
   widest = std::max(widest, o.widest);
-  loose += o.loose, veryLoose += o.veryLoose, hyphenated += o.hyphenated;
+  loose += o.loose, veryLoose += o.veryLoose, letterSpaced += o.letterSpaced, hyphenated += o.hyphenated;
   longestRun = std::max(longestRun, o.longestRun);
 }
 
@@ -35,9 +36,10 @@ std::string SpacingTally::describe() const {
   char text[256];
   std::snprintf(text, sizeof text,
                 "lines %d justified %d space %.0f%% widest %.0f%% loose %d (%.1f%%) very-loose %d (%.1f%%) "
-                "hyphenated %d run %d",
+                "letter-spaced %d (%.1f%%) hyphenated %d run %d",
                 lines, justified, std::round(meanSpace() * 100), std::round(widest * 100), loose,
-                share(loose), veryLoose, share(veryLoose), hyphenated, longestRun);
+                share(loose), veryLoose, share(veryLoose), letterSpaced, share(letterSpaced), hyphenated,
+                longestRun);
   return text;
 }
 

@@ -17,13 +17,15 @@ struct SpacingTally {
   double spaceSum = 0;  // of justified lines' word space shares
   double widest = 0;    // the widest word space share of a justified line
   int loose = 0, veryLoose = 0;
+  int letterSpaced = 0;  // justified lines whose letters were spaced or tightened
   int hyphenated = 0;
   int longestRun = 0;  // most lines in a row ending with a hyphen
 
   void add(const TextLayout& layout);  // the lines of one box, in reading order
   void add(const SpacingTally& other);
   double meanSpace() const { return justified ? spaceSum / justified : 1.0; }
-  // "lines 40 justified 35 space 104% widest 131% loose 0 (0.0%) very-loose 0 (0.0%) hyphenated 6 run 2"
+  // "lines 40 justified 35 space 104% widest 131% loose 0 (0.0%) very-loose 0 (0.0%) letter-spaced 3
+  // (8.6%) hyphenated 6 run 2"
   std::string describe() const;
 };
 

@@ -39,17 +39,23 @@ struct ParagraphAttrs {
   // last (a caption's last line is not a word's tail).
   int32_t hyphenation = 1;
   std::string language;         // of the hyphenation dictionary ("en-US", "en-GB"); US English when empty
-  int32_t hyphenMinWord = 6;    // letters of the shortest word hyphenated
+  // The house's settings for narrow news columns.
+  int32_t hyphenMinWord = 5;    // letters of the shortest word hyphenated
   int32_t hyphenMinBefore = 2;  // fewest letters before a break
-  int32_t hyphenMinAfter = 3;   // fewest letters after it
+  int32_t hyphenMinAfter = 2;   // fewest letters after it
   int32_t hyphensInRow = 2;     // most lines in a row that end with a hyphen; 0: no limit
   bool hyphenateCapitals = false;  // words with a capital first letter are left whole unless this is set
-  // Word spaces of justified lines, percent of the natural space: the least and the most the line
-  // breaking aims for; beyond the most, letters are spaced up to letterSpaceMax (percent of the size)
-  // before the word spaces go further.
+  // Justified lines: word spaces, percent of the natural space, between the least and the most the
+  // line breaking aims for. Where they alone cannot fill (or tighten) a line, its glyphs are scaled
+  // horizontally within glyphScaleMin..glyphScaleMax (percent), then its letters spaced within
+  // letterSpaceMin..letterSpaceMax (percent of the size, negative tightens); only then do the word
+  // spaces go beyond their most.
   double wordSpaceMin = 80.0;
   double wordSpaceMax = 133.0;
-  double letterSpaceMax = 5.0;
+  double glyphScaleMin = 97.0;
+  double glyphScaleMax = 103.0;
+  double letterSpaceMin = -3.0;
+  double letterSpaceMax = 6.0;
   bool operator==(const ParagraphAttrs&) const = default;
 };
 

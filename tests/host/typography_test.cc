@@ -4,6 +4,7 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <cctype>
 
 #include "host/render/box_layout.h"
 #include "host/render/render.h"
@@ -53,6 +54,45 @@ std::string LineText(const Story& story, const LaidLine& line) {
   return story.chars().substr(line.start, line.end - line.start);
 }
 
+// A page drawn at 4 pixels a point, to look at its ink.
+class DrawnPage {
+ public:
+  static constexpr double kScale = 4;
+  DrawnPage(const Document& doc, HostCaches& caches) {
+    surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32,
+                                          static_cast<int>(Fixed::toPoints(doc.pageWidth()) * kScale),
+                                          static_cast<int>(Fixed::toPoints(doc.pageHeight()) * kScale));
+    cairo_t* cr = cairo_create(surface_);
+    cairo_scale(cr, kScale, kScale);
+    render::DrawPage(cr, doc, 1, caches);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface_);
+  }
+  ~DrawnPage() { cairo_surface_destroy(surface_); }
+  bool Dark(int x, int y) const {
+    const unsigned char* p =
+        cairo_image_surface_get_data(surface_) + y * cairo_image_surface_get_stride(surface_) + x * 4;
+    return p[3] > 128 && p[0] < 100 && p[1] < 100 && p[2] < 100;
+  }
+  // Dark pixels in a rectangle of points.
+  int Inked(double x0, double x1, double y0, double y1) const {
+    int dark = 0;
+    for (int y = static_cast<int>(y0 * kScale); y < y1 * kScale; ++y)
+      for (int x = static_cast<int>(x0 * kScale); x < x1 * kScale; ++x) dark += Dark(x, y);
+    return dark;
+  }
+  // The rightmost ink between x0 and x1 in the band [y0, y1), points; x0 when there is none.
+  double RightmostInk(double x0, double x1, double y0, double y1) const {
+    for (int x = static_cast<int>(x1 * kScale); x >= x0 * kScale; --x)
+      for (int y = static_cast<int>(y0 * kScale); y < y1 * kScale; ++y)
+        if (Dark(x, y)) return (x + 1) / kScale;
+    return x0;
+  }
+
+ private:
+  cairo_surface_t* surface_;
+};
+
 int LongestHyphenRun(const TextLayout& layout) {
   SpacingTally tally;
   tally.add(layout);
@@ -65,10 +105,9 @@ TEST(Hyphenation, DictionaryPointsDependOnTheLanguage) {
     const char* language;
     std::vector<int> points;
   } cases[] = {
-      {"knowledge", "en-US", {5}},        {"knowledge", "en-GB", {4}},
-      {"progress", "en-US", {}},          {"progress", "en_GB", {3}},
-      {"hyphenation", "", {2, 6}},        {"hyphenation", "en-gb", {2, 6, 7}},
-      {"Hyphenation", "en-US", {2, 6}},   {"hyphenation", "xx-YY", {2, 6}},  // no such dictionary: English
+      {"knowledge", "en-US", {5}},      {"knowledge", "en-GB", {4}},      {"progress", "en-US", {}},
+      {"progress", "en_GB", {3}},       {"hyphenation", "", {2, 6}},      {"hyphenation", "en-gb", {2, 6, 7}},
+      {"Hyphenation", "en-US", {2, 6}}, {"hyphenation", "xx-YY", {2, 6}},  // no such dictionary: English
   };
   for (const auto& c : cases)
     EXPECT_EQ(HyphenPoints(c.word, c.language, 2, 3), c.points) << c.word << " " << c.language;
@@ -91,7 +130,8 @@ TEST(Hyphenation, ParagraphRulesHold) {
     SCOPED_TRACE(alignment == 0 ? "ragged" : "justified");
     Story free = Body(longWords, alignment);
     free.paragraph(0).hyphensInRow = 0;
-    ASSERT_GE(LongestHyphenRun(LayOut(free, Column(60), {}, colours)), 3) << "the fixture must need the limit";
+    ASSERT_GE(LongestHyphenRun(LayOut(free, Column(60), {}, colours)), 3)
+        << "the fixture must need the limit";
     for (int limit : {1, 2}) {
       Story story = Body(longWords, alignment);
       story.paragraph(0).hyphensInRow = limit;
@@ -127,7 +167,9 @@ TEST(Hyphenation, SoftAndHardHyphens) {
     std::string firstLine;  // as the story holds it
     std::string shown;      // the first line's drawn text
   } cases[] = {
-      {"the water\xAD" "front developments", "the water\xAD", "the water-"},
+      {"the water\xAD"
+       "front developments",
+       "the water\xAD", "the water-"},
       {"the deep-water developments", "the deep-", "the deep-"},
   };
   for (const auto& c : cases) {
@@ -161,9 +203,17 @@ TEST(LineBreaking, TotalFitBreaksDifferFromFirstFit) {
   EXPECT_LT(after.loose, before.loose);
   // Justified lines fill the column exactly; the last line is set flush left at its own width.
   for (size_t i = 0; i + 1 < totalFit.lines.size(); ++i)
-    if (totalFit.lines[i].justified) EXPECT_NEAR(totalFit.lines[i].width, 99, 0.05) << i;
+    if (totalFit.lines[i].justified) {
+      EXPECT_NEAR(totalFit.lines[i].width, 99, 0.05) << i;
+    }
   EXPECT_FALSE(totalFit.lines.back().justified);
   EXPECT_LT(totalFit.lines.back().width, 99);
+}
+
+BreakItem Penalty(double cost, bool hyphen = false) {
+  BreakItem p;
+  p.kind = BreakItem::kPenalty, p.penalty = cost, p.hyphen = hyphen;
+  return p;
 }
 
 // The algorithm alone, on items: filling the first line leaves the next word alone on a line with
@@ -171,12 +221,12 @@ TEST(LineBreaking, TotalFitBreaksDifferFromFirstFit) {
 TEST(LineBreaking, TotalFitOnItems) {
   auto box = [](double w) { return BreakItem{BreakItem::kBox, w}; };
   const BreakItem glue{BreakItem::kGlue, 10, 5, 3};
-  const BreakItem never{BreakItem::kPenalty, 0, 0, 0, BreakItem::kNever};
+  const BreakItem never = Penalty(BreakItem::kNever);
   const BreakItem fill{BreakItem::kGlue, 0, 1e6};
-  const BreakItem forced{BreakItem::kPenalty, 0, 0, 0, BreakItem::kForced};
+  const BreakItem forced = Penalty(BreakItem::kForced);
   //                                   0         1     2         3     4         5     6         7     8
-  const std::vector<BreakItem> items = {box(30), glue, box(30), glue, box(20), glue, box(60), glue, box(40),
-                                        never,   fill, forced};
+  const std::vector<BreakItem> items = {box(30), glue, box(30), glue,  box(20), glue,
+                                        box(60), glue, box(40), never, fill,    forced};
   BreakRules rules;
   auto ends = [](const std::vector<LineBreak>& breaks) {
     std::vector<size_t> out;
@@ -188,6 +238,30 @@ TEST(LineBreaking, TotalFitOnItems) {
   EXPECT_EQ(ends(best), (std::vector<size_t>{3, 7, 11}));
   EXPECT_NEAR(best[0].ratio, 6, 1e-9);  // 30 points over one space's 5 of stretch
   EXPECT_NEAR(best[1].ratio, 2, 1e-9);
+}
+
+// Before a line may go beyond the limits, every setting within them is tried: here a costly hyphen
+// rather than a first line stretched past its most, which the least demerits alone would take.
+TEST(LineBreaking, WithinTheLimitsBeforeBeyondThem) {
+  auto box = [](double w) { return BreakItem{BreakItem::kBox, w}; };
+  const BreakItem glue{BreakItem::kGlue, 10, 5, 3};
+  const BreakItem costlyHyphen = Penalty(2000, true);
+  const BreakItem never = Penalty(BreakItem::kNever);
+  const BreakItem fill{BreakItem::kGlue, 0, 1e6};
+  const BreakItem forced = Penalty(BreakItem::kForced);
+  //                                   0        1     2        3     4       5             6        7
+  const std::vector<BreakItem> items = {box(40), glue, box(42), glue,  box(3), costlyHyphen,
+                                        box(20), glue, box(10), never, fill,   forced};
+  BreakRules rules;
+  std::vector<LineBreak> within = TotalFit(items, 100, rules);
+  ASSERT_EQ(within.size(), 2u);
+  EXPECT_EQ(within[0].end, 5u);  // "40 42 3-": tight, within the spaces' shrink
+  EXPECT_NEAR(within[0].ratio, -5.0 / 6, 1e-9);
+  rules.tolerance = BreakItem::kNever;  // one pass over every line that is not too wide
+  std::vector<LineBreak> anyLine = TotalFit(items, 100, rules);
+  ASSERT_EQ(anyLine.size(), 2u);
+  EXPECT_EQ(anyLine[0].end, 3u);  // "40 42": 8 points over one space's 5 of stretch
+  EXPECT_NEAR(anyLine[0].ratio, 1.6, 1e-9);
 }
 
 // One setting serves every use: the lines of a long paragraph in a short box, in columns and in the
@@ -254,30 +328,100 @@ TEST(Hyphenation, ExportShowsTheHyphenAtABreak) {
   auto hyphenated = std::find_if(layout->lines.begin(), layout->lines.end(),
                                  [](const LaidLine& l) { return l.hyphenated; });
   ASSERT_NE(hyphenated, layout->lines.end());
-  const double scale = 4;
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 200 * scale, 200 * scale);
-  cairo_t* cr = cairo_create(surface);
-  cairo_scale(cr, scale, scale);
-  render::DrawPage(cr, doc, 1, caches);
-  cairo_destroy(cr);
-  cairo_surface_flush(surface);
-  auto inked = [&](double x0, double x1, double y0, double y1) {
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    int stride = cairo_image_surface_get_stride(surface);
-    int dark = 0;
-    for (int y = static_cast<int>(y0 * scale); y < y1 * scale; ++y)
-      for (int x = static_cast<int>(x0 * scale); x < x1 * scale; ++x) {
-        const unsigned char* p = data + y * stride + x * 4;
-        dark += p[3] > 128 && p[0] < 100 && p[1] < 100 && p[2] < 100;
-      }
-    return dark;
-  };
+  DrawnPage drawn(doc, caches);
   const double hyphen = HyphenWidth(box.story.attrsAt(0));
   const double right = hyphenated->x + hyphenated->width, base = hyphenated->baseline;
   // A hyphen stands between the baseline and the x-height; nothing of it at the baseline itself.
-  EXPECT_GT(inked(right - hyphen, right, base - 4, base - 2), 0);
-  EXPECT_EQ(inked(right - hyphen * 0.8, right, base - 1, base + 1), 0);
-  cairo_surface_destroy(surface);
+  EXPECT_GT(drawn.Inked(right - hyphen, right, base - 4, base - 2), 0);
+  EXPECT_EQ(drawn.Inked(right - hyphen * 0.8, right, base - 1, base + 1), 0);
+}
+
+// The settings this house had before it set narrow columns: no glyph scaling, letters spaced up to 5 %
+// and never tightened, words of 6 letters and more hyphenated, 3 letters after a break.
+void FormerSettings(Story& story) {
+  for (int32_t p = 0; p < story.paragraphCount(); ++p) {
+    ParagraphAttrs& a = story.paragraph(p);
+    a.glyphScaleMin = a.glyphScaleMax = 100, a.letterSpaceMin = 0, a.letterSpaceMax = 5;
+    a.hyphenMinWord = 6, a.hyphenMinAfter = 3;
+  }
+  story.touch();
+}
+
+// In a 22-character news column, lines that word spaces alone left loose (a capitalised name or a
+// number next in line) are set within the limits with glyph scaling, letter spacing that also
+// tightens and hyphenation for narrow measure; hyphens stay at most 2 in a row.
+TEST(LineBreaking, NarrowColumnsAreSetWithoutLooseLines) {
+  Colours colours;
+  const std::string texts[] = {
+      kHarbour,
+      "The night ferry to the islands returns on Monday, ending a winter in which the last boat left the "
+      "city at half past six and island workers on late shifts slept on friends' sofas or paid for rooms in "
+      "town. The ferry company will run two late sailings, at 22:15 and 23:40, on weekdays and Saturdays.",
+  };
+  for (const std::string& text : texts) {
+    Story former = Body(text);
+    FormerSettings(former);
+    SpacingTally before, after;
+    before.add(LayOut(former, Column(99), {}, colours));
+    ASSERT_GT(before.loose, 0) << "the fixture must have loose lines: " << text;
+    after.add(LayOut(Body(text), Column(99), {}, colours));
+    EXPECT_EQ(after.loose, 0) << text;
+    EXPECT_LE(after.widest, SpacingTally::kLoose) << text;
+    EXPECT_LE(after.longestRun, 2) << text;
+  }
+}
+
+// A justified line gives first with its word spaces (80 to 133 %), then with its glyphs' scale (97 to
+// 103 %), then with its letter spacing (-3 to +6 % of the size); each within its limits; and the page
+// draws the scaled glyphs, so that the line's ink reaches the column's edge.
+TEST(LineBreaking, GlyphScaleAndLetterSpacingWithinLimitsAndDrawn) {
+  Document doc(Fixed::fromPoints(400), Fixed::fromPoints(700), 1);
+  FolioBoxRecord r = Column(99, 690);
+  r.left = Fixed::fromPoints(10), r.right = Fixed::fromPoints(109), r.top = Fixed::fromPoints(10);
+  Box& box = doc.addBox(r);
+  std::string text;
+  for (int i = 0; i < 3; ++i) text += std::string(kHarbour) + "\r";
+  box.story = Body(text);
+  HostCaches caches;
+  auto layout = LayoutOfBox(caches, doc, box);
+  const double eps = 1e-3;
+  const LaidLine* widened = nullptr;
+  const LaidLine* narrowed = nullptr;
+  for (const LaidLine& line : layout->lines) {
+    if (!line.justified) continue;
+    SCOPED_TRACE(LineText(box.story, line));
+    const double g = line.horizontalScale, spaces = line.wordSpace / g;
+    EXPECT_GE(g, 0.97 - eps);
+    EXPECT_LE(g, 1.03 + eps);
+    if (g > 1 + eps) {
+      EXPECT_NEAR(spaces, 1.33, 0.01) << "word spaces at their most before the glyphs widen";
+    }
+    if (g < 1 - eps) {
+      EXPECT_NEAR(spaces, 0.80, 0.01) << "word spaces at their least before the glyphs narrow";
+    }
+    if (line.letterSpace > eps) {
+      EXPECT_NEAR(g, 1.03, eps) << "glyphs at their widest before letters are spaced";
+    }
+    if (line.letterSpace < -eps) {
+      EXPECT_NEAR(g, 0.97, eps) << "glyphs at their narrowest before letters tighten";
+    }
+    EXPECT_LE(line.letterSpace, 0.06 + eps);
+    EXPECT_GE(line.letterSpace, -0.03 - eps);
+    const char last = box.story.chars()[line.end - 1] == ' ' ? box.story.chars()[line.end - 2]
+                                                             : box.story.chars()[line.end - 1];
+    const bool letterLast = std::isalpha(static_cast<unsigned char>(last)) || line.hyphenated;
+    if (letterLast && g > 1.02 && (!widened || g > widened->horizontalScale)) widened = &line;
+    if (letterLast && g < 0.98 && (!narrowed || g < narrowed->horizontalScale)) narrowed = &line;
+  }
+  ASSERT_NE(widened, nullptr) << "the fixture must widen a line's glyphs";
+  ASSERT_NE(narrowed, nullptr) << "the fixture must narrow a line's glyphs";
+  DrawnPage drawn(doc, caches);
+  for (const LaidLine* line : {widened, narrowed}) {
+    SCOPED_TRACE(LineText(box.story, *line));
+    EXPECT_NEAR(line->x + line->width, 109, 0.05);
+    // Drawn at its natural width the ink would stop (or run on) about 3 points from the edge.
+    EXPECT_NEAR(drawn.RightmostInk(100, 115, line->baseline - 5, line->baseline), 109, 0.8);
+  }
 }
 
 }  // namespace
