@@ -5,6 +5,7 @@
 #   db.sh env   DIR
 #   db.sh newdb DIR NAME [--demo] [--clock 'YYYY-MM-DD HH:MM:SS']
 #   db.sh stop  DIR
+#   db.sh cluster start DIR N | env DIR | newdb DIR NAME | pid DIR I | stop DIR   (cluster.sh)
 #
 # The server keeps everything under DIR: data/, my.cnf, mysqld.sock,
 # mysqld.pid, mysqld.err, and the ODBC files odbc.ini / odbcinst.ini that
@@ -24,7 +25,7 @@ START_TIMEOUT=${NEWSROOM_DB_START_TIMEOUT:-60}
 die() { echo "db.sh: $*" >&2; exit 1; }
 
 usage() {
-  sed -n '4,7p' "${BASH_SOURCE[0]}" | sed 's/^# *//' >&2
+  sed -n '4,8p' "${BASH_SOURCE[0]}" | sed 's/^# *//' >&2
   exit 2
 }
 
@@ -334,8 +335,12 @@ cmd_stop() {
   echo "newsroom database in $DIR stopped"
 }
 
+# Sourced (by cluster.sh): the helpers only.
+[[ "${BASH_SOURCE[0]}" == "$0" ]] || return 0
+
 case "${1:-}" in
   start) shift; cmd_start "$@" ;;
+  cluster) shift; exec bash "$HERE/cluster.sh" "$@" ;;
   newdb) shift; cmd_newdb "$@" ;;
   env)   shift; cmd_env "$@" ;;
   stop)  shift; cmd_stop "$@" ;;
