@@ -94,6 +94,8 @@ innodb_log_file_size=${FOLIO_DB_LOG_FILE:-16M}
 max_connections=200
 # Replication: row events, interleaved auto-increment locks, InnoDB only, a key on every table.
 binlog_format=ROW
+# As on the single server (which keeps no binary log), the application user may make triggers.
+log_bin_trust_function_creators=1
 default_storage_engine=InnoDB
 innodb_autoinc_lock_mode=2
 wsrep_on=ON
