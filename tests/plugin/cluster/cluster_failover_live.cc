@@ -85,10 +85,11 @@ TEST_F(ClusterFailoverTest, ANodeKilledMidSessionLosesNothingAndTheNextCommandGo
 
   // Both stories flown on page 1, the page given back after its copy reached the server.
   for (int k = 1; k <= 2; ++k) {
-    EXPECT_EQ(Value("select group_concat(concat(pageno,flow) order by pageno) from storypageassignmentdetails "
-                    "where storycode='" +
-                    RaceCode(k) + "'"),
-              "1Y,2N")
+    EXPECT_EQ(
+        Value("select group_concat(concat(pageno,flow) order by pageno) from storypageassignmentdetails "
+              "where storycode='" +
+              RaceCode(k) + "'"),
+        "1Y,2N")
         << RaceCode(k);
   }
   EXPECT_EQ(Value(kHolder), "/");

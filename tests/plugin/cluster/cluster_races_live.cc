@@ -99,8 +99,9 @@ class ClusterRacesTest : public LiveSessionFixture {
   // Workstation w (0 or 1) on node w + 1, running the DISABLED_ test `name`.
   void Start(Workstations* stations, const std::string& name) {
     for (int w = 0; w < 2; ++w)
-      stations->pids.push_back(StartWorkstation("ClusterRacesTest.DISABLED_" + name,
-                                                {{"FOLIO_RACE_DIR", signals_}, {"FOLIO_RACE_ROLE", std::to_string(w)}}));
+      stations->pids.push_back(
+          StartWorkstation("ClusterRacesTest.DISABLED_" + name,
+                           {{"FOLIO_RACE_DIR", signals_}, {"FOLIO_RACE_ROLE", std::to_string(w)}}));
   }
   void Sql(const std::string& text) {
     ASSERT_EQ(db::RunChange(db::MainConnection(), "T1", text, false), db::ChangeResult::kDone) << text;
@@ -132,10 +133,12 @@ class ClusterRacesTest : public LiveSessionFixture {
   void AwaitAtOnce(const std::string& name) {
     const std::filesystem::path file = std::filesystem::path(signals_) / name;
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!std::filesystem::exists(file) && std::chrono::steady_clock::now() < end) std::this_thread::yield();
+    while (!std::filesystem::exists(file) && std::chrono::steady_clock::now() < end)
+      std::this_thread::yield();
   }
   void Write(const std::string& name, const std::string& text) {
-    std::ofstream(std::filesystem::path(signals_) / (name + "-" + std::to_string(role_)), std::ios::app) << text;
+    std::ofstream(std::filesystem::path(signals_) / (name + "-" + std::to_string(role_)), std::ios::app)
+        << text;
   }
   std::string Messages(size_t from) const {
     std::string told;
@@ -163,7 +166,8 @@ TEST_F(ClusterRacesTest, BothTakingOnePageAtOnceLeaveOneHolder) {
     }
     Signal(signals_, "go-" + std::to_string(round));
     const std::string done = "done-" + std::to_string(round);
-    ASSERT_TRUE(AwaitSignal(signals_, done + "-0") && AwaitSignal(signals_, done + "-1")) << "round " << round;
+    ASSERT_TRUE(AwaitSignal(signals_, done + "-0") && AwaitSignal(signals_, done + "-1"))
+        << "round " << round;
   }
   stations.AwaitAll();
   const std::string results[2] = {ReadFile(signals_ + "/results-0"), ReadFile(signals_ + "/results-1")};
@@ -273,13 +277,15 @@ TEST_F(ClusterRacesTest, BothQueueingAtOnceGetNumbersOfTheirOwn) {
   stations.AwaitAll();
   std::set<int> numbers;
   std::string sno;
-  db::ForEachRow(db::MainConnection(), "T1", "select sno from cfoautosent where sno>" + std::to_string(before),
-                 {{&sno, 21}}, [&] { numbers.insert(std::atoi(sno.c_str())); });
+  db::ForEachRow(db::MainConnection(), "T1",
+                 "select sno from cfoautosent where sno>" + std::to_string(before), {{&sno, 21}},
+                 [&] { numbers.insert(std::atoi(sno.c_str())); });
   ASSERT_EQ(numbers.size(), static_cast<size_t>(2 * kTransfers));
   EXPECT_EQ(*numbers.begin(), before + 1);
   EXPECT_EQ(*numbers.rbegin(), before + 2 * kTransfers);
-  EXPECT_EQ(Value("select count(*) from cfoautosent where sno>" + std::to_string(before) + " and empcode='E001'"),
-            std::to_string(2 * kTransfers));
+  EXPECT_EQ(
+      Value("select count(*) from cfoautosent where sno>" + std::to_string(before) + " and empcode='E001'"),
+      std::to_string(2 * kTransfers));
   for (int w = 0; w < 2; ++w) {
     const std::string told = ReadFile(signals_ + "/messages-" + std::to_string(w));
     EXPECT_EQ(told, "") << told;

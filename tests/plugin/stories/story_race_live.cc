@@ -85,7 +85,8 @@ TEST_F(StoryRaceTest, TwoWorkstationsFlowingOneStoryAtOnceFlowItOnce) {
   }
   Signal(signals, "go");
   for (int k = 1; k <= kRaces; ++k) {
-    ASSERT_TRUE(AwaitWaiting(db::MainConnection(), RaceCode(k), 2)) << "both workstations waiting on " << RaceCode(k);
+    ASSERT_TRUE(AwaitWaiting(db::MainConnection(), RaceCode(k), 2))
+        << "both workstations waiting on " << RaceCode(k);
     held[static_cast<size_t>(k - 1)]->Release();
   }
   ASSERT_EQ(stations.Await(0), 0);
