@@ -9,7 +9,7 @@
 #   cluster.sh pid   DIR I
 #   cluster.sh stop  DIR
 #
-# The first node starts the cluster and gets the schema (once); the others join it and receive
+# One node starts the cluster and gets the schema (once); the others join it and receive
 # everything from it. FOLIO_CLUSTER_HOST (default 127.0.0.1) is the address the nodes and the proxy
 # listen on; FOLIO_CLUSTER_PORT is the first of the ports (each node takes four in a row: client,
 # replication, incremental transfer, snapshot transfer; the proxy the one after the last node's);
@@ -126,7 +126,29 @@ default-character-set=latin1
 CNF
 }
 
-# Starts node i; the first node of a cluster that is not running starts it anew.
+# The node whose data are the newest (the highest committed position a node recorded when it
+# stopped); the first node when none recorded one (a fresh cluster, or all of them killed).
+most_advanced_node() {
+  local k seqno best=1 bestSeqno=-1
+  for k in $(seq 1 "$NODES"); do
+    seqno=$(sed -n 's/^seqno: *//p' "$(node_dir "$k")/data/grastate.dat" 2>/dev/null || true)
+    [[ "$seqno" =~ ^[0-9]+$ ]] || continue
+    if [ "$seqno" -gt "$bestSeqno" ]; then best=$k; bestSeqno=$seqno; fi
+  done
+  echo "$best"
+}
+
+# A node that is running (for the administrator's statements), or nothing.
+running_node() {
+  local k
+  for k in $(seq 1 "$NODES"); do
+    paths "$(node_dir "$k")"
+    if alive; then echo "$k"; return 0; fi
+  done
+  return 1
+}
+
+# Starts node i; with bootstrap=1 it starts the cluster anew.
 start_node() {
   local i=$1 bootstrap=$2
   paths "$(node_dir "$i")"
@@ -136,7 +158,7 @@ start_node() {
   local extra=(--wsrep-on=ON)
   if [ "$bootstrap" = 1 ]; then
     [ -d "$DATADIR/mysql" ] || init_datadir
-    # The first node was stopped last (or is the only one left): its data are the newest.
+    # Chosen as the node with the newest data (most_advanced_node).
     [ -f "$DATADIR/grastate.dat" ] && sed -i 's/^safe_to_bootstrap: 0/safe_to_bootstrap: 1/' "$DATADIR/grastate.dat"
     extra+=(--wsrep-new-cluster)
   else
@@ -279,18 +301,20 @@ cmd_cluster_start() {
       BASE=${FOLIO_CLUSTER_PORT:-$(choose_base "$n")}
       echo "$BASE $NODES" > "$PORTS_FILE"
     fi
-    # The first node alone, with the schema, the user and the data source files; then the rest.
-    local bootstrap=1 k
-    for k in $(seq 1 "$NODES"); do
-      paths "$(node_dir "$k")"
-      if alive; then bootstrap=0; fi
-    done
-    start_node 1 "$bootstrap"
+    # One node first (the one with the newest data when the cluster is not running: the others
+    # then catch up from it), with the user and the schema; then the rest.
+    local first k
+    if first=$(running_node); then
+      start_node "$first" 0
+    else
+      first=$(most_advanced_node)
+      start_node "$first" 1
+    fi
     ensure_user
     ensure_tcp_user
     if ! db_exists "$MAIN_DB"; then create_db "$MAIN_DB" "$DEMO_WANTED" "$CLOCK"; fi
     check_replicable "$MAIN_DB"
-    for k in $(seq 2 "$NODES"); do start_node "$k" 0; done
+    for k in $(seq 1 "$NODES"); do [ "$k" = "$first" ] || start_node "$k" 0; done
     ODBCINST="$CDIR/odbcinst.ini"
     write_odbcinst
     start_proxy
@@ -308,8 +332,9 @@ cmd_cluster_newdb() {
   shift 2
   parse_opts "$@"
   read_ports
-  paths "$(node_dir 1)"
-  alive || die "the first node of the cluster in $CDIR is not running"
+  local node
+  node=$(running_node) || die "no node of the cluster in $CDIR is running"
+  paths "$(node_dir "$node")"
   create_db "$name" "$DEMO_WANTED" "$CLOCK"
   root_client -e "GRANT ALL PRIVILEGES ON \`$name\`.* TO '$APP_USER'@'$CLUSTER_HOST'"
   write_cluster_dsns "$name" "$name" "$CLOCK"
@@ -354,7 +379,7 @@ cmd_cluster_stop() {
   read_ports
   if proxy_alive; then kill -TERM "$(head -n1 "$PROXY_PID")" 2>/dev/null || true; fi
   rm -f "$PROXY_PID"
-  # The first node last: it starts the cluster again with the newest data.
+  # The first node last (it is the one the proxy used); a start begins with the newest data.
   local k
   for k in $(seq "$NODES" -1 1); do stop_node "$k"; done
   echo "newsroom cluster in $CDIR stopped"
