@@ -5,6 +5,7 @@
 #   db.sh env   DIR
 #   db.sh newdb DIR NAME [--demo] [--clock 'YYYY-MM-DD HH:MM:SS']
 #   db.sh stop  DIR
+#   db.sh cluster start DIR N | env DIR | newdb DIR NAME | pid DIR I | stop DIR   (cluster.sh)
 #
 # Where the server is comes from newsroom/server.conf (FOLIO_DB_CONF names another file; installed,
 # /etc/folioset/server.conf), each setting overridden by an environment variable of its name.
@@ -28,7 +29,7 @@ START_TIMEOUT=${NEWSROOM_DB_START_TIMEOUT:-60}
 die() { echo "db.sh: $*" >&2; exit 1; }
 
 usage() {
-  sed -n '4,7p' "${BASH_SOURCE[0]}" | sed 's/^# *//' >&2
+  sed -n '4,8p' "${BASH_SOURCE[0]}" | sed 's/^# *//' >&2
   exit 2
 }
 
@@ -533,8 +534,12 @@ cmd_stop() {
 }
 
 load_settings
+# Sourced (by cluster.sh): the helpers only.
+[[ "${BASH_SOURCE[0]}" == "$0" ]] || return 0
+
 case "${1:-}" in
   start) shift; cmd_start "$@" ;;
+  cluster) shift; exec bash "$HERE/cluster.sh" "$@" ;;
   newdb) shift; cmd_newdb "$@" ;;
   env)   shift; cmd_env "$@" ;;
   stop)  shift; cmd_stop "$@" ;;

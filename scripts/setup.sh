@@ -11,7 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libpango1.0-dev libcairo2-dev libpng-dev libjpeg-dev libtiff-dev fonts-liberation fonts-dejavu-core
   libhyphen-dev hyphen-en-us hyphen-en-gb
-  unixodbc unixodbc-dev odbc-mariadb mariadb-server mariadb-client
+  unixodbc unixodbc-dev odbc-mariadb mariadb-server mariadb-client galera-4 mariadb-backup haproxy
   nlohmann-json3-dev
   libcivetweb-dev libssl-dev openssl
   dpkg-dev python3

@@ -18,6 +18,7 @@
 #include "plugin/pages/page_identity.h"
 #include "plugin/pages/page_paths.h"
 #include "plugin/pages/server_save.h"
+#include "plugin/pages/transfer_queue.h"
 #include "plugin/pages/transfer_statements.h"
 #include "plugin/settings/settings.h"
 #include "win32/windows.h"
@@ -74,7 +75,8 @@ std::string DatabasePageName(const std::string& path) {
   return name.empty() ? "False" : name;
 }
 
-// One row per centre, with consecutive queue numbers after the highest, all or none.
+}  // namespace
+
 bool QueuePage(const std::vector<std::string>& centres, transfer_sql::QueueRow row) {
   const DbDialect d = State().dialect;
   db::OwnConnection connection;
@@ -98,6 +100,8 @@ bool QueuePage(const std::vector<std::string>& centres, transfer_sql::QueueRow r
     return true;
   });
 }
+
+namespace {
 
 // The page file in the transfer folder: "cfopath" + "\" + the page's day + "\" + its name.
 bool CopyToTransferFolder(const std::string& path, const std::string& name, const std::string& day) {

@@ -106,6 +106,7 @@ StoryTake TakeStory(const std::string& code, int32_t version, bool keepPageNumbe
   db::OwnConnection connection;
   if (!connection.open()) return take;
   bool notOnThisPage = false;
+  bool readAgain = false;
   auto change = [&](const std::string& text) {
     db::Statement s(connection.handle(), "C1");
     return s.ExecuteAudited(text) != db::kSqlError;
@@ -129,6 +130,10 @@ StoryTake TakeStory(const std::string& code, int32_t version, bool keepPageNumbe
       }
     }
     if (take.result == StoryTake::kFlown) return true;  // nothing changed; the locks go
+    for (int step = 0; step < story_sql::kStoryRowWrites; ++step) {
+      db::Statement s(connection.handle(), "C1");
+      if (s.Execute(story_sql::WriteStoryRows(d, v, step)) == db::kSqlError) return false;
+    }
     if (keepPageNumber && !change(story_sql::KeepPageNumber(d, v))) return false;
     if (!change(story_sql::MarkFlown(d, v))) return false;
     // The mark must have found the story's row on this page: one transferred meanwhile has none.
@@ -139,6 +144,13 @@ StoryTake TakeStory(const std::string& code, int32_t version, bool keepPageNumbe
       read.BindText(1, &flag, 51);
       const int16_t rc = read.Fetch();
       if (!Fetched(rc) || strcasecmp(flag.c_str(), "Y") != 0) {
+        // On a cluster another node's commit of this story can roll this unit back under it, and
+        // the read then finds the rows as they were: the take runs once more to see which it was.
+        if (!readAgain) {
+          readAgain = true;
+          State().db.gaveWay = true;
+          return false;
+        }
         notOnThisPage = true;
         return false;  // rolled back: nothing taken
       }

@@ -35,6 +35,9 @@ std::string FlagOnPage(const DbDialect& d, const AssignmentValues& v);
 std::string KeepPageNumber(const DbDialect& d, const AssignmentValues& v);
 std::string MarkFlown(const DbDialect& d, const AssignmentValues& v);
 std::string LockStoryRows(const DbDialect& d, const AssignmentValues& v);
+// Step 0 and 1 of the take's write of all the story's rows of the edition (kStoryRowWrites steps).
+inline constexpr int kStoryRowWrites = 2;
+std::string WriteStoryRows(const DbDialect& d, const AssignmentValues& v, int step);
 std::string FlownOnPage(const DbDialect& d, const AssignmentValues& v);
 std::string ReleaseHold(const DbDialect& d, const AssignmentValues& v);
 std::string ReleaseFree(const DbDialect& d, const AssignmentValues& v);

@@ -40,6 +40,12 @@ constexpr DialectTexts kLockStoryRows = {
     "Edsupcode={E}",
     "select FLOW,pageno from storypageassignmentdetails where storycode='{C}' and Edsupcode={E} for update",
     "select FLOW,pageno from storypageassignmentdetails where storycode='{C}' and Edsupcode={E} for update"};
+// The take writes every row of the story in the edition (each flag to lower case, then back), so
+// that two takes of one story always change the same rows: a cluster, where the locking read holds
+// nothing on the other nodes, then refuses one of them at its commit and it runs again.
+constexpr DialectTexts kWriteStoryRows[2] = {
+    Same("Update storypageassignmentdetails set flow=lower(flow) where storycode='{C}' and Edsupcode={E}"),
+    Same("Update storypageassignmentdetails set flow=upper(flow) where storycode='{C}' and Edsupcode={E}")};
 // The stories marked flown on a page, for the open's comparison with the page's boxes.
 constexpr DialectTexts kFlownOnPage = Same(
     "select storycode,VersionCode from storypageassignmentdetails where edsupcode={E} and pageno={P} and "
@@ -134,6 +140,9 @@ std::string KeepPageNumber(const DbDialect& d, const AssignmentValues& v) {
 std::string MarkFlown(const DbDialect& d, const AssignmentValues& v) { return Build(kMarkFlown, d, v); }
 std::string LockStoryRows(const DbDialect& d, const AssignmentValues& v) {
   return Build(kLockStoryRows, d, v);
+}
+std::string WriteStoryRows(const DbDialect& d, const AssignmentValues& v, int step) {
+  return Build(kWriteStoryRows[step], d, v);
 }
 std::string FlownOnPage(const DbDialect& d, const AssignmentValues& v) { return Build(kFlownOnPage, d, v); }
 std::string ReleaseHold(const DbDialect& d, const AssignmentValues& v) { return Build(kReleaseHold, d, v); }

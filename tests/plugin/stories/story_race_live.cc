@@ -14,6 +14,7 @@
 
 #include "plugin/base/box_tags.h"
 #include "tests/plugin/support/live_session_fixture.h"
+#include "tests/plugin/support/race_stories.h"
 #include "tests/plugin/support/workstation_processes.h"
 
 namespace folio::testing {
@@ -22,17 +23,6 @@ namespace {
 constexpr const char* kDsn = "t_story_race";
 constexpr int kRaces = 20;
 constexpr const char* kWorkstationTest = "StoryRaceTest.DISABLED_Workstation";
-
-std::string Code(int k) {
-  char code[16];
-  std::snprintf(code, sizeof code, "RACE-%02d", k);
-  return code;
-}
-std::string Headline(int k) {
-  char text[32];
-  std::snprintf(text, sizeof text, "Race story %02d", k);
-  return text;
-}
 
 std::string Settings() {
   return "[DATABASE]\nDatabase Name=MYSQL\n"
@@ -53,34 +43,6 @@ class StoryRaceTest : public LiveSessionFixture {
     for (const char* folder : {"c/Layoutpages", "c/folioset/logs", "s/Layoutpages"})
       std::filesystem::create_directories(std::filesystem::path(root_) / folder);
     platform::MapDrive('s', root_ + "/s");
-  }
-  bool Exec(const std::string& text) {
-    return db::RunChange(db::MainConnection(), "T1", text, false) == db::ChangeResult::kDone;
-  }
-  // Twenty copies of a one-column story ("Library extends hours"), each assigned to pages 1 and 2.
-  void MakeRaceStories() {
-    for (int k = 1; k <= kRaces; ++k) {
-      const std::string code = "'" + Code(k) + "'";
-      const std::string file = "replace(styfile,'Library extends hours','" + Headline(k) + "')";
-      ASSERT_TRUE(
-          Exec("insert into storyinfo (storycode, version, cols, depth, styfile, status, storydate, tdate, "
-               "author, owner, priority, languagecode, assigned, deskcode, slug) select " +
-               code + ", version, cols, depth, " + file +
-               ", status, storydate, tdate, author, owner, priority, languagecode, assigned, deskcode, "
-               "slug from storyinfo where storycode='CTY-1007'"));
-      ASSERT_TRUE(Exec("insert into storyinfo2 (storycode, version, styfile) select " + code + ", version, " +
-                       file + " from storyinfo2 where storycode='CTY-1007'"));
-      ASSERT_TRUE(
-          Exec("insert into approvedstory (storycode, version, filename, TDate, author, assignedby, "
-               "deskcode) select " +
-               code +
-               ", version, filename, TDate, author, assignedby, deskcode from approvedstory where "
-               "storycode='CTY-1007'"));
-      ASSERT_TRUE(
-          Exec("insert into storypageassignmentdetails (storycode, versioncode, edsupcode, edorsup, "
-               "pagecode, pageno, zone, flow, noofcols, depthofstory, priority) values (" +
-               code + ",1,1,'E',1,1,'A','N',1,10,'Low'),(" + code + ",1,1,'E',1,2,'A','N',1,10,'Low')"));
-    }
   }
 };
 
@@ -106,7 +68,7 @@ TEST_F(StoryRaceTest, TwoWorkstationsFlowingOneStoryAtOnceFlowItOnce) {
   ASSERT_NO_FATAL_FAILURE(MakeNewsroom(kDsn));
   PrepareFolders();
   ASSERT_NO_FATAL_FAILURE(StartSession(Settings(), kLogIn));
-  ASSERT_NO_FATAL_FAILURE(MakeRaceStories());
+  ASSERT_NO_FATAL_FAILURE(MakeRaceStories(kRaces));
   const std::string signals = root_ + "/signals";
   std::filesystem::create_directories(signals);
 
@@ -118,12 +80,13 @@ TEST_F(StoryRaceTest, TwoWorkstationsFlowingOneStoryAtOnceFlowItOnce) {
   std::vector<std::unique_ptr<HeldRows>> held;
   for (int k = 1; k <= kRaces; ++k) {
     held.push_back(std::make_unique<HeldRows>("select id from storypageassignmentdetails where storycode='" +
-                                              Code(k) + "' for update"));
+                                              RaceCode(k) + "' for update"));
     ASSERT_TRUE(held.back()->held());
   }
   Signal(signals, "go");
   for (int k = 1; k <= kRaces; ++k) {
-    ASSERT_TRUE(AwaitWaiting(db::MainConnection(), Code(k), 2)) << "both workstations waiting on " << Code(k);
+    ASSERT_TRUE(AwaitWaiting(db::MainConnection(), RaceCode(k), 2))
+        << "both workstations waiting on " << RaceCode(k);
     held[static_cast<size_t>(k - 1)]->Release();
   }
   ASSERT_EQ(stations.Await(0), 0);
@@ -140,7 +103,7 @@ TEST_F(StoryRaceTest, TwoWorkstationsFlowingOneStoryAtOnceFlowItOnce) {
     told[w].assign(std::istreambuf_iterator<char>(messages), {});
   }
   for (int k = 1; k <= kRaces; ++k) {
-    const std::string code = Code(k);
+    const std::string code = RaceCode(k);
     EXPECT_EQ(
         Value("select count(*) from storypageassignmentdetails where storycode='" + code + "' and flow='Y'"),
         "1")
@@ -178,12 +141,11 @@ TEST_F(StoryRaceTest, DISABLED_Workstation) {
   Signal(signals, std::string("ready-") + row);
   ASSERT_TRUE(AwaitSignal(signals, "go"));
   for (int k = 1; k <= kRaces; ++k) {
-    const int x = 36 + 170 * ((k - 1) % 5), y = 150 + 250 * ((k - 1) / 5);
-    Run("pick 11 \"" + Headline(k) + "\"\nclick " + std::to_string(x) + " " + std::to_string(y) + "\n");
+    Run("pick 11 \"" + RaceHeadline(k) + "\"\nclick " + RaceClick(k) + "\n");
   }
   std::ofstream result(std::string(signals) + "/result-" + row);
   for (int k = 1; k <= kRaces; ++k)
-    result << Code(k) << " " << (StoryBodyBox(Code(k)) != 0 ? "body" : "none") << "\n";
+    result << RaceCode(k) << " " << (StoryBodyBox(RaceCode(k)) != 0 ? "body" : "none") << "\n";
   std::ofstream told(std::string(signals) + "/messages-" + row);
   for (size_t i = before; i < transcript.lines().size(); ++i) {
     if (transcript.lines()[i].rfind("message ", 0) == 0) told << transcript.lines()[i] << "\n";

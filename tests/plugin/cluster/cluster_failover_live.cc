@@ -1,0 +1,107 @@
+// A workstation on a three-node newsroom cluster through its one address (the proxy), and the node
+// it works on killed in the middle of its session: the next command goes through another node, and
+// what was committed before (the page's lock, the story flown) is all there with what comes after.
+#include <signal.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "plugin/base/box_tags.h"
+#include "tests/plugin/support/live_session_fixture.h"
+#include "tests/plugin/support/race_stories.h"
+
+namespace folio::testing {
+namespace {
+
+constexpr const char* kDsn = "t_cl_fail";
+constexpr const char* kServerCopy = "s/Layoutpages/2026-12-05/06122026-CTY-01.lyd";
+constexpr const char* kHolder =
+    "select concat(ifnull(status1,''),'/',ifnull(userid,'')) from pagerelease where EduOrSupCode=1 and "
+    "PageNo=1 and pagedate='2026-12-06'";
+
+std::string Settings() {
+  return "[DATABASE]\nDatabase Name=MYSQL\n[Database Connection]\nDSN=" + std::string(kDsn) +
+         "\nUID=folio\nPWD=folio\nSERVERNAME=newsroom\nPubtype=Morning\nCheckinout=N\nRELEASEXNT=N\n"
+         "AUTOIMPORT=N\n"
+         "[TEMPLATE LOCATION]\nPageLocation=c:\\Layoutpages\nPageLocationServer=s:\\Layoutpages\n"
+         "LayoutFolderPath=c:\\folioset\\templates\nPath=c:\\folioset\\templates\ncfopath=c:\\folioset\\cfo\n"
+         "[PAGE MENU SETTINGS]\nLayout Menu Setting=1\n"
+         "[COPY PAGE SETTINGS]\nLayoutpagelog=c:\\folioset\\logs\n";
+}
+constexpr const char* kLogIn = "dialog 30000\nset 10 demo\nset 20 demo\npress 1\n";
+constexpr const char* kOpenCityPageOne =
+    "menu \"Open &Page\"\ndialog 26000\npick 4 0\npick 6 0\npress 1\nexpect dialog 32000\n";
+
+// The process id of node `i` of the test's cluster, 0 when it is not running.
+pid_t NodePid(int i) {
+  const char* dir = std::getenv("FOLIO_CLUSTER_DIR");
+  if (dir == nullptr) return 0;
+  std::ifstream in(std::string(dir) + "/node" + std::to_string(i) + "/mysqld.pid");
+  pid_t pid = 0;
+  in >> pid;
+  return pid;
+}
+
+// True once the process is gone (or only its exit remains to be collected).
+bool Gone(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/stat");
+  std::string pidText, name, state;
+  return !(status >> pidText >> name >> state) || state == "Z";
+}
+
+class ClusterFailoverTest : public LiveSessionFixture {};
+
+TEST_F(ClusterFailoverTest, ANodeKilledMidSessionLosesNothingAndTheNextCommandGoesElsewhere) {
+  ASSERT_NO_FATAL_FAILURE(MakeNewsroom(kDsn));
+  for (const char* folder : {"c/Layoutpages", "c/folioset/logs", "s/Layoutpages"})
+    std::filesystem::create_directories(std::filesystem::path(root_) / folder);
+  platform::MapDrive('s', root_ + "/s");
+  ASSERT_NO_FATAL_FAILURE(StartSession(Settings(), kLogIn));
+  ASSERT_NO_FATAL_FAILURE(MakeRaceStories(2));
+  Run(kOpenCityPageOne);
+  Run("pick 11 \"" + RaceHeadline(1) + "\"\nclick " + RaceClick(1) + "\n");
+  ASSERT_NE(StoryBodyBox(RaceCode(1)), 0u);
+  ASSERT_EQ(Value("select @@wsrep_node_name"), "node1");  // the proxy's first choice
+  const std::string holder = Value(kHolder);
+  ASSERT_NE(holder, "/");
+
+  const pid_t node = NodePid(1);
+  ASSERT_GT(node, 0);
+  ASSERT_EQ(kill(node, SIGKILL), 0);
+  for (int i = 0; i < 400 && !Gone(node); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  ASSERT_TRUE(Gone(node));
+
+  // The next command: the second story flown through another node, then the host's own save.
+  const size_t from = transcript.lines().size();
+  Run("pick 11 \"" + RaceHeadline(2) + "\"\nclick " + RaceClick(2) + "\n");
+  EXPECT_NE(StoryBodyBox(RaceCode(2)), 0u) << Transcript(from);
+  EXPECT_NE(Value("select @@wsrep_node_name"), "node1");
+  EXPECT_EQ(Value(kHolder), holder) << "the page is still held by this workstation";
+  Run("save\n");
+  EXPECT_FALSE(TranscriptHas("message ", from)) << Transcript(from);
+
+  // Both stories flown on page 1, the page given back after its copy reached the server.
+  for (int k = 1; k <= 2; ++k) {
+    EXPECT_EQ(
+        Value("select group_concat(concat(pageno,flow) order by pageno) from storypageassignmentdetails "
+              "where storycode='" +
+              RaceCode(k) + "'"),
+        "1Y,2N")
+        << RaceCode(k);
+  }
+  EXPECT_EQ(Value(kHolder), "/");
+  const std::filesystem::path copy = std::filesystem::path(root_) / kServerCopy;
+  ASSERT_TRUE(std::filesystem::exists(copy));
+
+  // The page opened again from the server holds both stories.
+  Run("close\nmenu \"Open &Page\"\ndialog 26000\npick 4 0\npick 6 0\npress 1\nexpect dialog 32000\n");
+  EXPECT_NE(StoryBodyBox(RaceCode(1)), 0u);
+  EXPECT_NE(StoryBodyBox(RaceCode(2)), 0u);
+  EXPECT_EQ(Transcript(from).find("SQLState"), std::string::npos) << Transcript(from);
+}
+
+}  // namespace
+}  // namespace folio::testing
