@@ -365,8 +365,8 @@ ALTER TABLE duplicacycheck ADD COLUMN IF NOT EXISTS printwindow SMALLINT NULL,
 -- The fingerprints of the stored matter that the duplicate check looks pieces up by instead of
 -- scanning every row: of every window of printwindow hashes of 4 characters the smallest, with its
 -- position in Matter and the hashes of the 8 characters before and after it (32 bits of each; 0
--- where Matter has
--- none): a lookup finds a fingerprint by the key with as much of its context as the piece holds.
+-- where Matter has none): a lookup finds a fingerprint with the context before it by the key's
+-- first part, and with the context after it as well where the piece holds it.
 -- Written with its row in one transaction. No foreign key: a page passed again
 -- deletes its rows' fingerprints by checkid first, and the fingerprints of the rows that the
 -- day's purge deleted go those of fifty rows at a time at the following checks (by checkid
@@ -380,8 +380,26 @@ CREATE TABLE IF NOT EXISTS duplicacyprint (
   pos         INT    NOT NULL,
   hashbefore  INT    NOT NULL,
   hashafter   INT    NOT NULL,
-  PRIMARY KEY (editioncode, printhash, hashafter, hashbefore, checkid, pos),
+  PRIMARY KEY (editioncode, printhash, hashbefore, hashafter, checkid, pos),
   KEY duplicacyprint_row (checkid)
+) ENGINE=InnoDB DEFAULT CHARSET=latin1;
+
+-- The gram filter of a page's rows for the pieces too short for the fingerprints (a box's last
+-- piece): every run of gramlength characters of the page's Matter hashed twice into the bit array
+-- grams (gramsize bytes, a power of two). Written with the page's rows in one transaction; firstid
+-- is the id of the page's first row then, so that the check trusts a filter only for the rows it
+-- was made with (a page without a filter for its rows has all of them read). The day's purge
+-- deletes the filters of earlier days.
+CREATE TABLE IF NOT EXISTS duplicacygrams (
+  editioncode INT      NOT NULL,
+  pageno      INT      NOT NULL,
+  firstid     BIGINT   NOT NULL,
+  gramlength  SMALLINT NOT NULL,
+  gramsize    INT      NOT NULL,
+  grams       LONGBLOB NOT NULL,
+  storydate   DATETIME NULL,
+  PRIMARY KEY (editioncode, pageno),
+  KEY duplicacygrams_date (storydate)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1;
 
 -- The index of an older schema: every fourth position of every row.

@@ -55,10 +55,31 @@ std::string DeletePrintsOf(const std::string& ids);
 std::string EditionWindows(const std::string& edition);
 // The edition's description.
 std::string EditionName(const std::string& edition);
-// The first other box of the edition (page number, box id) whose matter holds the piece, as the
-// literal statement finds it, read in the order of page and box until the first.
-std::string FirstRowHolding(const std::string& edition, const std::string& page, const std::string& boxId,
-                            const std::string& piece);
+
+// The gram filter of the page's rows (page_grams.h), written with them in MariaDB: firstId is the
+// id of the page's first row, which the check compares so that a filter never speaks for rows
+// stored after it.
+std::string StorePageGrams(const std::string& edition, const std::string& page, const std::string& firstId,
+                           int gramLength, const std::string& grams);
+std::string DeletePageGrams(const std::string& edition, const std::string& page);
+// The filters of work days before workDate (yyyy-mm-dd), after the rows' purge.
+std::string PurgeGrams(const std::string& workDate);
+// Every page of the edition with rows, and for each of the pieces a '1' where the page may hold it:
+// the page's filter of runs of gramLength characters has both bits of every one of the piece's
+// hashes set, or the page has no filter for its rows at that length. probes[i] holds piece i's
+// hashes (PieceGrams).
+std::string PagesHolding(const std::string& edition, int gramLength,
+                         const std::vector<std::vector<uint64_t>>& probes);
+// A piece to look for by the literal condition in some of the edition's pages.
+struct PagesToRead {
+  std::string boxId;           // the box of the checked page it comes from
+  std::string piece;           // without apostrophes
+  std::vector<int32_t> pages;  // empty: every page
+};
+// For each, the first other box (n, page number, box id; n from 0 in the list's order) whose matter
+// holds the piece among the given pages, in the order of page and box; none where no box does.
+std::string FirstRowsIn(const std::string& edition, const std::string& page,
+                        const std::vector<PagesToRead>& asked);
 
 }  // namespace folio::dupcheck::sql
 
