@@ -116,16 +116,10 @@ std::string PageRowIds(const std::string& edition, const std::string& page) {
 }
 
 std::string DeletePagePrints(const DbDialect& d, const std::string& edition, const std::string& page) {
-  // NOTE: MariaDB would read the whole fingerprint table for "checkid in (select ...)"; the join
-  // that starts at the page's rows reads only theirs. Oracle has no join in a delete.
-  static constexpr DialectTexts kTexts = {
-      "delete p from duplicacyprint p join duplicacycheck d on p.checkid=d.id where d.editioncode={E} and "
-      "d.pageno={P}",
-      "delete from duplicacyprint where checkid in (select id from duplicacycheck where editioncode={E} and "
-      "pageno={P})",
-      "delete p from duplicacycheck d straight_join duplicacyprint p on p.checkid=d.id where "
-      "d.editioncode={E} "
-      "and d.pageno={P}"};
+  // The first part of the fingerprints' key: one range, read by no other table.
+  static constexpr DialectTexts kTexts = {"delete from duplicacyprint where editioncode={E} and pageno={P}",
+                                          "delete from duplicacyprint where editioncode={E} and pageno={P}",
+                                          "delete from duplicacyprint where editioncode={E} and pageno={P}"};
   return Build(kTexts, d, edition, page);
 }
 

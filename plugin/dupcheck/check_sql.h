@@ -41,7 +41,7 @@ std::string InsertRows(const DbDialect& d, const std::string& edition, const std
                        const std::vector<std::pair<std::string, std::string>>& rows, int window);
 // The page's rows (id, box id) in the order they were inserted.
 std::string PageRowIds(const std::string& edition, const std::string& page);
-// The fingerprints of the page's rows, found by the page's key and each row's id.
+// The fingerprints of the page's rows, by the first part of their key.
 std::string DeletePagePrints(const DbDialect& d, const std::string& edition, const std::string& page);
 // Up to `limit` ids of rows that are gone but whose fingerprints are still stored: below the oldest
 // row kept, as one reading sees both tables (a page being stored and not yet committed is in

@@ -74,7 +74,7 @@ struct RowPrints {
 };
 // The statements that store the fingerprints of the page's rows, at most `perStatement` each.
 std::vector<std::string> InsertPrintStatements(const DbDialect& d, const std::string& edition,
-                                               const std::vector<RowPrints>& rows,
+                                               const std::string& page, const std::vector<RowPrints>& rows,
                                                size_t perStatement = 5000);
 
 }  // namespace folio::dupcheck

@@ -73,7 +73,7 @@ bool StorePageRows(uint32_t edition, uint32_t page, const std::vector<BoxText>& 
       }
     }
     if (prints.size() != rows.size()) return false;
-    for (const std::string& text : InsertPrintStatements(d, e, prints)) {
+    for (const std::string& text : InsertPrintStatements(d, e, p, prints)) {
       if (!run(text, "H22")) return false;
     }
     if (!grams) return true;

@@ -192,24 +192,16 @@ TEST(CheckStatementTest, EveryDialect) {
        "from (select 1 , 3 , 17 , 'a', sysdate, 33 from dual union all select 1 , 3 , 18 , 'b', sysdate, 33 "
        "from dual)"},
       {"prints M",
-       InsertPrintStatements(Dialect('M'), "1",
+       InsertPrintStatements(Dialect('M'), "1", "3",
                              {{"9", {{-5, 0, 0, 1}, {6, 4, 2, 3}}}, {"10", {{7, 8, 4, 0}}}}, 2)[1],
-       "insert into duplicacyprint(editioncode,printhash,checkid,pos,hashbefore,hashafter) values "
-       "(1,7,10,8,4,0)"},
-      {"prints O", InsertPrintStatements(Dialect('O'), "1", {{"9", {{-5, 0, 0, 1}, {6, 4, 2, 3}}}})[0],
-       "insert into duplicacyprint(editioncode,printhash,checkid,pos,hashbefore,hashafter) select * from "
-       "(select "
-       "1,-5,9,0,0,1 from dual union all select 1,6,9,4,2,3 from dual)"},
+       "insert into duplicacyprint(editioncode,pageno,printhash,checkid,pos,hashbefore,hashafter) values "
+       "(1,3,7,10,8,4,0)"},
+      {"prints O", InsertPrintStatements(Dialect('O'), "1", "3", {{"9", {{-5, 0, 0, 1}, {6, 4, 2, 3}}}})[0],
+       "insert into duplicacyprint(editioncode,pageno,printhash,checkid,pos,hashbefore,hashafter) select * "
+       "from "
+       "(select 1,3,-5,9,0,0,1 from dual union all select 1,3,6,9,4,2,3 from dual)"},
       {"page prints M", sql::DeletePagePrints(Dialect('M'), "1", "3 or 1=1"),
-       "delete p from duplicacycheck d straight_join duplicacyprint p on p.checkid=d.id where "
-       "d.editioncode=1 "
-       "and d.pageno=3"},
-      {"page prints S", sql::DeletePagePrints(Dialect('S'), "1", "3"),
-       "delete p from duplicacyprint p join duplicacycheck d on p.checkid=d.id where d.editioncode=1 and "
-       "d.pageno=3"},
-      {"page prints O", sql::DeletePagePrints(Dialect('O'), "1", "3"),
-       "delete from duplicacyprint where checkid in (select id from duplicacycheck where editioncode=1 and "
-       "pageno=3)"},
+       "delete from duplicacyprint where editioncode=1 and pageno=3"},
       {"dead M", sql::DeadRows(Dialect('M'), 100),
        "select checkid from duplicacyprint where checkid<(select coalesce(min(id),9223372036854775807) from "
        "duplicacycheck) group by checkid order by checkid limit 100"},
