@@ -108,8 +108,10 @@ Lookup PlanLookup(size_t piece, const std::string& text, const std::map<uint32_t
 }
 
 // Runs the lookups: a list joined to the fingerprints by as much of the key as the pieces hold,
-// and to the rows, for each candidate's box and its text where the piece would stand. Calls
-// found(piece, box) for every candidate whose text is the piece's, byte for byte.
+// and to the rows, for each candidate's box and its text where the piece would stand (only those
+// the server finds equal to the piece, so that a run common in the day is not sent back from
+// every box). Calls found(piece, box) for every candidate whose text is the piece's, byte for
+// byte.
 template <typename Found>
 void RunLookups(void* connection, const std::string& edition, const std::vector<PagePiece>& pieces,
                 const std::vector<Lookup>& lookups, Found found) {
@@ -139,12 +141,15 @@ void RunLookups(void* connection, const std::string& edition, const std::vector<
         list += i == from ? "select " : " union all select ";
         for (size_t v = 0; v < 6; ++v)
           list += (v > 0 ? "," : "") + std::to_string(values[v]) + (i == from ? kNames[v] : "");
+        list += ",'" + db::SqlLiteralFor(DbDialect::kMySql, pieces[l.piece].piece.text) +
+                (i == from ? "' t" : "'");
       }
       db::Statement s(connection, "C13");
       const std::string text =
           "select straight_join q.n,r.pageno,r.BoxUniqueID,substring(r.Matter,a.pos-q.o+1,q.l) from (" +
           list + ") q join duplicacyprint a on a.editioncode=" + e + kJoins[kind] +
-          " join duplicacycheck r on r.id=a.checkid where a.pos>=q.o";
+          " join duplicacycheck r on r.id=a.checkid where a.pos>=q.o and "
+          "substring(r.Matter,a.pos-q.o+1,q.l)=q.t collate latin1_bin";
       if (!Fetched(s.Execute(text))) continue;
       int32_t n = 0, pageNo = 0;
       std::string box;
