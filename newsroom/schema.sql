@@ -404,8 +404,8 @@ CREATE TABLE IF NOT EXISTS duplicacyprint (
 -- piece): every run of gramlength characters of the page's Matter hashed twice into the bit array
 -- grams (gramsize bytes, a power of two). Written with the page's rows in one transaction; firstid
 -- is the id of the page's first row then, so that the check trusts a filter only for the rows it
--- was made with (a page without a filter for its rows has all of them read). The day's purge
--- deletes the filters of earlier days.
+-- was made with (a page without a filter for its rows has all of them read). The filters of
+-- earlier days go fifty at each check after the day's purge.
 CREATE TABLE IF NOT EXISTS duplicacygrams (
   editioncode INT      NOT NULL,
   pageno      INT      NOT NULL,

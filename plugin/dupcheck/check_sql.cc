@@ -167,9 +167,9 @@ std::string DeletePageGrams(const std::string& edition, const std::string& page)
          " and pageno=" + db::SqlNumber(page);
 }
 
-std::string PurgeGrams(const std::string& workDate) {
+std::string PurgeGrams(const std::string& workDate, size_t limit) {
   return "delete from duplicacygrams where storydate <'" + db::SqlLiteralFor(DbDialect::kMySql, workDate) +
-         " 04:00:00'";
+         " 04:00:00' limit " + std::to_string(limit);
 }
 
 std::string PagesHolding(const std::string& edition, int gramLength,

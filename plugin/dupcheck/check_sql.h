@@ -62,8 +62,9 @@ std::string EditionName(const std::string& edition);
 std::string StorePageGrams(const std::string& edition, const std::string& page, const std::string& firstId,
                            int gramLength, const std::string& grams);
 std::string DeletePageGrams(const std::string& edition, const std::string& page);
-// The filters of work days before workDate (yyyy-mm-dd), after the rows' purge.
-std::string PurgeGrams(const std::string& workDate);
+// Up to `limit` filters of work days before workDate (yyyy-mm-dd). A filter left from an earlier
+// day speaks for no row (its first row is gone), so they go a few at each check.
+std::string PurgeGrams(const std::string& workDate, size_t limit);
 // Every page of the edition with rows, and for each of the pieces a '1' where the page may hold it:
 // the page's filter of runs of gramLength characters has both bits of every one of the piece's
 // hashes set, or the page has no filter for its rows at that length. probes[i] holds piece i's

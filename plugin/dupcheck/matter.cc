@@ -93,7 +93,7 @@ void PurgeOldRows(void* connection, const std::string& workDate) {
   }
   if (State().dialect == DbDialect::kMySql) {
     db::Statement purge(connection, "C10");
-    purge.Execute(sql::PurgeGrams(workDate));
+    purge.Execute(sql::PurgeGrams(workDate, kDeadRowsPerCheck));
   }
   DeleteDeadPrints(connection, kDeadRowsPerCheck);
 }

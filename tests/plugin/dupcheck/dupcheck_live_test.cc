@@ -147,6 +147,7 @@ TEST_F(DupCheckTest, ThePurgeLeavesTheFingerprintsToLaterSteps) {
   const std::string today = "the page passed today keeps its row and its fingerprints through the purge";
   ASSERT_TRUE(StorePageRows(kEdition, 6, {Box(1, old), Box(2, old + " and a second box")}));
   ASSERT_TRUE(Run("update duplicacycheck set storydate='2026-12-05 03:59:59' where pageno=6"));
+  ASSERT_TRUE(Run("update duplicacygrams set storydate='2026-12-05 03:59:59' where pageno=6"));
   ASSERT_TRUE(StorePageRows(kEdition, 7, {Box(1, today)}));
   auto prints = [&](const char* where) {
     return Value(
@@ -164,6 +165,7 @@ TEST_F(DupCheckTest, ThePurgeLeavesTheFingerprintsToLaterSteps) {
             std::to_string(std::stoi(todays) + std::stoi(secondBox)));
   PurgeOldRows(db::MainConnection(), "2026-12-05");  // the check's purge with its step: the rest
   EXPECT_EQ(Value("select count(*) from duplicacycheck"), "1");
+  EXPECT_EQ(Value("select group_concat(pageno) from duplicacygrams"), "7");
   EXPECT_EQ(Value("select count(*) from duplicacyprint"), todays);
   // Today's text is found (its piece and its remainder, on page 7); yesterday's is gone.
   std::vector<Hit> hits = SearchIndexed(db::MainConnection(), Request(9, {Box(1, today), Box(2, old)}));
