@@ -291,8 +291,8 @@ std::vector<Hit> SearchIndexed(void* connection, const SearchRequest& request) {
   };
   RunLookups(connection, edition, pieces, lookups, found);
 
-  // The pieces the fingerprints cannot promise to find: under MariaDB the literal condition read
-  // until the first row; under the other servers the literal statement itself.
+  // The pieces the fingerprints cannot promise to find: under MariaDB the literal condition in the
+  // pages the gram filters point to; under the other servers the literal statement itself.
   std::set<size_t> byStatement;
   std::vector<size_t> scanned;
   for (size_t i : byLiteral) {
