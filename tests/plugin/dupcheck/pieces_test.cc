@@ -11,6 +11,7 @@
 #include "plugin/base/state.h"
 #include "plugin/dupcheck/check_sql.h"
 #include "plugin/dupcheck/fingerprints.h"
+#include "plugin/dupcheck/page_grams.h"
 
 namespace folio::dupcheck {
 namespace {
@@ -122,6 +123,35 @@ TEST(FingerprintTest, EveryRunOfTheGuaranteeKeepsItsOwnFingerprints) {
 
 DbDialect Dialect(char which) {
   return which == 'S' ? DbDialect::kSqlServer : which == 'O' ? DbDialect::kOracle : DbDialect::kMySql;
+}
+
+// A page's gram filter holds every run of every piece of its texts, wherever the piece stands (at
+// a text's start, its end, across the whole text); a piece shorter than a run asks for nothing.
+TEST(GramFilterTest, APageHoldsEveryPieceOfItsTexts) {
+  std::mt19937 rng(3);
+  std::vector<std::string> texts;
+  for (size_t length : {size_t{9}, size_t{10}, size_t{75}, size_t{2000}}) {
+    std::string text;
+    while (text.size() < length) text += "abcdefgh \xe9'\0"[rng() % 12];
+    texts.push_back(text);
+  }
+  for (int q : {GramLengthFor(10), GramLengthFor(2), GramLengthFor(40)}) {
+    const std::string grams = PageGrams(texts, static_cast<size_t>(q));
+    for (const std::string& text : texts) {
+      for (size_t length = static_cast<size_t>(q); length <= std::min<size_t>(text.size(), 49);
+           length += 13) {
+        for (size_t at = 0; at + length <= text.size(); ++at) {
+          const std::vector<uint64_t> asked = PieceGrams(text.substr(at, length), static_cast<size_t>(q));
+          ASSERT_FALSE(asked.empty());
+          for (uint64_t hash : asked)
+            ASSERT_TRUE(GramsHold(grams, hash)) << q << " " << length << " at " << at;
+        }
+      }
+    }
+  }
+  EXPECT_TRUE(PieceGrams("abcdefghi", 10).empty());
+  EXPECT_EQ(PieceGrams("abcdefghij", 10).size(), 1u);
+  EXPECT_EQ(PageGrams({}, 10).size(), 64u);  // an empty page still has its array: nothing set
 }
 
 TEST(CheckStatementTest, EveryDialect) {
