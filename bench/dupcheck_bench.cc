@@ -1,17 +1,18 @@
 // The duplicate check of one 40-box page (boxes of about 2 KB) against a stored day of 100 pages,
 // by the literal statements and by the fingerprints of stored matter, on a private MariaDB
 // database. Prints both times, their ratio, the time to store a page, the size of the stored day
-// (rows and bytes on disk of the rows and of their fingerprints), whether the hit lists are equal,
-// and the first check of the next day (the purge of the whole stored day, then the page's check).
+// (rows and bytes on disk of the rows, of their fingerprints and of the pages' gram filters),
+// whether the hit lists are equal, and the first check of the next day (the purge of the whole
+// stored day, then the page's check).
 //
 //   build/dupcheck_bench [pages] [boxes] [box length] [noliteral|literal] [guarantee]
 //
 // "noliteral" leaves out the literal statements (minutes at 1000 pages) and the comparison. The
 // guarantee is the shortest shared run the fingerprints must find (default: as the check's default
-// settings give it); shorter pieces are looked for by reading the edition's rows.
+// settings give it); shorter pieces are found through the pages' gram filters.
+// FOLIO_BENCH_KEEP=1 stops before the next day, leaving the stored day in build/bench-db.
 // Runs its own private server (build/bench-db) with room for a day of pages in memory
-// (FOLIO_DB_BUFFER_POOL=2G: the rows and fingerprints of a 1000-page day take about 1.5 GB),
-// as a newsroom's server would have. The text is built from a
+// (FOLIO_DB_BUFFER_POOL=2G), as a newsroom's server would have. The text is built from a
 // vocabulary of 5000 words with the frequencies of natural text.
 #include <algorithm>
 #include <chrono>
@@ -146,8 +147,8 @@ int main(int argc, char** argv) {
   if (withLiteral) std::printf("hit lists %s\n", literal == indexed ? "equal" : "DIFFER");
   PrintSize("duplicacycheck");
   PrintSize("duplicacyprint");
+  PrintSize("duplicacygrams");
 
-  // FOLIO_BENCH_KEEP=1 keeps the stored day in build/bench-db for a look at the statements.
   if (std::getenv("FOLIO_BENCH_KEEP") != nullptr) return !withLiteral || literal == indexed ? 0 : 2;
   // The next day: the whole stored day is a day old. The page is passed (stored, then checked),
   // the check purging the old rows first.
