@@ -10,7 +10,9 @@
 // "noliteral" leaves out the literal statements (minutes at 1000 pages) and the comparison. The
 // guarantee is the shortest shared run the fingerprints must find (default: as the check's default
 // settings give it); shorter pieces are found through the pages' gram filters.
-// FOLIO_BENCH_KEEP=1 stops before the next day, leaving the stored day in build/bench-db.
+// FOLIO_BENCH_KEEP=1 stops before the next day, leaving the stored day in build/bench-db;
+// FOLIO_BENCH_REUSE=1 then checks against it again without storing it, and FOLIO_BENCH_PROFILE=1
+// sends the check's statements to the server's slow log.
 // Runs its own private server (build/bench-db) with room for a day of pages in memory
 // (FOLIO_DB_BUFFER_POOL=2G), as a newsroom's server would have. The text is built from a
 // vocabulary of 5000 words with the frequencies of natural text.
@@ -73,8 +75,10 @@ int main(int argc, char** argv) {
   const std::string script = FOLIO_SOURCE_DIR "/newsroom/db.sh";
   const std::string dir = FOLIO_BINARY_DIR "/bench-db";
   const std::string dsn = "t_bench_dupcheck";
+  // FOLIO_BENCH_REUSE=1 checks against the day a run with FOLIO_BENCH_KEEP=1 left (same sizes).
+  const bool reuse = std::getenv("FOLIO_BENCH_REUSE") != nullptr;
   if (!Shell("FOLIO_DB_BUFFER_POOL=2G FOLIO_DB_LOG_FILE=512M " + script + " start " + dir + " >/dev/null") ||
-      !Shell(script + " newdb " + dir + " " + dsn + " --demo >/dev/null")) {
+      (!reuse && !Shell(script + " newdb " + dir + " " + dsn + " --demo >/dev/null"))) {
     std::fprintf(stderr, "cannot start the private database server under %s\n", dir.c_str());
     return 1;
   }
@@ -93,10 +97,13 @@ int main(int argc, char** argv) {
     return 1;
   });
   if (db::ConnectMainDatabase(dsn, "folio", "folio") != 1) return 1;
+  // FOLIO_BENCH_PROFILE=1: every statement of this connection goes to the server's slow log (when
+  // the server keeps one).
+  if (std::getenv("FOLIO_BENCH_PROFILE") != nullptr) Run("set session long_query_time=0");
 
   testing::GeneratedDay day = testing::MakeDay(2026, pages, boxes, boxLength, 5000);
   auto start = Clock::now();
-  for (size_t p = 0; p < day.pages.size(); ++p) {
+  for (size_t p = 0; p < day.pages.size() && !reuse; ++p) {
     if (!dupcheck::StorePageRows(1, static_cast<uint32_t>(p + 1), day.pages[p], guarantee)) return 1;
   }
   double storeAll = Seconds(start);

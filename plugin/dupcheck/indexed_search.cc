@@ -8,8 +8,8 @@
 // the 8 characters before and after it where the piece holds them, found by the whole key. Under
 // MariaDB a shorter piece (or any piece while rows stored without fingerprints remain) is looked
 // for by the literal condition in the rows of the pages whose gram filters (page_grams.h) say they
-// may hold it, and of every page without a filter for its rows; under the other servers, and for a
-// piece holding a zero byte, by the literal statement.
+// may hold it, and of every page without a filter for its rows; under the other servers by the
+// literal statement.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -177,8 +177,12 @@ void FirstHolding(void* connection, const std::string& edition, const SearchRequ
   for (size_t from = 0; from < scanned.size(); from += kScannedPerStatement) {
     const size_t to = std::min(scanned.size(), from + kScannedPerStatement);
     std::vector<std::vector<uint64_t>> probes;
-    for (size_t i = from; i < to; ++i)
-      probes.push_back(PieceGrams(pieces[scanned[i]].piece.text, static_cast<size_t>(gramLength)));
+    // A literal ends at a zero byte: a piece holding one is looked for up to it.
+    for (size_t i = from; i < to; ++i) {
+      const std::string& text = pieces[scanned[i]].piece.text;
+      probes.push_back(
+          PieceGrams(std::string_view(text).substr(0, text.find('\0')), static_cast<size_t>(gramLength)));
+    }
     std::vector<sql::PagesToRead> asked(to - from);
     {
       db::Statement s(connection, "C11");
@@ -291,12 +295,13 @@ std::vector<Hit> SearchIndexed(void* connection, const SearchRequest& request) {
   };
   RunLookups(connection, edition, pieces, lookups, found);
 
-  // The pieces the fingerprints cannot promise to find: under MariaDB the literal condition in the
-  // pages the gram filters point to; under the other servers the literal statement itself.
+  // The pieces the fingerprints cannot promise to find (and those holding a zero byte, looked for up
+  // to it as the literal statement does): under MariaDB the literal condition in the pages the gram
+  // filters point to; under the other servers the literal statement itself.
   std::set<size_t> byStatement;
   std::vector<size_t> scanned;
   for (size_t i : byLiteral) {
-    if (State().dialect != DbDialect::kMySql || pieces[i].piece.text.find('\0') != std::string::npos) {
+    if (State().dialect != DbDialect::kMySql) {
       byStatement.insert(i);
     } else {
       scanned.push_back(i);
