@@ -235,8 +235,9 @@ TEST_F(DupCheckTest, TheShortestPiecesAreFoundWhereverTheyStand) {
       placements.push_back({"at " + std::to_string(offset), before.substr(0, offset) + piece + after});
     for (const auto& [where, stored] : placements) {
       ASSERT_TRUE(Run("delete from duplicacycheck"));
-      ASSERT_TRUE(StorePageRows(kEdition, 1, {Box(5, checked)}, guarantee));
-      ASSERT_TRUE(StorePageRows(kEdition, 2, {Box(7, Unshared(rng, 300)), Box(9, stored)}, guarantee));
+      ASSERT_TRUE(StorePageRows(kEdition, 1, {Box(5, checked)}, guarantee, setting.m));
+      ASSERT_TRUE(
+          StorePageRows(kEdition, 2, {Box(7, Unshared(rng, 300)), Box(9, stored)}, guarantee, setting.m));
       SearchRequest request = Request(1, {Box(5, checked)}, setting.m, setting.M);
       std::vector<Hit> literal = SearchLiteral(db::MainConnection(), request);
       ASSERT_EQ(literal.size(), 1u) << where;
