@@ -1,15 +1,20 @@
 // The duplicate check of one 40-box page (boxes of about 2 KB) against a stored day of 100 pages,
 // by the literal statements and by the fingerprints of stored matter, on a private MariaDB
 // database. Prints both times, their ratio, the time to store a page, the size of the stored day
-// (rows and bytes on disk of the rows and of their fingerprints), whether the hit lists are equal,
-// and the first check of the next day (the purge of the whole stored day, then the page's check).
+// (rows and bytes on disk of the rows, of their fingerprints and of the pages' gram filters),
+// whether the hit lists are equal, and the first check of the next day (the purge of the whole
+// stored day, then the page's check).
 //
-//   build/dupcheck_bench [pages] [boxes] [box length] [noliteral]
+//   build/dupcheck_bench [pages] [boxes] [box length] [noliteral|literal] [guarantee]
 //
-// "noliteral" leaves out the literal statements (minutes at 1000 pages) and the comparison.
+// "noliteral" leaves out the literal statements (minutes at 1000 pages) and the comparison. The
+// guarantee is the shortest shared run the fingerprints must find (default: as the check's default
+// settings give it); shorter pieces are found through the pages' gram filters.
+// FOLIO_BENCH_KEEP=1 stops before the next day, leaving the stored day in build/bench-db;
+// FOLIO_BENCH_REUSE=1 then checks against it again without storing it, and FOLIO_BENCH_PROFILE=1
+// sends the check's statements to the server's slow log.
 // Runs its own private server (build/bench-db) with room for a day of pages in memory
-// (FOLIO_DB_BUFFER_POOL=2G: the rows and fingerprints of a 1000-page day take about 1.5 GB),
-// as a newsroom's server would have. The text is built from a
+// (FOLIO_DB_BUFFER_POOL=2G), as a newsroom's server would have. The text is built from a
 // vocabulary of 5000 words with the frequencies of natural text.
 #include <algorithm>
 #include <chrono>
@@ -51,8 +56,9 @@ void PrintSize(const char* table) {
   Run(std::string("analyze table ") + table);
   const std::string rows = Value(std::string("select count(*) from ") + table);
   const std::string bytes = Value(
-      std::string("select data_length+index_length from information_schema.tables where table_schema=database() "
-                  "and table_name='") +
+      std::string(
+          "select data_length+index_length from information_schema.tables where table_schema=database() "
+          "and table_name='") +
       table + "'");
   std::printf("%-15s %10s rows %8.1f MB\n", table, rows.c_str(), std::atof(bytes.c_str()) / (1 << 20));
 }
@@ -65,12 +71,14 @@ int main(int argc, char** argv) {
   const int boxes = argc > 2 ? std::atoi(argv[2]) : 40;
   const size_t boxLength = argc > 3 ? std::strtoul(argv[3], nullptr, 10) : 2000;
   const bool withLiteral = !(argc > 4 && std::string(argv[4]) == "noliteral");
+  const int guarantee = argc > 5 ? std::atoi(argv[5]) : dupcheck::GuaranteeFor(10, 50);
   const std::string script = FOLIO_SOURCE_DIR "/newsroom/db.sh";
   const std::string dir = FOLIO_BINARY_DIR "/bench-db";
   const std::string dsn = "t_bench_dupcheck";
-  if (!Shell("FOLIO_DB_BUFFER_POOL=2G FOLIO_DB_LOG_FILE=512M " + script + " start " + dir +
-             " >/dev/null") ||
-      !Shell(script + " newdb " + dir + " " + dsn + " --demo >/dev/null")) {
+  // FOLIO_BENCH_REUSE=1 checks against the day a run with FOLIO_BENCH_KEEP=1 left (same sizes).
+  const bool reuse = std::getenv("FOLIO_BENCH_REUSE") != nullptr;
+  if (!Shell("FOLIO_DB_BUFFER_POOL=2G FOLIO_DB_LOG_FILE=512M " + script + " start " + dir + " >/dev/null") ||
+      (!reuse && !Shell(script + " newdb " + dir + " " + dsn + " --demo >/dev/null"))) {
     std::fprintf(stderr, "cannot start the private database server under %s\n", dir.c_str());
     return 1;
   }
@@ -89,13 +97,17 @@ int main(int argc, char** argv) {
     return 1;
   });
   if (db::ConnectMainDatabase(dsn, "folio", "folio") != 1) return 1;
+  // FOLIO_BENCH_PROFILE=1: every statement of this connection goes to the server's slow log (when
+  // the server keeps one).
+  if (std::getenv("FOLIO_BENCH_PROFILE") != nullptr) Run("set session long_query_time=0");
 
   testing::GeneratedDay day = testing::MakeDay(2026, pages, boxes, boxLength, 5000);
   auto start = Clock::now();
-  for (size_t p = 0; p < day.pages.size(); ++p) {
-    if (!dupcheck::StorePageRows(1, static_cast<uint32_t>(p + 1), day.pages[p])) return 1;
+  for (size_t p = 0; p < day.pages.size() && !reuse; ++p) {
+    if (!dupcheck::StorePageRows(1, static_cast<uint32_t>(p + 1), day.pages[p], guarantee)) return 1;
   }
   double storeAll = Seconds(start);
+  std::printf("guarantee %d characters\n", guarantee);
   std::printf("stored %d pages of %d boxes (about %zu characters each) in %.2f s: %.0f ms a page\n", pages,
               boxes, boxLength, storeAll, 1000 * storeAll / pages);
 
@@ -108,12 +120,14 @@ int main(int argc, char** argv) {
   double storeBest = 1e9;
   for (int run = 0; run < 3; ++run) {
     start = Clock::now();
-    dupcheck::StorePageRows(1, page, request.boxes);
+    dupcheck::StorePageRows(1, page, request.boxes, guarantee);
     storeBest = std::min(storeBest, Seconds(start));
   }
   std::printf("store of the checked page again: %.0f ms (%s fingerprints)\n", 1000 * storeBest,
               Value("select count(*) from duplicacyprint p join duplicacycheck d on d.id=p.checkid where "
-                    "d.pageno=" + std::to_string(page)).c_str());
+                    "d.pageno=" +
+                    std::to_string(page))
+                  .c_str());
 
   size_t pieces = 0;
   for (const auto& b : request.boxes) pieces += dupcheck::CutPieces(b.text, 10, 50).size();
@@ -140,22 +154,26 @@ int main(int argc, char** argv) {
   if (withLiteral) std::printf("hit lists %s\n", literal == indexed ? "equal" : "DIFFER");
   PrintSize("duplicacycheck");
   PrintSize("duplicacyprint");
+  PrintSize("duplicacygrams");
 
+  if (std::getenv("FOLIO_BENCH_KEEP") != nullptr) return !withLiteral || literal == indexed ? 0 : 2;
   // The next day: the whole stored day is a day old. The page is passed (stored, then checked),
   // the check purging the old rows first.
   Run("update duplicacycheck set storydate=storydate - interval 1 day");
   const std::string workDate = Value("select date_format(now(),'%Y-%m-%d')");
   start = Clock::now();
-  dupcheck::StorePageRows(1, page, request.boxes);
+  dupcheck::StorePageRows(1, page, request.boxes, guarantee);
   const double store = Seconds(start);
   dupcheck::PurgeOldRows(db::MainConnection(), workDate);
   const double purge = Seconds(start) - store;
   std::vector<dupcheck::Hit> nextDay = dupcheck::SearchIndexed(db::MainConnection(), request);
-  std::printf("first check of the next day: %.0f ms (store %.0f ms, purge %.0f ms, search %.0f ms), %zu hits\n",
-              1000 * Seconds(start), 1000 * store, 1000 * purge, 1000 * (Seconds(start) - store - purge),
-              nextDay.size());
+  std::printf(
+      "first check of the next day: %.0f ms (store %.0f ms, purge %.0f ms, search %.0f ms), %zu hits\n",
+      1000 * Seconds(start), 1000 * store, 1000 * purge, 1000 * (Seconds(start) - store - purge),
+      nextDay.size());
   std::printf("fingerprints of purged rows left for later checks: %s\n",
-              Value("select count(*) from duplicacyprint where checkid<(select min(id) from duplicacycheck)").c_str());
+              Value("select count(*) from duplicacyprint where checkid<(select min(id) from duplicacycheck)")
+                  .c_str());
   db::DropMainStatements();
   db::CloseConnection(&State().db.main);
   return !withLiteral || literal == indexed ? 0 : 2;

@@ -365,23 +365,57 @@ ALTER TABLE duplicacycheck ADD COLUMN IF NOT EXISTS printwindow SMALLINT NULL,
 -- The fingerprints of the stored matter that the duplicate check looks pieces up by instead of
 -- scanning every row: of every window of printwindow hashes of 4 characters the smallest, with its
 -- position in Matter and the hashes of the 8 characters before and after it (32 bits of each; 0
--- where Matter has
--- none): a lookup finds a fingerprint by the key with as much of its context as the piece holds.
--- Written with its row in one transaction. No foreign key: a page passed again
--- deletes its rows' fingerprints by checkid first, and the fingerprints of the rows that the
--- day's purge deleted go those of fifty rows at a time at the following checks (by checkid
--- below the oldest row kept), so that the first check of a day does not wait for millions of
--- deletions.
--- A fingerprint without its row is never a hit: the check reads the rows first.
+-- where Matter has none): a lookup finds a fingerprint with the context before it by the key's
+-- first part, and with the context after it as well where the piece holds it.
+-- Written with its row in one transaction, kept in the order of the page (a page passed again
+-- deletes its fingerprints as one range of the key, and writes the new ones side by side), and
+-- found by duplicacyprint_find. No foreign key: the fingerprints of the rows that the day's purge
+-- deleted go those of fifty rows at a time at the following checks (by checkid below the oldest
+-- row kept), so that the first check of a day does not wait for millions of deletions.
+-- A fingerprint without its row is never a hit: the check reads the rows first. A table of an
+-- older schema (without pageno, at most a day's index) is made again, and the rows it indexed are
+-- marked as rows without fingerprints, which the check reads whole until they are stored again.
+SET @old_prints = (SELECT COUNT(*) > 0 FROM information_schema.tables WHERE table_schema = DATABASE()
+                   AND table_name = 'duplicacyprint')
+              AND (SELECT COUNT(*) = 0 FROM information_schema.columns WHERE table_schema = DATABASE()
+                   AND table_name = 'duplicacyprint' AND column_name = 'pageno');
+SET @unprint_rows = IF(@old_prints, 'UPDATE duplicacycheck SET printwindow = NULL', 'DO 0');
+PREPARE unprint_rows FROM @unprint_rows;
+EXECUTE unprint_rows;
+DEALLOCATE PREPARE unprint_rows;
+SET @drop_prints = IF(@old_prints, 'DROP TABLE duplicacyprint', 'DO 0');
+PREPARE drop_prints FROM @drop_prints;
+EXECUTE drop_prints;
+DEALLOCATE PREPARE drop_prints;
 CREATE TABLE IF NOT EXISTS duplicacyprint (
   editioncode INT    NOT NULL,
+  pageno      INT    NOT NULL,
   printhash   INT    NOT NULL,
   checkid     BIGINT NOT NULL,
   pos         INT    NOT NULL,
   hashbefore  INT    NOT NULL,
   hashafter   INT    NOT NULL,
-  PRIMARY KEY (editioncode, printhash, hashafter, hashbefore, checkid, pos),
+  PRIMARY KEY (editioncode, pageno, checkid, pos),
+  KEY duplicacyprint_find (editioncode, printhash, hashbefore, hashafter),
   KEY duplicacyprint_row (checkid)
+) ENGINE=InnoDB DEFAULT CHARSET=latin1;
+
+-- The gram filter of a page's rows for the pieces too short for the fingerprints (a box's last
+-- piece): every run of gramlength characters of the page's Matter hashed twice into the bit array
+-- grams (gramsize bytes, a power of two). Written with the page's rows in one transaction; firstid
+-- is the id of the page's first row then, so that the check trusts a filter only for the rows it
+-- was made with (a page without a filter for its rows has all of them read). The filters of
+-- earlier days go fifty at each check after the day's purge.
+CREATE TABLE IF NOT EXISTS duplicacygrams (
+  editioncode INT      NOT NULL,
+  pageno      INT      NOT NULL,
+  firstid     BIGINT   NOT NULL,
+  gramlength  SMALLINT NOT NULL,
+  gramsize    INT      NOT NULL,
+  grams       LONGBLOB NOT NULL,
+  storydate   DATETIME NULL,
+  PRIMARY KEY (editioncode, pageno),
+  KEY duplicacygrams_date (storydate)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1;
 
 -- The index of an older schema: every fourth position of every row.

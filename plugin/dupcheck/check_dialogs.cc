@@ -114,10 +114,11 @@ void RemovePageText(uint32_t pageNo) {
 
 bool StoreAndCheckPage() {
   const CurrentPage& page = State().page;
+  const int minLength = settings::ReadProfileInt(settings::kDuplicacyCheckMinimunLength);
   const int guarantee =
-      dupcheck::GuaranteeFor(settings::ReadProfileInt(settings::kDuplicacyCheckMinimunLength),
-                             settings::ReadProfileInt(settings::kDuplicacyCheckMaximumLength));
-  if (!dupcheck::StorePageRows(page.editionCode, page.pageId, dupcheck::PageTextBoxes(), guarantee)) {
+      dupcheck::GuaranteeFor(minLength, settings::ReadProfileInt(settings::kDuplicacyCheckMaximumLength));
+  if (!dupcheck::StorePageRows(page.editionCode, page.pageId, dupcheck::PageTextBoxes(), guarantee,
+                               minLength)) {
     ShowWarning(
         "The page's text could not be stored for the duplicate check; the page's earlier rows are kept.",
         kTitle);

@@ -1,6 +1,7 @@
 #include "plugin/dupcheck/check_sql.h"
 
 #include "plugin/db/sql_text.h"
+#include "plugin/dupcheck/page_grams.h"
 
 namespace folio::dupcheck::sql {
 
@@ -92,13 +93,15 @@ std::string InsertRows(const DbDialect& d, const std::string& edition, const std
   const std::string tail = ", " + std::string(db::Pick(kNow, d)) + ", " + std::to_string(window) + ")";
   // NOTE: Oracle has no list of value rows; it inserts the rows of one select.
   const bool oracle = d == DbDialect::kOracle;
-  std::string text = "insert into duplicacycheck(editioncode, pageno, BoxUniqueID,Matter,storydate,printwindow) ";
+  std::string text =
+      "insert into duplicacycheck(editioncode, pageno, BoxUniqueID,Matter,storydate,printwindow) ";
   text += oracle ? "select * from (" : "values ";
   for (size_t i = 0; i < rows.size(); ++i) {
     const std::string values =
         head + db::SqlNumber(rows[i].first) + " , '" + db::SqlLiteralFor(d, rows[i].second) + "'" + tail;
     if (oracle) {
-      text += (i == 0 ? "select " : " union all select ") + values.substr(0, values.size() - 1) + " from dual";
+      text +=
+          (i == 0 ? "select " : " union all select ") + values.substr(0, values.size() - 1) + " from dual";
     } else {
       text += (i == 0 ? "(" : ",(") + values;
     }
@@ -113,15 +116,10 @@ std::string PageRowIds(const std::string& edition, const std::string& page) {
 }
 
 std::string DeletePagePrints(const DbDialect& d, const std::string& edition, const std::string& page) {
-  // NOTE: MariaDB would read the whole fingerprint table for "checkid in (select ...)"; the join
-  // that starts at the page's rows reads only theirs. Oracle has no join in a delete.
-  static constexpr DialectTexts kTexts = {
-      "delete p from duplicacyprint p join duplicacycheck d on p.checkid=d.id where d.editioncode={E} and "
-      "d.pageno={P}",
-      "delete from duplicacyprint where checkid in (select id from duplicacycheck where editioncode={E} and "
-      "pageno={P})",
-      "delete p from duplicacycheck d straight_join duplicacyprint p on p.checkid=d.id where d.editioncode={E} "
-      "and d.pageno={P}"};
+  // The first part of the fingerprints' key: one range, read by no other table.
+  static constexpr DialectTexts kTexts = {"delete from duplicacyprint where editioncode={E} and pageno={P}",
+                                          "delete from duplicacyprint where editioncode={E} and pageno={P}",
+                                          "delete from duplicacyprint where editioncode={E} and pageno={P}"};
   return Build(kTexts, d, edition, page);
 }
 
@@ -149,11 +147,74 @@ std::string EditionName(const std::string& edition) {
   return "select description from editions where editioncode=" + db::SqlNumber(edition);
 }
 
-std::string FirstRowHolding(const std::string& edition, const std::string& page, const std::string& boxId,
-                            const std::string& piece) {
-  return "select pageno,BoxUniqueID from duplicacycheck where editioncode=" + db::SqlNumber(edition) +
-         " and instr(Matter,'" + db::SqlLiteralFor(DbDialect::kMySql, piece) + "')<>0 and not (pageno=" +
-         db::SqlNumber(page) + " and BoxUniqueID=" + db::SqlNumber(boxId) + ") order by pageno,BoxUniqueID limit 1";
+std::string StorePageGrams(const std::string& edition, const std::string& page, const std::string& firstId,
+                           int gramLength, const std::string& grams) {
+  static const char kHex[] = "0123456789abcdef";
+  std::string hex;
+  hex.reserve(2 * grams.size());
+  for (unsigned char c : grams) {
+    hex += kHex[c >> 4];
+    hex += kHex[c & 15];
+  }
+  return "replace into duplicacygrams(editioncode,pageno,firstid,gramlength,gramsize,grams,storydate) values "
+         "(" +
+         db::SqlNumber(edition) + "," + db::SqlNumber(page) + "," + db::SqlNumber(firstId) + "," +
+         std::to_string(gramLength) + "," + std::to_string(grams.size()) + ",x'" + hex + "',now())";
+}
+
+std::string DeletePageGrams(const std::string& edition, const std::string& page) {
+  return "delete from duplicacygrams where editioncode=" + db::SqlNumber(edition) +
+         " and pageno=" + db::SqlNumber(page);
+}
+
+std::string PurgeGrams(const std::string& workDate, size_t limit) {
+  return "delete from duplicacygrams where storydate <'" + db::SqlLiteralFor(DbDialect::kMySql, workDate) +
+         " 04:00:00' limit " + std::to_string(limit);
+}
+
+std::string PagesHolding(const std::string& edition, int gramLength,
+                         const std::vector<std::vector<uint64_t>>& probes) {
+  const std::string e = db::SqlNumber(edition);
+  std::string flags;
+  for (const std::vector<uint64_t>& hashes : probes) {
+    std::string test = "g.pageno is null";
+    if (!hashes.empty()) {
+      test += " or (";
+      bool first = true;
+      for (uint64_t hash : hashes) {
+        for (uint32_t half : {static_cast<uint32_t>(hash), static_cast<uint32_t>(hash >> 32)}) {
+          test += std::string(first ? "" : " and ") + "(ascii(substring(g.grams,((" + std::to_string(half) +
+                  ">>3)&(g.gramsize-1))+1,1))&" + std::to_string(GramMask(half)) + ")<>0";
+          first = false;
+        }
+      }
+      test += ")";
+    } else {
+      test += " or 1";
+    }
+    flags += (flags.empty() ? "" : ",") + ("if(" + test + ",'1','0')");
+  }
+  if (flags.empty()) flags = "''";
+  return "select r.pageno,concat(" + flags +
+         ") from (select pageno,min(id) f from duplicacycheck where editioncode=" + e +
+         " group by pageno) r left join duplicacygrams g on g.editioncode=" + e +
+         " and g.pageno=r.pageno and g.firstid=r.f and g.gramlength=" + std::to_string(gramLength);
+}
+
+std::string FirstRowsIn(const std::string& edition, const std::string& page,
+                        const std::vector<PagesToRead>& asked) {
+  std::string text;
+  for (size_t n = 0; n < asked.size(); ++n) {
+    const PagesToRead& a = asked[n];
+    std::string pages;
+    for (int32_t p : a.pages) pages += (pages.empty() ? "" : ",") + std::to_string(p);
+    text += (n == 0 ? "(select " : " union all (select ") + std::to_string(n) +
+            " n,pageno,BoxUniqueID from duplicacycheck where editioncode=" + db::SqlNumber(edition) +
+            (pages.empty() ? "" : " and pageno in (" + pages + ")") + " and instr(Matter,'" +
+            db::SqlLiteralFor(DbDialect::kMySql, a.piece) + "')<>0 and not (pageno=" + db::SqlNumber(page) +
+            " and BoxUniqueID=" + db::SqlNumber(a.boxId) + ") order by pageno,BoxUniqueID limit 1)";
+  }
+  return text;
 }
 
 }  // namespace folio::dupcheck::sql

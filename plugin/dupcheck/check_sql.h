@@ -41,7 +41,7 @@ std::string InsertRows(const DbDialect& d, const std::string& edition, const std
                        const std::vector<std::pair<std::string, std::string>>& rows, int window);
 // The page's rows (id, box id) in the order they were inserted.
 std::string PageRowIds(const std::string& edition, const std::string& page);
-// The fingerprints of the page's rows, found by the page's key and each row's id.
+// The fingerprints of the page's rows, by the first part of their key.
 std::string DeletePagePrints(const DbDialect& d, const std::string& edition, const std::string& page);
 // Up to `limit` ids of rows that are gone but whose fingerprints are still stored: below the oldest
 // row kept, as one reading sees both tables (a page being stored and not yet committed is in
@@ -55,10 +55,32 @@ std::string DeletePrintsOf(const std::string& ids);
 std::string EditionWindows(const std::string& edition);
 // The edition's description.
 std::string EditionName(const std::string& edition);
-// The first other box of the edition (page number, box id) whose matter holds the piece, as the
-// literal statement finds it, read in the order of page and box until the first.
-std::string FirstRowHolding(const std::string& edition, const std::string& page, const std::string& boxId,
-                            const std::string& piece);
+
+// The gram filter of the page's rows (page_grams.h), written with them in MariaDB: firstId is the
+// id of the page's first row, which the check compares so that a filter never speaks for rows
+// stored after it.
+std::string StorePageGrams(const std::string& edition, const std::string& page, const std::string& firstId,
+                           int gramLength, const std::string& grams);
+std::string DeletePageGrams(const std::string& edition, const std::string& page);
+// Up to `limit` filters of work days before workDate (yyyy-mm-dd). A filter left from an earlier
+// day speaks for no row (its first row is gone), so they go a few at each check.
+std::string PurgeGrams(const std::string& workDate, size_t limit);
+// Every page of the edition with rows, and for each of the pieces a '1' where the page may hold it:
+// the page's filter of runs of gramLength characters has both bits of every one of the piece's
+// hashes set, or the page has no filter for its rows at that length. probes[i] holds piece i's
+// hashes (PieceGrams).
+std::string PagesHolding(const std::string& edition, int gramLength,
+                         const std::vector<std::vector<uint64_t>>& probes);
+// A piece to look for by the literal condition in some of the edition's pages.
+struct PagesToRead {
+  std::string boxId;           // the box of the checked page it comes from
+  std::string piece;           // without apostrophes
+  std::vector<int32_t> pages;  // empty: every page
+};
+// For each, the first other box (n, page number, box id; n from 0 in the list's order) whose matter
+// holds the piece among the given pages, in the order of page and box; none where no box does.
+std::string FirstRowsIn(const std::string& edition, const std::string& page,
+                        const std::vector<PagesToRead>& asked);
 
 }  // namespace folio::dupcheck::sql
 

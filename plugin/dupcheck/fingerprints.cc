@@ -69,9 +69,10 @@ std::vector<Print> Winnow(std::string_view text, int window) {
 }
 
 std::vector<std::string> InsertPrintStatements(const DbDialect& d, const std::string& edition,
-                                               const std::vector<RowPrints>& rows, size_t perStatement) {
+                                               const std::string& page, const std::vector<RowPrints>& rows,
+                                               size_t perStatement) {
   std::vector<std::string> statements;
-  const std::string e = db::SqlNumber(edition);
+  const std::string e = db::SqlNumber(edition) + "," + db::SqlNumber(page);
   std::string text;
   size_t inStatement = 0;
   auto finish = [&]() {
@@ -85,15 +86,21 @@ std::vector<std::string> InsertPrintStatements(const DbDialect& d, const std::st
     const std::string id = db::SqlNumber(row.rowId);
     for (const Print& p : row.prints) {
       if (inStatement == perStatement) finish();
-      const std::string values = e + "," + std::to_string(p.hash) + "," + id + "," + std::to_string(p.pos) + "," +
-                                 std::to_string(p.before) + "," + std::to_string(p.after);
+      const std::string values = e + "," + std::to_string(p.hash) + "," + id + "," + std::to_string(p.pos) +
+                                 "," + std::to_string(p.before) + "," + std::to_string(p.after);
       // NOTE: Oracle has no list of value rows; it inserts the rows of one select.
       if (d == DbDialect::kOracle) {
-        text += inStatement == 0 ? "insert into duplicacyprint(editioncode,printhash,checkid,pos,hashbefore,hashafter) select * from (select "
-                                 : " union all select ";
+        text +=
+            inStatement == 0
+                ? "insert into duplicacyprint(editioncode,pageno,printhash,checkid,pos,hashbefore,hashafter) "
+                  "select * from (select "
+                : " union all select ";
         text += values + " from dual";
       } else {
-        text += inStatement == 0 ? "insert into duplicacyprint(editioncode,printhash,checkid,pos,hashbefore,hashafter) values (" : ",(";
+        text += inStatement == 0
+                    ? "insert into "
+                      "duplicacyprint(editioncode,pageno,printhash,checkid,pos,hashbefore,hashafter) values ("
+                    : ",(";
         text += values + ")";
       }
       ++inStatement;

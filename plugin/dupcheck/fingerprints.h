@@ -25,12 +25,11 @@ namespace folio::dupcheck {
 
 inline constexpr size_t kPrintLength = 4;
 inline constexpr size_t kContextLength = 8;
-// The shortest guarantee a row is stored with. Every character less keeps more fingerprints (at
-// 16 one position in seven); the few pieces shorter than it (under the default settings a box's
-// last piece of 10 to 15 characters) are looked for by the literal condition instead.
+// The shortest guarantee a row is stored with: every character less keeps more fingerprints (at
+// 16 one position in seven), and every fingerprint is a row to write at each pass of its page.
 inline constexpr int kShortestGuarantee = 16;
 
-// The fingerprint and its context as the database keeps them: 32 bits of each hash (two runs that
+// The fingerprints and their context as the database keeps them: 32 bits of each hash (two runs that
 // share them are told apart by the comparison of the text).
 struct Print {
   int32_t hash = 0;
@@ -38,13 +37,15 @@ struct Print {
   int32_t before = 0, after = 0;  // of the context, 0 where the text has none
 };
 
-// The guarantee rows are stored with under the two "Duplicacy Check" settings: the shortest piece
-// the check searches ("Minimun Length" for a box's last piece, never more than "Maximum Length"),
-// and never below kShortestGuarantee. Pieces shorter than a row's guarantee are looked for in it
-// by the literal condition.
-constexpr int GuaranteeFor(int minLength, int maxLength) {
-  const int shortest = minLength < maxLength ? minLength : maxLength;
-  return shortest > kShortestGuarantee ? shortest : kShortestGuarantee;
+// The guarantee rows are stored with under the two "Duplicacy Check" settings: "Maximum Length"
+// less the kContextLength characters before a fingerprint, never below kShortestGuarantee. Every
+// whole piece then holds a window of the guarantee after its first kContextLength characters, so
+// one fingerprint of each stored run of it comes with the context before it, found by the key's
+// first part. The shorter pieces (a box's last piece, at most one a box) are found through the
+// pages' gram filters (page_grams.h); the least length does not change the guarantee.
+constexpr int GuaranteeFor(int /*minLength*/, int maxLength) {
+  const int guarantee = maxLength - static_cast<int>(kContextLength);
+  return guarantee > kShortestGuarantee ? guarantee : kShortestGuarantee;
 }
 // The window w for a guarantee, and back.
 constexpr int WindowFor(int guarantee) { return guarantee - static_cast<int>(kPrintLength) + 1; }
@@ -73,7 +74,8 @@ struct RowPrints {
 };
 // The statements that store the fingerprints of the page's rows, at most `perStatement` each.
 std::vector<std::string> InsertPrintStatements(const DbDialect& d, const std::string& edition,
-                                               const std::vector<RowPrints>& rows, size_t perStatement = 5000);
+                                               const std::string& page, const std::vector<RowPrints>& rows,
+                                               size_t perStatement = 5000);
 
 }  // namespace folio::dupcheck
 

@@ -5,10 +5,11 @@
 //
 // A piece at least as long as the guarantee of every row of the edition is asked for by one of the
 // fingerprints of its own windows, which every row holding it has kept at the same place: one with
-// the 8 characters before and after it where the piece holds them, found by the whole key. A
-// shorter piece (or one holding a zero byte, or any piece while rows stored
-// without fingerprints remain) is looked for by the literal condition, under MariaDB in the order
-// of page and box until the first row that holds it.
+// the 8 characters before and after it where the piece holds them, found by the whole key. Under
+// MariaDB a shorter piece (or any piece while rows stored without fingerprints remain) is looked
+// for by the literal condition in the rows of the pages whose gram filters (page_grams.h) say they
+// may hold it, and of every page without a filter for its rows; under the other servers by the
+// literal statement.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -23,6 +24,7 @@
 #include "plugin/dupcheck/check_sql.h"
 #include "plugin/dupcheck/fingerprints.h"
 #include "plugin/dupcheck/matter.h"
+#include "plugin/dupcheck/page_grams.h"
 
 namespace folio::dupcheck {
 
@@ -30,6 +32,8 @@ namespace {
 
 // Lookups per statement: short enough for every server's limits.
 constexpr size_t kLookupsPerStatement = 500;
+// Pieces looked for through the pages' gram filters in one statement.
+constexpr size_t kScannedPerStatement = 100;
 
 bool Fetched(int16_t rc) { return rc == db::kSqlSuccess || rc == db::kSqlSuccessWithInfo; }
 
@@ -64,8 +68,10 @@ bool ReadWindows(void* connection, const std::string& edition, std::set<int32_t>
   int32_t window = 0;
   s.Bind(1, &window);
   while (Fetched(s.Fetch())) {
-    if (window < 1) *unprinted = true;
-    else windows->insert(window);
+    if (window < 1)
+      *unprinted = true;
+    else
+      windows->insert(window);
   }
   return true;
 }
@@ -86,14 +92,15 @@ uint64_t SeekKey(int32_t hash, int32_t before, int32_t after) {
 }
 
 // The lookup of one piece for the rows of one window: of its guaranteed fingerprints, one that
-// the piece holds the most context of (the key then finds a run of up to 20 characters), the least
-// frequent on the page among those (a fair guess at the least frequent in the day).
+// the piece holds the context before of, and after as well where it can (the key then finds a run
+// of up to 20 characters), the least frequent on the page among those (a fair guess at the least
+// frequent in the day).
 Lookup PlanLookup(size_t piece, const std::string& text, const std::map<uint32_t, int32_t>& prints,
                   const std::unordered_map<uint64_t, int>& onPage) {
   std::vector<std::tuple<int, int, uint32_t>> ranked;  // (context missing, frequency, position)
   for (const auto& [pos, hash] : prints) {
     const int32_t before = HashBefore(text, pos), after = HashAfter(text, pos);
-    ranked.emplace_back((after == 0 ? 2 : 0) + (before == 0 ? 1 : 0), onPage.at(SeekKey(hash, before, after)),
+    ranked.emplace_back((before == 0 ? 2 : 0) + (after == 0 ? 1 : 0), onPage.at(SeekKey(hash, before, after)),
                         pos);
   }
   const uint32_t pos = std::get<2>(*std::min_element(ranked.begin(), ranked.end()));
@@ -101,42 +108,48 @@ Lookup PlanLookup(size_t piece, const std::string& text, const std::map<uint32_t
 }
 
 // Runs the lookups: a list joined to the fingerprints by as much of the key as the pieces hold,
-// and to the rows, for each candidate's box and its text where the piece would stand. Calls
-// found(piece, box) for every candidate whose text is the piece's, byte for byte.
+// and to the rows, for each candidate's box and its text where the piece would stand (only those
+// the server finds equal to the piece, so that a run common in the day is not sent back from
+// every box). Calls found(piece, box) for every candidate whose text is the piece's, byte for
+// byte.
 template <typename Found>
 void RunLookups(void* connection, const std::string& edition, const std::vector<PagePiece>& pieces,
                 const std::vector<Lookup>& lookups, Found found) {
   const std::string e = db::SqlNumber(edition);
-  enum Kind { kWhole, kAfter, kBare };
-  std::vector<size_t> kinds[3];
-  for (size_t i = 0; i < lookups.size(); ++i) {
-    const Lookup& l = lookups[i];
-    kinds[l.after == 0 ? kBare : l.before == 0 ? kAfter : kWhole].push_back(i);
-  }
+  // Every lookup holds the context before its fingerprint (the others go by the gram filters).
+  enum Kind { kWhole, kBefore };
+  std::vector<size_t> kinds[2];
+  for (size_t i = 0; i < lookups.size(); ++i) kinds[lookups[i].after == 0 ? kBefore : kWhole].push_back(i);
   // NOTE: straight_join keeps MariaDB from starting at a table: the list leads, each fingerprint is
   // found by the key, and the row read by its id.
-  static const char* const kJoins[] = {" and a.printhash=q.h and a.hashafter=q.ha and a.hashbefore=q.hb",
-                                       " and a.printhash=q.h and a.hashafter=q.ha",
-                                       " and a.printhash=q.h and (q.hb=0 or a.hashbefore=q.hb)"};
-  for (int kind : {kWhole, kAfter, kBare}) {
+  static const char* const kJoins[] = {" and a.printhash=q.h and a.hashbefore=q.hb and a.hashafter=q.ha",
+                                       " and a.printhash=q.h and a.hashbefore=q.hb"};
+  for (int kind : {kWhole, kBefore}) {
     const std::vector<size_t>& ids = kinds[kind];
     for (size_t from = 0; from < ids.size(); from += kLookupsPerStatement) {
       size_t to = std::min(ids.size(), from + kLookupsPerStatement);
       std::string list;
       for (size_t i = from; i < to; ++i) {
         const Lookup& l = lookups[ids[i]];
-        const int64_t values[] = {static_cast<int64_t>(ids[i]), l.first, l.before, l.after, l.offset,
+        const int64_t values[] = {static_cast<int64_t>(ids[i]),
+                                  l.first,
+                                  l.before,
+                                  l.after,
+                                  l.offset,
                                   static_cast<int64_t>(pieces[l.piece].piece.text.size())};
         static const char* const kNames[] = {" n", " h", " hb", " ha", " o", " l"};
         list += i == from ? "select " : " union all select ";
         for (size_t v = 0; v < 6; ++v)
           list += (v > 0 ? "," : "") + std::to_string(values[v]) + (i == from ? kNames[v] : "");
+        list += ",'" + db::SqlLiteralFor(DbDialect::kMySql, pieces[l.piece].piece.text) +
+                (i == from ? "' t" : "'");
       }
       db::Statement s(connection, "C13");
       const std::string text =
-          "select straight_join q.n,r.pageno,r.BoxUniqueID,substring(r.Matter,a.pos-q.o+1,q.l) from (" + list +
-          ") q join duplicacyprint a on a.editioncode=" + e + kJoins[kind] +
-          " join duplicacycheck r on r.id=a.checkid where a.pos>=q.o";
+          "select straight_join q.n,r.pageno,r.BoxUniqueID,substring(r.Matter,a.pos-q.o+1,q.l) from (" +
+          list + ") q join duplicacyprint a on a.editioncode=" + e + kJoins[kind] +
+          " join duplicacycheck r on r.id=a.checkid where a.pos>=q.o and "
+          "substring(r.Matter,a.pos-q.o+1,q.l)=q.t collate latin1_bin";
       if (!Fetched(s.Execute(text))) continue;
       int32_t n = 0, pageNo = 0;
       std::string box;
@@ -154,20 +167,59 @@ void RunLookups(void* connection, const std::string& edition, const std::vector<
   }
 }
 
-// The first other box holding the piece by the literal condition, in the order of page and box.
-bool FirstHolding(void* connection, const std::string& edition, const SearchRequest& request,
-                  const PagePiece& p, StoredBox* box) {
-  db::Statement s(connection, "C11");
-  if (!Fetched(s.Execute(sql::FirstRowHolding(edition, std::to_string(request.page),
-                                              std::to_string(request.boxes[p.box].boxId), p.piece.text)))) {
-    return false;
+// The first other box holding each of the pieces by the literal condition, in the order of page
+// and box: the pages that may hold each piece by their gram filters (one reading of the edition's
+// filters for the pieces of a statement), then the literal condition in only those pages' rows.
+void FirstHolding(void* connection, const std::string& edition, const SearchRequest& request,
+                  const std::vector<PagePiece>& pieces, const std::vector<size_t>& scanned,
+                  std::map<size_t, StoredBox>* first) {
+  const int gramLength = GramLengthFor(request.minLength);
+  for (size_t from = 0; from < scanned.size(); from += kScannedPerStatement) {
+    const size_t to = std::min(scanned.size(), from + kScannedPerStatement);
+    std::vector<std::vector<uint64_t>> probes;
+    // A literal ends at a zero byte: a piece holding one is looked for up to it.
+    for (size_t i = from; i < to; ++i) {
+      const std::string& text = pieces[scanned[i]].piece.text;
+      probes.push_back(
+          PieceGrams(std::string_view(text).substr(0, text.find('\0')), static_cast<size_t>(gramLength)));
+    }
+    std::vector<sql::PagesToRead> asked(to - from);
+    {
+      db::Statement s(connection, "C11");
+      if (!Fetched(s.Execute(sql::PagesHolding(edition, gramLength, probes)))) continue;
+      int32_t pageNo = 0;
+      std::string flags;
+      s.Bind(1, &pageNo);
+      s.BindText(2, &flags, static_cast<int>(asked.size()) + 1);
+      while (Fetched(s.Fetch())) {
+        for (size_t i = 0; i < asked.size() && i < flags.size(); ++i)
+          if (flags[i] == '1') asked[i].pages.push_back(pageNo);
+      }
+    }
+    // Only the pieces that some page may hold, each with its pages.
+    std::vector<size_t> which;
+    std::vector<sql::PagesToRead> read;
+    for (size_t i = 0; i < asked.size(); ++i) {
+      if (asked[i].pages.empty()) continue;
+      const PagePiece& p = pieces[scanned[from + i]];
+      asked[i].boxId = std::to_string(request.boxes[p.box].boxId);
+      asked[i].piece = p.piece.text;
+      which.push_back(scanned[from + i]);
+      read.push_back(std::move(asked[i]));
+    }
+    if (read.empty()) continue;
+    db::Statement s(connection, "C11");
+    if (!Fetched(s.Execute(sql::FirstRowsIn(edition, std::to_string(request.page), read)))) continue;
+    int32_t n = 0, pageNo = 0;
+    std::string box;
+    s.Bind(1, &n);
+    s.Bind(2, &pageNo);
+    s.BindText(3, &box, 21);
+    while (Fetched(s.Fetch())) {
+      if (n >= 0 && static_cast<size_t>(n) < which.size())
+        first->emplace(which[static_cast<size_t>(n)], StoredBox{pageNo, ToId(box)});
+    }
   }
-  std::string id;
-  s.Bind(1, &box->pageNo);
-  s.BindText(2, &id, 21);
-  if (!Fetched(s.Fetch())) return false;
-  box->boxId = ToId(id);
-  return true;
 }
 
 }  // namespace
@@ -220,8 +272,17 @@ std::vector<Hit> SearchIndexed(void* connection, const SearchRequest& request) {
       byLiteral.push_back(i);
       continue;
     }
+    // A piece none of whose guaranteed fingerprints has the context before it in the piece (one
+    // shorter than a whole piece) goes by the gram filters: found by its fingerprint alone, it
+    // would read every row of a common one.
+    std::vector<Lookup> own;
     for (const auto& perWindow : prints[i])
-      lookups.push_back(PlanLookup(i, pieces[i].piece.text, perWindow, onPage));
+      own.push_back(PlanLookup(i, pieces[i].piece.text, perWindow, onPage));
+    if (std::any_of(own.begin(), own.end(), [](const Lookup& l) { return l.before == 0; })) {
+      byLiteral.push_back(i);
+    } else {
+      lookups.insert(lookups.end(), own.begin(), own.end());
+    }
   }
 
   // Per piece, the first box holding it in the order of page number and box id.
@@ -234,17 +295,19 @@ std::vector<Hit> SearchIndexed(void* connection, const SearchRequest& request) {
   };
   RunLookups(connection, edition, pieces, lookups, found);
 
-  // The pieces the fingerprints cannot promise to find: under MariaDB the literal condition read
-  // until the first row; under the other servers the literal statement itself.
+  // The pieces the fingerprints cannot promise to find (and those holding a zero byte, looked for up
+  // to it as the literal statement does): under MariaDB the literal condition in the pages the gram
+  // filters point to; under the other servers the literal statement itself.
   std::set<size_t> byStatement;
+  std::vector<size_t> scanned;
   for (size_t i : byLiteral) {
-    StoredBox box;
-    if (State().dialect != DbDialect::kMySql || pieces[i].piece.text.find('\0') != std::string::npos) {
+    if (State().dialect != DbDialect::kMySql) {
       byStatement.insert(i);
-    } else if (FirstHolding(connection, edition, request, pieces[i], &box)) {
-      first.emplace(i, box);
+    } else {
+      scanned.push_back(i);
     }
   }
+  FirstHolding(connection, edition, request, pieces, scanned, &first);
 
   std::vector<Hit> hits;
   for (size_t i = 0; i < pieces.size(); ++i) {

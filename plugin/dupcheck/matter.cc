@@ -8,6 +8,7 @@
 #include "plugin/db/transaction.h"
 #include "plugin/dupcheck/check_sql.h"
 #include "plugin/dupcheck/fingerprints.h"
+#include "plugin/dupcheck/page_grams.h"
 
 namespace folio::dupcheck {
 
@@ -28,10 +29,11 @@ constexpr size_t kRowBytesPerStatement = 1 << 20;
 
 }  // namespace
 
-bool StorePageRows(uint32_t edition, uint32_t page, const std::vector<BoxText>& boxes, int guarantee) {
+bool StorePageRows(uint32_t edition, uint32_t page, const std::vector<BoxText>& boxes, int guarantee,
+                   int gramLength) {
   const DbDialect& d = State().dialect;
   const std::string e = std::to_string(edition), p = std::to_string(page);
-  const int window = WindowFor(std::max(guarantee, kShortestGuarantee));
+  const int window = WindowFor(std::max(guarantee, static_cast<int>(kPrintLength) + 1));
   std::vector<std::pair<std::string, std::string>> rows;  // (box id, matter)
   for (const BoxText& box : boxes) {
     if (box.length >= kShortestStoredText) rows.emplace_back(std::to_string(box.boxId), StoredText(box.text));
@@ -46,13 +48,16 @@ bool StorePageRows(uint32_t edition, uint32_t page, const std::vector<BoxText>& 
       return Succeeded(statement.Execute(text));
     };
     if (!run(sql::DeletePagePrints(d, e, p), "C10") || !run(sql::DeletePage(d, e, p), "C10")) return false;
-    if (rows.empty()) return true;
+    // The page's gram filter (MariaDB only: elsewhere short pieces are read by the literal statement).
+    const bool grams = d == DbDialect::kMySql;
+    if (rows.empty()) return !grams || run(sql::DeletePageGrams(e, p), "C10");
     // The rows in statements of about a megabyte, then their ids in the same order.
     for (size_t from = 0; from < rows.size();) {
       size_t to = from, bytes = 0;
       while (to < rows.size() && (to == from || bytes + rows[to].second.size() < kRowBytesPerStatement))
         bytes += rows[to++].second.size();
-      if (!run(sql::InsertRows(d, e, p, {rows.begin() + from, rows.begin() + to}, window), "H20")) return false;
+      if (!run(sql::InsertRows(d, e, p, {rows.begin() + from, rows.begin() + to}, window), "H20"))
+        return false;
       from = to;
     }
     std::vector<RowPrints> prints;
@@ -68,10 +73,16 @@ bool StorePageRows(uint32_t edition, uint32_t page, const std::vector<BoxText>& 
       }
     }
     if (prints.size() != rows.size()) return false;
-    for (const std::string& text : InsertPrintStatements(d, e, prints)) {
+    for (const std::string& text : InsertPrintStatements(d, e, p, prints)) {
       if (!run(text, "H22")) return false;
     }
-    return true;
+    if (!grams) return true;
+    std::vector<std::string> texts;
+    for (const auto& row : rows) texts.push_back(row.second);
+    const int length = GramLengthFor(gramLength);
+    return run(sql::StorePageGrams(e, p, prints.front().rowId, length,
+                                   PageGrams(texts, static_cast<size_t>(length))),
+               "H23");
   });
 }
 
@@ -79,6 +90,10 @@ void PurgeOldRows(void* connection, const std::string& workDate) {
   {
     db::Statement purge(connection, "C10");
     purge.Execute(sql::Purge(State().dialect, workDate));
+  }
+  if (State().dialect == DbDialect::kMySql) {
+    db::Statement purge(connection, "C10");
+    purge.Execute(sql::PurgeGrams(workDate, kDeadRowsPerCheck));
   }
   DeleteDeadPrints(connection, kDeadRowsPerCheck);
 }

@@ -20,18 +20,21 @@ struct BoxText {
 };
 
 // Deletes the page's rows with their fingerprints and stores the text of every box longer than 69
-// characters with the fingerprints that find any piece of at least `guarantee` characters, on a
-// connection of its own, all in one transaction: afterwards the page's rows are either all new or
-// all as they were. False (with the statement's error shown) when they are as they were.
+// characters with the fingerprints that find any piece of at least `guarantee` characters, and
+// (under MariaDB) the page's gram filter of runs of GramLengthFor(gramLength) characters that
+// finds the pages of a shorter piece, on a connection of its own, all in one transaction:
+// afterwards the page's rows are either all new or all as they were. False (with the statement's
+// error shown) when they are as they were.
 bool StorePageRows(uint32_t edition, uint32_t page, const std::vector<BoxText>& boxes,
-                   int guarantee = GuaranteeFor(10, 50));
+                   int guarantee = GuaranteeFor(10, 50), int gramLength = 10);
 
-// Rows whose fingerprints are deleted at each check after the purge: the purge of a day's rows
-// does not wait for their fingerprints, which follow over the day's first checks.
+// Rows whose fingerprints (and pages whose gram filters) are deleted at each check after the purge:
+// the purge of a day's rows does not wait for them, they follow over the day's first checks.
 inline constexpr size_t kDeadRowsPerCheck = 50;
 
 // Deletes the rows of work days before workDate (yyyy-mm-dd; Oracle dd-mm-yyyy) on the connection,
-// then one step of the fingerprints of rows that are gone.
+// then one step of the fingerprints of rows that are gone and (under MariaDB) of the pages' gram
+// filters of earlier days.
 void PurgeOldRows(void* connection, const std::string& workDate);
 // Deletes the fingerprints of at most `rows` rows that are gone (the oldest first).
 void DeleteDeadPrints(void* connection, size_t rows);

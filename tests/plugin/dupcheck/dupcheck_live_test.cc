@@ -41,6 +41,7 @@ class DupCheckTest : public DbTest {
     ASSERT_TRUE(Connect(kDsn)) << Messages();
     ASSERT_TRUE(Run("delete from duplicacycheck"));
     ASSERT_TRUE(Run("delete from duplicacyprint"));
+    ASSERT_TRUE(Run("delete from duplicacygrams"));
   }
   SearchRequest Request(uint32_t page, std::vector<BoxText> boxes, int m = 10, int M = 50) {
     SearchRequest r;
@@ -141,45 +142,55 @@ TEST_F(DupCheckTest, APageIsStoredWholeOrNotAtAll) {
 }
 
 TEST_F(DupCheckTest, ThePurgeLeavesTheFingerprintsToLaterSteps) {
-  const std::string old = "yesterday's page: its rows go with the purge and their fingerprints in steps after it";
+  const std::string old =
+      "yesterday's page: its rows go with the purge and their fingerprints in steps after it";
   const std::string today = "the page passed today keeps its row and its fingerprints through the purge";
   ASSERT_TRUE(StorePageRows(kEdition, 6, {Box(1, old), Box(2, old + " and a second box")}));
   ASSERT_TRUE(Run("update duplicacycheck set storydate='2026-12-05 03:59:59' where pageno=6"));
+  ASSERT_TRUE(Run("update duplicacygrams set storydate='2026-12-05 03:59:59' where pageno=6"));
   ASSERT_TRUE(StorePageRows(kEdition, 7, {Box(1, today)}));
   auto prints = [&](const char* where) {
-    return Value(std::string("select count(*) from duplicacyprint p join duplicacycheck d on d.id=p.checkid ") +
-                 where);
+    return Value(
+        std::string("select count(*) from duplicacyprint p join duplicacycheck d on d.id=p.checkid ") +
+        where);
   };
-  const std::string todays = prints("where d.pageno=7"), secondBox = prints("where d.pageno=6 and d.BoxUniqueID=2");
+  const std::string todays = prints("where d.pageno=7"),
+                    secondBox = prints("where d.pageno=6 and d.BoxUniqueID=2");
   {
     db::Statement purge(db::MainConnection(), "C10");
     ASSERT_EQ(purge.Execute(sql::Purge(DbDialect::kMySql, "2026-12-05")), db::kSqlSuccess);
   }
   DeleteDeadPrints(db::MainConnection(), 1);  // a row at a time, the oldest first
-  EXPECT_EQ(Value("select count(*) from duplicacyprint"), std::to_string(std::stoi(todays) + std::stoi(secondBox)));
+  EXPECT_EQ(Value("select count(*) from duplicacyprint"),
+            std::to_string(std::stoi(todays) + std::stoi(secondBox)));
   PurgeOldRows(db::MainConnection(), "2026-12-05");  // the check's purge with its step: the rest
   EXPECT_EQ(Value("select count(*) from duplicacycheck"), "1");
+  EXPECT_EQ(Value("select group_concat(pageno) from duplicacygrams"), "7");
   EXPECT_EQ(Value("select count(*) from duplicacyprint"), todays);
   // Today's text is found (its piece and its remainder, on page 7); yesterday's is gone.
   std::vector<Hit> hits = SearchIndexed(db::MainConnection(), Request(9, {Box(1, today), Box(2, old)}));
   ASSERT_EQ(hits.size(), 2u);
-  for (const Hit& hit : hits) EXPECT_EQ(std::pair(hit.box, hit.pageNo), std::pair(size_t{0}, std::string("7")));
+  for (const Hit& hit : hits)
+    EXPECT_EQ(std::pair(hit.box, hit.pageNo), std::pair(size_t{0}, std::string("7")));
 }
 
 // A page being stored while a check deletes dead fingerprints keeps its own: the rows it has not
 // committed yet are not taken for rows that are gone, even when no other row is left.
 TEST_F(DupCheckTest, APageBeingStoredKeepsItsFingerprints) {
-  const std::string text = "a page passed at the moment another workstation's check cleans up after the purge";
+  const std::string text =
+      "a page passed at the moment another workstation's check cleans up after the purge";
   db::OwnConnection other;
   ASSERT_TRUE(other.open());
   {
     db::Transaction storing(other.handle());
     ASSERT_TRUE(storing.ok());
     db::Statement insert(other.handle(), "T1");
-    ASSERT_EQ(insert.Execute(sql::InsertRows(DbDialect::kMySql, "1", "5", {{"3", text}}, 13)), db::kSqlSuccess);
-    db::Statement print(other.handle(), "T2");
-    ASSERT_EQ(print.Execute("insert into duplicacyprint select 1,7,id,0,0,0 from duplicacycheck where pageno=5"),
+    ASSERT_EQ(insert.Execute(sql::InsertRows(DbDialect::kMySql, "1", "5", {{"3", text}}, 13)),
               db::kSqlSuccess);
+    db::Statement print(other.handle(), "T2");
+    ASSERT_EQ(
+        print.Execute("insert into duplicacyprint select 1,5,7,id,0,0,0 from duplicacycheck where pageno=5"),
+        db::kSqlSuccess);
     DeleteDeadPrints(db::MainConnection(), 100);  // sees neither the row nor its fingerprint
     ASSERT_TRUE(storing.Commit());
   }
@@ -202,8 +213,12 @@ TEST_F(DupCheckTest, TheShortestPiecesAreFoundWhereverTheyStand) {
   std::mt19937 rng(11);
   static const struct {
     int m, M, guarantee;  // settings of the check; the guarantee the rows were stored with
-  } kSettings[] = {{10, 50, GuaranteeFor(10, 50)}, {10, 20, 16}, {20, 50, GuaranteeFor(20, 50)},
-                   {5, 50, 40}, {5, 30, 40}, {12, 16, 16}};
+  } kSettings[] = {{10, 50, GuaranteeFor(10, 50)},
+                   {10, 20, 16},
+                   {20, 50, GuaranteeFor(20, 50)},
+                   {5, 50, 40},
+                   {5, 30, 40},
+                   {12, 16, 16}};
   for (const auto& setting : kSettings) {
     const size_t M = static_cast<size_t>(setting.M);
     // Three whole pieces and a remainder of exactly the least length.
@@ -220,8 +235,9 @@ TEST_F(DupCheckTest, TheShortestPiecesAreFoundWhereverTheyStand) {
       placements.push_back({"at " + std::to_string(offset), before.substr(0, offset) + piece + after});
     for (const auto& [where, stored] : placements) {
       ASSERT_TRUE(Run("delete from duplicacycheck"));
-      ASSERT_TRUE(StorePageRows(kEdition, 1, {Box(5, checked)}, guarantee));
-      ASSERT_TRUE(StorePageRows(kEdition, 2, {Box(7, Unshared(rng, 300)), Box(9, stored)}, guarantee));
+      ASSERT_TRUE(StorePageRows(kEdition, 1, {Box(5, checked)}, guarantee, setting.m));
+      ASSERT_TRUE(
+          StorePageRows(kEdition, 2, {Box(7, Unshared(rng, 300)), Box(9, stored)}, guarantee, setting.m));
       SearchRequest request = Request(1, {Box(5, checked)}, setting.m, setting.M);
       std::vector<Hit> literal = SearchLiteral(db::MainConnection(), request);
       ASSERT_EQ(literal.size(), 1u) << where;
@@ -240,9 +256,34 @@ TEST_F(DupCheckTest, TheShortestPiecesAreFoundWhereverTheyStand) {
   EXPECT_NE(SearchIndexed(db::MainConnection(), request), SearchLiteral(db::MainConnection(), request));
 }
 
+// A page's gram filter speaks only for the rows it was written with: a filter left from an earlier
+// version of the page hides nothing of the rows stored after it, and a broken filter (no bit set)
+// makes the last piece of a box go missing, which the test sees.
+TEST_F(DupCheckTest, APagesGramFilterSpeaksOnlyForItsOwnRows) {
+  std::mt19937 rng(12);
+  const std::string checked = Unshared(rng, 112);  // two whole pieces and a last one of 12
+  const std::string holding = Unshared(rng, 60) + checked.substr(100) + Unshared(rng, 60);
+  ASSERT_TRUE(StorePageRows(kEdition, 1, {Box(5, checked)}));
+  ASSERT_TRUE(StorePageRows(kEdition, 2, {Box(9, Unshared(rng, 120))}));
+  ASSERT_TRUE(Run("create temporary table saved_grams select * from duplicacygrams where pageno=2"));
+  ASSERT_TRUE(StorePageRows(kEdition, 2, {Box(9, holding)}));
+  const SearchRequest request = Request(1, {Box(5, checked)});
+  const std::vector<Hit> literal = SearchLiteral(db::MainConnection(), request);
+  ASSERT_EQ(literal.size(), 1u);
+  EXPECT_EQ(SearchIndexed(db::MainConnection(), request), literal);
+  // The first version's filter back, as a workstation that writes no filters would leave it.
+  ASSERT_TRUE(Run("replace into duplicacygrams select * from saved_grams"));
+  EXPECT_EQ(SearchIndexed(db::MainConnection(), request), literal);
+  ASSERT_TRUE(StorePageRows(kEdition, 2, {Box(9, holding)}));
+  ASSERT_TRUE(Run("update duplicacygrams set grams=repeat(char(0),gramsize) where pageno=2"));
+  EXPECT_NE(SearchIndexed(db::MainConnection(), request), literal);
+  ASSERT_TRUE(Run("drop temporary table saved_grams"));
+}
+
 // Rows stored before the rows had fingerprints are read whole until they are stored again.
 TEST_F(DupCheckTest, RowsWithoutFingerprintsAreStillSearched) {
-  const std::string story = "Rows of an older schema have no fingerprints, and their matter is still found by the check.";
+  const std::string story =
+      "Rows of an older schema have no fingerprints, and their matter is still found by the check.";
   ASSERT_TRUE(StorePageRows(kEdition, 2, {Box(9, story)}));
   ASSERT_TRUE(Run("update duplicacycheck set printwindow=null"));
   ASSERT_TRUE(Run("delete from duplicacyprint"));

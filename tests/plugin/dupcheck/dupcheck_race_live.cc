@@ -63,7 +63,7 @@ TEST_F(DupCheckRaceTest, TwoPagesPassedAtOnceAreBothStored) {
         "select id from duplicacycheck where editioncode=1 and pageno between 1 and 99 for update");
     ASSERT_TRUE(held.held());
     testing::Signal(signals, "go-" + std::to_string(pass));
-    ASSERT_TRUE(testing::AwaitWaiting(db::MainConnection(), "delete p from duplicacycheck", 2))
+    ASSERT_TRUE(testing::AwaitWaiting(db::MainConnection(), "delete from duplicacycheck", 2))
         << "pass " << pass;
     held.Release();
     for (const char* page : {"1", "2"}) {

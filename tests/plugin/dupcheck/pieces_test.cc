@@ -6,12 +6,12 @@
 
 #include <cstring>
 #include <map>
+#include <random>
 
 #include "plugin/base/state.h"
 #include "plugin/dupcheck/check_sql.h"
-#include <random>
-
 #include "plugin/dupcheck/fingerprints.h"
+#include "plugin/dupcheck/page_grams.h"
 
 namespace folio::dupcheck {
 namespace {
@@ -106,9 +106,10 @@ TEST(FingerprintTest, EveryRunOfTheGuaranteeKeepsItsOwnFingerprints) {
       }
     }
   }
-  EXPECT_EQ(GuaranteeFor(10, 50), kShortestGuarantee);
-  EXPECT_EQ(GuaranteeFor(30, 50), 30);  // the shortest piece searched: the last one of a box
-  EXPECT_EQ(GuaranteeFor(30, 20), 20);  // or a whole one
+  // A whole piece less the context before its fingerprint; never below the shortest.
+  EXPECT_EQ(GuaranteeFor(10, 50), 42);
+  EXPECT_EQ(GuaranteeFor(30, 50), 42);
+  EXPECT_EQ(GuaranteeFor(10, 20), kShortestGuarantee);
   EXPECT_EQ(GuaranteeOf(WindowFor(40)), 40);
   EXPECT_EQ(PrintHashAt("xxABCDxx", 2), PrintHashAt("ABCD", 0));
   EXPECT_NE(PrintHashAt("ABCD", 0), PrintHashAt("ABCd", 0));
@@ -124,6 +125,35 @@ DbDialect Dialect(char which) {
   return which == 'S' ? DbDialect::kSqlServer : which == 'O' ? DbDialect::kOracle : DbDialect::kMySql;
 }
 
+// A page's gram filter holds every run of every piece of its texts, wherever the piece stands (at
+// a text's start, its end, across the whole text); a piece shorter than a run asks for nothing.
+TEST(GramFilterTest, APageHoldsEveryPieceOfItsTexts) {
+  std::mt19937 rng(3);
+  std::vector<std::string> texts;
+  for (size_t length : {size_t{9}, size_t{10}, size_t{75}, size_t{2000}}) {
+    std::string text;
+    while (text.size() < length) text += "abcdefgh \xe9'\0"[rng() % 12];
+    texts.push_back(text);
+  }
+  for (int q : {GramLengthFor(10), GramLengthFor(2), GramLengthFor(40)}) {
+    const std::string grams = PageGrams(texts, static_cast<size_t>(q));
+    for (const std::string& text : texts) {
+      for (size_t length = static_cast<size_t>(q); length <= std::min<size_t>(text.size(), 49);
+           length += 13) {
+        for (size_t at = 0; at + length <= text.size(); ++at) {
+          const std::vector<uint64_t> asked = PieceGrams(text.substr(at, length), static_cast<size_t>(q));
+          ASSERT_FALSE(asked.empty());
+          for (uint64_t hash : asked)
+            ASSERT_TRUE(GramsHold(grams, hash)) << q << " " << length << " at " << at;
+        }
+      }
+    }
+  }
+  EXPECT_TRUE(PieceGrams("abcdefghi", 10).empty());
+  EXPECT_EQ(PieceGrams("abcdefghij", 10).size(), 1u);
+  EXPECT_EQ(PageGrams({}, 10).size(), 64u);  // an empty page still has its array: nothing set
+}
+
 TEST(CheckStatementTest, EveryDialect) {
   ScopedState state;
   State().db.backslashIsText = false;
@@ -136,10 +166,12 @@ TEST(CheckStatementTest, EveryDialect) {
       {"delete", 'M', sql::DeletePage(Dialect('M'), "1", "3"),
        "delete from duplicacycheck where editioncode='1' and pageno='3'"},
       {"insert", 'M', sql::InsertRows(Dialect('M'), "1", "3", {{"17", "a\\b \xe9"}}, 13),
-       "insert into duplicacycheck(editioncode, pageno, BoxUniqueID,Matter,storydate,printwindow) values (1 , 3 , "
+       "insert into duplicacycheck(editioncode, pageno, BoxUniqueID,Matter,storydate,printwindow) values (1 "
+       ", 3 , "
        "17 , 'a\\\\b \xe9', now(), 13)"},
       {"insert", 'S', sql::InsertRows(Dialect('S'), "1", "3", {{"17", "a\\b"}}, 13),
-       "insert into duplicacycheck(editioncode, pageno, BoxUniqueID,Matter,storydate,printwindow) values (1 , 3 , "
+       "insert into duplicacycheck(editioncode, pageno, BoxUniqueID,Matter,storydate,printwindow) values (1 "
+       ", 3 , "
        "17 , 'a\\b', getdate(), 13)"},
       {"purge", 'M', sql::Purge(Dialect('M'), "2026-12-05"),
        "delete from duplicacycheck where storydate <'2026-12-05 04:00:00'"},
@@ -190,34 +222,35 @@ TEST(CheckStatementTest, EveryDialect) {
        "from (select 1 , 3 , 17 , 'a', sysdate, 33 from dual union all select 1 , 3 , 18 , 'b', sysdate, 33 "
        "from dual)"},
       {"prints M",
-       InsertPrintStatements(Dialect('M'), "1", {{"9", {{-5, 0, 0, 1}, {6, 4, 2, 3}}}, {"10", {{7, 8, 4, 0}}}}, 2)[1],
-       "insert into duplicacyprint(editioncode,printhash,checkid,pos,hashbefore,hashafter) values (1,7,10,8,4,0)"},
-      {"prints O", InsertPrintStatements(Dialect('O'), "1", {{"9", {{-5, 0, 0, 1}, {6, 4, 2, 3}}}})[0],
-       "insert into duplicacyprint(editioncode,printhash,checkid,pos,hashbefore,hashafter) select * from (select "
-       "1,-5,9,0,0,1 from dual union all select 1,6,9,4,2,3 from dual)"},
+       InsertPrintStatements(Dialect('M'), "1", "3",
+                             {{"9", {{-5, 0, 0, 1}, {6, 4, 2, 3}}}, {"10", {{7, 8, 4, 0}}}}, 2)[1],
+       "insert into duplicacyprint(editioncode,pageno,printhash,checkid,pos,hashbefore,hashafter) values "
+       "(1,3,7,10,8,4,0)"},
+      {"prints O", InsertPrintStatements(Dialect('O'), "1", "3", {{"9", {{-5, 0, 0, 1}, {6, 4, 2, 3}}}})[0],
+       "insert into duplicacyprint(editioncode,pageno,printhash,checkid,pos,hashbefore,hashafter) select * "
+       "from "
+       "(select 1,3,-5,9,0,0,1 from dual union all select 1,3,6,9,4,2,3 from dual)"},
       {"page prints M", sql::DeletePagePrints(Dialect('M'), "1", "3 or 1=1"),
-       "delete p from duplicacycheck d straight_join duplicacyprint p on p.checkid=d.id where d.editioncode=1 "
-       "and d.pageno=3"},
-      {"page prints S", sql::DeletePagePrints(Dialect('S'), "1", "3"),
-       "delete p from duplicacyprint p join duplicacycheck d on p.checkid=d.id where d.editioncode=1 and "
-       "d.pageno=3"},
-      {"page prints O", sql::DeletePagePrints(Dialect('O'), "1", "3"),
-       "delete from duplicacyprint where checkid in (select id from duplicacycheck where editioncode=1 and "
-       "pageno=3)"},
+       "delete from duplicacyprint where editioncode=1 and pageno=3"},
       {"dead M", sql::DeadRows(Dialect('M'), 100),
        "select checkid from duplicacyprint where checkid<(select coalesce(min(id),9223372036854775807) from "
        "duplicacycheck) group by checkid order by checkid limit 100"},
       {"dead S", sql::DeadRows(Dialect('S'), 100),
-       "select top 100 checkid from duplicacyprint where checkid<(select coalesce(min(id),9223372036854775807) "
+       "select top 100 checkid from duplicacyprint where checkid<(select "
+       "coalesce(min(id),9223372036854775807) "
        "from duplicacycheck) group by checkid order by checkid"},
       {"dead O", sql::DeadRows(Dialect('O'), 100),
        "select checkid from (select checkid from duplicacyprint where checkid<(select "
        "coalesce(min(id),9223372036854775807) from duplicacycheck) group by checkid order by checkid) where "
        "rownum<=100"},
       {"dead prints", sql::DeletePrintsOf("4,5"), "delete from duplicacyprint where checkid in (4,5)"},
-      {"first", sql::FirstRowHolding("1", "3", "17", "a'b"),
-       "select pageno,BoxUniqueID from duplicacycheck where editioncode=1 and instr(Matter,'a''b')<>0 and not "
-       "(pageno=3 and BoxUniqueID=17) order by pageno,BoxUniqueID limit 1"},
+      {"first in pages", sql::FirstRowsIn("1", "3", {{"17", "a'b", {4, 9}}, {"18 or 1=1", "c", {}}}),
+       "(select 0 n,pageno,BoxUniqueID from duplicacycheck where editioncode=1 and pageno in (4,9) and "
+       "instr(Matter,'a''b')<>0 and not (pageno=3 and BoxUniqueID=17) order by pageno,BoxUniqueID limit 1) "
+       "union "
+       "all (select 1 n,pageno,BoxUniqueID from duplicacycheck where editioncode=1 and instr(Matter,'c')<>0 "
+       "and "
+       "not (pageno=3 and BoxUniqueID=18) order by pageno,BoxUniqueID limit 1)"},
   };
   for (const auto& c : kStoreCases) EXPECT_EQ(c.text, c.expected) << c.name;
 }
