@@ -1,8 +1,11 @@
 // Two pages passed at the same moment store their text for the duplicate check side by side (City
-// pages 1 and 2, the same story on both, twenty passes each). The test holds both pages' rows until
-// both workstations are seen waiting to delete them, then lets both go at once, so that the two
-// units of work take their neighbouring ranges of the table together: both pages' text must be
-// stored every time, and no driver message shown, whichever unit the database chose to give way.
+// pages 1 and 2, the same story on both, twenty passes each), their units of work crossing every
+// time. Before each pass page 2 and then page 1 are stored (page 1's fingerprints are the table's
+// last). Page 2's workstation deletes its fingerprints (reading its rows) and is held there; page
+// 1's deletes its fingerprints and rows and waits to insert its rows into the range page 2 read;
+// page 2 is then let go, deletes and inserts its rows, and its fingerprints wait for the table's end,
+// which page 1's delete holds: the database breaks the deadlock, and the unit that gave way must be
+// run again. Both pages' text must be stored every time, and no driver message shown.
 #include <signal.h>
 
 #include <cstdio>
@@ -48,8 +51,7 @@ struct Workstations {
 TEST_F(DupCheckRaceTest, TwoPagesPassedAtOnceAreBothStored) {
   ASSERT_TRUE(testing::MakeDatabase(kDsn, true, "2026-12-05 10:00:00"));
   ASSERT_TRUE(Connect(kDsn)) << Messages();
-  // Both pages passed once before (their rows are what the test holds), and a page after them.
-  for (uint32_t page : {1u, 2u}) ASSERT_TRUE(StorePageRows(1, page, PageText(0, static_cast<int>(page))));
+  // A page after the two in the table's order.
   ASSERT_TRUE(StorePageRows(1, 99, {{1, std::string(100, 'z'), 100}}));
   char pattern[] = "/tmp/folio-race-XXXXXX";
   const std::string signals = mkdtemp(pattern);
@@ -59,16 +61,16 @@ TEST_F(DupCheckRaceTest, TwoPagesPassedAtOnceAreBothStored) {
     stations.pids.push_back(testing::StartWorkstation(
         kWorkstationTest, {{"FOLIO_RACE_DIR", signals}, {"FOLIO_RACE_PAGE", page}}));
   for (int pass = 1; pass <= kPasses; ++pass) {
-    testing::HeldRows held(
-        "select id from duplicacycheck where editioncode=1 and pageno between 1 and 99 for update");
-    ASSERT_TRUE(held.held());
-    testing::Signal(signals, "go-" + std::to_string(pass));
-    ASSERT_TRUE(testing::AwaitWaiting(db::MainConnection(), "delete p from duplicacycheck", 2))
-        << "pass " << pass;
-    held.Release();
+    const std::string n = std::to_string(pass);
+    // Page 2 and then page 1 stored: page 1's fingerprints are the table's last.
+    for (uint32_t page : {2u, 1u}) ASSERT_TRUE(StorePageRows(1, page, PageText(0, static_cast<int>(page))));
+    testing::Signal(signals, "go-" + n + "-2");
+    ASSERT_TRUE(testing::AwaitSignal(signals, "at-delete-" + n + "-2")) << "pass " << pass;
+    testing::Signal(signals, "go-" + n + "-1");
+    ASSERT_TRUE(testing::AwaitWaiting(db::MainConnection(), "printwindow) values (1 , 1 ,", 1)) << "pass " << pass;
+    testing::Signal(signals, "cross-" + n);
     for (const char* page : {"1", "2"}) {
-      ASSERT_TRUE(testing::AwaitSignal(signals, "done-" + std::to_string(pass) + "-" + page))
-          << "pass " << pass;
+      ASSERT_TRUE(testing::AwaitSignal(signals, "done-" + n + "-" + page)) << "pass " << pass;
       const std::vector<BoxText> text = PageText(pass, std::atoi(page));
       EXPECT_EQ(Value(std::string("select count(*) from duplicacycheck where editioncode=1 and pageno=") +
                       page + " and Matter='" + text[1].text + "'"),
@@ -96,11 +98,20 @@ TEST_F(DupCheckRaceTest, DISABLED_Workstation) {
   ASSERT_TRUE(signals != nullptr && page != nullptr);
   ASSERT_TRUE(Connect(kDsn)) << Messages();
   for (int pass = 1; pass <= kPasses; ++pass) {
-    ASSERT_TRUE(testing::AwaitSignal(signals, "go-" + std::to_string(pass)));
+    const std::string n = std::to_string(pass);
+    ASSERT_TRUE(testing::AwaitSignal(signals, "go-" + n + "-" + page));
+    // Page 2 is held before it deletes its rows (its fingerprints deleted, its rows read) until
+    // page 1 is seen waiting to delete its own; a try run again passes at once.
+    State().db.beforeStatement = [&](const std::string& text) {
+      if (std::string(page) != "2" || text.rfind("delete from duplicacycheck where", 0) != 0) return;
+      testing::Signal(signals, "at-delete-" + n + "-" + page);
+      testing::AwaitSignal(signals, "cross-" + n);
+    };
     const bool stored =
         StorePageRows(1, static_cast<uint32_t>(std::atoi(page)), PageText(pass, std::atoi(page)));
-    if (!stored) messages_.emplace_back("test", "pass " + std::to_string(pass) + " not stored");
-    testing::Signal(signals, "done-" + std::to_string(pass) + "-" + page);
+    State().db.beforeStatement = nullptr;
+    if (!stored) messages_.emplace_back("test", "pass " + n + " not stored");
+    testing::Signal(signals, "done-" + n + "-" + page);
   }
   std::ofstream(std::string(signals) + "/messages-" + page) << Messages();
 }
