@@ -74,13 +74,16 @@ namespace {
 // Holds the audit copies of one try's changes; Write puts them in the audit table (once).
 class HeldAudit {
  public:
-  HeldAudit() : outer_(State().db.auditHeld), mark_(State().db.heldAudit.size()) { State().db.auditHeld = true; }
+  HeldAudit() : outer_(State().db.auditHeld), mark_(State().db.heldAudit.size()) {
+    State().db.auditHeld = true;
+  }
   ~HeldAudit() { Drop(); }
   HeldAudit(const HeldAudit&) = delete;
   HeldAudit& operator=(const HeldAudit&) = delete;
   void Write() {
     DbState& db = State().db;
-    std::vector<std::string> held(db.heldAudit.begin() + static_cast<std::ptrdiff_t>(mark_), db.heldAudit.end());
+    std::vector<std::string> held(db.heldAudit.begin() + static_cast<std::ptrdiff_t>(mark_),
+                                  db.heldAudit.end());
     Drop();
     for (const std::string& text : held) BackupStatement(text);
   }

@@ -234,11 +234,12 @@ std::vector<ContinuationStep> ContinuationStepsOn(uint32_t edition, uint32_t pag
   v.currentPage = std::to_string(page);
   std::vector<ContinuationStep> steps;
   std::string code, storyCode, bodyPage, partPage;
-  db::ForEachRow(db::MainConnection(), "C1", continuation_sql::StepsOnPage(State().dialect, v),
-                 {{&code, 61}, {&storyCode, 61}, {&bodyPage, 12}, {&partPage, 12}}, [&] {
-                   steps.push_back({code, storyCode, edition, static_cast<uint32_t>(std::atoi(bodyPage.c_str())),
-                                    static_cast<uint32_t>(std::atoi(partPage.c_str()))});
-                 });
+  db::ForEachRow(
+      db::MainConnection(), "C1", continuation_sql::StepsOnPage(State().dialect, v),
+      {{&code, 61}, {&storyCode, 61}, {&bodyPage, 12}, {&partPage, 12}}, [&] {
+        steps.push_back({code, storyCode, edition, static_cast<uint32_t>(std::atoi(bodyPage.c_str())),
+                         static_cast<uint32_t>(std::atoi(partPage.c_str()))});
+      });
   return steps;
 }
 

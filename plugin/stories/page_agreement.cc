@@ -144,7 +144,8 @@ void SettleContinuationSteps(uint32_t edition, uint32_t page) {
     const bool madeHere = std::find(here.begin(), here.end(), step.code) != here.end();
     if (step.page == page) {
       // The page holds the body: RepairContinuedBodies has decided.
-      if (EndContinuationStep(step.code)) here.erase(std::remove(here.begin(), here.end(), step.code), here.end());
+      if (EndContinuationStep(step.code))
+        here.erase(std::remove(here.begin(), here.end(), step.code), here.end());
       continue;
     }
     if (madeHere) continue;
@@ -172,7 +173,8 @@ void SettleSavedContinuations() {
   const CurrentPage& page = State().page;
   for (const ContinuationStep& step : ContinuationStepsOn(page.editionCode, page.pageId)) {
     if (step.page != page.pageId || std::find(here.begin(), here.end(), step.code) == here.end()) continue;
-    if (EndContinuationStep(step.code)) here.erase(std::remove(here.begin(), here.end(), step.code), here.end());
+    if (EndContinuationStep(step.code))
+      here.erase(std::remove(here.begin(), here.end(), step.code), here.end());
   }
 }
 

@@ -448,7 +448,8 @@ TEST_F(DbTest, AChangeThatGivesWayIsRunAgainWithoutTheDriversWords) {
 TEST_F(DbTest, AUnitRunAgainCopiesItsChangesToTheAuditTableOnce) {
   ASSERT_TRUE(Connect(kDemo)) << Messages();
   const std::string change = "update editions set description=description where editioncode=2";
-  const std::string copies = "select count(*) from backuptable where sqlstatement='" + db::SqlLiteral(change) + "'";
+  const std::string copies =
+      "select count(*) from backuptable where sqlstatement='" + db::SqlLiteral(change) + "'";
   struct Case {
     int releasedBeforeTry;  // the other workstation lets the row go before this try (0: never)
     bool committed;

@@ -67,7 +67,8 @@ TEST_F(DupCheckRaceTest, TwoPagesPassedAtOnceAreBothStored) {
     testing::Signal(signals, "go-" + n + "-2");
     ASSERT_TRUE(testing::AwaitSignal(signals, "at-delete-" + n + "-2")) << "pass " << pass;
     testing::Signal(signals, "go-" + n + "-1");
-    ASSERT_TRUE(testing::AwaitWaiting(db::MainConnection(), "printwindow) values (1 , 1 ,", 1)) << "pass " << pass;
+    ASSERT_TRUE(testing::AwaitWaiting(db::MainConnection(), "printwindow) values (1 , 1 ,", 1))
+        << "pass " << pass;
     testing::Signal(signals, "cross-" + n);
     for (const char* page : {"1", "2"}) {
       ASSERT_TRUE(testing::AwaitSignal(signals, "done-" + n + "-" + page)) << "pass " << pass;

@@ -336,10 +336,10 @@ TEST_F(CentrePageTest, ALinkAtAFolderInsideAConfiguredFolderIsNeverFollowed) {
   }
   std::filesystem::create_directories(platform::MapPath("c:\\Layoutpages\\2026-12-07"));
   std::filesystem::create_directories(platform::MapPath("s:\\Layoutpages\\2026-12-07"));
-  const PageFilePaths linked = BuildPageFilePaths("c:\\Layoutpages\\", "s:\\Layoutpages\\", "2026-12-05",
-                                                  "KqVmrDezu_Flow.lyd", false);
-  const PageFilePaths plain = BuildPageFilePaths("c:\\Layoutpages\\", "s:\\Layoutpages\\", "2026-12-07",
-                                                 "KqVmrDezu_Flow.lyd", false);
+  const PageFilePaths linked =
+      BuildPageFilePaths("c:\\Layoutpages\\", "s:\\Layoutpages\\", "2026-12-05", "KqVmrDezu_Flow.lyd", false);
+  const PageFilePaths plain =
+      BuildPageFilePaths("c:\\Layoutpages\\", "s:\\Layoutpages\\", "2026-12-07", "KqVmrDezu_Flow.lyd", false);
   const struct {
     const char* what;
     std::string made;

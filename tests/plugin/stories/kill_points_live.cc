@@ -44,7 +44,8 @@ std::string Settings(bool autoSave) {
 constexpr const char* kOpenPageOne =
     "dialog 30000\nset 10 demo\nset 20 demo\npress 1\nmenu \"Open &Page\"\ndialog 26000\npick 4 0\npick 6 0\n"
     "press 1\nexpect dialog 32000\n";
-constexpr const char* kContinueOnPage3 = "menu \"&Continue Story\"\ndialog 31100\npick 5 2\npick 2 1\npress 3\n";
+constexpr const char* kContinueOnPage3 =
+    "menu \"&Continue Story\"\ndialog 31100\npick 5 2\npick 2 1\npress 3\n";
 constexpr const char* kFlowLead =
     "pick 11 \"Port expansion cleared as container trade doubles\"\nclick 36 140\n";
 
@@ -63,12 +64,13 @@ class KillPointsTest : public LiveSessionFixture {
  protected:
   // Starts a workstation on the shared root: kill point n (0: open the page and report).
   int RunWorkstation(const std::string& station, const Operation& op, int n) {
-    return AwaitWorkstation(StartWorkstation(kWorkstationTest, {{"FOLIO_KILL_ROOT", station},
-                                                                {"FOLIO_KILL_AT", std::to_string(n)},
-                                                                {"FOLIO_KILL_SAVE", op.autoSave ? "Y" : "N"},
-                                                                {"FOLIO_KILL_BEFORE", op.before},
-                                                                {"FOLIO_KILL_SAVE_FAILS", op.saveFails ? "Y" : "N"},
-                                                                {"FOLIO_KILL_OPERATION", op.operation}}));
+    return AwaitWorkstation(
+        StartWorkstation(kWorkstationTest, {{"FOLIO_KILL_ROOT", station},
+                                            {"FOLIO_KILL_AT", std::to_string(n)},
+                                            {"FOLIO_KILL_SAVE", op.autoSave ? "Y" : "N"},
+                                            {"FOLIO_KILL_BEFORE", op.before},
+                                            {"FOLIO_KILL_SAVE_FAILS", op.saveFails ? "Y" : "N"},
+                                            {"FOLIO_KILL_OPERATION", op.operation}}));
   }
   // The story as before the operation: not flown, no part, the page not made, the lock free.
   void Reset(const std::string& station) {
@@ -197,7 +199,8 @@ TEST_F(KillPointsTest, AnOpenOfEitherPageMendsAContinuationWhosePageWasNotSaved)
   } cases[] = {
       {"part stored, body not cut", kContinuationUnsaved,
        "\trepaired: continuation part CTY-1004-1 of story CTY-1004 on page 3"},
-      {"body cut, part gone", kPartTakenAway, "\trepaired: a continued body of story CTY-1004 whose continuation"},
+      {"body cut, part gone", kPartTakenAway,
+       "\trepaired: a continued body of story CTY-1004 whose continuation"},
       {"body cut for another part", kSecondContinuationUnsaved,
        "\trepaired: continuation part CTY-1004-1 of story CTY-1004 on page 3"},
   };
@@ -206,9 +209,10 @@ TEST_F(KillPointsTest, AnOpenOfEitherPageMendsAContinuationWhosePageWasNotSaved)
     ASSERT_NO_FATAL_FAILURE(Reset(station));
     ASSERT_EQ(RunWorkstation(station, {"flow", true, "", kFlowLead, nullptr}, 100000), 0);
     const bool firstSaveFails = c.fault == kContinuationUnsaved;
-    ASSERT_EQ(RunWorkstation(station, {"continue", true, select, kContinueOnPage3, nullptr, false, firstSaveFails},
-                             100000),
-              0);
+    ASSERT_EQ(
+        RunWorkstation(station, {"continue", true, select, kContinueOnPage3, nullptr, false, firstSaveFails},
+                       100000),
+        0);
     if (c.fault == kPartTakenAway) {
       for (const char* table : {"storyinfo", "storyinfo2", "approvedstory", "storypageassignmentdetails"})
         ASSERT_TRUE(exec(std::string("delete from ") + table + " where storycode='" + kPart + "'"));
@@ -217,7 +221,9 @@ TEST_F(KillPointsTest, AnOpenOfEitherPageMendsAContinuationWhosePageWasNotSaved)
     } else if (c.fault == kSecondContinuationUnsaved) {
       // Continued again after the body was made shorter: a new cut and a new part, whose page's save
       // failed.
-      ASSERT_EQ(RunWorkstation(station, {"again", true, shorter, kContinueOnPage3, nullptr, false, true}, 100000), 0);
+      ASSERT_EQ(
+          RunWorkstation(station, {"again", true, shorter, kContinueOnPage3, nullptr, false, true}, 100000),
+          0);
     }
     ASSERT_EQ(RunWorkstation(station, {"open", true, "", "", nullptr}, kOpenPartPage), 0);
     ASSERT_EQ(RunWorkstation(station, {"open", true, "", "", nullptr}, 0), 0);
