@@ -158,8 +158,9 @@ TEST_F(KillPointsTest, APageAndItsStoriesAgreeAfterAKillAtEveryStatement) {
     for (int n = 1; n <= statements; ++n) {
       ASSERT_NO_FATAL_FAILURE(Reset(station));
       ASSERT_EQ(RunWorkstation(station, op, n), kKilled) << "killed at statement " << n;
-      if (op.partPageFirst)
+      if (op.partPageFirst) {
         ASSERT_EQ(RunWorkstation(station, op, kOpenPartPage), 0) << "part's page after statement " << n;
+      }
       ASSERT_EQ(RunWorkstation(station, op, 0), 0) << "opened after statement " << n;
       EXPECT_EQ(Disagreement(report), "") << "killed at statement " << n << " of " << statements;
       std::ifstream log(station + "/c/folioset/logs/pagestorylog.txt");
