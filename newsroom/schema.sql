@@ -285,6 +285,22 @@ CREATE TABLE IF NOT EXISTS storycontinuationtable (
   KEY storycontinuation_story (storycode)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1;
 
+-- A continuation in progress: written in the unit that stores the part's rows, deleted once the
+-- continued body's page is saved with its cut and copied to the server (or when the part goes). A
+-- row still here after its workstation went means the cut may never have reached the page file:
+-- whichever of the two pages is opened next settles it (pageno: the continued body's page;
+-- continuationpageno: the part's).
+CREATE TABLE IF NOT EXISTS continuationstep (
+  continuationstorycode VARCHAR(60) NOT NULL,
+  storycode             VARCHAR(60) NOT NULL,
+  edsupcode             INT         NOT NULL,
+  pageno                INT         NOT NULL,
+  continuationpageno    INT         NOT NULL,
+  PRIMARY KEY (continuationstorycode),
+  KEY continuationstep_page (edsupcode, pageno),
+  KEY continuationstep_part_page (edsupcode, continuationpageno)
+) ENGINE=InnoDB DEFAULT CHARSET=latin1;
+
 -- Pictures of a story: path is the original (the caption is looked up by
 -- it), processimagepath the image the layout imports; image sizes in
 -- inches, col the width in columns; scan '2' = not yet scanned.

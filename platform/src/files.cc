@@ -1,6 +1,7 @@
 // Copy, create, remove, delete, move, attributes; the C runtime's fopen on Windows paths.
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -218,6 +219,28 @@ FOLIOWIN_API BOOL ReplaceWindowsFile(const char* path, const void* data, size_t 
   } catch (...) {
     return Fail(ERROR_NOT_ENOUGH_MEMORY);
   }
+}
+
+FOLIOWIN_API int LockWindowsFile(const char* path) {
+  try {
+    if (path == nullptr) return Fail(ERROR_INVALID_PARAMETER), -1;
+    auto file = MapWindowsPath(path);
+    if (!file) return Fail(ERROR_INVALID_NAME), -1;
+    int fd = open(file->c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) return Fail(errno == ELOOP ? ERROR_ACCESS_DENIED : ErrorFromErrno(errno, *file)), -1;
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      const int err = errno;
+      close(fd);
+      return Fail(err == EWOULDBLOCK ? ERROR_LOCK_VIOLATION : ErrorFromErrno(err, *file)), -1;
+    }
+    return fd;
+  } catch (...) {
+    return Fail(ERROR_NOT_ENOUGH_MEMORY), -1;
+  }
+}
+
+FOLIOWIN_API void UnlockWindowsFile(int token) {
+  if (token >= 0) close(token);
 }
 
 FOLIOWIN_API BOOL AppendWindowsFile(const char* path, const void* data, size_t size) {

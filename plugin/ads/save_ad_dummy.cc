@@ -21,6 +21,7 @@
 #include "plugin/db/statement.h"
 #include "plugin/settings/settings.h"
 #include "sdk/fixed.h"
+#include "win32/crt.h"
 #include "win32/windows.h"
 
 namespace folio {
@@ -34,6 +35,9 @@ constexpr const char* kCopyError =
 constexpr const char* kOtherPlanWon =
     "The ad dummy was saved from another workstation at the same time: the file now holds that "
     "plan, not this one. Save Again to keep this plan.";
+constexpr const char* kPlanBusy =
+    "The ad dummy is being saved from another workstation at this moment: this plan was not saved. Save "
+    "Again to keep it.";
 constexpr size_t kPicturePathLength = 255;
 
 using Fields = std::array<std::string, ad_dummy::kFieldCount>;
@@ -188,13 +192,25 @@ int32_t SaveAdDummy(const std::string& path, const std::string& pageNo) {
     }
     text += ad_dummy::FormatRecord(fields);
   }
+  // Two workstations saving one plan at once: the lock beside the plan lets one save at a time, and
+  // the other is told its plan was not saved. (The plan itself is replaced by a rename, so it cannot
+  // carry the lock.)
+  struct PlanLock {
+    explicit PlanLock(const std::string& plan) : token(LockWindowsFile((plan + ".lock").c_str())) {}
+    ~PlanLock() { UnlockWindowsFile(token); }
+    int token;
+  } lock(path);
+  if (lock.token < 0) {
+    ShowMessage(GetLastError() == ERROR_LOCK_VIOLATION ? kPlanBusy : kSaveError, "Message");
+    return 0;
+  }
   text += DamagedRecordsOf(path, header);
   if (!ReplaceFileWhole(path, text)) {
     ShowMessage(kSaveError, "Message");
     return 0;
   }
-  // Two workstations saving one plan at once: each replaces the file whole, and the one whose
-  // rename came last holds it. Read back, the file tells this save whether it is the one kept.
+  // A program that writes the plan without the lock: read back, the file tells this save whether it
+  // is the one kept.
   std::string kept;
   if (!ReadTextFile(path, &kept) || kept != text) {
     ShowMessage(kOtherPlanWon, "Message");

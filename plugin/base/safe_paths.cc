@@ -44,7 +44,16 @@ bool LiesUnder(const std::string& folder, const std::string& path) {
   std::string root = FullPath(folder), whole = FullPath(path);
   if (root.empty() || whole.empty()) return false;
   if (root.back() != '\\') root += '\\';
-  return whole.size() > root.size() && std::equal(root.begin(), root.end(), whole.begin(), SameNoCase);
+  if (whole.size() <= root.size() || !std::equal(root.begin(), root.end(), whole.begin(), SameNoCase))
+    return false;
+  // A link planted at a folder between the root and the last name would carry the path elsewhere
+  // (the last name's own link is replaced or removed by the file operations, never followed).
+  for (size_t at = whole.find('\\', root.size()); at != std::string::npos; at = whole.find('\\', at + 1)) {
+    const DWORD attributes = GetFileAttributesA(whole.substr(0, at).c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
+      return false;
+  }
+  return true;
 }
 
 std::string PathUnder(const std::string& folder, std::initializer_list<std::string_view> names) {

@@ -23,8 +23,9 @@ bool IsSafeName(std::string_view name);
 std::string PathUnder(const std::string& folder, std::initializer_list<std::string_view> names);
 
 // True when `path` lies inside `folder`, both made whole as Windows makes them (GetFullPathNameA:
-// "." and ".." resolved, "/" as "\") and compared without regard to case. The folder itself is not
-// inside itself.
+// "." and ".." resolved, "/" as "\") and compared without regard to case, and no folder between the
+// two is a link (the folder itself may be one; a link at the last name is the file operation's to
+// refuse or replace). The folder itself is not inside itself.
 bool LiesUnder(const std::string& folder, const std::string& path);
 
 // The message when a name read from elsewhere would leave its folder: what it was for and that

@@ -131,6 +131,10 @@ struct DbState {
   // out); db::RunTransaction clears it before each try.
   bool gaveWay = false;
   bool gaveWayInUnit = false;  // the last statement that gave way was inside a unit of work
+  // While db::RunTransaction runs a try, the audit copies of its changes wait here: they are written
+  // once, for the try that committed (or the last one), never for a try that was run again.
+  bool auditHeld = false;
+  std::vector<std::string> heldAudit;
   // When set, called with each statement's text just before it runs (tests stop or hold a
   // workstation at a chosen statement).
   std::function<void(const std::string&)> beforeStatement;
@@ -252,6 +256,9 @@ struct StoriesState {
   double dummyPictureHeight = 0, dummyPictureWidth = 0;  // inches
   int32_t dummyPictures = 0;
   std::vector<std::string> refusedCodes;  // codes left out of the list (told once each)
+  // Continuation parts this host stored whose body's page has not yet been saved with the cut: their
+  // steps are live here, and the open of the part's page leaves them alone.
+  std::vector<std::string> continuationsInProgress;
 };
 
 // What the ad flow leaves behind for the rule tools: where the last ad box stands against the

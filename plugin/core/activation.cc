@@ -74,6 +74,7 @@ int32_t OnStartup(FolioStartupBlock* block) {
     OpenStoryPalette();
   };
   PageAreaHooks().flowAds = &FlowAdsOfOpenedPage;
+  PageAreaHooks().pageSaved = &SettleSavedContinuations;
   PageAreaHooks().checkDuplicates = &StoreAndCheckPage;
   PageAreaHooks().removeCheckedText = &RemovePageText;
   PageAreaHooks().exportLineAccount = [] { ExportLineAccount(); };

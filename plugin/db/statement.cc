@@ -259,6 +259,10 @@ void ReportStatementError(int16_t rc, void* statementHandle) {
 }
 
 void BackupStatement(const std::string& statementText) {
+  if (State().db.auditHeld) {
+    State().db.heldAudit.push_back(statementText);
+    return;
+  }
   Statement audit(MainConnection(), "C1");
   // The statement's own quotes and backslashes are escaped once more here, so that the row holds
   // the text exactly as it was run.

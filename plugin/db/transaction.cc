@@ -1,10 +1,14 @@
 #include "plugin/db/transaction.h"
 
 #include <algorithm>
+#include <chrono>
+#include <random>
+#include <thread>
 
 #include "plugin/base/message_box.h"
 #include "plugin/base/state.h"
 #include "plugin/db/odbc.h"
+#include "plugin/db/statement.h"
 
 namespace folio::db {
 
@@ -68,19 +72,64 @@ void ReportBusy() {
       "Database Busy");
 }
 
+namespace {
+
+// Holds the audit copies of one try's changes; Write puts them in the audit table (once).
+class HeldAudit {
+ public:
+  HeldAudit() : outer_(State().db.auditHeld), mark_(State().db.heldAudit.size()) {
+    State().db.auditHeld = true;
+  }
+  ~HeldAudit() { Drop(); }
+  HeldAudit(const HeldAudit&) = delete;
+  HeldAudit& operator=(const HeldAudit&) = delete;
+  void Write() {
+    DbState& db = State().db;
+    std::vector<std::string> held(db.heldAudit.begin() + static_cast<std::ptrdiff_t>(mark_),
+                                  db.heldAudit.end());
+    Drop();
+    for (const std::string& text : held) BackupStatement(text);
+  }
+  void Drop() {
+    DbState& db = State().db;
+    if (db.heldAudit.size() > mark_) db.heldAudit.resize(mark_);
+    db.auditHeld = outer_;
+  }
+
+ private:
+  bool outer_;
+  size_t mark_;
+};
+
+// Before a unit runs again: a short pause of random length, longer at each try, so that two
+// workstations that collided do not run again at the same moment and collide once more.
+void PauseBeforeTry(int attempt) {
+  thread_local std::minstd_rand random{std::random_device{}()};
+  std::uniform_int_distribution<int> millis(2, 10 * attempt);
+  std::this_thread::sleep_for(std::chrono::milliseconds(millis(random)));
+}
+
+}  // namespace
+
 bool RunTransaction(void* connection, const std::function<bool()>& work) {
   for (int attempt = 1;; ++attempt) {
     State().db.gaveWay = false;
+    HeldAudit audit;
+    bool committed = false;
     {
       Transaction unit(connection);
       if (!unit.ok()) return false;
-      if (work() && unit.Commit()) return true;
+      committed = work() && unit.Commit();
     }
+    const bool again = !committed && State().db.gaveWay && attempt < kTransactionTries;
+    if (!again) audit.Write();
+    if (committed) return true;
     if (!State().db.gaveWay) return false;
     if (attempt == kTransactionTries) {
       ReportBusy();
       return false;
     }
+    PauseBeforeTry(attempt);
   }
 }
 

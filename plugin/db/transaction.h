@@ -39,7 +39,8 @@ inline constexpr int kTransactionTries = 4;
 // commit failed because the database chose this unit to give way (a deadlock, a lock wait that
 // timed out, a cluster's conflict), the unit is rolled back and run again, up to kTransactionTries
 // times in all; after the last the user is told the database was busy. work must start from
-// nothing each time (it reads what it needs inside). True when committed.
+// nothing each time (it reads what it needs inside). The audit copies of its changes are written
+// once, after the unit: those of the try that committed, else of the last try. True when committed.
 bool RunTransaction(void* connection, const std::function<bool()>& work);
 
 // True when the connection has a unit of work open.

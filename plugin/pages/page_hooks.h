@@ -24,6 +24,9 @@ struct PageHooks {
   // Flows the ads of the ad dummy file at this path onto the page just opened (the previous flow's
   // ad boxes go first).
   std::function<void(const std::string& adDummyPath)> flowAds;
+  // After a good save of the page in front has reached its server copy (the stories' continuations
+  // in progress end).
+  std::function<void()> pageSaved;
 };
 
 PageHooks& PageAreaHooks();

@@ -9,6 +9,7 @@
 #include "plugin/base/shared_routines.h"
 #include "plugin/base/state.h"
 #include "plugin/pages/operations.h"
+#include "plugin/pages/page_hooks.h"
 #include "plugin/pages/page_identity.h"
 #include "plugin/pages/page_lock.h"
 #include "plugin/pages/page_ref.h"
@@ -252,9 +253,10 @@ void AfterHostSave(int32_t result) {
   if (name == "FALSE") return;
   PageRef ref;
   if (!PageInFront(&ref)) return;
-  // Given back only once the server has the work.
-  if (CopyHeldPageToServer(ref, FrontPath(), PagePathsFor(name)) == ServerCopy::kCopied && !stillWorking) {
-    ReleasePageLock(ref);
+  // Given back only once the server has the work: the copy other workstations open.
+  if (CopyHeldPageToServer(ref, FrontPath(), PagePathsFor(name)) == ServerCopy::kCopied) {
+    RunPageHook(PageAreaHooks().pageSaved);
+    if (!stillWorking) ReleasePageLock(ref);
   }
   const CurrentPage& page = State().page;
   const std::string logFolder =

@@ -51,8 +51,8 @@ std::string SimilarOldPlaced(const DbDialect& d, const AssignmentValues& v);
 std::string SimilarNewPlaced(const DbDialect& d, const AssignmentValues& v);
 std::string ContinuationFlow(const DbDialect& d, const AssignmentValues& v);
 // The deletes of a continuation part, in order: approvedstory, storyinfo, storypageassignmentdetails,
-// storycontinuationtable, storyinfo2.
-inline constexpr int kContinuationDeletes = 5;
+// storycontinuationtable, storyinfo2, continuationstep.
+inline constexpr int kContinuationDeletes = 6;
 std::string DeleteContinuation(const DbDialect& d, const AssignmentValues& v, int step);
 }  // namespace story_sql
 

@@ -108,6 +108,8 @@ constexpr DialectTexts kDeleteContinuation[] = {
     Same("delete from storycontinuationtable where continuationstorycode='{C}'"),
     // The part's file is fetched from storyinfo2 like every story's: it goes with the part.
     Same("delete from storyinfo2 where storycode='{C}'"),
+    // A part that goes ends the record of its continuation in progress.
+    Same("delete from continuationstep where continuationstorycode='{C}'"),
 };
 
 std::string Build(const DialectTexts& texts, const DbDialect& d, const AssignmentValues& v) {

@@ -2,6 +2,8 @@
 
 #include <strings.h>
 
+#include <cstdlib>
+
 #include "plugin/base/message_box.h"
 #include "plugin/base/shared_routines.h"
 #include "plugin/db/sql_text.h"
@@ -50,6 +52,14 @@ constexpr const char* kUpdates[] = {
     "priority='{priority}', edsupcode='{E}', pageno='{CP}', edorsup='{edorsup}', flow=' ' where "
     "storycode='{K}' and versioncode=1",
 };
+// The continuation in progress: recorded in the part's unit, ended once the body's page is saved.
+constexpr const char* kRecordStep =
+    "insert into continuationstep (continuationstorycode, storycode, edsupcode, pageno, continuationpageno) "
+    "values ('{K}', '{C}', {E}, {P}, {CP})";
+constexpr const char* kStepsOnPage =
+    "select continuationstorycode, storycode, pageno, continuationpageno from continuationstep where "
+    "edsupcode={E} and (pageno={P} or continuationpageno={P})";
+constexpr const char* kEndStep = "delete from continuationstep where continuationstorycode='{K}'";
 constexpr const char* kListContinuation =
     "Insert into storycontinuationtable (storycode, continuationstorycode, pageno) values ('{C}', '{K}',  "
     "{CP})";
@@ -111,6 +121,10 @@ std::vector<std::string> Updates(const DbDialect& d, const ContinuationValues& v
 std::string ListContinuation(const DbDialect& d, const ContinuationValues& v) {
   return Build(kListContinuation, d, v);
 }
+
+std::string RecordStep(const DbDialect& d, const ContinuationValues& v) { return Build(kRecordStep, d, v); }
+std::string StepsOnPage(const DbDialect& d, const ContinuationValues& v) { return Build(kStepsOnPage, d, v); }
+std::string EndStep(const DbDialect& d, const ContinuationValues& v) { return Build(kEndStep, d, v); }
 
 }  // namespace continuation_sql
 
@@ -209,8 +223,31 @@ bool CreateContinuationRecords(const std::string& storyCode, int32_t version, in
     for (const std::string& text : updates) {
       if (!Run(connection.handle(), text, true)) return false;
     }
-    return Run(connection.handle(), continuation_sql::ListContinuation(dialect, v), false);
+    return Run(connection.handle(), continuation_sql::ListContinuation(dialect, v), false) &&
+           Run(connection.handle(), continuation_sql::RecordStep(dialect, v), false);
   });
+}
+
+std::vector<ContinuationStep> ContinuationStepsOn(uint32_t edition, uint32_t page) {
+  ContinuationValues v;
+  v.edition = std::to_string(edition);
+  v.currentPage = std::to_string(page);
+  std::vector<ContinuationStep> steps;
+  std::string code, storyCode, bodyPage, partPage;
+  db::ForEachRow(
+      db::MainConnection(), "C1", continuation_sql::StepsOnPage(State().dialect, v),
+      {{&code, 61}, {&storyCode, 61}, {&bodyPage, 12}, {&partPage, 12}}, [&] {
+        steps.push_back({code, storyCode, edition, static_cast<uint32_t>(std::atoi(bodyPage.c_str())),
+                         static_cast<uint32_t>(std::atoi(partPage.c_str()))});
+      });
+  return steps;
+}
+
+bool EndContinuationStep(const std::string& continuationCode) {
+  ContinuationValues v;
+  v.code = continuationCode;
+  return db::RunChange(db::MainConnection(), "C1", continuation_sql::EndStep(State().dialect, v), true) ==
+         db::ChangeResult::kDone;
 }
 
 }  // namespace folio

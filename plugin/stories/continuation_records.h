@@ -54,7 +54,26 @@ std::string ReadContinuedStory(const DbDialect& d, const ContinuationValues& v);
 // storypageassignmentdetails.
 std::vector<std::string> Updates(const DbDialect& d, const ContinuationValues& v);
 std::string ListContinuation(const DbDialect& d, const ContinuationValues& v);
+// The continuation in progress ({E} and {P}: edition and current page for StepsOnPage).
+std::string RecordStep(const DbDialect& d, const ContinuationValues& v);
+std::string StepsOnPage(const DbDialect& d, const ContinuationValues& v);
+std::string EndStep(const DbDialect& d, const ContinuationValues& v);
 }  // namespace continuation_sql
+
+// A continuation in progress: its part's rows are stored (with this record, in the same unit) but
+// the continued body's page has not yet been saved with its cut. It ends when that page is saved;
+// a record left by a workstation that went is settled by the next open of either page.
+struct ContinuationStep {
+  std::string code;       // the part's code
+  std::string storyCode;  // the continued story
+  uint32_t edition = 0;
+  uint32_t page = 0;      // the continued body's page
+  uint32_t partPage = 0;  // the part's page
+};
+// The steps in progress whose body or part is on this page of the edition.
+std::vector<ContinuationStep> ContinuationStepsOn(uint32_t edition, uint32_t page);
+// Ends the record of a step (the body's page was saved with its cut). True when the delete ran.
+bool EndContinuationStep(const std::string& continuationCode);
 
 // True when the continuation part of the story is flown ('y' in any case) in the edition.
 bool IsContinuationFlown(const std::string& storyCode, uint32_t edition);

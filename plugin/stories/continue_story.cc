@@ -99,6 +99,7 @@ int32_t ContinueStory(const std::string& pageText, const std::string& columnsTex
   }
   if (!WriteTextFile(kContinuationFile, ToDiskLineEnds(file), "w")) return stop();
   if (!CreateContinuationRecords(code, version, depth, columnsText, pageText)) return stop();
+  State().stories.continuationsInProgress.push_back(ContinuationCode(code, edition));
 
   BoxTag tag = boxes.bodyTag;
   tag.note = ContinuationNote(line, matter);
@@ -110,6 +111,8 @@ int32_t ContinueStory(const std::string& pageText, const std::string& columnsTex
   DeleteText(boxes.body, cut.cut, length);
   InsertContinuationLine(boxes.body, cut.lineAt, line);
   Host().SelectBox(group);
+  // The step ends once the page with its cut is saved and on the server (SettleSavedContinuations,
+  // from the save's own event); after a failed save it stays in progress until a later one.
   SaveWhileWorking();
   return 1;
 }

@@ -13,6 +13,9 @@ namespace folio {
 // Sets the page's stories' flow flags back (first "N", then "Y"), then releases the stories marked
 // flown on the page whose body the page does not hold.
 void ResetPageFlowFlags();
+// After a good save of the page in front has reached its server copy: the continuations this host
+// stored whose body is on it are done.
+void SettleSavedContinuations();
 // The story-removal check on a box the user is deleting: 1 when stories leave the page with it
 // (released, the page saved after the deletion), 0 when none does or the deletion is refused (the
 // story is marked not deletable and the host's delete veto keeps the box).

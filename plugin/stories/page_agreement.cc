@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 #include <vector>
@@ -9,7 +10,10 @@
 #include "plugin/base/box_tags.h"
 #include "plugin/base/shared_routines.h"
 #include "plugin/base/state.h"
+#include "plugin/db/lookups.h"
 #include "plugin/db/statement.h"
+#include "plugin/pages/page_lock.h"
+#include "plugin/pages/page_ref.h"
 #include "plugin/pages/working_save.h"
 #include "plugin/settings/settings.h"
 #include "plugin/stories/assignment.h"
@@ -134,12 +138,53 @@ void RepairContinuedBodies(uint32_t edition) {
   if (changed) SaveWhileWorking();
 }
 
+void SettleContinuationSteps(uint32_t edition, uint32_t page) {
+  std::vector<std::string>& here = State().stories.continuationsInProgress;
+  for (const ContinuationStep& step : ContinuationStepsOn(edition, page)) {
+    const bool madeHere = std::find(here.begin(), here.end(), step.code) != here.end();
+    if (step.page == page) {
+      // The page holds the body: RepairContinuedBodies has decided.
+      if (EndContinuationStep(step.code))
+        here.erase(std::remove(here.begin(), here.end(), step.code), here.end());
+      continue;
+    }
+    if (madeHere) continue;
+    PageRef bodyPage;
+    if (!PageInFront(&bodyPage)) continue;
+    bodyPage.page = step.page;
+    bodyPage.logicalPage = db::LogicalPageNumber(edition, bodyPage.PageText());
+    const Holding holding = HoldingOf(bodyPage);
+    if (holding == Holding::kElsewhere || holding == Holding::kUnknown) continue;
+    const std::string what = "continuation part " + step.code + " of story " + step.storyCode + " on page " +
+                             std::to_string(page) + ", whose body's page " + std::to_string(step.page) +
+                             " was not saved with the cut";
+    if (IsContinuationFlown(step.storyCode, edition)) {
+      LogPageStory("not repaired: " + what + " (the part is flown)");
+      continue;
+    }
+    if (!DeleteContinuationStory(step.storyCode, std::to_string(edition))) continue;
+    LogPageStory("repaired: " + what + "; the part is deleted and the body keeps its whole text");
+  }
+}
+
+void SettleSavedContinuations() {
+  std::vector<std::string>& here = State().stories.continuationsInProgress;
+  if (here.empty() || db::MainConnection() == nullptr) return;
+  const CurrentPage& page = State().page;
+  for (const ContinuationStep& step : ContinuationStepsOn(page.editionCode, page.pageId)) {
+    if (step.page != page.pageId || std::find(here.begin(), here.end(), step.code) == here.end()) continue;
+    if (EndContinuationStep(step.code))
+      here.erase(std::remove(here.begin(), here.end(), step.code), here.end());
+  }
+}
+
 void ResetPageFlowFlags() {
   if (db::MainConnection() == nullptr) return;
   const CurrentPage& page = State().page;
   NormalisePageFlags(page.editionCode, page.pageId);
   ReleaseStoriesMissingFromPage(page.editionCode, page.pageId);
   RepairContinuedBodies(page.editionCode);
+  SettleContinuationSteps(page.editionCode, page.pageId);
 }
 
 }  // namespace folio

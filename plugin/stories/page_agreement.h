@@ -24,6 +24,15 @@ void ReleaseStoriesMissingFromPage(uint32_t edition, uint32_t page);
 // the log says so). The page is saved when a body changed.
 void RepairContinuedBodies(uint32_t edition);
 
+// The continuations in progress (see ContinuationStep) on the page just opened are settled. Where
+// the page holds the continued body, RepairContinuedBodies has made body and part agree, and the
+// record ends. Where the page holds only the part, the body's page file is elsewhere: the step is
+// left alone while another workstation holds that page (it may still be saving it) or this host
+// made it; otherwise its workstation went before the page was saved with the cut, and the part is
+// deleted (unless flown) so that it is never flown next to a body that kept its text. A cut body
+// saved without its part gets its text back at the next open of its own page.
+void SettleContinuationSteps(uint32_t edition, uint32_t page);
+
 // One line to the page log folder's "pagestorylog.txt", with the workstation's date and time.
 void LogPageStory(const std::string& line);
 

@@ -28,6 +28,13 @@ FOLIOWIN_API BOOL ReplaceWindowsFile(const char* path, const void* data, size_t 
 // name is not followed (ERROR_ACCESS_DENIED). FALSE with the last error set when it cannot.
 FOLIOWIN_API BOOL AppendWindowsFile(const char* path, const void* data, size_t size);
 
+// Takes the advisory lock of the file at a Windows path (made empty when missing, never through a
+// link), without waiting: every workstation that saves the file takes it around its save, and the
+// system drops it when the holder ends. Answers a token for UnlockWindowsFile, or -1 when another
+// holds it (ERROR_LOCK_VIOLATION) or the file cannot be made (the last error says why).
+FOLIOWIN_API int LockWindowsFile(const char* path);
+FOLIOWIN_API void UnlockWindowsFile(int token);
+
 #ifdef __cplusplus
 }
 #endif

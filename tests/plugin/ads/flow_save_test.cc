@@ -318,6 +318,26 @@ TEST_F(AdFlowTest, PlanSavedAtOnceTellsWhichSaveWasKept) {
   }
 }
 
+// A save that starts while another workstation is saving the same plan (it holds the lock beside
+// the plan) writes nothing and says so; once that save has ended, the plan is saved.
+TEST_F(AdFlowTest, PlanBeingSavedElsewhereIsNotOverwritten) {
+  ASSERT_EQ(CreateAdPlaceholder(50, 60, true, "Corner Cafe", false, false, false), 1);
+  WriteFile(kPlan, "the other workstation's plan");
+  const int other = LockWindowsFile((std::string(kPlan) + ".lock").c_str());
+  ASSERT_GE(other, 0);
+  EXPECT_EQ(SaveAdDummy(kPlan, "4"), 0);
+  EXPECT_EQ(FileText(kPlan), "the other workstation's plan");
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0],
+            "Message|The ad dummy is being saved from another workstation at this moment: this plan was not "
+            "saved. Save Again to keep it.");
+  UnlockWindowsFile(other);
+  messages_.clear();
+  EXPECT_EQ(SaveAdDummy(kPlan, "4"), 1);
+  EXPECT_NE(FileText(kPlan).find("Missed.tif"), std::string::npos);
+  EXPECT_TRUE(messages_.empty());
+}
+
 // The rules are drawn by the rule tools; until those are built no line comes and this is skipped.
 TEST_F(AdFlowTest, RulesStandWhereThePlanPutsThemAndAreSavedBack) {
   const std::string plan = Marks(

@@ -12,6 +12,7 @@
 #include "plugin/db/rights.h"
 #include "plugin/db/sql_text.h"
 #include "plugin/db/statement.h"
+#include "plugin/db/transaction.h"
 #include "tests/plugin/db/db_test_support.h"
 #include "tests/plugin/support/workstation_processes.h"
 
@@ -439,6 +440,41 @@ TEST_F(DbTest, AChangeThatGivesWayIsRunAgainWithoutTheDriversWords) {
     State().db.beforeStatement = nullptr;
     EXPECT_EQ(tries, c.releasedBeforeTry == 0 ? db::kStatementTries : c.releasedBeforeTry);
     EXPECT_EQ(Messages(), c.told);
+  }
+}
+
+// A unit of work run again after it gave way copies its audited changes to the audit table once:
+// those of the try that committed, or of the last try when none did; never once per try.
+TEST_F(DbTest, AUnitRunAgainCopiesItsChangesToTheAuditTableOnce) {
+  ASSERT_TRUE(Connect(kDemo)) << Messages();
+  const std::string change = "update editions set description=description where editioncode=2";
+  const std::string copies =
+      "select count(*) from backuptable where sqlstatement='" + db::SqlLiteral(change) + "'";
+  struct Case {
+    int releasedBeforeTry;  // the other workstation lets the row go before this try (0: never)
+    bool committed;
+  } cases[] = {{2, true}, {0, false}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(Run("delete from backuptable"));
+    db::OwnConnection own;
+    ASSERT_TRUE(own.open());
+    ASSERT_EQ(db::RunChange(own.handle(), "T1", "set session innodb_lock_wait_timeout=1", false),
+              db::ChangeResult::kDone);
+    testing::HeldRows held("select editioncode from editions where editioncode=2 for update");
+    ASSERT_TRUE(held.held());
+    int tries = 0;
+    State().db.beforeStatement = [&](const std::string& text) {
+      if (text == change && ++tries == c.releasedBeforeTry) held.Release();
+    };
+    EXPECT_EQ(db::RunTransaction(own.handle(),
+                                 [&] {
+                                   db::Statement s(own.handle(), "T1");
+                                   return s.ExecuteAudited(change) != db::kSqlError;
+                                 }),
+              c.committed);
+    State().db.beforeStatement = nullptr;
+    EXPECT_EQ(tries, c.releasedBeforeTry == 0 ? db::kTransactionTries : c.releasedBeforeTry);
+    EXPECT_EQ(Value(copies), "1") << "released before try " << c.releasedBeforeTry;
   }
 }
 

@@ -1,8 +1,9 @@
 // Two pages passed at the same moment store their text for the duplicate check side by side (City
-// pages 1 and 2, the same story on both, twenty passes each). The test holds both pages' rows until
-// both workstations are seen waiting to delete them, then lets both go at once, so that the two
-// units of work take their neighbouring ranges of the table together: both pages' text must be
-// stored every time, and no driver message shown, whichever unit the database chose to give way.
+// pages 1 and 2, the same story on both, twenty passes each). At every pass page 1's unit of work is
+// made to lose a deadlock: another unit, heavier (it has written many rows), holds page 1's gram row;
+// page 1's unit deletes and writes its rows and waits at that gram row; the other unit then asks for
+// page 1's rows. The database breaks the cycle by rolling back the lighter unit, page 1's, which must
+// be run again. Both pages' text must be stored every time, and no driver message shown.
 #include <signal.h>
 
 #include <cstdio>
@@ -48,9 +49,7 @@ struct Workstations {
 TEST_F(DupCheckRaceTest, TwoPagesPassedAtOnceAreBothStored) {
   ASSERT_TRUE(testing::MakeDatabase(kDsn, true, "2026-12-05 10:00:00"));
   ASSERT_TRUE(Connect(kDsn)) << Messages();
-  // Both pages passed once before (their rows are what the test holds), and a page after them.
-  for (uint32_t page : {1u, 2u}) ASSERT_TRUE(StorePageRows(1, page, PageText(0, static_cast<int>(page))));
-  ASSERT_TRUE(StorePageRows(1, 99, {{1, std::string(100, 'z'), 100}}));
+  ASSERT_TRUE(Run("create table race_weight(id int primary key) engine=InnoDB"));
   char pattern[] = "/tmp/folio-race-XXXXXX";
   const std::string signals = mkdtemp(pattern);
 
@@ -59,16 +58,21 @@ TEST_F(DupCheckRaceTest, TwoPagesPassedAtOnceAreBothStored) {
     stations.pids.push_back(testing::StartWorkstation(
         kWorkstationTest, {{"FOLIO_RACE_DIR", signals}, {"FOLIO_RACE_PAGE", page}}));
   for (int pass = 1; pass <= kPasses; ++pass) {
-    testing::HeldRows held(
-        "select id from duplicacycheck where editioncode=1 and pageno between 1 and 99 for update");
-    ASSERT_TRUE(held.held());
-    testing::Signal(signals, "go-" + std::to_string(pass));
-    ASSERT_TRUE(testing::AwaitWaiting(db::MainConnection(), "delete from duplicacycheck", 2))
+    const std::string n = std::to_string(pass);
+    for (uint32_t page : {2u, 1u}) ASSERT_TRUE(StorePageRows(1, page, PageText(0, static_cast<int>(page))));
+    // The other unit: a thousand rows written, then page 1's gram row held.
+    testing::HeldRows other("select firstid from duplicacygrams where editioncode=1 and pageno=1 for update");
+    ASSERT_TRUE(other.held());
+    ASSERT_TRUE(other.Execute("insert into race_weight(id) select seq from seq_1_to_1000"));
+    for (const char* page : {"1", "2"}) testing::Signal(signals, "go-" + n + "-" + page);
+    ASSERT_TRUE(testing::AwaitWaiting(db::MainConnection(), "replace into duplicacygrams", 1)) << "pass " << pass;
+    // Page 1's rows, which its unit holds: the cycle closes, and page 1's unit is the one rolled back
+    // (were the other unit chosen, this would fail and the pass would prove nothing).
+    ASSERT_TRUE(other.Execute("select id from duplicacycheck where editioncode=1 and pageno=1 for update"))
         << "pass " << pass;
-    held.Release();
+    other.Release();
     for (const char* page : {"1", "2"}) {
-      ASSERT_TRUE(testing::AwaitSignal(signals, "done-" + std::to_string(pass) + "-" + page))
-          << "pass " << pass;
+      ASSERT_TRUE(testing::AwaitSignal(signals, "done-" + n + "-" + page)) << "pass " << pass;
       const std::vector<BoxText> text = PageText(pass, std::atoi(page));
       EXPECT_EQ(Value(std::string("select count(*) from duplicacycheck where editioncode=1 and pageno=") +
                       page + " and Matter='" + text[1].text + "'"),
@@ -96,11 +100,12 @@ TEST_F(DupCheckRaceTest, DISABLED_Workstation) {
   ASSERT_TRUE(signals != nullptr && page != nullptr);
   ASSERT_TRUE(Connect(kDsn)) << Messages();
   for (int pass = 1; pass <= kPasses; ++pass) {
-    ASSERT_TRUE(testing::AwaitSignal(signals, "go-" + std::to_string(pass)));
+    const std::string n = std::to_string(pass);
+    ASSERT_TRUE(testing::AwaitSignal(signals, "go-" + n + "-" + page));
     const bool stored =
         StorePageRows(1, static_cast<uint32_t>(std::atoi(page)), PageText(pass, std::atoi(page)));
-    if (!stored) messages_.emplace_back("test", "pass " + std::to_string(pass) + " not stored");
-    testing::Signal(signals, "done-" + std::to_string(pass) + "-" + page);
+    if (!stored) messages_.emplace_back("test", "pass " + n + " not stored");
+    testing::Signal(signals, "done-" + n + "-" + page);
   }
   std::ofstream(std::string(signals) + "/messages-" + page) << Messages();
 }

@@ -323,6 +323,43 @@ namespace {
 
 using CentrePageTest = testing::CoreTest;
 
+// A link planted at a folder between a configured folder and the file (a date folder, a centre's
+// folder) would carry a write, a copy or a deletion elsewhere: no path is made through it, on the
+// workstation or on the server drive. The same folders as real folders still make their paths.
+TEST_F(CentrePageTest, ALinkAtAFolderInsideAConfiguredFolderIsNeverFollowed) {
+  WriteFile("c:\\WINDOWS\\system32\\LayoutINI\\KqVmrDezu_Flow.lyd", "password=secret");
+  const std::string outside = platform::MapPath("c:\\WINDOWS\\system32\\LayoutINI");
+  for (const char* link : {"c:\\Layoutpages\\2026-12-05", "s:\\Layoutpages\\2026-12-05",
+                           "c:\\folioset\\upload\\north", "c:\\Layoutpages\\2026-12-06\\inner"}) {
+    std::filesystem::create_directories(std::filesystem::path(platform::MapPath(link)).parent_path());
+    std::filesystem::create_directory_symlink(outside, platform::MapPath(link));
+  }
+  std::filesystem::create_directories(platform::MapPath("c:\\Layoutpages\\2026-12-07"));
+  std::filesystem::create_directories(platform::MapPath("s:\\Layoutpages\\2026-12-07"));
+  const PageFilePaths linked =
+      BuildPageFilePaths("c:\\Layoutpages\\", "s:\\Layoutpages\\", "2026-12-05", "KqVmrDezu_Flow.lyd", false);
+  const PageFilePaths plain =
+      BuildPageFilePaths("c:\\Layoutpages\\", "s:\\Layoutpages\\", "2026-12-07", "KqVmrDezu_Flow.lyd", false);
+  const struct {
+    const char* what;
+    std::string made;
+    std::string expected;
+  } cases[] = {
+      {"a date folder that is a link", PathUnder("c:\\Layoutpages", {"2026-12-05", "p.lyd"}), ""},
+      {"a folder deeper in", PathUnder("c:\\Layoutpages", {"2026-12-06", "inner", "p.lyd"}), ""},
+      {"the page file's folder", PageFileIn("c:\\Layoutpages\\", "2026-12-05", "KqVmrDezu_Flow.lyd"), ""},
+      {"the local page file", linked.local, ""},
+      {"the server copy", linked.server, ""},
+      {"a real date folder", PathUnder("c:\\Layoutpages", {"2026-12-07", "p.lyd"}),
+       "c:\\Layoutpages\\2026-12-07\\p.lyd"},
+      {"a real server copy", plain.server, "s:\\Layoutpages\\2026-12-07\\KqVmrDezu_Flow.lyd"},
+      {"the link itself as the last name", PathUnder("c:\\Layoutpages", {"2026-12-05"}),
+       "c:\\Layoutpages\\2026-12-05"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.made, c.expected) << c.what;
+  EXPECT_FALSE(IsCentrePageFile("c:\\folioset\\upload", "c:\\folioset\\upload\\north\\KqVmrDezu_Flow.lyd"));
+}
+
 // "&Copy Center Page" copies what a centre's row names only when it is a page file inside the
 // centres' page location.
 TEST_F(CentrePageTest, OnlyPageFilesInsideTheCentresLocationAreCopied) {

@@ -115,9 +115,10 @@ TEST(AssignmentStatementTest, AnyVersionAndContinuationDeletes) {
       "delete from storypageassignmentdetails where storycode='NAT-0101'",
       "delete from storycontinuationtable where continuationstorycode='NAT-0101'",
       "delete from storyinfo2 where storycode='NAT-0101'",
+      "delete from continuationstep where continuationstorycode='NAT-0101'",
   };
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(story_sql::DeleteContinuation(Dialect('O'), v, i), kDeletes[i]);
-  EXPECT_EQ(story_sql::DeleteContinuation(Dialect('O'), v, 5), "");
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(story_sql::DeleteContinuation(Dialect('O'), v, i), kDeletes[i]);
+  EXPECT_EQ(story_sql::DeleteContinuation(Dialect('O'), v, 6), "");
 }
 
 // A quote or backslash in a code, or text in a number slot, never changes a statement.

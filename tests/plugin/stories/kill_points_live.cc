@@ -1,6 +1,7 @@
 // A workstation killed at every statement of a flow, a continuation and a save (the process ends
 // just before that statement runs, its connections dropped), and the page opened again on the same
-// workstation: the page and the database must agree. The lead story (CTY-1004) is flown on City
+// workstation (after a continuation, the part's page first, its part flown there when it is listed):
+// the page and the database must agree. The lead story (CTY-1004) is flown on City
 // page 1 exactly when the page holds its body; its continuation part (CTY-1004-1) is stored whole
 // or not at all, exactly when the body is continued, and holds exactly the text the body gave away.
 #include <unistd.h>
@@ -26,6 +27,7 @@ constexpr const char* kPart = "CTY-1004-1";
 constexpr const char* kWorkstationTest = "KillPointsTest.DISABLED_Workstation";
 constexpr int kKilled = 3;  // the exit status of a workstation killed at its statement
 constexpr const char* kOperationStarts = "the-operation-starts";
+constexpr int kOpenPartPage = -1;  // the kill point that opens the part's page (page 3) instead
 
 std::string Settings(bool autoSave) {
   return "[DATABASE]\nDatabase Name=MYSQL\n"
@@ -42,6 +44,8 @@ std::string Settings(bool autoSave) {
 constexpr const char* kOpenPageOne =
     "dialog 30000\nset 10 demo\nset 20 demo\npress 1\nmenu \"Open &Page\"\ndialog 26000\npick 4 0\npick 6 0\n"
     "press 1\nexpect dialog 32000\n";
+constexpr const char* kContinueOnPage3 =
+    "menu \"&Continue Story\"\ndialog 31100\npick 5 2\npick 2 1\npress 3\n";
 constexpr const char* kFlowLead =
     "pick 11 \"Port expansion cleared as container trade doubles\"\nclick 36 140\n";
 
@@ -52,17 +56,21 @@ struct Operation {
   std::string before;
   std::string operation;
   const char* repairLogged;  // the page log's line of the open that mended a half-done operation
+  bool partPageFirst = false;  // the part's page is opened (and its part flown) before page 1
+  bool saveFails = false;      // the page's saves fail from the continuation's last statement on
 };
 
 class KillPointsTest : public LiveSessionFixture {
  protected:
   // Starts a workstation on the shared root: kill point n (0: open the page and report).
   int RunWorkstation(const std::string& station, const Operation& op, int n) {
-    return AwaitWorkstation(StartWorkstation(kWorkstationTest, {{"FOLIO_KILL_ROOT", station},
-                                                                {"FOLIO_KILL_AT", std::to_string(n)},
-                                                                {"FOLIO_KILL_SAVE", op.autoSave ? "Y" : "N"},
-                                                                {"FOLIO_KILL_BEFORE", op.before},
-                                                                {"FOLIO_KILL_OPERATION", op.operation}}));
+    return AwaitWorkstation(
+        StartWorkstation(kWorkstationTest, {{"FOLIO_KILL_ROOT", station},
+                                            {"FOLIO_KILL_AT", std::to_string(n)},
+                                            {"FOLIO_KILL_SAVE", op.autoSave ? "Y" : "N"},
+                                            {"FOLIO_KILL_BEFORE", op.before},
+                                            {"FOLIO_KILL_SAVE_FAILS", op.saveFails ? "Y" : "N"},
+                                            {"FOLIO_KILL_OPERATION", op.operation}}));
   }
   // The story as before the operation: not flown, no part, the page not made, the lock free.
   void Reset(const std::string& station) {
@@ -75,6 +83,7 @@ class KillPointsTest : public LiveSessionFixture {
           std::string("delete from approvedstory where storycode='") + kPart + "'",
           std::string("delete from storypageassignmentdetails where storycode='") + kPart + "'",
           std::string("delete from storycontinuationtable where continuationstorycode='") + kPart + "'",
+          std::string("delete from continuationstep where continuationstorycode='") + kPart + "'",
           std::string("delete from pagerelease")}) {
       ASSERT_EQ(db::RunChange(db::MainConnection(), "T1", text, false), db::ChangeResult::kDone) << text;
     }
@@ -115,6 +124,8 @@ class KillPointsTest : public LiveSessionFixture {
       if (SectionMatter(file, "%Bodytext") != kept)
         return "the part holds other text than the body gave away";
     }
+    if (Count("continuationstep", "continuationstorycode", kPart) != "0")
+      return "the continuation is still recorded as in progress";
     return "";
   }
 };
@@ -131,7 +142,7 @@ TEST_F(KillPointsTest, APageAndItsStoriesAgreeAfterAKillAtEveryStatement) {
       {"flow", true, "", kFlowLead, "\tstory CTY-1004 version 1 released: marked flown on edition 1 page 1"},
       {"continue", true,
        std::string(kFlowLead) + "idle 1\nresize BODYTEXT CTY-1004 150\nselect-group BODYTEXT CTY-1004\n",
-       "menu \"&Continue Story\"\ndialog 31100\npick 5 2\npick 2 1\npress 3\n", nullptr},
+       kContinueOnPage3, nullptr, true},
       {"save", false, kFlowLead, "save\n", nullptr},
   };
   for (const Operation& op : operations) {
@@ -147,6 +158,9 @@ TEST_F(KillPointsTest, APageAndItsStoriesAgreeAfterAKillAtEveryStatement) {
     for (int n = 1; n <= statements; ++n) {
       ASSERT_NO_FATAL_FAILURE(Reset(station));
       ASSERT_EQ(RunWorkstation(station, op, n), kKilled) << "killed at statement " << n;
+      if (op.partPageFirst) {
+        ASSERT_EQ(RunWorkstation(station, op, kOpenPartPage), 0) << "part's page after statement " << n;
+      }
       ASSERT_EQ(RunWorkstation(station, op, 0), 0) << "opened after statement " << n;
       EXPECT_EQ(Disagreement(report), "") << "killed at statement " << n << " of " << statements;
       std::ifstream log(station + "/c/folioset/logs/pagestorylog.txt");
@@ -162,12 +176,11 @@ TEST_F(KillPointsTest, APageAndItsStoriesAgreeAfterAKillAtEveryStatement) {
   }
 }
 
-// A continuation or a discontinuation whose page was never saved (a save that failed, a page closed
-// unsaved) leaves the part's rows and the body apart; the next open of the page brings the body
-// back to its whole text, deletes the part, and logs it. Each case starts from the lead story flown
-// and then continued; the page files are then put back as they were before the continuation or
-// the part's rows taken away.
-TEST_F(KillPointsTest, AnOpenMendsAContinuationWhosePageWasNotSaved) {
+// A continuation or a discontinuation whose page was never saved (a save that failed, then the
+// workstation gone) leaves the part's rows and the body apart. The part's page is opened first and
+// its part flown when it is listed, then page 1: page and database agree, and the open that mended
+// it logged it. Each case starts from the lead story flown.
+TEST_F(KillPointsTest, AnOpenOfEitherPageMendsAContinuationWhosePageWasNotSaved) {
   ASSERT_NO_FATAL_FAILURE(MakeNewsroom(kDsn));
   ASSERT_NO_FATAL_FAILURE(StartSession(Settings(true), "dialog 30000\nset 10 demo\nset 20 demo\npress 1\n"));
   const std::string station = root_ + "/station";
@@ -175,52 +188,45 @@ TEST_F(KillPointsTest, AnOpenMendsAContinuationWhosePageWasNotSaved) {
   std::filesystem::copy(root_ + "/c", station + "/c", std::filesystem::copy_options::recursive);
   const std::string report = station + "/report.txt";
   const std::string select = "resize BODYTEXT CTY-1004 150\nselect-group BODYTEXT CTY-1004\n";
-  const std::string continueOnPage3 = "menu \"&Continue Story\"\ndialog 31100\npick 5 2\npick 2 1\npress 3\n";
-  auto pages = [&](const std::string& from, const std::string& to) {
-    for (const char* folder : {"/c/Layoutpages", "/s/Layoutpages"}) {
-      const std::filesystem::path target = station + to + folder;
-      std::filesystem::remove_all(target);
-      std::filesystem::create_directories(target.parent_path());
-      std::filesystem::copy(station + from + folder, target, std::filesystem::copy_options::recursive);
-    }
-  };
+  const std::string shorter = "resize BODYTEXT CTY-1004 120\nselect-group BODYTEXT CTY-1004\n";
   auto exec = [&](const std::string& text) {
     return db::RunChange(db::MainConnection(), "T1", text, false) == db::ChangeResult::kDone;
   };
-  enum Fault { kPageOfTheFlow, kPartTakenAway, kPageOfTheFirstCut };
+  enum Fault { kContinuationUnsaved, kPartTakenAway, kSecondContinuationUnsaved };
   struct Case {
     const char* name;
     Fault fault;
     const char* logged;
   } cases[] = {
-      {"part stored, body not cut", kPageOfTheFlow,
-       "\trepaired: a body of story CTY-1004 with a continuation part"},
+      {"part stored, body not cut", kContinuationUnsaved,
+       "\trepaired: continuation part CTY-1004-1 of story CTY-1004 on page 3"},
       {"body cut, part gone", kPartTakenAway,
        "\trepaired: a continued body of story CTY-1004 whose continuation"},
-      {"body cut for another part", kPageOfTheFirstCut,
-       "\trepaired: a continued body of story CTY-1004 with a continuation"},
+      {"body cut for another part", kSecondContinuationUnsaved,
+       "\trepaired: continuation part CTY-1004-1 of story CTY-1004 on page 3"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_NO_FATAL_FAILURE(Reset(station));
     ASSERT_EQ(RunWorkstation(station, {"flow", true, "", kFlowLead, nullptr}, 100000), 0);
-    pages("", "/flowed");
-    ASSERT_EQ(RunWorkstation(station, {"continue", true, select, continueOnPage3, nullptr}, 100000), 0);
-    if (c.fault == kPageOfTheFlow) {
-      pages("/flowed", "");
-    } else if (c.fault == kPartTakenAway) {
+    const bool firstSaveFails = c.fault == kContinuationUnsaved;
+    ASSERT_EQ(
+        RunWorkstation(station, {"continue", true, select, kContinueOnPage3, nullptr, false, firstSaveFails},
+                       100000),
+        0);
+    if (c.fault == kPartTakenAway) {
       for (const char* table : {"storyinfo", "storyinfo2", "approvedstory", "storypageassignmentdetails"})
         ASSERT_TRUE(exec(std::string("delete from ") + table + " where storycode='" + kPart + "'"));
       ASSERT_TRUE(exec(std::string("delete from storycontinuationtable where continuationstorycode='") +
                        kPart + "'"));
-    } else {
-      // Continued again after the body was made shorter: a new cut and a new part, whose page was
-      // not saved.
-      pages("", "/cut");
-      const std::string shorter = "resize BODYTEXT CTY-1004 120\nselect-group BODYTEXT CTY-1004\n";
-      ASSERT_EQ(RunWorkstation(station, {"again", true, shorter, continueOnPage3, nullptr}, 100000), 0);
-      pages("/cut", "");
+    } else if (c.fault == kSecondContinuationUnsaved) {
+      // Continued again after the body was made shorter: a new cut and a new part, whose page's save
+      // failed.
+      ASSERT_EQ(
+          RunWorkstation(station, {"again", true, shorter, kContinueOnPage3, nullptr, false, true}, 100000),
+          0);
     }
+    ASSERT_EQ(RunWorkstation(station, {"open", true, "", "", nullptr}, kOpenPartPage), 0);
     ASSERT_EQ(RunWorkstation(station, {"open", true, "", "", nullptr}, 0), 0);
     EXPECT_EQ(Disagreement(report), "");
     std::ifstream log(station + "/c/folioset/logs/pagestorylog.txt");
@@ -254,6 +260,16 @@ TEST_F(KillPointsTest, DISABLED_Workstation) {
     std::string& root_;
     std::string scratch_;
   } onStation(root_, station);
+  if (killAt == kOpenPartPage) {
+    std::string openPage3 = kOpenPageOne;
+    openPage3.replace(openPage3.find("pick 6 0"), 8, "pick 6 2");
+    ASSERT_NO_FATAL_FAILURE(StartSession(settings, openPage3));
+    EXPECT_FALSE(TranscriptHas("SQLState")) << Transcript();
+    for (const StoryListEntry& row : State().stories.list) {
+      if (row.code == kPart) Run("pick 11 \"" + row.label + "\"\nclick 36 140\nidle 1\n");
+    }
+    return;
+  }
   if (killAt == 0) {
     ASSERT_NO_FATAL_FAILURE(StartSession(settings, kOpenPageOne));
     EXPECT_FALSE(TranscriptHas("SQLState")) << Transcript();
@@ -271,11 +287,15 @@ TEST_F(KillPointsTest, DISABLED_Workstation) {
   int statements = 0;
   size_t scanned = 0;
   bool started = false;
-  State().db.beforeStatement = [&](const std::string&) {
+  const bool saveFails = std::string(std::getenv("FOLIO_KILL_SAVE_FAILS")) == "Y";
+  State().db.beforeStatement = [&](const std::string& text) {
     for (const std::vector<std::string>& lines = transcript.lines(); !started && scanned < lines.size();
          ++scanned)
       started = lines[scanned].find(kOperationStarts) != std::string::npos;
     if (started && ++statements == killAt) _exit(kKilled);
+    // The page's saves fail from here on (its folder gone): the part is stored, the cut never saved.
+    if (saveFails && text.find("storycontinuationtable") != std::string::npos)
+      platform::MapDrive('c', std::string(station) + "/no-such-drive");
   };
   ASSERT_NO_FATAL_FAILURE(
       StartSession(settings, std::string(kOpenPageOne) + std::getenv("FOLIO_KILL_BEFORE") + "echo " +

@@ -104,6 +104,15 @@ class HeldRows {
     }
   }
   bool held() const { return held_; }
+  // Another statement in the same unit; false when the database refused it (a deadlock it lost).
+  bool Execute(const std::string& text) {
+    if (!held_) return false;
+    db::Statement s(connection_->handle(), "T10");
+    if (s.Execute(text) == db::kSqlError) return false;
+    while (s.Fetch(false) == db::kSqlSuccess) {
+    }
+    return true;
+  }
   void Release() {
     unit_.reset();
     connection_.reset();
