@@ -124,12 +124,22 @@ bool WritePage(const host::Document& document, const std::string& windowsPath, s
   CreateFolders(FolderOf(windowsPath));
   if (FileExists(windowsPath)) {
     const std::string name = windowsPath.substr(windowsPath.rfind('\\') + 1);
-    const std::string copy = PathUnder(FolderOf(windowsPath), {SafetyCopyName(name, WorkstationTime())});
-    if (copy.empty() || !CopyFileA(windowsPath.c_str(), copy.c_str(), FALSE)) {
+    // Two imports within one second would give the same name: an earlier kept copy is never
+    // replaced, the later one gets "-2", "-3", ... before its extension.
+    const std::string first = SafetyCopyName(name, WorkstationTime());
+    std::string copy;
+    for (int n = 1; n < 100 && kept->empty(); ++n) {
+      const std::string candidate =
+          n == 1 ? first : first.substr(0, first.size() - 4) + "-" + std::to_string(n) + first.substr(first.size() - 4);
+      copy = PathUnder(FolderOf(windowsPath), {candidate});
+      if (copy.empty()) break;
+      if (CopyFileA(windowsPath.c_str(), copy.c_str(), TRUE)) *kept = copy;
+      else if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS) break;
+    }
+    if (kept->empty()) {
       *reason = "the page there now (" + windowsPath + ") could not be kept: nothing replaced";
       return false;
     }
-    *kept = copy;
   }
   const std::string linuxPath = platform::MapPath(windowsPath);
   std::string error;
