@@ -12,6 +12,7 @@
 #include "plugin/base/box_tags.h"
 #include "tests/plugin/support/live_session_fixture.h"
 #include "tests/plugin/support/race_stories.h"
+#include "tests/plugin/support/workstation_processes.h"
 
 namespace folio::testing {
 namespace {
@@ -22,16 +23,6 @@ constexpr const char* kHolder =
     "select concat(ifnull(status1,''),'/',ifnull(userid,'')) from pagerelease where EduOrSupCode=1 and "
     "PageNo=1 and pagedate='2026-12-06'";
 
-std::string Settings() {
-  return "[DATABASE]\nDatabase Name=MYSQL\n[Database Connection]\nDSN=" + std::string(kDsn) +
-         "\nUID=folio\nPWD=folio\nSERVERNAME=newsroom\nPubtype=Morning\nCheckinout=N\nRELEASEXNT=N\n"
-         "AUTOIMPORT=N\n"
-         "[TEMPLATE LOCATION]\nPageLocation=c:\\Layoutpages\nPageLocationServer=s:\\Layoutpages\n"
-         "LayoutFolderPath=c:\\folioset\\templates\nPath=c:\\folioset\\templates\ncfopath=c:\\folioset\\cfo\n"
-         "[PAGE MENU SETTINGS]\nLayout Menu Setting=1\n"
-         "[COPY PAGE SETTINGS]\nLayoutpagelog=c:\\folioset\\logs\n";
-}
-constexpr const char* kLogIn = "dialog 30000\nset 10 demo\nset 20 demo\npress 1\n";
 constexpr const char* kOpenCityPageOne =
     "menu \"Open &Page\"\ndialog 26000\npick 4 0\npick 6 0\npress 1\nexpect dialog 32000\n";
 
@@ -59,7 +50,7 @@ TEST_F(ClusterFailoverTest, ANodeKilledMidSessionLosesNothingAndTheNextCommandGo
   for (const char* folder : {"c/Layoutpages", "c/folioset/logs", "s/Layoutpages"})
     std::filesystem::create_directories(std::filesystem::path(root_) / folder);
   platform::MapDrive('s', root_ + "/s");
-  ASSERT_NO_FATAL_FAILURE(StartSession(Settings(), kLogIn));
+  ASSERT_NO_FATAL_FAILURE(StartSession(RaceWorkstationSettings(kDsn), kRaceLogIn));
   ASSERT_NO_FATAL_FAILURE(MakeRaceStories(2));
   Run(kOpenCityPageOne);
   Run("pick 11 \"" + RaceHeadline(1) + "\"\nclick " + RaceClick(1) + "\n");

@@ -32,16 +32,6 @@ constexpr const char* kHolder =
     "select concat(ifnull(status1,''),'/',ifnull(userid,'')) from pagerelease where EduOrSupCode=1 and "
     "PageNo=1 and pagedate='2026-12-06'";
 
-std::string Settings(const std::string& dsn) {
-  return "[DATABASE]\nDatabase Name=MYSQL\n[Database Connection]\nDSN=" + dsn +
-         "\nUID=folio\nPWD=folio\nSERVERNAME=newsroom\nPubtype=Morning\nCheckinout=N\nRELEASEXNT=N\n"
-         "AUTOIMPORT=N\n"
-         "[TEMPLATE LOCATION]\nPageLocation=c:\\Layoutpages\nPageLocationServer=s:\\Layoutpages\n"
-         "LayoutFolderPath=c:\\folioset\\templates\nPath=c:\\folioset\\templates\ncfopath=c:\\folioset\\cfo\n"
-         "[PAGE MENU SETTINGS]\nLayout Menu Setting=1\n"
-         "[COPY PAGE SETTINGS]\nLayoutpagelog=c:\\folioset\\logs\n";
-}
-constexpr const char* kLogIn = "dialog 30000\nset 10 demo\nset 20 demo\npress 1\n";
 
 // City page 1 of the demo issue.
 PageRef CityPageOne() {
@@ -55,23 +45,6 @@ PageRef CityPageOne() {
   return ref;
 }
 
-struct Workstations {
-  std::vector<pid_t> pids;
-  ~Workstations() {
-    for (pid_t pid : pids) {
-      if (pid > 0) {
-        kill(pid, SIGKILL);
-        AwaitWorkstation(pid);
-      }
-    }
-  }
-  void AwaitAll() {
-    for (pid_t& pid : pids) {
-      EXPECT_EQ(AwaitWorkstation(pid), 0) << "a workstation failed";
-      pid = 0;
-    }
-  }
-};
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path);
@@ -94,7 +67,7 @@ class ClusterRacesTest : public LiveSessionFixture {
   void MakeClusterNewsroom() {
     ASSERT_NO_FATAL_FAILURE(MakeNewsroom(kDsn));
     PrepareFolders();
-    ASSERT_NO_FATAL_FAILURE(StartSession(Settings(kDsn), kLogIn));
+    ASSERT_NO_FATAL_FAILURE(StartSession(RaceWorkstationSettings(kDsn), kRaceLogIn));
   }
   // Workstation w (0 or 1) on node w + 1, running the DISABLED_ test `name`.
   void Start(Workstations* stations, const std::string& name) {
@@ -118,7 +91,7 @@ class ClusterRacesTest : public LiveSessionFixture {
     PrepareFolders();
     platform::SetMachineName("CLUSTER" + std::to_string(role_));
     const std::string dsn = std::string(kDsn) + "_node" + std::to_string(role_ + 1);
-    ASSERT_NO_FATAL_FAILURE(StartSession(Settings(dsn), std::string(kLogIn) + opening));
+    ASSERT_NO_FATAL_FAILURE(StartSession(RaceWorkstationSettings(dsn), std::string(kRaceLogIn) + opening));
   }
   // Both workstations at the same point: each says it is there and waits for the other.
   bool Meet(const std::string& point) {

@@ -34,17 +34,6 @@ std::vector<BoxText> PageText(int pass, int page) {
 
 class DupCheckRaceTest : public testing::DbTest {};
 
-struct Workstations {
-  std::vector<pid_t> pids;
-  ~Workstations() {
-    for (pid_t pid : pids) {
-      if (pid > 0) {
-        kill(pid, SIGKILL);
-        testing::AwaitWorkstation(pid);
-      }
-    }
-  }
-};
 
 TEST_F(DupCheckRaceTest, TwoPagesPassedAtOnceAreBothStored) {
   ASSERT_TRUE(testing::MakeDatabase(kDsn, true, "2026-12-05 10:00:00"));
@@ -53,7 +42,7 @@ TEST_F(DupCheckRaceTest, TwoPagesPassedAtOnceAreBothStored) {
   char pattern[] = "/tmp/folio-race-XXXXXX";
   const std::string signals = mkdtemp(pattern);
 
-  Workstations stations;
+  testing::Workstations stations;
   for (const char* page : {"1", "2"})
     stations.pids.push_back(testing::StartWorkstation(
         kWorkstationTest, {{"FOLIO_RACE_DIR", signals}, {"FOLIO_RACE_PAGE", page}}));
@@ -80,10 +69,7 @@ TEST_F(DupCheckRaceTest, TwoPagesPassedAtOnceAreBothStored) {
           << "pass " << pass << " page " << page;
     }
   }
-  for (pid_t& pid : stations.pids) {
-    EXPECT_EQ(testing::AwaitWorkstation(pid), 0);
-    pid = 0;
-  }
+  stations.AwaitAll();
   for (const char* page : {"1", "2"}) {
     std::ifstream in(signals + "/messages-" + page);
     std::string told((std::istreambuf_iterator<char>(in)), {});

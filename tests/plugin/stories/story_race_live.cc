@@ -24,18 +24,6 @@ constexpr const char* kDsn = "t_story_race";
 constexpr int kRaces = 20;
 constexpr const char* kWorkstationTest = "StoryRaceTest.DISABLED_Workstation";
 
-std::string Settings() {
-  return "[DATABASE]\nDatabase Name=MYSQL\n"
-         "[Database Connection]\nDSN=" +
-         std::string(kDsn) +
-         "\nUID=folio\nPWD=folio\nSERVERNAME=newsroom\nPubtype=Morning\nCheckinout=N\nRELEASEXNT=N\n"
-         "AUTOIMPORT=N\n"
-         "[TEMPLATE LOCATION]\nPageLocation=c:\\Layoutpages\nPageLocationServer=s:\\Layoutpages\n"
-         "LayoutFolderPath=c:\\folioset\\templates\nPath=c:\\folioset\\templates\ncfopath=c:\\folioset\\cfo\n"
-         "[PAGE MENU SETTINGS]\nLayout Menu Setting=1\n"
-         "[COPY PAGE SETTINGS]\nLayoutpagelog=c:\\folioset\\logs\n";
-}
-constexpr const char* kLogIn = "dialog 30000\nset 10 demo\nset 20 demo\npress 1\n";
 
 class StoryRaceTest : public LiveSessionFixture {
  protected:
@@ -47,27 +35,11 @@ class StoryRaceTest : public LiveSessionFixture {
 };
 
 // The workstations, killed if the test ends before they do.
-struct Workstations {
-  std::vector<pid_t> pids;
-  ~Workstations() {
-    for (pid_t pid : pids) {
-      if (pid > 0) {
-        kill(pid, SIGKILL);
-        AwaitWorkstation(pid);
-      }
-    }
-  }
-  int Await(size_t i) {
-    int status = AwaitWorkstation(pids[i]);
-    pids[i] = 0;
-    return status;
-  }
-};
 
 TEST_F(StoryRaceTest, TwoWorkstationsFlowingOneStoryAtOnceFlowItOnce) {
   ASSERT_NO_FATAL_FAILURE(MakeNewsroom(kDsn));
   PrepareFolders();
-  ASSERT_NO_FATAL_FAILURE(StartSession(Settings(), kLogIn));
+  ASSERT_NO_FATAL_FAILURE(StartSession(RaceWorkstationSettings(kDsn), kRaceLogIn));
   ASSERT_NO_FATAL_FAILURE(MakeRaceStories(kRaces));
   const std::string signals = root_ + "/signals";
   std::filesystem::create_directories(signals);
@@ -135,7 +107,7 @@ TEST_F(StoryRaceTest, DISABLED_Workstation) {
   PrepareFolders();
   platform::SetMachineName(std::string("RACE") + row);
   ASSERT_NO_FATAL_FAILURE(
-      StartSession(Settings(), std::string(kLogIn) + "menu \"Open &Page\"\ndialog 26000\npick 4 0\npick 6 " +
+      StartSession(RaceWorkstationSettings(kDsn), std::string(kRaceLogIn) + "menu \"Open &Page\"\ndialog 26000\npick 4 0\npick 6 " +
                                    row + "\npress 1\nexpect dialog 32000\n"));
   const size_t before = transcript.lines().size();
   Signal(signals, std::string("ready-") + row);

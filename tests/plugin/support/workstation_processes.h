@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -122,6 +123,45 @@ class HeldRows {
   std::unique_ptr<db::OwnConnection> connection_;
   std::unique_ptr<db::Transaction> unit_;
   bool held_ = false;
+};
+
+// The settings of a race workstation on data source `dsn`: the page location on its own drive and
+// the server's on s:, no check-in/out, no import.
+inline std::string RaceWorkstationSettings(const std::string& dsn) {
+  return "[DATABASE]\nDatabase Name=MYSQL\n[Database Connection]\nDSN=" + dsn +
+         "\nUID=folio\nPWD=folio\nSERVERNAME=newsroom\nPubtype=Morning\nCheckinout=N\nRELEASEXNT=N\n"
+         "AUTOIMPORT=N\n"
+         "[TEMPLATE LOCATION]\nPageLocation=c:\\Layoutpages\nPageLocationServer=s:\\Layoutpages\n"
+         "LayoutFolderPath=c:\\folioset\\templates\nPath=c:\\folioset\\templates\ncfopath=c:\\folioset\\cfo\n"
+         "[PAGE MENU SETTINGS]\nLayout Menu Setting=1\n"
+         "[COPY PAGE SETTINGS]\nLayoutpagelog=c:\\folioset\\logs\n";
+}
+inline constexpr const char* kRaceLogIn = "dialog 30000\nset 10 demo\nset 20 demo\npress 1\n";
+
+// The workstation processes a test started; any still running at the end of the scope are killed.
+struct Workstations {
+  std::vector<pid_t> pids;
+  ~Workstations() {
+    for (pid_t pid : pids) {
+      if (pid > 0) {
+        kill(pid, SIGKILL);
+        AwaitWorkstation(pid);
+      }
+    }
+  }
+  // Waits for the i-th to end by itself; its exit status.
+  int Await(size_t i) {
+    int status = AwaitWorkstation(pids[i]);
+    pids[i] = 0;
+    return status;
+  }
+  // Waits for every one to end by itself; each must have succeeded.
+  void AwaitAll() {
+    for (pid_t& pid : pids) {
+      EXPECT_EQ(AwaitWorkstation(pid), 0) << "a workstation failed";
+      pid = 0;
+    }
+  }
 };
 
 }  // namespace folio::testing
