@@ -128,6 +128,18 @@ int main(int argc, char** argv) {
                     "d.pageno=" +
                     std::to_string(page))
                   .c_str());
+  // The stores leave the page's old fingerprints, dead; a check's step deletes some of them by their
+  // key: the best of three steps.
+  const std::string onPage = "select count(*) from duplicacyprint where pageno=" + std::to_string(page);
+  const std::string before = Value(onPage);
+  double stepBest = 1e9;
+  for (int run = 0; run < 3; ++run) {
+    start = Clock::now();
+    dupcheck::DeleteDeadPagePrints(db::MainConnection(), 1);
+    stepBest = std::min(stepBest, Seconds(start));
+  }
+  std::printf("a check's step of dead fingerprints: %.0f ms (three steps: the page's %s fingerprints, %s after)\n",
+              1000 * stepBest, before.c_str(), Value(onPage).c_str());
 
   size_t pieces = 0;
   for (const auto& b : request.boxes) pieces += dupcheck::CutPieces(b.text, 10, 50).size();

@@ -383,11 +383,12 @@ ALTER TABLE duplicacycheck ADD COLUMN IF NOT EXISTS printwindow SMALLINT NULL,
 -- position in Matter and the hashes of the 8 characters before and after it (32 bits of each; 0
 -- where Matter has none): a lookup finds a fingerprint with the context before it by the key's
 -- first part, and with the context after it as well where the piece holds it.
--- Written with its row in one transaction, kept in the order of the page (a page passed again
--- deletes its fingerprints as one range of the key, and writes the new ones side by side), and
--- found by duplicacyprint_find. No foreign key: the fingerprints of the rows that the day's purge
--- deleted go those of fifty rows at a time at the following checks (by checkid below the oldest
--- row kept), so that the first check of a day does not wait for millions of deletions.
+-- Written with its row in one transaction, kept in the order of the page, and found by
+-- duplicacyprint_find. No foreign key: a page passed again deletes only its rows, and its old
+-- fingerprints (checkid below the page's first row) go at the following checks as one range of the
+-- key, some thousands at a time; those of the rows that the day's purge deleted go those of fifty
+-- rows at a time (by checkid below the oldest row kept), so that neither a pass nor the first check
+-- of a day waits for thousands or millions of deletions.
 -- A fingerprint without its row is never a hit: the check reads the rows first. A table of an
 -- older schema (without pageno, at most a day's index) is made again, and the rows it indexed are
 -- marked as rows without fingerprints, which the check reads whole until they are stored again.

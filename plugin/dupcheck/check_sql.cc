@@ -138,6 +138,33 @@ std::string DeletePrintsOf(const std::string& ids) {
   return "delete from duplicacyprint where checkid in (" + ids + ")";
 }
 
+std::string PagesWithDeadPrints(const DbDialect& d, size_t limit) {
+  // Both sides read by the first parts of their keys (one dive per page); a page without rows has
+  // every fingerprint it shows dead, up to the last one.
+  static constexpr const char* kPages =
+      "select p.editioncode,p.pageno,coalesce(r.f,p.l+1) b from (select editioncode,pageno,min(checkid) o,"
+      "max(checkid) l from duplicacyprint group by editioncode,pageno) p left join (select editioncode,"
+      "pageno,min(id) f from duplicacycheck group by editioncode,pageno) r on r.editioncode=p.editioncode "
+      "and r.pageno=p.pageno where r.f is null or p.o<r.f";
+  static constexpr DialectTexts kTexts = {"select top {N} * from ({Q}) d order by editioncode,pageno",
+                                          "select * from ({Q} order by p.editioncode,p.pageno) where rownum<={N}",
+                                          "{Q} order by p.editioncode,p.pageno limit {N}"};
+  return db::Fill(db::Pick(kTexts, d), {{"N", std::to_string(limit)}, {"Q", kPages}});
+}
+
+std::string DeletePagePrintsBelow(const DbDialect& d, const std::string& edition, const std::string& page,
+                                  const std::string& bound, size_t limit) {
+  static constexpr DialectTexts kTexts = {
+      "delete top ({N}) from duplicacyprint where editioncode={E} and pageno={P} and checkid<{B}",
+      "delete from duplicacyprint where editioncode={E} and pageno={P} and checkid<{B} and rownum<={N}",
+      "delete from duplicacyprint where editioncode={E} and pageno={P} and checkid<{B} order by checkid,pos "
+      "limit {N}"};
+  return db::Fill(db::Pick(kTexts, d), {{"E", db::SqlNumber(edition)},
+                                        {"P", db::SqlNumber(page)},
+                                        {"B", db::SqlNumber(bound)},
+                                        {"N", std::to_string(limit)}});
+}
+
 std::string EditionWindows(const std::string& edition) {
   return "select printwindow from duplicacycheck where editioncode=" + db::SqlNumber(edition) +
          " group by printwindow";

@@ -49,6 +49,16 @@ std::string DeletePagePrints(const DbDialect& d, const std::string& edition, con
 std::string DeadRows(const DbDialect& d, size_t limit);
 // The fingerprints of those rows: ids is "1,2,3".
 std::string DeletePrintsOf(const std::string& ids);
+// Up to `limit` pages (edition, page, bound) holding fingerprints of rows that are gone: a page
+// stored again leaves those of its earlier rows, whose ids are all below its first row (ids only
+// grow, and two stores of one page wait for each other). Every fingerprint of the page with a
+// checkid below the bound is dead: the page's first row as one reading sees both tables, or past
+// its last fingerprint when it has no rows (a page being stored and not yet committed has neither,
+// and ids above all of them).
+std::string PagesWithDeadPrints(const DbDialect& d, size_t limit);
+// Up to `limit` of the page's fingerprints below the bound, the first of one range of their key.
+std::string DeletePagePrintsBelow(const DbDialect& d, const std::string& edition, const std::string& page,
+                                  const std::string& bound, size_t limit);
 
 // The lookups of the check, in MariaDB's words.
 // The windows the edition's rows were stored with (NULL for rows without fingerprints).

@@ -148,7 +148,7 @@ void RunLookups(void* connection, const std::string& edition, const std::vector<
       const std::string text =
           "select straight_join q.n,r.pageno,r.BoxUniqueID,substring(r.Matter,a.pos-q.o+1,q.l) from (" +
           list + ") q join duplicacyprint a on a.editioncode=" + e + kJoins[kind] +
-          " join duplicacycheck r on r.id=a.checkid where a.pos>=q.o and "
+          " join duplicacycheck r on r.id=a.checkid and r.pageno=a.pageno where a.pos>=q.o and "
           "substring(r.Matter,a.pos-q.o+1,q.l)=q.t collate latin1_bin";
       if (!Fetched(s.Execute(text))) continue;
       int32_t n = 0, pageNo = 0;

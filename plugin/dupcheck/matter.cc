@@ -1,6 +1,7 @@
 #include "plugin/dupcheck/matter.h"
 
 #include <algorithm>
+#include <array>
 
 #include "plugin/db/login.h"
 #include "plugin/db/sql_text.h"
@@ -47,7 +48,9 @@ bool StorePageRows(uint32_t edition, uint32_t page, const std::vector<BoxText>& 
       db::Statement statement(connection.handle(), cursor);
       return Succeeded(statement.Execute(text));
     };
-    if (!run(sql::DeletePagePrints(d, e, p), "C10") || !run(sql::DeletePage(d, e, p), "C10")) return false;
+    // The old rows' fingerprints stay, dead (every lookup reaches the rows through them, and these
+    // rows are gone): the following checks delete them a step at a time by a range of their key.
+    if (!run(sql::DeletePage(d, e, p), "C10")) return false;
     // The page's gram filter (MariaDB only: elsewhere short pieces are read by the literal statement).
     const bool grams = d == DbDialect::kMySql;
     if (rows.empty()) return !grams || run(sql::DeletePageGrams(e, p), "C10");
@@ -96,6 +99,23 @@ void PurgeOldRows(void* connection, const std::string& workDate) {
     purge.Execute(sql::PurgeGrams(workDate, kDeadRowsPerCheck));
   }
   DeleteDeadPrints(connection, kDeadRowsPerCheck);
+  DeleteDeadPagePrints(connection, 1, kDeadPrintsPerCheck);
+}
+
+void DeleteDeadPagePrints(void* connection, size_t pages, size_t prints) {
+  std::vector<std::array<std::string, 3>> found;  // (edition, page, bound)
+  {
+    db::Statement read(connection, "C10");
+    if (!Succeeded(read.Execute(sql::PagesWithDeadPrints(State().dialect, pages)))) return;
+    std::array<std::string, 3> row;
+    for (int c = 0; c < 3; ++c) read.BindText(c + 1, &row[c], 21);
+    for (int16_t rc = read.Fetch(); rc == db::kSqlSuccess || rc == db::kSqlSuccessWithInfo; rc = read.Fetch())
+      found.push_back(row);
+  }
+  for (const auto& [edition, page, bound] : found) {
+    db::Statement remove(connection, "C10");
+    remove.Execute(sql::DeletePagePrintsBelow(State().dialect, edition, page, bound, prints));
+  }
 }
 
 void DeleteDeadPrints(void* connection, size_t rows) {

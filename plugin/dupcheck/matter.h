@@ -19,25 +19,32 @@ struct BoxText {
   size_t length = 0;  // of the box's whole text, overflow included
 };
 
-// Deletes the page's rows with their fingerprints and stores the text of every box longer than 69
-// characters with the fingerprints that find any piece of at least `guarantee` characters, and
-// (under MariaDB) the page's gram filter of runs of GramLengthFor(gramLength) characters that
-// finds the pages of a shorter piece, on a connection of its own, all in one transaction:
-// afterwards the page's rows are either all new or all as they were. False (with the statement's
-// error shown) when they are as they were.
+// Deletes the page's rows (their fingerprints stay, dead, for DeleteDeadPagePrints) and stores the
+// text of every box longer than 69 characters with the fingerprints that find any piece of at least
+// `guarantee` characters, and (under MariaDB) the page's gram filter of runs of
+// GramLengthFor(gramLength) characters that finds the pages of a shorter piece, on a connection of
+// its own, all in one transaction: afterwards the page's rows are either all new or all as they
+// were. False (with the statement's error shown) when they are as they were.
 bool StorePageRows(uint32_t edition, uint32_t page, const std::vector<BoxText>& boxes,
                    int guarantee = GuaranteeFor(10, 50), int gramLength = 10);
 
 // Rows whose fingerprints (and pages whose gram filters) are deleted at each check after the purge:
 // the purge of a day's rows does not wait for them, they follow over the day's first checks.
 inline constexpr size_t kDeadRowsPerCheck = 50;
+// Dead fingerprints of a page stored again deleted at each check (of one page): about as many as
+// a pass of a 40-box page leaves, so that the checks keep up with the passes at the cost of the
+// purge's step.
+inline constexpr size_t kDeadPrintsPerCheck = 4000;
 
 // Deletes the rows of work days before workDate (yyyy-mm-dd; Oracle dd-mm-yyyy) on the connection,
-// then one step of the fingerprints of rows that are gone and (under MariaDB) of the pages' gram
-// filters of earlier days.
+// then one step of the fingerprints of rows that are gone, one of the pages stored again and (under
+// MariaDB) one of the pages' gram filters of earlier days.
 void PurgeOldRows(void* connection, const std::string& workDate);
 // Deletes the fingerprints of at most `rows` rows that are gone (the oldest first).
 void DeleteDeadPrints(void* connection, size_t rows);
+// Deletes dead fingerprints of at most `pages` pages stored again (or left without rows), at most
+// `prints` of each, by a range of the key.
+void DeleteDeadPagePrints(void* connection, size_t pages, size_t prints = kDeadPrintsPerCheck);
 
 struct SearchRequest {
   uint32_t edition = 0;

@@ -5,6 +5,7 @@
 
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "plugin/db/statement.h"
@@ -135,10 +136,65 @@ TEST_F(DupCheckTest, APageIsStoredWholeOrNotAtAll) {
                   std::to_string(window)),
             std::to_string(prints));
   ASSERT_TRUE(Run("drop trigger dup_refuse"));
-  // Short texts are not stored; an empty page leaves no rows.
+  // Short texts are not stored; an empty page leaves no rows, and its fingerprints only until a
+  // check's step.
   EXPECT_TRUE(StorePageRows(kEdition, 4, {Box(1, std::string(69, 'x'))}));
   EXPECT_EQ(Value("select count(*) from duplicacycheck where pageno=4"), "0");
+  EXPECT_EQ(Value("select count(*) from duplicacyprint"), std::to_string(prints));
+  DeleteDeadPagePrints(db::MainConnection(), 1);
   EXPECT_EQ(Value("select count(*) from duplicacyprint"), "0");
+}
+
+// Storing a page again leaves its old fingerprints in place: they name rows that are gone, so they
+// are never a hit (not even where they would come first), and a check's step deletes them while
+// the page's new ones, a page being stored meanwhile and the other pages keep theirs.
+TEST_F(DupCheckTest, APageStoredAgainLeavesDeadFingerprintsToACheck) {
+  const std::string gone = "the first version of page three, replaced before the check reads the page";
+  const std::string shared = "a story that page three carried first and page eight still carries today";
+  const std::string now = "the second version of page three holds other matter in the same box of it";
+  ASSERT_TRUE(StorePageRows(kEdition, 3, {Box(1, gone), Box(2, shared)}));
+  ASSERT_TRUE(StorePageRows(kEdition, 8, {Box(5, shared)}));
+  ASSERT_TRUE(StorePageRows(kEdition, 3, {Box(1, now)}));
+  auto prints = [&](const std::string& where) {
+    return Value("select count(*) from duplicacyprint where " + where);
+  };
+  const std::string live = prints("checkid in (select id from duplicacycheck where pageno=3)");
+  const std::string eight = prints("pageno=8");
+  EXPECT_NE(prints("pageno=3"), live);  // the first version's, dead
+  // The old text is found nowhere; the shared one on page 8 (page 3's dead box 2 would come first).
+  SearchRequest request = Request(9, {Box(1, gone), Box(2, shared)});
+  std::vector<Hit> hits = SearchIndexed(db::MainConnection(), request);
+  EXPECT_EQ(hits, SearchLiteral(db::MainConnection(), request));
+  ASSERT_EQ(hits.size(), 2u);
+  for (const Hit& hit : hits) EXPECT_EQ(std::tuple(hit.box, hit.pageNo, hit.boxId), std::tuple(1u, "8", 5));
+
+  const int all = std::stoi(prints("pageno=3"));
+  DeleteDeadPagePrints(db::MainConnection(), 10, 5);  // a step of five
+  EXPECT_EQ(prints("pageno=3"), std::to_string(all - 5));
+
+  // Page 3 is being stored a third time on another connection, not committed yet.
+  db::OwnConnection other;
+  ASSERT_TRUE(other.open());
+  {
+    db::Transaction storing(other.handle());
+    ASSERT_TRUE(storing.ok());
+    db::Statement remove(other.handle(), "T1");
+    ASSERT_EQ(remove.Execute(sql::DeletePage(DbDialect::kMySql, "1", "3")), db::kSqlSuccess);
+    db::Statement insert(other.handle(), "T2");
+    ASSERT_EQ(insert.Execute(sql::InsertRows(DbDialect::kMySql, "1", "3", {{"4", now}}, 13)), db::kSqlSuccess);
+    db::Statement print(other.handle(), "T3");
+    ASSERT_EQ(print.Execute("insert into duplicacyprint select 1,3,7,id,0,0,0 from duplicacycheck where "
+                            "pageno=3 and BoxUniqueID=4"),
+              db::kSqlSuccess);
+    DeleteDeadPagePrints(db::MainConnection(), 10);  // the first version's only, without waiting
+    ASSERT_TRUE(storing.Commit());
+  }
+  EXPECT_EQ(prints("pageno=3"), std::to_string(std::stoi(live) + 1));
+  EXPECT_EQ(prints("pageno=8"), eight);
+  DeleteDeadPagePrints(db::MainConnection(), 10);  // the second version's, now dead
+  EXPECT_EQ(prints("pageno=3"), "1");
+  EXPECT_EQ(prints("pageno=8"), eight);
+  EXPECT_EQ(Messages(), "");
 }
 
 TEST_F(DupCheckTest, ThePurgeLeavesTheFingerprintsToLaterSteps) {
@@ -192,6 +248,7 @@ TEST_F(DupCheckTest, APageBeingStoredKeepsItsFingerprints) {
         print.Execute("insert into duplicacyprint select 1,5,7,id,0,0,0 from duplicacycheck where pageno=5"),
         db::kSqlSuccess);
     DeleteDeadPrints(db::MainConnection(), 100);  // sees neither the row nor its fingerprint
+    DeleteDeadPagePrints(db::MainConnection(), 100);
     ASSERT_TRUE(storing.Commit());
   }
   EXPECT_EQ(Value("select count(*) from duplicacyprint"), "1");

@@ -244,6 +244,18 @@ TEST(CheckStatementTest, EveryDialect) {
        "coalesce(min(id),9223372036854775807) from duplicacycheck) group by checkid order by checkid) where "
        "rownum<=100"},
       {"dead prints", sql::DeletePrintsOf("4,5"), "delete from duplicacyprint where checkid in (4,5)"},
+      {"dead pages M", sql::PagesWithDeadPrints(Dialect('M'), 2),
+       "select p.editioncode,p.pageno,coalesce(r.f,p.l+1) b from (select editioncode,pageno,min(checkid) o,"
+       "max(checkid) l from duplicacyprint group by editioncode,pageno) p left join (select editioncode,"
+       "pageno,min(id) f from duplicacycheck group by editioncode,pageno) r on r.editioncode=p.editioncode "
+       "and r.pageno=p.pageno where r.f is null or p.o<r.f order by p.editioncode,p.pageno limit 2"},
+      {"dead of page M", sql::DeletePagePrintsBelow(Dialect('M'), "1", "3 or 1=1", "40 or 1=1", 9),
+       "delete from duplicacyprint where editioncode=1 and pageno=3 and checkid<40 order by checkid,pos "
+       "limit 9"},
+      {"dead of page S", sql::DeletePagePrintsBelow(Dialect('S'), "1", "3", "40", 9),
+       "delete top (9) from duplicacyprint where editioncode=1 and pageno=3 and checkid<40"},
+      {"dead of page O", sql::DeletePagePrintsBelow(Dialect('O'), "1", "3", "40", 9),
+       "delete from duplicacyprint where editioncode=1 and pageno=3 and checkid<40 and rownum<=9"},
       {"first in pages", sql::FirstRowsIn("1", "3", {{"17", "a'b", {4, 9}}, {"18 or 1=1", "c", {}}}),
        "(select 0 n,pageno,BoxUniqueID from duplicacycheck where editioncode=1 and pageno in (4,9) and "
        "instr(Matter,'a''b')<>0 and not (pageno=3 and BoxUniqueID=17) order by pageno,BoxUniqueID limit 1) "
