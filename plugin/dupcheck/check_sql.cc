@@ -138,6 +138,14 @@ std::string DeletePrintsOf(const std::string& ids) {
   return "delete from duplicacyprint where checkid in (" + ids + ")";
 }
 
+std::string RecordResult(const std::string& edition, const std::string& page, const std::string& workDate,
+                         int hits, bool passed) {
+  return "replace into duplicacyresult(editioncode,pageno,workdate,hits,outcome,checkedat) values (" +
+         db::SqlNumber(edition) + "," + db::SqlNumber(page) + ",'" +
+         db::SqlLiteralFor(DbDialect::kMySql, workDate) + "'," + std::to_string(hits) + ",'" +
+         (passed ? "passed" : "cancelled") + "',now())";
+}
+
 std::string EditionWindows(const std::string& edition) {
   return "select printwindow from duplicacycheck where editioncode=" + db::SqlNumber(edition) +
          " group by printwindow";

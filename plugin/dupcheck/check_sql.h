@@ -50,6 +50,11 @@ std::string DeadRows(const DbDialect& d, size_t limit);
 // The fingerprints of those rows: ids is "1,2,3".
 std::string DeletePrintsOf(const std::string& ids);
 
+// What the page's check came to on a work day (yyyy-mm-dd), over the day's earlier result, in
+// MariaDB's words: the pieces found and "passed" or "cancelled".
+std::string RecordResult(const std::string& edition, const std::string& page, const std::string& workDate,
+                         int hits, bool passed);
+
 // The lookups of the check, in MariaDB's words.
 // The windows the edition's rows were stored with (NULL for rows without fingerprints).
 std::string EditionWindows(const std::string& edition);
