@@ -129,8 +129,8 @@ std::string OverviewHtml(const EditionOverview& overview, const std::string& pre
                                 : std::string("&ndash;"))
          << "</dd>";
     if (p.duplicateHits >= 0)
-      html << "<dd class=\"dups" << (p.duplicateHits > 0 ? " found" : "") << "\">" << Escape(DuplicateCheckLabel(p))
-           << "</dd>";
+      html << "<dd class=\"dups" << (p.duplicateHits > 0 ? " found" : "") << "\">"
+           << Escape(DuplicateCheckLabel(p)) << "</dd>";
     html << "</dl></section>";
   }
   if (open) html << "</div>\n";

@@ -30,8 +30,9 @@ bool RecordCheckResult(void* connection, const CheckResult& result) {
     return false;
   }
   db::Statement record(connection, "C12");
-  const int16_t rc = record.ExecuteUnreported(sql::RecordResult(
-      std::to_string(result.edition), std::to_string(result.page), result.workDate, result.hits, result.passed));
+  const int16_t rc =
+      record.ExecuteUnreported(sql::RecordResult(std::to_string(result.edition), std::to_string(result.page),
+                                                 result.workDate, result.hits, result.passed));
   if (rc == db::kSqlSuccess || rc == db::kSqlSuccessWithInfo) return true;
   LogNotRecorded(result, "ODBC result " + std::to_string(rc));
   return false;
