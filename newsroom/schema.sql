@@ -435,6 +435,19 @@ CREATE TABLE IF NOT EXISTS duplicacygrams (
   KEY duplicacygrams_date (storydate)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1;
 
+-- What each page's duplicate check came to on a work day: how many pieces stood elsewhere already
+-- (0: none) and whether the user passed the page anyway or cancelled. The latest check of the day
+-- counts; rows of earlier days stay as the day's record.
+CREATE TABLE IF NOT EXISTS duplicacyresult (
+  editioncode INT         NOT NULL,
+  pageno      INT         NOT NULL,
+  workdate    DATE        NOT NULL,
+  hits        INT         NOT NULL,
+  outcome     VARCHAR(10) NOT NULL,
+  checkedat   DATETIME    NULL,
+  PRIMARY KEY (editioncode, pageno, workdate)
+) ENGINE=InnoDB DEFAULT CHARSET=latin1;
+
 -- The index of an older schema: every fourth position of every row.
 DROP TABLE IF EXISTS duplicacygram;
 

@@ -151,7 +151,8 @@ bool LoadEditionOverview(const DatabaseLogin& login, const OverviewRequest& requ
   }
   const std::string edition = std::to_string(request.edition);
   if (!db.Query(sql::kPages,
-                {overview->workDate, request.login, request.login, overview->issueDate, edition, edition},
+                {overview->workDate, request.login, request.login, overview->issueDate, overview->workDate,
+                 edition, edition},
                 &rows, error))
     return false;
 
@@ -178,6 +179,8 @@ bool LoadEditionOverview(const DatabaseLogin& login, const OverviewRequest& requ
     page.checkedBoxes = ToInt(row[sql::kCheckedBoxes]);
     page.checkedAt = row[sql::kCheckedAt];
     page.mayCompose = ToInt(row[sql::kMayCompose]) > 0;
+    page.duplicateHits = ToInt(row[sql::kDuplicateHits]);
+    page.checkOutcome = row[sql::kDuplicateOutcome];
     const std::string imported = row[sql::kImportedName];
     page.pageFile = IsSafeFileName(imported) && imported != "kel"
                         ? imported
@@ -214,6 +217,17 @@ std::string PageStateLabel(const std::string& state) {
   return "Not started";
 }
 
+std::string DuplicateCheckLabel(const PageOverview& page) {
+  if (page.duplicateHits < 0) return std::string();
+  std::string label = "Duplicates: ";
+  if (page.duplicateHits == 0) {
+    label += "none";
+    return page.checkOutcome == "cancelled" ? label + ", cancelled" : label;
+  }
+  return label + std::to_string(page.duplicateHits) + " found, " +
+         (page.checkOutcome == "cancelled" ? "cancelled" : "passed");
+}
+
 Json OverviewToJson(const EditionOverview& overview) {
   Json editions = Json::array();
   for (const auto& [code, name] : overview.editions) editions.push_back({{"code", code}, {"name", name}});
@@ -238,6 +252,8 @@ Json OverviewToJson(const EditionOverview& overview) {
                      {"lastServerSave", p.lastServerSave},
                      {"checkedBoxes", p.checkedBoxes},
                      {"checkedAt", p.checkedAt},
+                     {"duplicateHits", p.duplicateHits},
+                     {"duplicates", DuplicateCheckLabel(p)},
                      {"mayCompose", p.mayCompose},
                      {"preview", !p.thumb.empty()},
                      {"thumbWidth", p.thumbWidth},

@@ -32,6 +32,8 @@ struct PageOverview {
   std::string lastServerSave;           // yyyy-mm-dd hh:mm of the server copy; empty: none yet
   int checkedBoxes = 0;                 // text boxes stored by the duplicate check at the page's pass
   std::string checkedAt;
+  int duplicateHits = -1;    // pieces the day's last check found elsewhere; -1: no check recorded
+  std::string checkOutcome;  // "passed" or "cancelled" by the user at that check
   bool mayCompose = false;
   std::string screen, thumb;  // preview file names in the day's previews folder; empty: none
   int thumbWidth = 0, thumbHeight = 0;
@@ -65,6 +67,11 @@ bool LoadEditionOverview(const DatabaseLogin& login, const OverviewRequest& requ
 std::string PageStateOf(const PageOverview& page);
 // The words a desk reads for it: "Released", "In work", "Passed", "Saved", "Not started".
 std::string PageStateLabel(const std::string& state);
+
+// The day's duplicate check as a desk reads it: "Duplicates: none", "Duplicates: 3 found, passed",
+// "Duplicates: 1 found, cancelled" ("none, cancelled" when the user cancelled a clean check); empty
+// when no check is recorded.
+std::string DuplicateCheckLabel(const PageOverview& page);
 
 nlohmann::json OverviewToJson(const EditionOverview& overview);
 

@@ -82,6 +82,7 @@ main{display:flex;flex-wrap:wrap;gap:22px;padding:18px}
 .page .blank{height:232px;background:repeating-linear-gradient(45deg,#fff,#fff 6px,#f1efe9 6px,#f1efe9 12px)}
 .page h2{font-size:13px;margin:0 0 4px} dl{margin:0;display:grid;grid-template-columns:auto 1fr;gap:1px 6px}
 dt{color:#666} dd{margin:0} .held{color:#9a3b00;font-weight:bold} .released{color:#17692e;font-weight:bold}
+.dups{grid-column:1/-1} .dups.found{color:#d0021b;font-weight:bold}
 .passed{color:#6b3fa0;font-weight:bold} .saved{color:#1f5fbf}
 )";
 
@@ -126,7 +127,11 @@ std::string OverviewHtml(const EditionOverview& overview, const std::string& pre
          << (p.checkedBoxes > 0 ? Clock(p.checkedAt) + ", " + std::to_string(p.checkedBoxes) +
                                       (p.checkedBoxes == 1 ? " box" : " boxes")
                                 : std::string("&ndash;"))
-         << "</dd></dl></section>";
+         << "</dd>";
+    if (p.duplicateHits >= 0)
+      html << "<dd class=\"dups" << (p.duplicateHits > 0 ? " found" : "") << "\">"
+           << Escape(DuplicateCheckLabel(p)) << "</dd>";
+    html << "</dl></section>";
   }
   if (open) html << "</div>\n";
   html << "</main></body></html>\n";

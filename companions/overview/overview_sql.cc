@@ -9,7 +9,8 @@ const char* const kEditions =
     "select EditionCode, Description, coalesce(edshortname, '') from editions order by EditionCode";
 
 // The page lock row is keyed by the logical page and the issue date; stories and the duplicate
-// check's stored matter by the edition and page; an imported page's file name by the work date.
+// check's stored matter by the edition and page; an imported page's file name and the duplicate
+// check's result by the work date.
 // A page may be composed by a user with a composing right for it, named by log-in (the user part of
 // the employee's user code) or employee code.
 const char* const kPages =
@@ -29,11 +30,14 @@ const char* const kPages =
     "   where i.editioncode = d.editioncode and i.pageno = d.pageno and i.sdate = ?), ''),"
     " (select count(*) from layoutcomposingright k, employee who"
     "   where k.EdorsupCode = d.editioncode and k.PageNo = d.pageno and k.Cperson = who.EmployeeCode"
-    "     and (who.EmployeeCode = ? or substring_index(who.UserCode, '@', 1) = ?))"
+    "     and (who.EmployeeCode = ? or substring_index(who.UserCode, '@', 1) = ?)),"
+    " coalesce(dr.hits, -1), coalesce(dr.outcome, '')"
     " from layoutpagedummy d"
     " left join pagerelease r on r.EduOrSupCode = d.editioncode"
     "   and r.PageNo = coalesce(d.logicalpageno, d.pageno) and r.pagedate = ?"
     " left join employee emp on emp.EmployeeCode = r.userid and r.userid <> ''"
+    " left join duplicacyresult dr on dr.editioncode = d.editioncode and dr.pageno = d.pageno"
+    "   and dr.workdate = ?"
     " where d.editioncode = ? and d.pagecode ="
     "   (select p.Pagecode from editionpages p where p.EditionCode = ? and p.Isdefault = 'y')"
     " order by d.pageno";

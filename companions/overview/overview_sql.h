@@ -11,7 +11,7 @@ extern const char* const kWorkDate;
 // Every edition. Columns: code, description, short name.
 extern const char* const kEditions;
 // The pages of an edition's default page set in page order, with their state on a work day.
-// Parameters: work date, login, login, issue date, edition, edition.
+// Parameters: work date, login, login, issue date, work date, edition, edition.
 // Columns: see PageColumn.
 extern const char* const kPages;
 
@@ -31,6 +31,8 @@ enum PageColumn {
   kCheckedAt,
   kImportedName,
   kMayCompose,
+  kDuplicateHits,     // -1: no check recorded that day
+  kDuplicateOutcome,  // "passed", "cancelled"
   kPageColumns
 };
 

@@ -222,6 +222,7 @@ struct PageSaveState {
 // The duplicate check between its dialogs (dupcheck/).
 struct DupCheckState {
   bool duplicatesFound = false;    // cleared before each search
+  bool searched = false;           // the check's search ran (the database answered) this pass
   bool passed = false;             // "Pass" of the check's dialog; "Cancel" clears it
   std::vector<int32_t> hitBoxIds;  // per row of the hit list, the box the piece was found in
 };

@@ -10,6 +10,7 @@
 #include "plugin/base/state.h"
 #include "plugin/db/paper_date.h"
 #include "plugin/db/statement.h"
+#include "plugin/dupcheck/check_result.h"
 #include "plugin/dupcheck/check_sql.h"
 #include "plugin/dupcheck/handlers.h"
 #include "plugin/dupcheck/matter.h"
@@ -68,6 +69,7 @@ void SearchDuplicates(int32_t dialog) {
     check.hitBoxIds.push_back(hit.boxId);
   }
   check.duplicatesFound = !hits.empty();
+  check.searched = true;
   if (!check.duplicatesFound) ShowInformation("Duplicate Matter Not Found.", kTitle);
 }
 
@@ -123,9 +125,17 @@ bool StoreAndCheckPage() {
         "The page's text could not be stored for the duplicate check; the page's earlier rows are kept.",
         kTitle);
   }
-  State().dupcheck.passed = false;
+  DupCheckState& check = State().dupcheck;
+  check.passed = false;
+  check.searched = false;
   Host().RunPluginDialog(State().binding.pluginBaseId + dialogs::kDuplicateCheckSlot, 0, 0);
-  return State().dupcheck.passed;
+  // However the dialog was left, what the search found and the user's answer stay on record.
+  if (check.searched) {
+    dupcheck::RecordCheckResult(db::MainConnection(),
+                                {page.editionCode, page.pageId, State().paperDate.workDate,
+                                 static_cast<int>(check.hitBoxIds.size()), check.passed});
+  }
+  return check.passed;
 }
 
 int32_t OnDuplicateCheckDialogEvent(FolioEventRecord* record) {

@@ -165,6 +165,14 @@ std::string DeletePagePrintsBelow(const DbDialect& d, const std::string& edition
                                         {"N", std::to_string(limit)}});
 }
 
+std::string RecordResult(const std::string& edition, const std::string& page, const std::string& workDate,
+                         int hits, bool passed) {
+  return "replace into duplicacyresult(editioncode,pageno,workdate,hits,outcome,checkedat) values (" +
+         db::SqlNumber(edition) + "," + db::SqlNumber(page) + ",'" +
+         db::SqlLiteralFor(DbDialect::kMySql, workDate) + "'," + std::to_string(hits) + ",'" +
+         (passed ? "passed" : "cancelled") + "',now())";
+}
+
 std::string EditionWindows(const std::string& edition) {
   return "select printwindow from duplicacycheck where editioncode=" + db::SqlNumber(edition) +
          " group by printwindow";

@@ -60,6 +60,11 @@ std::string PagesWithDeadPrints(const DbDialect& d, size_t limit);
 std::string DeletePagePrintsBelow(const DbDialect& d, const std::string& edition, const std::string& page,
                                   const std::string& bound, size_t limit);
 
+// What the page's check came to on a work day (yyyy-mm-dd), over the day's earlier result, in
+// MariaDB's words: the pieces found and "passed" or "cancelled".
+std::string RecordResult(const std::string& edition, const std::string& page, const std::string& workDate,
+                         int hits, bool passed);
+
 // The lookups of the check, in MariaDB's words.
 // The windows the edition's rows were stored with (NULL for rows without fingerprints).
 std::string EditionWindows(const std::string& edition);

@@ -63,5 +63,26 @@ TEST(EditionOverview, PageStates) {
   EXPECT_EQ(PageStateOf(page), "released");
 }
 
+// The day's duplicate check as the card reads it.
+TEST(EditionOverview, DuplicateCheckLabels) {
+  struct Case {
+    int hits;
+    const char* outcome;
+    const char* label;
+  } const cases[] = {
+      {-1, "", ""},
+      {0, "passed", "Duplicates: none"},
+      {0, "cancelled", "Duplicates: none, cancelled"},
+      {3, "passed", "Duplicates: 3 found, passed"},
+      {1, "cancelled", "Duplicates: 1 found, cancelled"},
+  };
+  for (const Case& c : cases) {
+    PageOverview page;
+    page.duplicateHits = c.hits;
+    page.checkOutcome = c.outcome;
+    EXPECT_EQ(DuplicateCheckLabel(page), c.label) << c.hits << " " << c.outcome;
+  }
+}
+
 }  // namespace
 }  // namespace folio::companions

@@ -2,7 +2,8 @@
 // newsroom database and server drive of its own (the plug-in starts the page images program, set up
 // by the workstation), the program's pass makes the previews of the pages saved, and a browser
 // workstation on that newsroom shows City pages 1-8 with thumbnails and states. A click on a free
-// page opens it; the overview then shows it in work. The duplicate check's hit opens in the text viewer.
+// page opens it; the overview then shows it in work. The duplicate check's hit opens in the text viewer,
+// and the check's result (none, found and passed, found and cancelled) stands on each card.
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
 import fs from 'node:fs';
@@ -72,6 +73,8 @@ test('previews are made only for the pages whose server copy changed', () => {
   const text = fs.readFileSync(html, 'utf8');
   assert.equal((text.match(/<section class="page">/g) || []).length, 8);
   assert.equal((text.match(/src="data:image\/png;base64,/g) || []).length, 3);
+  assert.match(text, /<dd class="dups">Duplicates: none<\/dd>/);
+  assert.match(text, /<dd class="dups found">Duplicates: \d+ found, passed<\/dd>/);
 });
 
 test('the overview shows City pages 1-8 with their states; a click opens a free page', async () => {
@@ -91,24 +94,27 @@ test('the overview shows City pages 1-8 with their states; a click opens a free 
     page: Number(n.dataset.page), state: n.dataset.state, img: !!n.querySelector('img'), disabled: n.disabled,
     holder: n.querySelector('.ov-holder').textContent, stories: n.querySelector('.ov-stories').textContent,
     ads: n.querySelector('.ov-ads').textContent, saved: n.querySelector('.ov-saved').textContent,
-    check: n.querySelector('.ov-check').textContent,
+    check: n.querySelector('.ov-check').textContent, dups: n.querySelector('.ov-dups').textContent,
+    found: n.querySelector('.ov-dups').classList.contains('found'),
   })));
   assert.deepEqual(shown.map((p) => p.page), [1, 2, 3, 4, 5, 6, 7, 8]);
   // The demo flowed six stories and both ads onto page 1, passed pages 2 and 3 (page 3 with its
   // stories and ads), and ended with every page given back.
+  // Page 2's check found nothing; page 3's found page 2's paragraph and was passed anyway.
   const expected = {
-    1: { state: 'saved', img: true, stories: '6 / 6', ads: '2 / 2' },
-    2: { state: 'passed', img: true, stories: '0 / 7' },
-    3: { state: 'passed', img: true, stories: '2 / 2', ads: '5 / 5' },
+    1: { state: 'saved', img: true, stories: '6 / 6', ads: '2 / 2', dups: '' },
+    2: { state: 'passed', img: true, stories: '0 / 7', dups: 'Duplicates: none', found: false },
+    3: { state: 'passed', img: true, stories: '2 / 2', ads: '5 / 5', found: true },
   };
   for (const p of shown) {
     assert.equal(p.holder, 'free', `page ${p.page} holder`);
     assert.equal(p.disabled, false, `page ${p.page} can be opened`);
-    const want = expected[p.page] || { state: 'empty', img: false, saved: '\u2013', check: '\u2013' };
+    const want = expected[p.page] || { state: 'empty', img: false, saved: '\u2013', check: '\u2013', dups: '' };
     for (const [k, v] of Object.entries(want)) assert.equal(p[k], v, `page ${p.page} ${k}`);
     if (p.state !== 'empty') assert.match(p.saved, /^\d\d:\d\d$/, `page ${p.page} saved`);
   }
   assert.match(shown[2].check, /boxes?$/);
+  assert.match(shown[2].dups, /^Duplicates: \d+ found, passed$/);
   // Spreads: page 1 alone, then 2-3, 4-5, 6-7, and 8.
   const spreads = await page.locator('#overview .ov-spread').evaluateAll((nodes) =>
     nodes.map((n) => [...n.querySelectorAll('.ov-page')].map((c) => Number(c.dataset.page))));
@@ -150,6 +156,14 @@ test('the overview shows City pages 1-8 with their states; a click opens a free 
   assert.match(await viewer.locator('.viewer-text').textContent(), /harbour bridge will reopen to traffic on Monday/);
   await shot(page, 'overview-viewer');
   await viewer.locator('.close').click();
+  // Cancelled this time: the card says so.
   await item(page, 31500, 31503).click();
+  await dialog(page, 31500).waitFor({ state: 'detached' });
+  await item(page, 31400, 31409).click();
+  await dialog(page, 31400).waitFor({ state: 'detached' });
+  await page.locator('#overview-toggle').click();
+  await page.waitForFunction(() =>
+    /^Duplicates: \d+ found, cancelled$/.test(document.querySelector('#overview .ov-page[data-page="3"] .ov-dups')?.textContent));
+  await shot(page, 'overview-cancelled');
   await context.close();
 });

@@ -1,6 +1,6 @@
 // The duplicate check against a private MariaDB database: the fingerprints find exactly what the
 // literal statements find, the page's rows are stored whole or not at all, texts come back byte for
-// byte, and the fingerprints of purged rows go in later steps.
+// byte, the fingerprints of purged rows go in later steps, and what each check came to is kept.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -10,6 +10,7 @@
 
 #include "plugin/db/statement.h"
 #include "plugin/db/transaction.h"
+#include "plugin/dupcheck/check_result.h"
 #include "plugin/dupcheck/check_sql.h"
 #include "plugin/dupcheck/matter.h"
 #include "tests/plugin/db/db_test_support.h"
@@ -348,6 +349,42 @@ TEST_F(DupCheckTest, RowsWithoutFingerprintsAreStillSearched) {
   std::vector<Hit> literal = SearchLiteral(db::MainConnection(), request);
   EXPECT_EQ(literal.size(), 2u);
   EXPECT_EQ(SearchIndexed(db::MainConnection(), request), literal);
+}
+
+// What a check came to is kept per page and work day; the day's last check counts.
+TEST_F(DupCheckTest, TheCheckResultIsKeptPerPageAndDay) {
+  ASSERT_TRUE(Run("delete from duplicacyresult"));
+  struct Case {
+    uint32_t page;
+    const char* day;
+    int hits;
+    bool passed;
+    const char* row;  // hits/outcome as stored
+  };
+  const Case cases[] = {
+      {2, "2026-12-05", 0, true, "0/passed"},
+      {3, "2026-12-05", 3, true, "3/passed"},
+      {3, "2026-12-05", 2, false, "2/cancelled"},  // passed again and cancelled: replaces the first
+      {3, "2026-12-04", 1, true, "1/passed"},      // another day is a row of its own
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(RecordCheckResult(db::MainConnection(), {kEdition, c.page, c.day, c.hits, c.passed}))
+        << Messages();
+    EXPECT_EQ(Value("select concat(hits,'/',outcome) from duplicacyresult where editioncode=1 and pageno=" +
+                    std::to_string(c.page) + " and workdate='" + c.day + "'"),
+              c.row);
+  }
+  EXPECT_EQ(Value("select count(*) from duplicacyresult"), "3");
+  EXPECT_EQ(Messages(), "");
+}
+
+// A result that cannot be written is logged, never put to the user: the pass goes on.
+TEST_F(DupCheckTest, AResultThatCannotBeWrittenIsNotShown) {
+  ASSERT_TRUE(Run("rename table duplicacyresult to duplicacyresult_away"));
+  const bool written = RecordCheckResult(db::MainConnection(), {kEdition, 4, "2026-12-05", 1, true});
+  ASSERT_TRUE(Run("rename table duplicacyresult_away to duplicacyresult"));
+  EXPECT_FALSE(written);
+  EXPECT_EQ(Messages(), "");
 }
 
 }  // namespace

@@ -125,7 +125,9 @@ export class Overview {
         count(p.adsFlowed, p.adsPlanned)),
       el('dt', {}, 'Saved'), el('dd', { class: 'ov-saved' }, p.lastServerSave ? p.lastServerSave.slice(11) : '\u2013'),
       el('dt', {}, 'Dup. check'), el('dd', { class: 'ov-check', title: p.checkedAt ? `text stored at the pass, ${p.checkedAt}` : 'not passed yet' },
-        p.checkedBoxes > 0 ? `${p.checkedAt.slice(11)}, ${p.checkedBoxes} box${p.checkedBoxes === 1 ? '' : 'es'}` : '\u2013')));
+        p.checkedBoxes > 0 ? `${p.checkedAt.slice(11)}, ${p.checkedBoxes} box${p.checkedBoxes === 1 ? '' : 'es'}` : '\u2013'),
+      // What the day's last check found and how the user answered it (empty when none is recorded).
+      el('dd', { class: `ov-dups${p.duplicateHits > 0 ? ' found' : ''}` }, p.duplicates || '')));
     if (openable) card.addEventListener('click', () => this.open(d, p));
     if (!p.preview) return el('div', { class: 'ov-card' }, card);
     // Anyone may look at a page at screen size, held or not.

@@ -1,0 +1,25 @@
+// What a page's duplicate check came to, kept in the newsroom database for the edition at a glance.
+#ifndef FOLIOSET_PLUGIN_DUPCHECK_CHECK_RESULT_H_
+#define FOLIOSET_PLUGIN_DUPCHECK_CHECK_RESULT_H_
+
+#include <cstdint>
+#include <string>
+
+namespace folio::dupcheck {
+
+struct CheckResult {
+  uint32_t edition = 0, page = 0;
+  std::string workDate;  // yyyy-mm-dd
+  int hits = 0;          // pieces found in other boxes; 0: none
+  bool passed = false;   // "Pass" of the check's dialog; false: cancelled
+};
+
+// Writes the result over the page's earlier one of the same work day, in one statement on the
+// connection. Written under MariaDB only; other dialects keep no result. The pass never depends on
+// it: a failure is written to the error stream and "dupchecklog.txt" in the page log folder, never
+// shown. True when written.
+bool RecordCheckResult(void* connection, const CheckResult& result);
+
+}  // namespace folio::dupcheck
+
+#endif  // FOLIOSET_PLUGIN_DUPCHECK_CHECK_RESULT_H_
