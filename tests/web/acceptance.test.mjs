@@ -9,7 +9,7 @@ import path from 'node:path';
 import { after, before, test } from 'node:test';
 
 import {
-  artefacts, build, databaseRows, dialog, item, launch, login, lydFiles, menu, newSeat, openPage, pageBoxes,
+  answerMessages, artefacts, build, databaseRows, dialog, item, launch, login, lydFiles, menu, newSeat, openPage, pageBoxes,
   mouseDrag, scriptOf, screenPoint, settled, shot, work,
 } from './support.mjs';
 
@@ -17,17 +17,6 @@ let browser, seat;
 before(async () => { fs.mkdirSync(artefacts, { recursive: true }); browser = await launch(); seat = await newSeat(browser); });
 after(async () => { await browser?.close(); });
 
-async function answerMessages(page) {
-  const seen = [];
-  for (let i = 0; i < 10; i++) {
-    await settled(page);
-    const box = page.locator('[role="alertdialog"]');
-    if (!(await box.count())) return seen;
-    seen.push(await box.locator('.text').textContent());
-    await box.locator('.buttons button').first().click();
-  }
-  return seen;
-}
 
 test('the browser\'s page and rows equal the session script\'s', async () => {
   const { page } = seat;

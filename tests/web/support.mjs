@@ -45,6 +45,19 @@ export async function settled(page) {
   await page.evaluate(() => window.folio.send({ cmd: 'state' }));
 }
 
+// Answers every message box the page shows (its first button) until none is left; their texts, added
+// to `seen`.
+export async function answerMessages(page, seen = []) {
+  for (let i = 0; i < 10; i++) {
+    await settled(page);
+    const box = page.locator('[role="alertdialog"]');
+    if (!(await box.count())) return seen;
+    seen.push(await box.locator('.text').textContent());
+    await box.locator('.buttons button').first().click();
+  }
+  return seen;
+}
+
 export async function login(page, user, password) {
   await dialog(page, 30000).waitFor();
   await item(page, 30000, 10).fill(user);

@@ -8,7 +8,7 @@ import path from 'node:path';
 import { after, before, test } from 'node:test';
 
 import {
-  artefacts, choosePage, differingPixels, dialog, exportPng, item, launch, login, menu, newSeat, newestLyd, openPage,
+  answerMessages, artefacts, choosePage, differingPixels, dialog, exportPng, item, launch, login, menu, newSeat, newestLyd, openPage,
   mouseDrag, screenPoint, settled, shot, shownPicture, url, work,
 } from './support.mjs';
 
@@ -26,16 +26,6 @@ const boxById = (m, id) => m.boxes.find((b) => b.id === id);
 // A story's body box on the page (the plug-in tags it), by the story's palette headline.
 const storyBoxes = (m) => m.boxes.filter((b) => b.tag && /BODY|HEAD/i.test(b.tag));
 
-async function answerMessages(page, seen = []) {
-  for (let i = 0; i < 10; i++) {
-    await settled(page);
-    const box = page.locator('[role="alertdialog"]');
-    if (!(await box.count())) return seen;
-    seen.push(await box.locator('.text').textContent());
-    await box.locator('.buttons button').first().click();
-  }
-  return seen;
-}
 
 test('a wrong password is answered by the plug-in\'s message box; the right one logs in', async () => {
   const { page } = a;
