@@ -13,8 +13,9 @@
 # everything from it. FOLIO_CLUSTER_HOST (default 127.0.0.1) is the address the nodes and the proxy
 # listen on; FOLIO_CLUSTER_PORT is the first of the ports (each node takes four in a row: client,
 # replication, incremental transfer, snapshot transfer; the proxy the one after the last node's);
-# without it a free range is chosen. DIR/odbc.ini gives the data source "newsroom" (through the
-# proxy) and "newsroom_nodeI" (node I directly), and the same for every database made by newdb.
+# without it a free range is chosen. DIR/odbc.ini gives the data source "newsroom" (the driver's
+# list of the nodes), "newsroom_proxy" (through the proxy) and "newsroom_nodeI" (node I directly),
+# and the same for every database made by newdb.
 . "$(dirname "${BASH_SOURCE[0]}")/../scripts/help.sh" "$@"
 set -euo pipefail
 
@@ -193,7 +194,7 @@ start_server_with() {
   done
 }
 
-# The application user over TCP as well (the cluster is reached through the proxy's port).
+# The application user over TCP as well (workstations reach the nodes and the proxy by their ports).
 ensure_tcp_user() {
   root_client <<SQL
 CREATE USER IF NOT EXISTS '$APP_USER'@'$CLUSTER_HOST' IDENTIFIED BY '$APP_PASSWORD';
@@ -248,22 +249,25 @@ start_proxy() {
     || { cat "$CDIR/haproxy.log" >&2; die "haproxy did not start"; }
 }
 
-# Data source NAME for database DB through the proxy, NAME_nodeI for each node.
+# Data sources for database DB: NAME with the driver's own list of the nodes (the first that takes
+# the connection serves it), NAME_proxy through HAProxy, NAME_nodeI straight to node I.
 write_cluster_dsns() {
-  local name="$1" db="$2" clock="${3:-}" k
+  local name="$1" db="$2" clock="${3:-}" k list=""
+  for k in $(seq 1 "$NODES"); do list+="${list:+,}$CLUSTER_HOST:$(client_port "$k")"; done
   (
     flock 9
     touch "$CLUSTER_ODBCINI"
     awk -v base="$name" '
-      /^\[/ { s = substr($0, 2, length($0) - 2); skip = (s == base || index(s, base "_node") == 1) }
+      /^\[/ { s = substr($0, 2, length($0) - 2); skip = (s == base || s == base "_proxy" || index(s, base "_node") == 1) }
       !skip { print }' "$CLUSTER_ODBCINI" > "$CLUSTER_ODBCINI.tmp"
     {
       cat "$CLUSTER_ODBCINI.tmp"
-      for k in "" $(seq 1 "$NODES"); do
-        echo "[$name${k:+_node$k}]"
-        echo "Driver=MariaDB"
-        echo "SERVER=$CLUSTER_HOST"
-        echo "PORT=$([ -z "$k" ] && proxy_port || client_port "$k")"
+      for k in "" proxy $(seq 1 "$NODES"); do
+        case "$k" in
+          "") echo "[$name]"; echo "Driver=MariaDB"; echo "SERVER=$list" ;;
+          proxy) echo "[${name}_proxy]"; echo "Driver=MariaDB"; echo "SERVER=$CLUSTER_HOST"; echo "PORT=$(proxy_port)" ;;
+          *) echo "[${name}_node$k]"; echo "Driver=MariaDB"; echo "SERVER=$CLUSTER_HOST"; echo "PORT=$(client_port "$k")" ;;
+        esac
         echo "DATABASE=$db"
         echo "USER=$APP_USER"
         echo "PASSWORD=$APP_PASSWORD"
@@ -323,7 +327,7 @@ cmd_cluster_start() {
   ) 8>"$CDIR/.start.lock"
   read_ports
   write_cluster_dsns "$MAIN_DB" "$MAIN_DB" "$CLOCK"
-  echo "newsroom cluster running: $NODES nodes, $CLUSTER_HOST port $(proxy_port) (nodes from $(client_port 1))"
+  echo "newsroom cluster running: $NODES nodes on $CLUSTER_HOST from port $(client_port 1), the proxy on port $(proxy_port)"
 }
 
 cmd_cluster_newdb() {
@@ -340,7 +344,7 @@ cmd_cluster_newdb() {
   create_db "$name" "$DEMO_WANTED" "$CLOCK"
   root_client -e "GRANT ALL PRIVILEGES ON \`$name\`.* TO '$APP_USER'@'$CLUSTER_HOST'"
   write_cluster_dsns "$name" "$name" "$CLOCK"
-  echo "database $name ready on the cluster (DSN $name, ${name}_node1..${name}_node$NODES)"
+  echo "database $name ready on the cluster (DSN $name, ${name}_proxy, ${name}_node1..${name}_node$NODES)"
 }
 
 cmd_cluster_env() {
@@ -381,7 +385,7 @@ cmd_cluster_stop() {
   read_ports
   if proxy_alive; then kill -TERM "$(head -n1 "$PROXY_PID")" 2>/dev/null || true; fi
   rm -f "$PROXY_PID"
-  # The first node last (it is the one the proxy used); a start begins with the newest data.
+  # The first node last (the one workstations use first); a start begins with the newest data.
   local k
   for k in $(seq "$NODES" -1 1); do stop_node "$k"; done
   echo "newsroom cluster in $CDIR stopped"

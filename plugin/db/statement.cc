@@ -167,8 +167,10 @@ void ReportUnreachable() {
 // opposed to a statement the server refused.
 bool ConnectionLost(const Diagnostic& d) {
   if (d.state.rfind("08", 0) == 0 || d.nativeCode == 2006 || d.nativeCode == 2013) return true;
-  // MariaDB's driver reports a write to a closed server as HY000 with the system's words.
-  for (const char* words : {"Broken pipe", "gone away", "Lost connection", "Connection not open"}) {
+  // MariaDB's driver reports a write to a closed server as HY000 with the system's words; a server
+  // reached over TCP whose process died answers with a reset.
+  for (const char* words :
+       {"Broken pipe", "Connection reset", "gone away", "Lost connection", "Connection not open"}) {
     if (d.message.find(words) != std::string::npos) return true;
   }
   return false;

@@ -1,9 +1,11 @@
-// A workstation on a three-node newsroom cluster through its one address (the proxy), and the node
-// it works on killed in the middle of its session: the next command goes through another node, and
-// what was committed before (the page's lock, the story flown) is all there with what comes after.
+// A workstation on a three-node newsroom cluster through one address (the driver's list of the
+// nodes, or the proxy), and the node it works on killed in the middle of its session: the next
+// command goes through another node, and what was committed before (the page's lock, the story
+// flown) is all there with what comes after.
 #include <signal.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -36,6 +38,16 @@ pid_t NodePid(int i) {
   return pid;
 }
 
+// Starts whatever node of the test's cluster is not running (a node killed by a case before); it
+// joins the others and catches up before this returns.
+bool AllNodesUp() {
+  const char* dir = std::getenv("FOLIO_CLUSTER_DIR");
+  const char* script = std::getenv("NEWSROOM_DB_SCRIPT");
+  if (dir == nullptr || script == nullptr) return false;
+  const std::string command = std::string("bash '") + script + "' start '" + dir + "' 3 >/dev/null";
+  return std::system(command.c_str()) == 0;
+}
+
 // True once the process is gone (or only its exit remains to be collected).
 bool Gone(pid_t pid) {
   std::ifstream status("/proc/" + std::to_string(pid) + "/stat");
@@ -43,23 +55,27 @@ bool Gone(pid_t pid) {
   return !(status >> pidText >> name >> state) || state == "Z";
 }
 
-class ClusterFailoverTest : public LiveSessionFixture {};
+// The workstation's address: the data source's name after the database's ("" is the driver's list).
+class ClusterFailoverTest : public LiveSessionFixture, public ::testing::WithParamInterface<std::string> {};
 
-TEST_F(ClusterFailoverTest, ANodeKilledMidSessionLosesNothingAndTheNextCommandGoesElsewhere) {
+TEST_P(ClusterFailoverTest, ANodeKilledMidSessionLosesNothingAndTheNextCommandGoesElsewhere) {
+  ASSERT_TRUE(AllNodesUp());
   ASSERT_NO_FATAL_FAILURE(MakeNewsroom(kDsn));
   for (const char* folder : {"c/Layoutpages", "c/folioset/logs", "s/Layoutpages"})
     std::filesystem::create_directories(std::filesystem::path(root_) / folder);
   platform::MapDrive('s', root_ + "/s");
-  ASSERT_NO_FATAL_FAILURE(StartSession(RaceWorkstationSettings(kDsn), kRaceLogIn));
+  ASSERT_NO_FATAL_FAILURE(StartSession(RaceWorkstationSettings(kDsn + GetParam()), kRaceLogIn));
   ASSERT_NO_FATAL_FAILURE(MakeRaceStories(2));
   Run(kOpenCityPageOne);
   Run("pick 11 \"" + RaceHeadline(1) + "\"\nclick " + RaceClick(1) + "\n");
   ASSERT_NE(StoryBodyBox(RaceCode(1)), 0u);
-  ASSERT_EQ(Value("select @@wsrep_node_name"), "node1");  // the proxy's first choice
+  // The node the workstation works on: the first in the list, or the proxy's choice.
+  const std::string nodeName = Value("select @@wsrep_node_name");
+  ASSERT_EQ(nodeName.rfind("node", 0), 0u) << nodeName;
   const std::string holder = Value(kHolder);
   ASSERT_NE(holder, "/");
 
-  const pid_t node = NodePid(1);
+  const pid_t node = NodePid(std::atoi(nodeName.c_str() + 4));
   ASSERT_GT(node, 0);
   ASSERT_EQ(kill(node, SIGKILL), 0);
   for (int i = 0; i < 400 && !Gone(node); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
@@ -69,7 +85,7 @@ TEST_F(ClusterFailoverTest, ANodeKilledMidSessionLosesNothingAndTheNextCommandGo
   const size_t from = transcript.lines().size();
   Run("pick 11 \"" + RaceHeadline(2) + "\"\nclick " + RaceClick(2) + "\n");
   EXPECT_NE(StoryBodyBox(RaceCode(2)), 0u) << Transcript(from);
-  EXPECT_NE(Value("select @@wsrep_node_name"), "node1");
+  EXPECT_NE(Value("select @@wsrep_node_name"), nodeName);
   EXPECT_EQ(Value(kHolder), holder) << "the page is still held by this workstation";
   Run("save\n");
   EXPECT_FALSE(TranscriptHas("message ", from)) << Transcript(from);
@@ -93,6 +109,11 @@ TEST_F(ClusterFailoverTest, ANodeKilledMidSessionLosesNothingAndTheNextCommandGo
   EXPECT_NE(StoryBodyBox(RaceCode(2)), 0u);
   EXPECT_EQ(Transcript(from).find("SQLState"), std::string::npos) << Transcript(from);
 }
+
+INSTANTIATE_TEST_SUITE_P(Addresses, ClusterFailoverTest, ::testing::Values("", "_proxy"),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                           return info.param.empty() ? std::string("DriverList") : std::string("Proxy");
+                         });
 
 }  // namespace
 }  // namespace folio::testing
