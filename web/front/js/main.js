@@ -54,8 +54,10 @@ new Viewer({ state });
 const overview = new Overview({ root: $('overview'), toggle: $('overview-toggle'), state, send, login: () => tabs.user });
 
 state.subscribe((changed, answer) => {
+  // The host's own transcript lines ("dialog open 32000 ...") say nothing to a page maker: they are
+  // kept on hover for a support question; a command refused is said in words.
   const lines = answer.transcript || [];
-  if (lines.length) $('transcript').textContent = lines[lines.length - 1];
+  if (lines.length) { $('transcript').title = lines[lines.length - 1]; $('transcript').textContent = ''; }
   if (answer.ok === false && answer.error) $('transcript').textContent = answer.error;
   if (changed.has('model')) {
     $('save').disabled = !state.model;
