@@ -172,6 +172,7 @@ bool LoadEditionOverview(const DatabaseLogin& login, const OverviewRequest& requ
     page.holderMachine = Utf8(row[sql::kHolderMachine]);
     page.holderName = Utf8(row[sql::kHolderName]);
     page.heldSince = row[sql::kHeldSince];
+    page.lockRow = row[sql::kLockRow] == "1";
     page.released = row[sql::kReleased] == "Y" || row[sql::kReleased] == "y";
     page.releasedAt = row[sql::kReleasedAt];
     page.storiesFlown = ToInt(row[sql::kStoriesFlown]);
@@ -228,12 +229,8 @@ std::string DuplicateCheckLabel(const PageOverview& page) {
          (page.checkOutcome == "cancelled" ? "cancelled" : "passed");
 }
 
-Json OverviewToJson(const EditionOverview& overview) {
-  Json editions = Json::array();
-  for (const auto& [code, name] : overview.editions) editions.push_back({{"code", code}, {"name", name}});
-  Json pages = Json::array();
-  for (const PageOverview& p : overview.pages) {
-    pages.push_back({{"page", p.pageNo},
+Json PageToJson(const PageOverview& p) {
+  return {{"page", p.pageNo},
                      {"logical", p.logicalPage},
                      {"state", PageStateOf(p)},
                      {"stateLabel", PageStateLabel(PageStateOf(p))},
@@ -243,6 +240,7 @@ Json OverviewToJson(const EditionOverview& overview) {
                      {"holderName", p.holderName},
                      {"holderMachine", p.holderMachine},
                      {"heldSince", p.heldSince},
+                     {"lockRow", p.lockRow},
                      {"released", p.released},
                      {"releasedAt", p.releasedAt},
                      {"storiesFlown", p.storiesFlown},
@@ -257,8 +255,14 @@ Json OverviewToJson(const EditionOverview& overview) {
                      {"mayCompose", p.mayCompose},
                      {"preview", !p.thumb.empty()},
                      {"thumbWidth", p.thumbWidth},
-                     {"thumbHeight", p.thumbHeight}});
-  }
+                     {"thumbHeight", p.thumbHeight}};
+}
+
+Json OverviewToJson(const EditionOverview& overview) {
+  Json editions = Json::array();
+  for (const auto& [code, name] : overview.editions) editions.push_back({{"code", code}, {"name", name}});
+  Json pages = Json::array();
+  for (const PageOverview& p : overview.pages) pages.push_back(PageToJson(p));
   return {{"edition", overview.edition},
           {"editionName", overview.editionName},
           {"shortName", Utf8(overview.shortName)},

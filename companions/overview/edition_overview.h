@@ -25,6 +25,7 @@ struct PageOverview {
   std::string title;
   std::string pageFile;  // the day's page file name ("06122026-CTY-01.lyd", or the imported name)
   std::string holder, holderName, holderMachine, heldSince;  // holder empty: the page is free
+  bool lockRow = false;  // the day's lock row exists: a free page with one was opened and given back
   bool released = false;
   std::string releasedAt;
   int storiesFlown = 0, storiesAssigned = 0;
@@ -74,6 +75,8 @@ std::string PageStateLabel(const std::string& state);
 std::string DuplicateCheckLabel(const PageOverview& page);
 
 nlohmann::json OverviewToJson(const EditionOverview& overview);
+// One page's entry of the overview's JSON (the lock row, the counts, the previews).
+nlohmann::json PageToJson(const PageOverview& page);
 
 }  // namespace folio::companions
 

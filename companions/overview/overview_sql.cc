@@ -31,7 +31,7 @@ const char* const kPages =
     " (select count(*) from layoutcomposingright k, employee who"
     "   where k.EdorsupCode = d.editioncode and k.PageNo = d.pageno and k.Cperson = who.EmployeeCode"
     "     and (who.EmployeeCode = ? or substring_index(who.UserCode, '@', 1) = ?)),"
-    " coalesce(dr.hits, -1), coalesce(dr.outcome, '')"
+    " coalesce(dr.hits, -1), coalesce(dr.outcome, ''), if(r.PageNo is null, 0, 1)"
     " from layoutpagedummy d"
     " left join pagerelease r on r.EduOrSupCode = d.editioncode"
     "   and r.PageNo = coalesce(d.logicalpageno, d.pageno) and r.pagedate = ?"

@@ -33,6 +33,7 @@ enum PageColumn {
   kMayCompose,
   kDuplicateHits,     // -1: no check recorded that day
   kDuplicateOutcome,  // "passed", "cancelled"
+  kLockRow,           // 1: the page has its lock row on the day (free with a row: given back)
   kPageColumns
 };
 

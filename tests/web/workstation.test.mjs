@@ -8,7 +8,7 @@ import path from 'node:path';
 import { after, before, test } from 'node:test';
 
 import {
-  answerMessages, artefacts, choosePage, differingPixels, dialog, exportPng, item, launch, login, menu, newSeat, newestLyd, openPage,
+  answerMessages, artefacts, choosePage, lydFiles, differingPixels, dialog, exportPng, item, launch, login, menu, newSeat, newestLyd, openPage,
   mouseDrag, screenPoint, settled, shot, shownPicture, url, work,
 } from './support.mjs';
 
@@ -24,6 +24,15 @@ after(async () => { await browser?.close(); });
 const model = (page) => page.evaluate(() => window.folio.state.model);
 const boxById = (m, id) => m.boxes.find((b) => b.id === id);
 // A story's body box on the page (the plug-in tags it), by the story's palette headline.
+// Waits until the status line's lock reads `pattern` (it is read from the database's lock row).
+async function lockReads(page, pattern) {
+  const lock = page.locator('#lock');
+  try {
+    await page.waitForFunction((source) => new RegExp(source).test(document.getElementById('lock').textContent), pattern.source, { timeout: 20000 });
+  } catch {
+    assert.fail(`the status line's lock reads "${await lock.textContent()}", not ${pattern}`);
+  }
+}
 const storyBoxes = (m) => m.boxes.filter((b) => b.tag && /BODY|HEAD/i.test(b.tag));
 
 
@@ -54,6 +63,7 @@ test('City page 1 opens through the page dialog, with its palette docked', async
   await rows.first().waitFor();
   assert.ok(await rows.count() > 1, 'the page\'s stories are listed');
   assert.ok(await rows.first().locator('svg[data-icon]').count() > 0, 'rows carry their state icons');
+  await lockReads(page, /^Held by .+ on WEB-01 since \d\d:\d\d$/);
   await shot(page, '02-page-open');
 });
 
@@ -192,6 +202,38 @@ test('the page shown is the host\'s own picture of it; saved and passed', async 
   console.log('page pass said:', asked, said);
   const printed = path.join(work, 'seats', 'seat-1', 'c', 'folioset', 'print');
   assert.ok(fs.existsSync(printed) && fs.readdirSync(printed).some((f) => /CTY-01\.pdf$/i.test(f)), 'the passed page was printed');
+});
+
+test('the status line follows the lock row and the server copy: given back after the save, then held by another seat', async () => {
+  const { page } = a;
+  await lockReads(page, /^Not held: given back/);
+  // The server copy's time, not the time of the last save: a save of a page given back stays here.
+  const [copy] = [...lydFiles(path.join(work, 'server')).values()].filter((f) => /CTY-01\.lyd$/.test(f));
+  assert.ok(copy, 'the page has its copy on the server');
+  const written = fs.statSync(copy).mtimeMs;
+  const hhmm = (ms) => new Date(ms).toTimeString().slice(0, 5);
+  assert.equal(await page.locator('#server-save').textContent(), `Last server save ${hhmm(written)}`);
+  await page.locator('#save').click();
+  await answerMessages(page);
+  await lockReads(page, /^Not held: given back/);
+  assert.equal(fs.statSync(copy).mtimeMs, written, 'the server copy is left as it was');
+  assert.equal(await page.locator('#server-save').textContent(), `Last server save ${hhmm(written)}`);
+  const b = await newSeat(browser);
+  try {
+    await login(b.page, 'chief', 'chief');
+    await dialog(b.page, 30000).waitFor({ state: 'detached' });
+    await openPage(b.page, 'City', 0);
+    await lockReads(b.page, /^Held by .+ on WEB-02/);
+    // The first seat still shows the page; its status line learns of the other holder by itself.
+    await lockReads(page, /^Held elsewhere: .+ on WEB-02/);
+    assert.equal(await page.locator('#lock').getAttribute('data-lock'), 'elsewhere');
+    await shot(page, '09-held-elsewhere');
+  } finally {
+    await b.page.locator('#logout').click();
+    await b.page.locator('.notice', { hasText: 'Logged out' }).waitFor();
+    await b.context.close();
+  }
+  await lockReads(page, /^Not held: given back/);
 });
 
 test('a crashed host costs its seat only, and the browser says so', async () => {

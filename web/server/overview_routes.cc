@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "companions/overview/edition_overview.h"
+#include "companions/overview/page_of_file.h"
 #include "companions/overview/workstation_settings.h"
 #include "platform/control.h"
 
@@ -37,12 +38,13 @@ std::string Key(int edition, const std::string& date, int page) {
 }  // namespace
 
 bool OverviewRoutes::Owns(const std::string& path) {
-  return path == "/overview/data" || path == "/overview/preview";
+  return path == "/overview/data" || path == "/overview/preview" || path == "/overview/lock";
 }
 
 OverviewAnswer OverviewRoutes::Answer(const std::string& path, const std::string& query) {
   if (path == "/overview/data") return Data(query);
   if (path == "/overview/preview") return Preview(query);
+  if (path == "/overview/lock") return Lock(query);
   return {};
 }
 
@@ -70,6 +72,37 @@ OverviewAnswer OverviewRoutes::Data(const std::string& query) {
   a.type = "application/json";
   a.body =
       companions::OverviewToJson(overview).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return a;
+}
+
+OverviewAnswer OverviewRoutes::Lock(const std::string& query) {
+  const std::string file = Var(query, "file"), date = Var(query, "date");
+  std::string workDate;
+  if (file.empty() || file.find_first_of("/\\:") != std::string::npos || file[0] == '.')
+    return Refuse(400, "Bad Request", "a page file's name wanted");
+  if (!date.empty() && !companions::ParseDate(date, &workDate))
+    return Refuse(400, "Bad Request", "the day is written yyyy-mm-dd");
+  companions::EditionOverview edition;
+  companions::PageOverview page;
+  std::string error;
+  switch (companions::FindPageOfFile(companions::DatabaseLoginFromSettings(), file, workDate, &edition, &page,
+                                     &error)) {
+    case companions::PageLookup::kFailed:
+      return Refuse(503, "Service Unavailable", error);
+    case companions::PageLookup::kNotFound:
+      return Refuse(404, "Not Found", error);
+    case companions::PageLookup::kFound:
+      break;
+  }
+  nlohmann::json body = companions::PageToJson(page);
+  body["edition"] = edition.edition;
+  body["editionName"] = edition.editionName;
+  body["workDate"] = edition.workDate;
+  OverviewAnswer a;
+  a.status = 200;
+  a.reason = "OK";
+  a.type = "application/json";
+  a.body = body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   return a;
 }
 

@@ -25,7 +25,7 @@ class OverviewRoutes {
   void UsePreviewProgram(const std::string& program, const std::string& root) {
     refresh_.Configure(program, root);
   }
-  // Whether the path is the overview's ("/overview/data", "/overview/preview").
+  // Whether the path is the overview's ("/overview/data", "/overview/preview", "/overview/lock").
   static bool Owns(const std::string& path);
   // `query` is the request's query string (without "?").
   OverviewAnswer Answer(const std::string& path, const std::string& query);
@@ -33,6 +33,8 @@ class OverviewRoutes {
  private:
   OverviewAnswer Data(const std::string& query);
   OverviewAnswer Preview(const std::string& query);
+  // The lock row of the page a file is (`file`, a bare name; `date`, the work day, optional).
+  OverviewAnswer Lock(const std::string& query);
 
   // The preview files of the pages last listed, by edition, day and page: what a preview request may read.
   std::mutex mutex_;

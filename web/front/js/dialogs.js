@@ -221,7 +221,8 @@ export class Dialogs {
           body.replaceChildren(...rows.map((text, r) => el('tr', { class: 'row', role: 'option', dataset: { row: String(r), text } },
             ...text.split('\t').map((cell) => {
               const icon = iconOf(cell);
-              return el('td', icon ? { dataset: { icon: icon.name } } : {}, icon ? iconElement(icon.name, cell) : cell);
+              // A cell cut by the list's width shows its whole text on hover.
+              return el('td', icon ? { dataset: { icon: icon.name } } : { title: cell }, icon ? iconElement(icon.name, cell) : cell);
             }))));
         }
         const selected = new Set(s.selected || []);

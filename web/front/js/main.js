@@ -3,6 +3,7 @@
 // go to the host as the desktop would deliver them.
 import { Connection } from './connection.js';
 import { Dialogs } from './dialogs.js';
+import { LockStatus } from './lockstatus.js';
 import { MenuBar } from './menubar.js';
 import { Overview } from './overview.js';
 import { PageView } from './pageview.js';
@@ -20,6 +21,10 @@ const progress = new Progress($('progress'));
 let connection;
 const sent = [];
 
+// Commands after which the page's lock row may have changed (open, save, pass, release, close, log in,
+// a message box's answer or a dialog's button that finishes one of them).
+const lockCommands = new Set(['menu', 'press', 'dpick', 'answer', 'key', 'save', 'close', 'revert', 'front', 'open']);
+
 const labels = { menu: (c) => c.path.replace(/&/g, ''), save: () => 'Saving', press: () => 'Working', dpick: () => 'Working' };
 
 // Every command goes through here: progress for slow ones, the login's user for the status line.
@@ -33,7 +38,7 @@ function send(command) {
   const answer = connection.send(command);
   const label = labels[command.cmd];
   const tracked = label ? progress.track(answer, label(command)) : answer;
-  if (command.cmd === 'save') tracked.then((a) => { if (a.ok) tabs.savedNow(state.documents?.front); }).catch(() => {});
+  if (lockCommands.has(command.cmd)) tracked.then(() => lockStatus.refresh()).catch(() => {});
   tracked.catch(() => {});
   return tracked;
 }
@@ -42,13 +47,17 @@ const dialogs = new Dialogs({ layer: $('modal-layer'), dock: $('dock'), state, s
 new MenuBar($('menubar'), state, send);
 const pageView = new PageView({ root: $('pageview'), state, send, zoomLabel: $('zoom-level'), pagesBar: $('pages') });
 new PaletteDrag({ dock: $('dock'), pageView, send });
-const tabs = new Tabs({ root: $('tabs'), lock: $('lock'), serverSave: $('server-save'), state, send });
+const tabs = new Tabs({ root: $('tabs'), state, send });
+let machine = '';
+const lockStatus = new LockStatus({ root: $('lock'), serverSave: $('server-save'), state, machine: () => machine });
 new Viewer({ state });
 const overview = new Overview({ root: $('overview'), toggle: $('overview-toggle'), state, send, login: () => tabs.user });
 
 state.subscribe((changed, answer) => {
+  // The host's own transcript lines ("dialog open 32000 ...") say nothing to a page maker: they are
+  // kept on hover for a support question; a command refused is said in words.
   const lines = answer.transcript || [];
-  if (lines.length) $('transcript').textContent = lines[lines.length - 1];
+  if (lines.length) { $('transcript').title = lines[lines.length - 1]; $('transcript').textContent = ''; }
   if (answer.ok === false && answer.error) $('transcript').textContent = answer.error;
   if (changed.has('model')) {
     $('save').disabled = !state.model;
@@ -115,7 +124,7 @@ async function start() {
     onServer: (s) => {
       if (s.seat === 'attached') {
         $('seat').textContent = `Workstation ${s.machine}`;
-        tabs.machine = s.machine;
+        machine = s.machine;
         $('logout').hidden = false;
         document.querySelector('.notice')?.remove();
       } else if (s.seat === 'crashed') {
@@ -143,5 +152,5 @@ async function start() {
   connection.open();
 }
 
-window.folio = { state, pageView, overview, sent, send: (c) => send(c) };
+window.folio = { state, pageView, overview, lockStatus, sent, send: (c) => send(c) };
 start();

@@ -1,32 +1,17 @@
-// Tabs for the open documents (a click brings one to the front), and the status line: who holds the
-// page in front, when it was last saved to the server, and progress while the host works.
+// Tabs for the open documents (a click brings one to the front), and progress in the status line while
+// the host works (the page's lock and server copy: lockstatus.js).
 import { el } from './text.js';
 
 export class Tabs {
-  constructor({ root, lock, serverSave, state, send }) {
+  constructor({ root, state, send }) {
     this.root = root;
-    this.lock = lock;
-    this.serverSave = serverSave;
     this.state = state;
     this.send = send;
     this.user = '';
-    this.machine = '';
-    this.saved = new Map();  // document name -> time of its last save
-    state.subscribe((changed, answer) => {
-      for (const line of answer.transcript || []) this.noteSave(line);
+    state.subscribe((changed) => {
       if (changed.has('documents') || changed.has('model')) this.draw();
     });
   }
-
-  // The transcript names saves to the server drive (the plug-in's, and the host's own).
-  noteSave(line) {
-    const front = this.state.documents?.front;
-    if (front && /save|server|s:\\/i.test(line) && !/message/i.test(line)) {
-      this.saved.set(front, new Date());
-    }
-  }
-
-  savedNow(name) { if (name) { this.saved.set(name, new Date()); this.draw(); } }
 
   draw() {
     const docs = this.state.documents || { open: [] };
@@ -36,10 +21,6 @@ export class Tabs {
       tab.addEventListener('click', () => { if (d.name !== docs.front) this.send({ cmd: 'front', name: d.name }); });
       return tab;
     }));
-    const front = docs.front;
-    this.lock.textContent = front && this.user ? `Held by ${this.user} on ${this.machine}` : '';
-    const at = front && this.saved.get(front);
-    this.serverSave.textContent = at ? `Last server save ${at.toLocaleTimeString()}` : front ? 'Not saved to the server yet' : '';
   }
 }
 

@@ -1,0 +1,54 @@
+#include "companions/overview/page_of_file.h"
+
+#include <strings.h>
+
+#include <vector>
+
+namespace folio::companions {
+
+namespace {
+
+// Page files are matched as Windows matches names: without regard to case.
+bool SameName(const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) == 0; }
+
+bool TakePage(EditionOverview* overview, const std::string& file, PageOverview* page) {
+  for (PageOverview& p : overview->pages) {
+    if (SameName(p.pageFile, file)) {
+      *page = std::move(p);
+      overview->pages.clear();
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+PageLookup FindPageOfFile(const DatabaseLogin& login, const std::string& file, const std::string& workDate,
+                          EditionOverview* edition, PageOverview* page, std::string* error) {
+  OverviewRequest request;
+  request.workDate = workDate;
+  EditionOverview first;
+  if (!LoadEditionOverview(login, request, &first, error)) return PageLookup::kFailed;
+  request.workDate = first.workDate;  // one day for every edition, even across midnight
+  std::vector<int> codes;
+  for (const auto& [code, name] : first.editions)
+    if (code != first.edition) codes.push_back(code);
+  if (TakePage(&first, file, page)) {
+    *edition = std::move(first);
+    return PageLookup::kFound;
+  }
+  for (int code : codes) {
+    request.edition = code;
+    EditionOverview other;
+    if (!LoadEditionOverview(login, request, &other, error)) return PageLookup::kFailed;
+    if (TakePage(&other, file, page)) {
+      *edition = std::move(other);
+      return PageLookup::kFound;
+    }
+  }
+  *error = file + " is not a page of the editions of " + first.workDate;
+  return PageLookup::kNotFound;
+}
+
+}  // namespace folio::companions
