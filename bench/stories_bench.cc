@@ -138,11 +138,11 @@ int main(int argc, char** argv) {
   State().db.trace = nullptr;
   std::printf("flow of %s: %s\n", argv[4], flown ? "laid out" : "refused");
   Report("flow", flowMs, flowTrace, true);
-  // The take the flow begins with (the story's rows locked, two updates with their audit copies), on
-  // its own: the story is given back first.
+  // The take the flow begins with (the similar-story check, the story's rows locked, two updates with
+  // their audit copies), on its own: the story is given back first.
   ReleaseStoryFromPage(argv[4], 1);
   start = Clock::now();
-  TakeStory(argv[4], 1, true);
+  TakeStory(argv[4], 1, true, true);
   std::printf("the flow's take alone: %.1f ms\n", Ms(Clock::now() - start));
   return 0;
 }

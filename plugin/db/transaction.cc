@@ -111,26 +111,29 @@ void PauseBeforeTry(int attempt) {
 
 }  // namespace
 
-bool RunTransaction(void* connection, const std::function<bool()>& work) {
+UnitEnd TryTransaction(void* connection, const std::function<bool()>& work) {
   for (int attempt = 1;; ++attempt) {
     State().db.gaveWay = false;
     HeldAudit audit;
     bool committed = false;
     {
       Transaction unit(connection);
-      if (!unit.ok()) return false;
+      if (!unit.ok()) return UnitEnd::kFailed;
       committed = work() && unit.Commit();
     }
     const bool again = !committed && State().db.gaveWay && attempt < kTransactionTries;
     if (!again) audit.Write();
-    if (committed) return true;
-    if (!State().db.gaveWay) return false;
-    if (attempt == kTransactionTries) {
-      ReportBusy();
-      return false;
-    }
+    if (committed) return UnitEnd::kCommitted;
+    if (!State().db.gaveWay) return UnitEnd::kFailed;
+    if (attempt == kTransactionTries) return UnitEnd::kGaveWay;
     PauseBeforeTry(attempt);
   }
+}
+
+bool RunTransaction(void* connection, const std::function<bool()>& work) {
+  const UnitEnd end = TryTransaction(connection, work);
+  if (end == UnitEnd::kGaveWay) ReportBusy();
+  return end == UnitEnd::kCommitted;
 }
 
 }  // namespace folio::db

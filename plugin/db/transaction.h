@@ -43,6 +43,13 @@ inline constexpr int kTransactionTries = 4;
 // once, after the unit: those of the try that committed, else of the last try. True when committed.
 bool RunTransaction(void* connection, const std::function<bool()>& work);
 
+// How a unit of work run by TryTransaction ended: committed, failed for a reason of its own (told
+// or the caller's to tell), or given way to another workstation's on every try.
+enum class UnitEnd { kCommitted, kFailed, kGaveWay };
+// RunTransaction without the busy message: for a caller that can say better what the other
+// workstation did (a take that lost to another's take of the same row).
+UnitEnd TryTransaction(void* connection, const std::function<bool()>& work);
+
 // True when the connection has a unit of work open.
 bool InTransaction(void* connection);
 

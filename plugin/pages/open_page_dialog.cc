@@ -213,6 +213,7 @@ void OnOk(int32_t dialog, bool doubleClick) {
     Host().CloseDialog(dialog, kCancelItem);
     return;
   }
+  if (lock == LockResult::kBusy) return;  // told; the dialog stays for another try
   if (db::DatabaseUnreachable()) return;
   if (lock == LockResult::kError || OpenPage(ref, now) == 0) {
     // Nothing was opened: the page goes back at once instead of staying held by nobody's page.

@@ -308,31 +308,42 @@ LockResult LockPage(const PageRef& ref, const std::string& now) {
   const DbDialect d = State().dialect;
   db::OwnConnection connection;
   if (!connection.open()) return LockResult::kError;
-  std::string code;
-  bool rowExists = false;
-  {
-    db::Statement find(connection.handle(), "TC1");
-    std::string text = lock_sql::FindRow(d, v);
-    Trace(text);
-    if (find.Execute(text) < 0) return LockResult::kError;
-    find.BindText(1, &code, 11);
-    int16_t rc = find.Fetch();
-    rowExists = rc == db::kSqlSuccess || rc == db::kSqlSuccessWithInfo;
-  }
-  db::ChangeResult written = db::ChangeResult::kDone;
-  if (!rowExists) {
-    written = TracedWrite(connection.handle(), lock_sql::Insert(d, v));
-    // Another workstation made the row first: take it like an existing one (which only succeeds
-    // when it is free).
-    if (written == db::ChangeResult::kRefused) rowExists = true;
-  }
-  if (rowExists) written = TracedWrite(connection.handle(), lock_sql::Take(d, v));
-  if (written == db::ChangeResult::kError) return LockResult::kError;
-  // Whatever the writes said, the row decides.
+  // The row is made or taken in one unit of work, run again when it gives way to another
+  // workstation's change (on a cluster: refused at its commit).
+  const db::UnitEnd end = db::TryTransaction(connection.handle(), [&] {
+    std::string code;
+    bool rowExists = false;
+    {
+      db::Statement find(connection.handle(), "TC1");
+      std::string text = lock_sql::FindRow(d, v);
+      Trace(text);
+      if (find.Execute(text) < 0) return false;
+      find.BindText(1, &code, 11);
+      int16_t rc = find.Fetch();
+      rowExists = rc == db::kSqlSuccess || rc == db::kSqlSuccessWithInfo;
+    }
+    db::ChangeResult written = db::ChangeResult::kDone;
+    if (!rowExists) {
+      written = TracedWrite(connection.handle(), lock_sql::Insert(d, v));
+      // Another workstation made the row first: take it like an existing one (which only succeeds
+      // when it is free).
+      if (written == db::ChangeResult::kRefused) rowExists = true;
+    }
+    if (rowExists) written = TracedWrite(connection.handle(), lock_sql::Take(d, v));
+    return written != db::ChangeResult::kError;
+  });
+  if (end == db::UnitEnd::kFailed) return LockResult::kError;
+  // Whatever the writes said, the row decides. A take that gave way every time lost to another
+  // workstation's take of this page: the row names it. Only a row that names nobody else leaves the
+  // database busy.
   std::string machine, user;
-  if (!db::FetchOne(connection.handle(), "TC1", lock_sql::Holder(d, v), {{&machine, 51}, {&user, 51}})) {
-    return LockResult::kError;
+  const bool read =
+      db::FetchOne(connection.handle(), "TC1", lock_sql::Holder(d, v), {{&machine, 51}, {&user, 51}});
+  if (end == db::UnitEnd::kGaveWay && (!read || user.empty())) {
+    db::ReportBusy();
+    return LockResult::kBusy;
   }
+  if (!read) return LockResult::kError;
   if (machine != v.machine || user != v.user) return LockResult::kRefused;
   if (!v.now.empty()) TracedWrite(connection.handle(), lock_sql::StampHeldSince(d, v));
   // Held again: a save that finds the page not held is told anew.

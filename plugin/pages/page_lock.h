@@ -75,18 +75,20 @@ std::string AdFlowStatus(const PageRef& ref);
 // True when the page's row has a release time after its start.
 bool IsPageReleased(const PageRef& ref);
 
-enum class LockResult { kHeld, kRefused, kError };
+enum class LockResult { kHeld, kRefused, kBusy, kError };
 // Takes the page for this workstation and user, creating the row when there is none (now: the
 // server's time, written as the row's start). kRefused when another workstation or user holds it
-// (also when it won a race for the row); kError when the database could not be reached or did not
-// answer.
+// (also when it won a race for the row, or when this take gave way to another's every time it was
+// tried and the row then names another holder); kBusy after the busy message when the take gave
+// way every time and the row names nobody else; kError when the database could not be reached or
+// did not answer.
 LockResult LockPage(const PageRef& ref, const std::string& now);
 // The open's way to a page: refuses a page held by another workstation or user ("This Page Already
 // Opened From Machine " + holder, title "Page Locked", the holder read again after a refused take),
 // else takes it. A user who may free held pages is shown the holder and the time it took the page
 // instead and asked whether to take it over (for a workstation that is gone: crashed, or switched
 // off with the page open); Yes frees it from that holder only and takes it. kError after a message
-// when the database did not answer.
+// when the database did not answer; kBusy after the busy message.
 LockResult TakePageOrRefuse(const PageRef& ref, const std::string& now);
 // Who holds the page now, read from its row at the moment of asking (never from what this
 // workstation remembers): the copy to the server asks it before every copy.

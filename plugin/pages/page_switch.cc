@@ -50,7 +50,7 @@ int32_t SwitchPage(const std::string& edition, const std::string& page, const st
   ref.logicalPage = db::LogicalPageNumber(ref.edition, ref.PageText());
   const std::string now = ServerDateTime();
   LockResult lock = TakePageOrRefuse(ref, now);
-  if (lock == LockResult::kRefused || db::DatabaseUnreachable()) return 0;
+  if (lock == LockResult::kRefused || lock == LockResult::kBusy || db::DatabaseUnreachable()) return 0;
   if (lock == LockResult::kError || OpenSwitchedPage(ref, now) == 0) {
     if (lock == LockResult::kHeld && !IsValidPage(ref.edition, ref.page)) ReleasePageLock(ref);
     if (!db::DatabaseUnreachable()) {

@@ -197,26 +197,42 @@ bool SavePageTemplate(const TemplateChoice& choice, const TemplateFields& fields
                 "Message")) {
     return false;
   }
-  // The rows are written first and kept back until the file is saved; the file is replaced whole
-  // by the host. Whichever fails, the other is undone.
+  // The rows are one unit of work, written first and kept back until the file is saved; the file
+  // is replaced whole by the host, once. When the unit gives way to another workstation's change
+  // (on a cluster: refused at its commit) it is written again from what the database holds then,
+  // without saving the file again. Whichever fails in the end, the other is undone.
   db::OwnConnection connection;
   if (!connection.open()) return false;
-  db::Transaction work(connection.handle());
-  if (!work.ok() || !WriteTemplateRows(connection.handle(), row, fields, exists, former)) {
-    ShowMessage("The template's row could not be written. The template is not saved.", kErrorTitle);
-    return false;
-  }
-  if (Host().SaveFrontDocumentAs(file.c_str()) != 1) return false;  // the host has said why
-  if (!work.Commit()) {
+  bool saved = false, hostRefused = false;
+  const db::UnitEnd end = db::TryTransaction(connection.handle(), [&] {
+    std::string stored;
+    const bool hasRow = db::FetchOne(connection.handle(), "C1",
+                                     template_sql::TemplateName(d, choice.editionCode, choice.pageSet, choice.page),
+                                     {{&stored, 500}});
+    if (State().db.lastReturnCode == db::kSqlError) return false;
+    if (!WriteTemplateRows(connection.handle(), row, fields, hasRow, stored)) return false;
+    if (saved) return true;
+    hostRefused = Host().SaveFrontDocumentAs(file.c_str()) != 1;  // the host says why
+    saved = !hostRefused;
+    return saved;
+  });
+  if (end == db::UnitEnd::kCommitted) return true;
+  if (hostRefused) return false;
+  if (saved) {
     if (fileExists) {
       ReplaceFileWhole(file, formerFile);
     } else {
       DeleteFileA(file.c_str());
     }
-    ShowMessage("The template's row could not be written. The template file is as it was.", kErrorTitle);
-    return false;
   }
-  return true;
+  if (end == db::UnitEnd::kGaveWay) {
+    db::ReportBusy();
+  } else if (saved) {
+    ShowMessage("The template's row could not be written. The template file is as it was.", kErrorTitle);
+  } else {
+    ShowMessage("The template's row could not be written. The template is not saved.", kErrorTitle);
+  }
+  return false;
 }
 
 bool SavePagePropertiesForAll(const TemplateChoice& choice, const TemplateFields& fields) {

@@ -45,8 +45,9 @@ std::string ReleaseTimeProblem(const TemplateFields& fields);
 // Saves the front document as the chosen page's template and writes the template's row, its
 // release time and the day's pages that follow it. A template that exists already (its row or its
 // file) is overwritten only after the user has said Yes; a name that is another page's template is
-// refused. The row and the file are written together: when either fails neither changes. The
-// choice and fields are checked before (the dialog's checks). True when saved.
+// refused. The row and the file are written together: when either fails neither changes. Rows
+// that gave way to another workstation's change are written again (the file is saved once); after
+// the last try the user hears the database was busy. The choice and fields are checked before (the dialog's checks). True when saved.
 bool SavePageTemplate(const TemplateChoice& choice, const TemplateFields& fields);
 
 // Writes the margins and page properties of the fields to every template of the chosen edition

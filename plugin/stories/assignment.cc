@@ -98,7 +98,55 @@ void ReportNotOnThisPage(const std::string& code) {
 }
 }  // namespace
 
-StoryTake TakeStory(const std::string& code, int32_t version, bool keepPageNumber) {
+namespace {
+
+// Inside the take's unit, on its connection: whether a story similar to `code` (the old story of a
+// group in LocalStoryCheck, or one of its new ones) is placed. The group's rows are written first,
+// so that another take checking the same group waits for this one, or collides with it at commit.
+// False with *failed set when a statement failed.
+bool SimilarStoryPlaced(void* connection, const AssignmentValues& v, bool* failed) {
+  const DbDialect d = State().dialect;
+  *failed = true;
+  std::string oldCode, newCode;
+  {
+    db::Statement find(connection, "C1");
+    if (find.Execute(story_sql::FindSimilar(d, v)) == db::kSqlError) return false;
+    find.BindText(1, &oldCode, 51);
+    find.BindText(2, &newCode, 51);
+    const int16_t rc = find.Fetch();
+    if (rc == db::kSqlNoData) {
+      *failed = false;
+      return false;
+    }
+    if (!Fetched(rc)) return false;
+  }
+  const bool isNew = strcasecmp(newCode.c_str(), v.code.c_str()) == 0;
+  const bool isOld = !isNew && strcasecmp(oldCode.c_str(), v.code.c_str()) == 0;
+  if (!isNew && !isOld) {
+    *failed = false;
+    return false;
+  }
+  AssignmentValues group = v;
+  group.code = oldCode;
+  for (int step = 0; step < story_sql::kStoryRowWrites; ++step) {
+    db::Statement s(connection, "C1");
+    if (s.Execute(story_sql::WriteSimilarRows(d, group, step)) == db::kSqlError) return false;
+  }
+  db::Statement read(connection, "C1");
+  if (read.Execute(isOld ? story_sql::SimilarOldPlaced(d, v) : story_sql::SimilarNewPlaced(d, v)) ==
+      db::kSqlError)
+    return false;
+  std::string flag;
+  read.BindText(1, &flag, 51);
+  const int16_t rc = read.Fetch();
+  if (rc != db::kSqlNoData && !Fetched(rc)) return false;
+  *failed = false;
+  return Fetched(rc);
+}
+
+}  // namespace
+
+StoryTake TakeStory(const std::string& code, int32_t version, bool keepPageNumber, bool checkSimilar) {
   StoryTake take;
   AssignmentValues v = Values(code, std::to_string(version));
   v.now = ServerDateTime();
@@ -114,6 +162,14 @@ StoryTake TakeStory(const std::string& code, int32_t version, bool keepPageNumbe
   const bool done = db::RunTransaction(connection.handle(), [&] {
     take = StoryTake{};
     notOnThisPage = false;
+    if (checkSimilar) {
+      bool failed = false;
+      if (SimilarStoryPlaced(connection.handle(), v, &failed)) {
+        take.result = StoryTake::kSimilarFlown;
+        return true;  // the group's rows are as they were
+      }
+      if (failed) return false;
+    }
     {
       db::Statement lock(connection.handle(), "C1");
       if (lock.Execute(story_sql::LockStoryRows(d, v)) == db::kSqlError) return false;
@@ -196,34 +252,6 @@ int32_t ReadBodyColumns(const std::string& code, int32_t version) {
   FirstRow(story_sql::BodyColumns(State().dialect, Values(code, std::to_string(version))),
            [&](db::Statement& s) { s.Bind(1, &cols); });
   return cols < 1 ? 2 : cols;
-}
-
-void FindSimilarStory(const std::string& code, bool* isOld, bool* isNew) {
-  *isOld = *isNew = false;
-  std::string oldCode, newCode;
-  bool found = FirstRow(story_sql::FindSimilar(State().dialect, Values(code)), [&](db::Statement& s) {
-    s.BindText(1, &oldCode, 51);
-    s.BindText(2, &newCode, 51);
-  });
-  if (!found) return;
-  if (strcasecmp(newCode.c_str(), code.c_str()) == 0) {
-    *isNew = true;
-  } else if (strcasecmp(oldCode.c_str(), code.c_str()) == 0) {
-    *isOld = true;
-  }
-}
-
-bool IsSimilarStoryPlaced(const std::string& code, bool isOld, bool isNew) {
-  std::string text;
-  if (isOld) {
-    text = story_sql::SimilarOldPlaced(State().dialect, Values(code));
-  } else if (isNew) {
-    text = story_sql::SimilarNewPlaced(State().dialect, Values(code));
-  } else {
-    return false;
-  }
-  std::string flag;
-  return FirstRow(text, [&](db::Statement& s) { s.BindText(1, &flag, 51); });
 }
 
 void RefuseFlownContinuation() {

@@ -47,6 +47,8 @@ std::string NormaliseAssigned(const DbDialect& d, const AssignmentValues& v);
 std::string NormaliseHeld(const DbDialect& d, const AssignmentValues& v);
 std::string BodyColumns(const DbDialect& d, const AssignmentValues& v);
 std::string FindSimilar(const DbDialect& d, const AssignmentValues& v);
+// Step 0 and 1 of the write of every row of the similar stories of the old story v.code.
+std::string WriteSimilarRows(const DbDialect& d, const AssignmentValues& v, int step);
 std::string SimilarOldPlaced(const DbDialect& d, const AssignmentValues& v);
 std::string SimilarNewPlaced(const DbDialect& d, const AssignmentValues& v);
 std::string ContinuationFlow(const DbDialect& d, const AssignmentValues& v);
@@ -75,11 +77,14 @@ std::string ReadFlagOnPage(const std::string& code, int32_t version, uint32_t ed
 // other, and the second finds it flown. A flow takes its story before it makes a box, so that a
 // story is never laid out on a page that did not get it. A mark that finds no row of the story on
 // this page (transferred meanwhile) takes nothing: the user is told and the result is kError.
+// With checkSimilar the unit first writes the rows of the story's group of similar stories
+// (LocalStoryCheck) and reads whether one of them is placed (kSimilarFlown: nothing taken), so that
+// two workstations flowing two stories of one group do it one after the other as well.
 struct StoryTake {
-  enum Result { kTaken, kFlown, kError } result = kError;
+  enum Result { kTaken, kFlown, kSimilarFlown, kError } result = kError;
   int32_t flownPage = 0;  // kFlown: the page it is flown on
 };
-StoryTake TakeStory(const std::string& code, int32_t version, bool keepPageNumber);
+StoryTake TakeStory(const std::string& code, int32_t version, bool keepPageNumber, bool checkSimilar);
 // Tells the user that another workstation took the story a moment before this one.
 void ReportStoryTakenElsewhere(int32_t page);
 
@@ -89,8 +94,6 @@ void ResetStoryOnPage(const std::string& code, const std::string& version, uint3
 void NormalisePageFlags(uint32_t edition, uint32_t page);
 // cols of storyinfo; 2 when below 1 or when the story has no row.
 int32_t ReadBodyColumns(const std::string& code, int32_t version);
-void FindSimilarStory(const std::string& code, bool* isOld, bool* isNew);
-bool IsSimilarStoryPlaced(const std::string& code, bool isOld, bool isNew);
 // Tells the user that a flown continuation part keeps its story, and marks the story not deletable
 // (a deletion under way is vetoed).
 void RefuseFlownContinuation();

@@ -98,6 +98,14 @@ constexpr DialectTexts kSimilarNewPlaced = Same(
     "select flow from storypageassignmentdetails  where storycode in (select storycode from  LocalStoryCheck "
     "where oldstorycode=(select oldstorycode from LocalStoryCheck where StoryCode='{C}')) and (flow='Y' or "
     "flow='D' or flow='T')");
+// Every row of a group of similar stories (those LocalStoryCheck gives the old story {C}), each flag
+// to lower case and back, as the take writes its own story's rows: two takes that check the same
+// group change the same rows, so that one waits for the other (a cluster refuses one at commit).
+constexpr DialectTexts kWriteSimilarRows[2] = {
+    Same("Update storypageassignmentdetails set flow=lower(flow) where storycode in (select StoryCode from "
+         "LocalStoryCheck where OldStoryCode='{C}')"),
+    Same("Update storypageassignmentdetails set flow=upper(flow) where storycode in (select StoryCode from "
+         "LocalStoryCheck where OldStoryCode='{C}')")};
 // {C} is the continuation code here, {E} its edition.
 constexpr DialectTexts kContinuationFlow =
     Same("select flow from storypageassignmentdetails where storycode='{C}' and edsupcode={E}");
@@ -160,6 +168,9 @@ std::string NormaliseHeld(const DbDialect& d, const AssignmentValues& v) {
 }
 std::string BodyColumns(const DbDialect& d, const AssignmentValues& v) { return Build(kBodyColumns, d, v); }
 std::string FindSimilar(const DbDialect& d, const AssignmentValues& v) { return Build(kFindSimilar, d, v); }
+std::string WriteSimilarRows(const DbDialect& d, const AssignmentValues& v, int step) {
+  return Build(kWriteSimilarRows[step], d, v);
+}
 std::string SimilarOldPlaced(const DbDialect& d, const AssignmentValues& v) {
   return Build(kSimilarOldPlaced, d, v);
 }

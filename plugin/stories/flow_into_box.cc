@@ -95,7 +95,7 @@ int32_t FlowStoryIntoBox(const std::string& code, int32_t version, const std::st
   ElementStyle style;
   story_text::ReadStyle(text, "%Bodytext", &style);
   // The story is taken before the box gets it: another workstation may have flown it since.
-  const StoryTake take = TakeStory(code, version, false);
+  const StoryTake take = TakeStory(code, version, false, false);
   if (take.result == StoryTake::kFlown) ReportStoryTakenElsewhere(take.flownPage);
   if (take.result != StoryTake::kTaken) return 0;
   WriteBoxTag(box, kScopeContent, element::kBodyText, code, version);

@@ -259,19 +259,15 @@ int32_t FlowStoryAtPoint(const FlowRequest& request) {
   } else {
     flow.columns = ReadBodyColumns(request.code, request.version);
     if (IsStoryFlownInEdition(request.code)) return 0;
-    if (State().dialect != DbDialect::kOracle) {
-      bool isOld = false, isNew = false;
-      FindSimilarStory(request.code, &isOld, &isNew);
-      if ((isOld || isNew) && IsSimilarStoryPlaced(request.code, isOld, isNew)) {
-        ShowInformation("Similar Story of this Story is ALREADY FLOWN", "Similar Story Flown.");
-        return 0;
-      }
-    }
     // The story is taken for this page before any box is made: when another workstation flew it
-    // since the check above, nothing is laid out here. A flow that stops before the page is saved
-    // leaves the mark without the body, which the next open of the page releases.
-    const StoryTake take = TakeStory(request.code, request.version, true);
+    // since the check above, or a story similar to it is placed (read inside the take), nothing is
+    // laid out here. A flow that stops before the page is saved leaves the mark without the body,
+    // which the next open of the page releases.
+    const StoryTake take =
+        TakeStory(request.code, request.version, true, State().dialect != DbDialect::kOracle);
     if (take.result == StoryTake::kFlown) ReportStoryTakenElsewhere(take.flownPage);
+    if (take.result == StoryTake::kSimilarFlown)
+      ShowInformation("Similar Story of this Story is ALREADY FLOWN", "Similar Story Flown.");
     if (take.result != StoryTake::kTaken) return 0;
   }
   const std::string outOfRange = FormatOutOfRange(flow.text, flow.format, flow.columns);

@@ -81,7 +81,7 @@ class ClusterRacesTest : public LiveSessionFixture {
   }
 
   // In a workstation: its role, its node's data source, logged in.
-  void StartWorkstationSession(const std::string& opening = "") {
+  void StartWorkstationSession(const std::string& opening = "", const std::string& logIn = kRaceLogIn) {
     const char* dir = std::getenv("FOLIO_RACE_DIR");
     const char* role = std::getenv("FOLIO_RACE_ROLE");
     ASSERT_TRUE(dir != nullptr && role != nullptr);
@@ -91,7 +91,7 @@ class ClusterRacesTest : public LiveSessionFixture {
     PrepareFolders();
     platform::SetMachineName("CLUSTER" + std::to_string(role_));
     const std::string dsn = std::string(kDsn) + "_node" + std::to_string(role_ + 1);
-    ASSERT_NO_FATAL_FAILURE(StartSession(RaceWorkstationSettings(dsn), std::string(kRaceLogIn) + opening));
+    ASSERT_NO_FATAL_FAILURE(StartSession(RaceWorkstationSettings(dsn), logIn + opening));
   }
   // Both workstations at the same point: each says it is there and waits for the other.
   bool Meet(const std::string& point) {
@@ -237,6 +237,46 @@ TEST_F(ClusterRacesTest, DISABLED_FlowStories) {
   }
   for (int k = 1; k <= kStories; ++k)
     Write("results", RaceCode(k) + " " + (StoryBodyBox(RaceCode(k)) != 0 ? "body" : "none") + "\n");
+  Write("messages", Messages(before));
+}
+
+// Both workstations save the template of one page that has none yet at the same moment (each
+// commits once both have written the template's row): the cluster refuses one at its commit, and
+// that one writes its rows again. Both are saved without a word; the row and the day's pages once.
+TEST_F(ClusterRacesTest, BothSavingOneTemplateAtOnceSaveIt) {
+  ASSERT_NO_FATAL_FAILURE(MakeClusterNewsroom());
+  Workstations stations;
+  Start(&stations, "SaveTemplate");
+  stations.AwaitAll();
+  EXPECT_EQ(Value("select concat(count(*), '|', max(dummypath)) from layoutpagedummy where editioncode=1 and "
+                  "pagecode=2 and pageno=9"),
+            "1|Cit12-9");
+  EXPECT_EQ(
+      Value("select count(*) from layoutdailypagedummy where editioncode=1 and pagecode=2 and pageno=9"),
+      "7");
+  for (int w = 0; w < 2; ++w) {
+    const std::string told = ReadFile(signals_ + "/messages-" + std::to_string(w));
+    EXPECT_EQ(told, "") << told;
+  }
+}
+
+TEST_F(ClusterRacesTest, DISABLED_SaveTemplate) {
+  ASSERT_NO_FATAL_FAILURE(StartWorkstationSession(
+      "new 936 1548\nbox text 72 72 200 500\ntype A page made for the template\n",
+      "dialog 30000\nset 10 chief\nset 20 chief\npress 1\n"));
+  const size_t before = transcript.lines().size();
+  bool met = false;
+  State().db.beforeStatement = [&](const std::string& text) {
+    if (met || text.rfind("select pageday from layoutdailypagedummy", 0) != 0) return;
+    met = true;
+    MeetAtOnce("template-rows");
+  };
+  Run("menu \"&Save Template/&Save\"\ndialog 19000\npick 19011 \"City Edition\"\npick 19012 2\npick 19013 8\n"
+      "set 19055 21.5\nset 19056 13\nset 19057 8\nset 19058 0.141\nset 19051 0.5\nset 19052 0.5\n"
+      "set 19053 0.75\nset 19054 0.5\nset 19059 Extra\nset 19060 20\nset 19061 15\npress 19021\n"
+      "expect dialog none\nexpect file c:\\folioset\\templates\\Cit12-9.lyd\n");
+  State().db.beforeStatement = nullptr;
+  EXPECT_TRUE(met);
   Write("messages", Messages(before));
 }
 

@@ -82,6 +82,63 @@ TEST_F(PageTakeRaceTest, OneHolderPerPageWhenTwoTakeItAtOnce) {
   }
 }
 
+// A take that gives way to another workstation's every time it is tried (a trigger refuses this
+// workstation's insert of the lock row as a deadlock, as a cluster refuses the loser at commit).
+// When the other workstation's take is in the row by then, the user is told who holds the page; when
+// nobody is, the database was busy and the dialog stays for another try. Never both messages.
+TEST_F(PageTakeRaceTest, ATakeThatGivesWayEveryTimeNamesTheWinner) {
+  ASSERT_NO_FATAL_FAILURE(MakeNewsroom(kDsn));
+  for (const char* folder : {"c/Layoutpages", "s/Layoutpages", "c/folioset/logs"})
+    std::filesystem::create_directories(std::filesystem::path(root_) / folder);
+  platform::SetMachineName("LOSER");
+  ASSERT_NO_FATAL_FAILURE(StartSession(Settings(), "dialog 30000\nset 10 demo\nset 20 demo\npress 1\n"));
+  ASSERT_EQ(db::RunChange(db::MainConnection(), "T1",
+                          "create trigger pagerelease_loser before insert on pagerelease for each row begin "
+                          "if new.status1='LOSER' then signal sqlstate '40001' set mysql_errno=1213, "
+                          "message_text='Deadlock found when trying to get lock'; end if; end",
+                          false),
+            db::ChangeResult::kDone);
+  static const struct {
+    bool otherTakes;  // the other workstation's take is committed while this one gives way
+    const char* told;
+    const char* after;  // the dialog afterwards
+  } kCases[] = {
+      {true, "message \"Page Locked\" \"This Page Already Opened From Machine WINNER By user Carl  Chief\"",
+       "none"},
+      {false,
+       "message \"Database Busy\" \"The database was busy with another workstation's change and could not "
+       "finish this one. Please try again.\"",
+       "26000"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.told);
+    ASSERT_EQ(db::RunChange(db::MainConnection(), "T1", "delete from pagerelease", false),
+              db::ChangeResult::kDone);
+    bool taken = false;
+    State().db.beforeStatement = [&](const std::string& text) {
+      if (!c.otherTakes || taken || text.rfind("Insert into pagerelease", 0) != 0) return;
+      taken = true;
+      db::OwnConnection other;
+      db::RunChange(other.handle(), "T2",
+                    "insert into pagerelease (EduOrSupCode,PageNo,PageStartTime,EmployeeCode,userid,status1,"
+                    "ad_flow_status,pagedate) values (1,1,'2026-12-05 09:00:00','E002','E002','WINNER','Y',"
+                    "'2026-12-06')",
+                    false);
+    };
+    const size_t from = transcript.lines().size();
+    Run("menu \"Open &Page\"\ndialog 26000\npick 4 0\npick 6 0\npress 1\nexpect dialog " +
+        std::string(c.after) + "\n");
+    State().db.beforeStatement = nullptr;
+    if (std::string(c.after) != "none") Run("press 2\n");
+    std::string told;
+    for (size_t i = from; i < transcript.lines().size(); ++i)
+      if (transcript.lines()[i].rfind("message ", 0) == 0) told += transcript.lines()[i] + "\n";
+    EXPECT_EQ(told, std::string(c.told) + " -> OK\n");
+    EXPECT_FALSE(State().pages.pageOpen);
+    EXPECT_EQ(Value("select count(*) from pagerelease where status1='LOSER'"), "0");
+  }
+}
+
 // One workstation (started by the test above): opens City page 1, held just before it writes the
 // lock row until the test lets it go; writes whether the page opened and is held by it, and what it
 // was told, and ends when the test says so.

@@ -127,6 +127,30 @@ TEST_F(PageTemplatesLiveTest, ANewTemplateGetsItsRowAndDaysPagesWithoutAQuestion
   EXPECT_EQ(Template("pagereleasetime", 1, 1, 3), "21:00:00");
 }
 
+// Rows that give way to another workstation's change (a trigger refuses the first day's page as a
+// deadlock, once per connection) are written again: the template is saved without a word, the file
+// once, and every row and audit copy once.
+TEST_F(PageTemplatesLiveTest, RowsThatGiveWayAreWrittenAgainOnce) {
+  ASSERT_EQ(db::RunChange(db::MainConnection(), "T1",
+                          "create trigger daily_page_gives_way before insert on layoutdailypagedummy for each "
+                          "row begin if @gave_way is null then set @gave_way = 1; signal sqlstate '40001' set "
+                          "mysql_errno=1213, message_text='Deadlock found when trying to get lock'; end if; end",
+                          false),
+            db::ChangeResult::kDone);
+  ChooseSavedPage("City Edition", 2, 8);  // no template yet: the row and the day's pages are inserted
+  Run(kGeometry);
+  Run("set 19059 \"Extra\"\nset 19060 20\nset 19061 15\npress 19021\nexpect no-message\nexpect dialog none\n"
+      "expect file c:\\folioset\\templates\\Cit12-9.lyd\n");
+  EXPECT_EQ(Template("concat(dummypath, '|', pagetitle, '|', pagereleasetime)", 1, 2, 9), "Cit12-9|Extra|20:15:00");
+  EXPECT_EQ(
+      Value("select count(*) from layoutdailypagedummy where editioncode=1 and pagecode=2 and pageno=9"),
+      "7");
+  EXPECT_EQ(Value("select count(*) from backuptable where sqlstatement like 'insert into layoutpagedummy %'"),
+            "1");
+  EXPECT_EQ(Value("select count(*) from backuptable where sqlstatement like 'insert into layoutdailypagedummy %'"),
+            "7");
+}
+
 // Each check says what is missing or wrong and writes nothing.
 TEST_F(PageTemplatesLiveTest, ChecksSayWhatIsWrongAndWriteNothing) {
   const int audited = AuditRows();

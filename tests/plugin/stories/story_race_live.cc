@@ -96,8 +96,55 @@ TEST_F(StoryRaceTest, TwoWorkstationsFlowingOneStoryAtOnceFlowItOnce) {
   EXPECT_EQ(refusals, static_cast<size_t>(kRaces)) << told[0] << told[1];
 }
 
-// One workstation of the race (started by the test above): opens City page 1 or 2, says it is
-// ready, waits for the word, flows the twenty stories one after the other, and writes down which
+// Two workstations flow two stories of one group of similar stories (new versions RACE-01 and
+// RACE-02 of one old story) at the same moment, onto City pages 1 and 2. The test holds both
+// stories' rows until both workstations wait on them, then lets both go: one flows its story, the
+// other is told a similar story is flown and lays nothing out.
+TEST_F(StoryRaceTest, TwoSimilarStoriesFlownAtOnceOnlyOneFlows) {
+  ASSERT_NO_FATAL_FAILURE(MakeNewsroom(kDsn));
+  PrepareFolders();
+  ASSERT_NO_FATAL_FAILURE(StartSession(RaceWorkstationSettings(kDsn), kRaceLogIn));
+  ASSERT_NO_FATAL_FAILURE(MakeRaceStories(2));
+  ASSERT_EQ(db::RunChange(db::MainConnection(), "T1",
+                          "insert into LocalStoryCheck (OldStoryCode, StoryCode) values ('RACE-OLD','RACE-01'),"
+                          "('RACE-OLD','RACE-02')",
+                          false),
+            db::ChangeResult::kDone);
+  const std::string signals = root_ + "/signals";
+  std::filesystem::create_directories(signals);
+  Workstations stations;
+  for (const char* row : {"0", "1"})
+    stations.pids.push_back(StartWorkstation(
+        kWorkstationTest, {{"FOLIO_RACE_DIR", signals}, {"FOLIO_RACE_PAGE_ROW", row}, {"FOLIO_RACE_ONE", "Y"}}));
+  ASSERT_TRUE(AwaitSignal(signals, "ready-0") && AwaitSignal(signals, "ready-1"));
+  HeldRows held("select id from storypageassignmentdetails where storycode in ('RACE-01','RACE-02') for update");
+  ASSERT_TRUE(held.held());
+  Signal(signals, "go");
+  ASSERT_TRUE(AwaitWaiting(db::MainConnection(), "storypageassignmentdetails", 2));
+  held.Release();
+  ASSERT_EQ(stations.Await(0), 0);
+  ASSERT_EQ(stations.Await(1), 0);
+
+  EXPECT_EQ(Value("select count(*) from storypageassignmentdetails where storycode in ('RACE-01','RACE-02') "
+                  "and flow='Y'"),
+            "1");
+  int bodies = 0, refusals = 0;
+  for (int w = 0; w < 2; ++w) {
+    std::ifstream in(signals + "/result-" + std::to_string(w));
+    std::string code, body;
+    while (in >> code >> body) bodies += body == "body";
+    std::ifstream messages(signals + "/messages-" + std::to_string(w));
+    const std::string told(std::istreambuf_iterator<char>(messages), {});
+    refusals += told == "message \"Similar Story Flown.\" \"Similar Story of this Story is ALREADY FLOWN\" -> OK\n";
+    EXPECT_EQ(told.find("SQLState"), std::string::npos) << told;
+    EXPECT_EQ(told.find("Database Busy"), std::string::npos) << told;
+  }
+  EXPECT_EQ(bodies, 1);
+  EXPECT_EQ(refusals, 1);
+}
+
+// One workstation of the races (started by the tests above): opens City page 1 or 2, says it is
+// ready, waits for the word, flows the twenty stories (or the one of its page) one after the other, and writes down which
 // of them its page holds and what it was told.
 TEST_F(StoryRaceTest, DISABLED_Workstation) {
   const char* signals = std::getenv("FOLIO_RACE_DIR");
@@ -112,11 +159,14 @@ TEST_F(StoryRaceTest, DISABLED_Workstation) {
   const size_t before = transcript.lines().size();
   Signal(signals, std::string("ready-") + row);
   ASSERT_TRUE(AwaitSignal(signals, "go"));
-  for (int k = 1; k <= kRaces; ++k) {
+  // FOLIO_RACE_ONE: only the story of the page's row (RACE-01 on page 1, RACE-02 on page 2).
+  const bool one = std::getenv("FOLIO_RACE_ONE") != nullptr;
+  const int first = one ? std::atoi(row) + 1 : 1, last = one ? first : kRaces;
+  for (int k = first; k <= last; ++k) {
     Run("pick 11 \"" + RaceHeadline(k) + "\"\nclick " + RaceClick(k) + "\n");
   }
   std::ofstream result(std::string(signals) + "/result-" + row);
-  for (int k = 1; k <= kRaces; ++k)
+  for (int k = first; k <= last; ++k)
     result << RaceCode(k) << " " << (StoryBodyBox(RaceCode(k)) != 0 ? "body" : "none") << "\n";
   std::ofstream told(std::string(signals) + "/messages-" + row);
   for (size_t i = before; i < transcript.lines().size(); ++i) {
