@@ -222,6 +222,11 @@ if [ "$got" != "$bytes" ]; then
   failures=$((failures + 1))
 fi
 
+# --- the demo's story bodies are what a reporter writes: text of the body font, no byte of a script
+# font's encoding (such as a dummy story's placeholder word) among the words
+expect "demo story bodies in plain text" \
+  "select storycode from storyinfo where hex(substring_index(styfile, '%Bodytext', -1)) regexp '^(..)*[89A-F]'" ""
+
 if [ "$failures" -gt 0 ]; then
   echo "$failures check(s) failed"
   exit 1

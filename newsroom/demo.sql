@@ -172,12 +172,11 @@ CALL folio_demo_story('MET-2001', 1, 'Metro line', 'RS0004', 4,
          'announced. Trains will run every 20 minutes between 1 am and 5 am.'),
   @workday + INTERVAL 16 HOUR);
 
--- A story whose headline is in the script font's 8-bit encoding.
+-- A story whose headline is in the script font's 8-bit encoding; its body is plain text.
 CALL folio_demo_story('MET-2002', 1, 'Festival', 'RS0004', 2,
   CONCAT(UNHEX('E3F055C755'), ' ', UNHEX('DCE6A7D9'), ' ', UNHEX('D9E355E8B4')),
   NULL,
-  CONCAT('The riverside festival opens on Friday with ', UNHEX('B7F0A4B7EAA4'),
-         ' music and food from forty countries. \RAdmission is free.\S'),
+  'The riverside festival opens on Friday with live music and food from forty countries. \RAdmission is free.\S',
   @workday + INTERVAL 17 HOUR);
 
 -- An older version of the harbour story, replaced by CTY-1001 (similar

@@ -142,34 +142,35 @@ void RunHook(const std::string& path, ReplaceStep step) {
 
 }  // namespace
 
-int CreateTempBeside(const std::string& path, mode_t mode, std::string* temp) {
-  size_t slash = path.find_last_of('/');
-  std::string dir = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  std::string prefix = dir + ".~" + name + "." + std::to_string(getpid()) + ".";
+int CreateTempBeside(int dir, const std::string& name, mode_t mode, std::string* temp) {
+  std::string prefix = ".~" + name + "." + std::to_string(getpid()) + ".";
   // O_EXCL with O_NOFOLLOW: a file or a link planted at the name makes this attempt fail, never
   // writes through it; another unguessable name is then tried.
   for (int attempt = 0; attempt < 16; ++attempt) {
     *temp = prefix + RandomSuffix();
-    int fd = open(temp->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    int fd = openat(dir, temp->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   errno = EEXIST;
   return -1;
 }
 
-DWORD ReplaceFileContents(const std::string& path, const std::string& contents) {
+DWORD ReplaceFileContents(const std::string& windowsPath, const std::string& contents) {
+  WalkedPath at;
+  if (DWORD error = at.Open(windowsPath); error != ERROR_SUCCESS) return error;
+  if (at.name().empty()) return ERROR_ACCESS_DENIED;  // a drive's folder is not a file
+  const std::string& path = at.linuxPath();
   // lstat: a link at the file's own name is replaced by the rename, not followed, so its mode and
   // its target do not count.
   struct stat old;
-  bool existed = lstat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+  const bool found = at.Stat(&old);
+  const bool existed = found && S_ISREG(old.st_mode);
   if (existed && (old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return ERROR_ACCESS_DENIED;
-  struct stat target;
-  if (lstat(path.c_str(), &target) == 0 && S_ISDIR(target.st_mode)) return ERROR_ACCESS_DENIED;
+  if (found && S_ISDIR(old.st_mode)) return ERROR_ACCESS_DENIED;
   std::string temp;
   // A new file gets the usual mode under the umask; a replaced one keeps the old file's mode.
-  int fd = CreateTempBeside(path, existed ? 0600 : 0666, &temp);
-  if (fd < 0) return ErrorFromErrno(errno, path);
+  int fd = CreateTempBeside(at.dir(), at.name(), existed ? 0600 : 0666, &temp);
+  if (fd < 0) return at.Error(errno);
   size_t done = 0;
   int err = 0;
   while (done < contents.size()) {
@@ -185,13 +186,13 @@ DWORD ReplaceFileContents(const std::string& path, const std::string& contents) 
   if (err == 0 && fsync(fd) != 0) err = errno;
   if (close(fd) != 0 && err == 0) err = errno;
   if (err == 0) RunHook(path, ReplaceStep::kWritten);
-  if (err == 0 && rename(temp.c_str(), path.c_str()) != 0) err = errno;
+  if (err == 0 && renameat(at.dir(), temp.c_str(), at.dir(), at.name().c_str()) != 0) err = errno;
   if (err != 0) {
-    unlink(temp.c_str());
-    return ErrorFromErrno(err, path);
+    unlinkat(at.dir(), temp.c_str(), 0);
+    return at.Error(err);
   }
   // The rename reaches the disk with its folder.
-  int dir = open(ParentOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int dir = openat(at.dir(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     fsync(dir);
     close(dir);

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <string>
 
 #include "internal.h"
 #include "win32/crt.h"
@@ -43,8 +44,10 @@ int CopyBytes(int from, int to) {
 BOOL CopyFileImpl(LPCSTR existingFile, LPCSTR newFile, BOOL failIfExists) {
   if (existingFile == nullptr || newFile == nullptr) return Fail(ERROR_INVALID_PARAMETER);
   auto src = internal::MapWindowsPath(existingFile);
-  auto dst = internal::MapWindowsPath(newFile);
-  if (!src || !dst) return Fail(ERROR_INVALID_NAME);
+  if (!src) return Fail(ERROR_INVALID_NAME);
+  internal::WalkedPath dst;
+  if (DWORD error = dst.Open(newFile); error != ERROR_SUCCESS) return Fail(error);
+  if (dst.name().empty()) return Fail(ERROR_ACCESS_DENIED);
   int in = open(src->c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) return Fail(ErrorFromErrno(errno, *src));
   struct stat st;
@@ -52,12 +55,13 @@ BOOL CopyFileImpl(LPCSTR existingFile, LPCSTR newFile, BOOL failIfExists) {
     close(in);
     return Fail(ERROR_ACCESS_DENIED);
   }
+  // A link at the target's name is replaced by the rename, never written through.
   struct stat target;
-  if (stat(dst->c_str(), &target) == 0) {
+  if (dst.Stat(&target)) {
     DWORD error = ERROR_SUCCESS;
     if (failIfExists) {
       error = ERROR_FILE_EXISTS;
-    } else if (S_ISDIR(target.st_mode) || IsReadOnly(target)) {
+    } else if (S_ISDIR(target.st_mode) || (S_ISREG(target.st_mode) && IsReadOnly(target))) {
       error = ERROR_ACCESS_DENIED;
     } else if (target.st_dev == st.st_dev && target.st_ino == st.st_ino) {
       error = ERROR_SHARING_VIOLATION;  // a file copied onto itself
@@ -68,11 +72,11 @@ BOOL CopyFileImpl(LPCSTR existingFile, LPCSTR newFile, BOOL failIfExists) {
     }
   }
   std::string temp;
-  int out = internal::CreateTempBeside(*dst, 0600, &temp);
+  int out = internal::CreateTempBeside(dst.dir(), dst.name(), 0600, &temp);
   if (out < 0) {
     int err = errno;
     close(in);
-    return Fail(ErrorFromErrno(err, *dst));
+    return Fail(dst.Error(err));
   }
   int err = CopyBytes(in, out);
   close(in);
@@ -83,15 +87,33 @@ BOOL CopyFileImpl(LPCSTR existingFile, LPCSTR newFile, BOOL failIfExists) {
   if (close(out) != 0 && err == 0) err = errno;
   if (err == 0) {
     // With failIfExists a target that appeared meanwhile is still not replaced.
-    int r = failIfExists ? renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, dst->c_str(), RENAME_NOREPLACE)
-                         : rename(temp.c_str(), dst->c_str());
-    if (r != 0) err = errno == EEXIST ? EEXIST : errno;
+    int r = renameat2(dst.dir(), temp.c_str(), dst.dir(), dst.name().c_str(), failIfExists ? RENAME_NOREPLACE : 0);
+    if (r != 0) err = errno;
   }
   if (err != 0) {
-    unlink(temp.c_str());
-    return Fail(err == EEXIST ? ERROR_FILE_EXISTS : ErrorFromErrno(err, *dst));
+    unlinkat(dst.dir(), temp.c_str(), 0);
+    return Fail(err == EEXIST ? ERROR_FILE_EXISTS : dst.Error(err));
   }
   return TRUE;
+}
+
+// The open(2) flags of a C runtime mode for writing ("w", "a", "r+", ...); 0 for a read-only mode.
+int WriteFlags(const char* mode) {
+  const std::string m = mode;
+  const bool plus = m.find('+') != std::string::npos;
+  int flags = 0;
+  switch (m.empty() ? 'r' : m[0]) {
+    case 'w':
+      flags = O_CREAT | O_TRUNC;
+      break;
+    case 'a':
+      flags = O_CREAT | O_APPEND;
+      break;
+    default:
+      if (!plus) return 0;
+  }
+  if (m.find('x') != std::string::npos) flags |= O_EXCL;
+  return flags | (plus ? O_RDWR : O_WRONLY);
 }
 
 }  // namespace
@@ -100,6 +122,7 @@ BOOL CopyFileImpl(LPCSTR existingFile, LPCSTR newFile, BOOL failIfExists) {
 using folio::platform::internal::ErrorFromErrno;
 using folio::platform::internal::Fail;
 using folio::platform::internal::MapWindowsPath;
+using folio::platform::internal::WalkedPath;
 
 extern "C" {
 
@@ -114,9 +137,10 @@ FOLIOWIN_API BOOL WINAPI CopyFileA(LPCSTR existingFile, LPCSTR newFile, BOOL fai
 FOLIOWIN_API BOOL WINAPI CreateDirectoryA(LPCSTR path, LPSECURITY_ATTRIBUTES) {
   try {
     if (path == nullptr) return Fail(ERROR_PATH_NOT_FOUND);
-    auto dir = MapWindowsPath(path);
-    if (!dir) return Fail(ERROR_INVALID_NAME);
-    if (mkdir(dir->c_str(), 0777) != 0) return Fail(ErrorFromErrno(errno, *dir));
+    WalkedPath dir;
+    if (DWORD error = dir.Open(path); error != ERROR_SUCCESS) return Fail(error);
+    if (dir.name().empty()) return Fail(ERROR_ALREADY_EXISTS);
+    if (mkdirat(dir.dir(), dir.name().c_str(), 0777) != 0) return Fail(dir.Error(errno));
     return TRUE;
   } catch (...) {
     return Fail(ERROR_NOT_ENOUGH_MEMORY);
@@ -126,12 +150,15 @@ FOLIOWIN_API BOOL WINAPI CreateDirectoryA(LPCSTR path, LPSECURITY_ATTRIBUTES) {
 FOLIOWIN_API BOOL WINAPI RemoveDirectoryA(LPCSTR path) {
   try {
     if (path == nullptr) return Fail(ERROR_PATH_NOT_FOUND);
-    auto dir = MapWindowsPath(path);
-    if (!dir) return Fail(ERROR_INVALID_NAME);
+    WalkedPath dir;
+    if (DWORD error = dir.Open(path); error != ERROR_SUCCESS) return Fail(error);
+    if (dir.name().empty()) return Fail(ERROR_ACCESS_DENIED);  // a drive's own folder stays
     struct stat st;
-    if (lstat(dir->c_str(), &st) != 0) return Fail(ErrorFromErrno(errno, *dir));
+    if (!dir.Stat(&st)) return Fail(dir.Error(errno));
     if (!S_ISDIR(st.st_mode)) return Fail(ERROR_DIRECTORY);
-    if (rmdir(dir->c_str()) != 0) return Fail(errno == EEXIST ? ERROR_DIR_NOT_EMPTY : ErrorFromErrno(errno, *dir));
+    if (unlinkat(dir.dir(), dir.name().c_str(), AT_REMOVEDIR) != 0) {
+      return Fail(errno == EEXIST ? ERROR_DIR_NOT_EMPTY : dir.Error(errno));
+    }
     return TRUE;
   } catch (...) {
     return Fail(ERROR_NOT_ENOUGH_MEMORY);
@@ -141,14 +168,16 @@ FOLIOWIN_API BOOL WINAPI RemoveDirectoryA(LPCSTR path) {
 FOLIOWIN_API BOOL WINAPI DeleteFileA(LPCSTR path) {
   try {
     if (path == nullptr) return Fail(ERROR_PATH_NOT_FOUND);
-    auto file = MapWindowsPath(path);
-    if (!file) return Fail(ERROR_INVALID_NAME);
+    WalkedPath file;
+    if (DWORD error = file.Open(path); error != ERROR_SUCCESS) return Fail(error);
+    if (file.name().empty()) return Fail(ERROR_ACCESS_DENIED);
     struct stat st;
-    if (lstat(file->c_str(), &st) != 0) return Fail(ErrorFromErrno(errno, *file));
+    if (!file.Stat(&st)) return Fail(file.Error(errno));
     if (S_ISDIR(st.st_mode) || (!S_ISLNK(st.st_mode) && folio::platform::IsReadOnly(st))) {
       return Fail(ERROR_ACCESS_DENIED);
     }
-    if (unlink(file->c_str()) != 0) return Fail(ErrorFromErrno(errno, *file));
+    // A link at the last name is removed itself, never what it points at.
+    if (unlinkat(file.dir(), file.name().c_str(), 0) != 0) return Fail(file.Error(errno));
     return TRUE;
   } catch (...) {
     return Fail(ERROR_NOT_ENOUGH_MEMORY);
@@ -158,13 +187,14 @@ FOLIOWIN_API BOOL WINAPI DeleteFileA(LPCSTR path) {
 FOLIOWIN_API BOOL WINAPI MoveFileA(LPCSTR existingFile, LPCSTR newFile) {
   try {
     if (existingFile == nullptr || newFile == nullptr) return Fail(ERROR_INVALID_PARAMETER);
-    auto src = MapWindowsPath(existingFile);
-    auto dst = MapWindowsPath(newFile);
-    if (!src || !dst) return Fail(ERROR_INVALID_NAME);
+    WalkedPath src, dst;
+    if (DWORD error = src.Open(existingFile); error != ERROR_SUCCESS) return Fail(error);
+    if (DWORD error = dst.Open(newFile); error != ERROR_SUCCESS) return Fail(error);
+    if (src.name().empty() || dst.name().empty()) return Fail(ERROR_ACCESS_DENIED);
     struct stat st;
-    if (lstat(src->c_str(), &st) != 0) return Fail(ErrorFromErrno(errno, *src));
-    if (renameat2(AT_FDCWD, src->c_str(), AT_FDCWD, dst->c_str(), RENAME_NOREPLACE) != 0) {
-      return Fail(ErrorFromErrno(errno, *dst));
+    if (!src.Stat(&st)) return Fail(src.Error(errno));
+    if (renameat2(src.dir(), src.name().c_str(), dst.dir(), dst.name().c_str(), RENAME_NOREPLACE) != 0) {
+      return Fail(errno == EEXIST ? ERROR_ALREADY_EXISTS : dst.Error(errno));
     }
     return TRUE;
   } catch (...) {
@@ -176,14 +206,15 @@ FOLIOWIN_API BOOL WINAPI MoveFileExA(LPCSTR existingFile, LPCSTR newFile, DWORD 
   if ((flags & MOVEFILE_REPLACE_EXISTING) == 0) return MoveFileA(existingFile, newFile);
   try {
     if (existingFile == nullptr || newFile == nullptr) return Fail(ERROR_INVALID_PARAMETER);
-    auto src = MapWindowsPath(existingFile);
-    auto dst = MapWindowsPath(newFile);
-    if (!src || !dst) return Fail(ERROR_INVALID_NAME);
+    WalkedPath src, dst;
+    if (DWORD error = src.Open(existingFile); error != ERROR_SUCCESS) return Fail(error);
+    if (DWORD error = dst.Open(newFile); error != ERROR_SUCCESS) return Fail(error);
+    if (src.name().empty() || dst.name().empty()) return Fail(ERROR_ACCESS_DENIED);
     struct stat st;
-    if (lstat(src->c_str(), &st) != 0) return Fail(ErrorFromErrno(errno, *src));
+    if (!src.Stat(&st)) return Fail(src.Error(errno));
     struct stat target;
-    if (stat(dst->c_str(), &target) == 0 && S_ISDIR(target.st_mode)) return Fail(ERROR_ACCESS_DENIED);
-    if (rename(src->c_str(), dst->c_str()) != 0) return Fail(ErrorFromErrno(errno, *dst));
+    if (dst.Stat(&target) && S_ISDIR(target.st_mode)) return Fail(ERROR_ACCESS_DENIED);
+    if (renameat(src.dir(), src.name().c_str(), dst.dir(), dst.name().c_str()) != 0) return Fail(dst.Error(errno));
     return TRUE;
   } catch (...) {
     return Fail(ERROR_NOT_ENOUGH_MEMORY);
@@ -196,12 +227,26 @@ FOLIOWIN_API FILE* OpenWindowsFile(const char* path, const char* mode) {
       errno = EINVAL;
       return nullptr;
     }
-    auto file = MapWindowsPath(path);
-    if (!file) {
-      errno = EINVAL;
+    const int flags = folio::platform::WriteFlags(mode);
+    if (flags == 0) {
+      auto file = MapWindowsPath(path);
+      if (!file) {
+        errno = EINVAL;
+        return nullptr;
+      }
+      return std::fopen(file->c_str(), mode);
+    }
+    // Writing: through no link, neither at a folder on the way nor at the file's own name.
+    WalkedPath file;
+    if (DWORD error = file.Open(path); error != ERROR_SUCCESS || file.name().empty()) {
+      errno = error == ERROR_INVALID_NAME ? EINVAL : error == ERROR_PATH_NOT_FOUND ? ENOENT : EACCES;
       return nullptr;
     }
-    return std::fopen(file->c_str(), mode);
+    int fd = openat(file.dir(), file.name().c_str(), flags | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) return nullptr;
+    FILE* f = fdopen(fd, mode);
+    if (f == nullptr) close(fd);
+    return f;
   } catch (...) {
     errno = ENOMEM;
     return nullptr;
@@ -211,10 +256,8 @@ FOLIOWIN_API FILE* OpenWindowsFile(const char* path, const char* mode) {
 FOLIOWIN_API BOOL ReplaceWindowsFile(const char* path, const void* data, size_t size) {
   try {
     if (path == nullptr || (data == nullptr && size != 0)) return Fail(ERROR_INVALID_PARAMETER);
-    auto file = MapWindowsPath(path);
-    if (!file) return Fail(ERROR_INVALID_NAME);
     std::string contents(static_cast<const char*>(data), size);
-    DWORD error = folio::platform::internal::ReplaceFileContents(*file, contents);
+    DWORD error = folio::platform::internal::ReplaceFileContents(path, contents);
     return error == ERROR_SUCCESS ? TRUE : Fail(error);
   } catch (...) {
     return Fail(ERROR_NOT_ENOUGH_MEMORY);
@@ -224,14 +267,15 @@ FOLIOWIN_API BOOL ReplaceWindowsFile(const char* path, const void* data, size_t 
 FOLIOWIN_API int LockWindowsFile(const char* path) {
   try {
     if (path == nullptr) return Fail(ERROR_INVALID_PARAMETER), -1;
-    auto file = MapWindowsPath(path);
-    if (!file) return Fail(ERROR_INVALID_NAME), -1;
-    int fd = open(file->c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0) return Fail(errno == ELOOP ? ERROR_ACCESS_DENIED : ErrorFromErrno(errno, *file)), -1;
+    WalkedPath file;
+    if (DWORD error = file.Open(path); error != ERROR_SUCCESS) return Fail(error), -1;
+    if (file.name().empty()) return Fail(ERROR_ACCESS_DENIED), -1;
+    int fd = openat(file.dir(), file.name().c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) return Fail(file.Error(errno)), -1;
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
       const int err = errno;
       close(fd);
-      return Fail(err == EWOULDBLOCK ? ERROR_LOCK_VIOLATION : ErrorFromErrno(err, *file)), -1;
+      return Fail(err == EWOULDBLOCK ? ERROR_LOCK_VIOLATION : file.Error(err)), -1;
     }
     return fd;
   } catch (...) {
@@ -246,10 +290,11 @@ FOLIOWIN_API void UnlockWindowsFile(int token) {
 FOLIOWIN_API BOOL AppendWindowsFile(const char* path, const void* data, size_t size) {
   try {
     if (path == nullptr || (data == nullptr && size != 0)) return Fail(ERROR_INVALID_PARAMETER);
-    auto file = MapWindowsPath(path);
-    if (!file) return Fail(ERROR_INVALID_NAME);
-    int fd = open(file->c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0) return Fail(errno == ELOOP ? ERROR_ACCESS_DENIED : ErrorFromErrno(errno, *file));
+    WalkedPath file;
+    if (DWORD error = file.Open(path); error != ERROR_SUCCESS) return Fail(error);
+    if (file.name().empty()) return Fail(ERROR_ACCESS_DENIED);
+    int fd = openat(file.dir(), file.name().c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) return Fail(file.Error(errno));
     const char* bytes = static_cast<const char*>(data);
     size_t done = 0;
     int err = 0;
@@ -263,7 +308,7 @@ FOLIOWIN_API BOOL AppendWindowsFile(const char* path, const void* data, size_t s
       done += static_cast<size_t>(n);
     }
     if (close(fd) != 0 && err == 0) err = errno;
-    return err == 0 ? TRUE : Fail(ErrorFromErrno(err, *file));
+    return err == 0 ? TRUE : Fail(file.Error(err));
   } catch (...) {
     return Fail(ERROR_NOT_ENOUGH_MEMORY);
   }
@@ -314,14 +359,16 @@ FOLIOWIN_API BOOL WINAPI GetFileAttributesExA(LPCSTR path, GET_FILEEX_INFO_LEVEL
 FOLIOWIN_API BOOL WINAPI SetFileAttributesA(LPCSTR path, DWORD attributes) {
   try {
     if (path == nullptr) return Fail(ERROR_PATH_NOT_FOUND);
-    auto file = MapWindowsPath(path);
-    if (!file) return Fail(ERROR_INVALID_NAME);
+    WalkedPath file;
+    if (DWORD error = file.Open(path); error != ERROR_SUCCESS) return Fail(error);
     struct stat st;
-    if (stat(file->c_str(), &st) != 0) return Fail(ErrorFromErrno(errno, *file));
+    if (!file.Stat(&st)) return Fail(file.Error(errno));
     if (S_ISDIR(st.st_mode)) return TRUE;
+    // A link's own attributes are not kept on Linux; what it points at is not changed through it.
+    if (S_ISLNK(st.st_mode)) return Fail(ERROR_ACCESS_DENIED);
     mode_t mode = st.st_mode & 07777;
     mode = (attributes & FILE_ATTRIBUTE_READONLY) != 0 ? (mode & ~(S_IWUSR | S_IWGRP | S_IWOTH)) : (mode | S_IWUSR);
-    if (chmod(file->c_str(), mode) != 0) return Fail(ErrorFromErrno(errno, *file));
+    if (fchmodat(file.dir(), file.name().c_str(), mode, 0) != 0) return Fail(file.Error(errno));
     return TRUE;
   } catch (...) {
     return Fail(ERROR_NOT_ENOUGH_MEMORY);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "win32/windows.h"
 
@@ -22,9 +23,51 @@ void ResetKeys();
 void ResetClipboard();
 void ResetProcesses();
 
+// The folders AnchorWindowsFolder named (Linux paths as MapWindowsPath gives them).
+void Anchor(const std::string& linuxDir);
+bool IsAnchor(const std::string& linuxDir);
 // Maps a Windows path (see control.h MapPath). std::nullopt for an invalid name; allowWildcards lets
 // '*' and '?' through in the last component (FindFirstFileA).
 std::optional<std::string> MapWindowsPath(const std::string& windowsPath, bool allowWildcards = false);
+// The same path in two parts: the folder of its drive or share (the configured folder: the root's
+// drive folder, a mapped drive or share, or <root>/unc) and the names under it, each as found on disk
+// where it exists. Never "." or "..".
+struct MappedPath {
+  std::string base;
+  std::vector<std::string> names;
+  std::string Joined() const;  // what MapWindowsPath gives
+};
+std::optional<MappedPath> MapWindowsPathParts(const std::string& windowsPath, bool allowWildcards = false);
+
+// A path opened for a write, a replacement or a deletion: the folder holding its last name, reached
+// from the drive's or share's folder (or the outermost anchored folder on the way, which may itself
+// be a link) one folder at a time with O_NOFOLLOW | O_DIRECTORY, so that a
+// link at any folder on the way, even one planted after the path was checked, is refused when the
+// file is used. The operation then acts on `name` in `dir` (with O_NOFOLLOW, *at calls).
+class WalkedPath {
+ public:
+  WalkedPath() = default;
+  WalkedPath(const WalkedPath&) = delete;
+  WalkedPath& operator=(const WalkedPath&) = delete;
+  ~WalkedPath();
+  // ERROR_SUCCESS, ERROR_INVALID_NAME, ERROR_PATH_NOT_FOUND (a folder on the way is missing or not a
+  // folder) or ERROR_ACCESS_DENIED (a folder on the way is a link).
+  DWORD Open(const std::string& windowsPath);
+  int dir() const { return dir_; }
+  // The last name; empty when the path is the drive's or share's folder itself.
+  const std::string& name() const { return name_; }
+  const std::string& linuxPath() const { return linuxPath_; }
+  // lstat of the last name; false with errno set when there is none.
+  bool Stat(struct stat* st) const;
+  // errno -> Windows error for an operation on the last name (a link refused by O_NOFOLLOW is
+  // ERROR_ACCESS_DENIED; the folder exists, so a missing name is ERROR_FILE_NOT_FOUND).
+  DWORD Error(int err) const;
+
+ private:
+  int dir_ = -1;
+  std::string name_;
+  std::string linuxPath_;
+};
 // True when the drive was mapped to a folder of its own (MapDrive).
 bool IsMappedDrive(char letter);
 // True when `linuxDir` is a drive's folder or a share's folder (no "." and ".." there).
@@ -48,14 +91,15 @@ DWORD AttributesFromStat(const struct stat& st);
 // The clock's current time and its tick count (clock_timers.cc).
 int64_t ClockNow();
 
-// Replaces `path` with `contents` whole or not at all: written to a new file beside it
-// (CreateTempBeside), flushed to disk, renamed over it, the folder flushed. Keeps the old file's mode;
-// a link at `path` is replaced, not followed. Returns a Windows error code (ERROR_SUCCESS on success).
-DWORD ReplaceFileContents(const std::string& path, const std::string& contents);
-// Creates a new temporary file beside `path` under an unguessable name ("." + "~" + name + pid +
-// random), exclusively and never through a link; its name goes to *temp. The open descriptor, or -1
-// with errno set.
-int CreateTempBeside(const std::string& path, mode_t mode, std::string* temp);
+// Replaces the Windows path's file with `contents` whole or not at all: written to a new file beside
+// it (CreateTempBeside), flushed to disk, renamed over it, the folder flushed. Keeps the old file's
+// mode; a link at the last name is replaced, not followed, and a link at a folder on the way refuses
+// the write (WalkedPath). Returns a Windows error code (ERROR_SUCCESS on success).
+DWORD ReplaceFileContents(const std::string& windowsPath, const std::string& contents);
+// Creates a new temporary file beside `name` in the folder `dir` under an unguessable name ("." + "~"
+// + name + pid + random), exclusively and never through a link; its name goes to *temp. The open
+// descriptor, or -1 with errno set.
+int CreateTempBeside(int dir, const std::string& name, mode_t mode, std::string* temp);
 
 }  // namespace folio::platform::internal
 

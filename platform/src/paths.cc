@@ -8,10 +8,12 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <set>
 #include <vector>
 
 #include "internal.h"
 #include "platform/control.h"
+#include "win32/crt.h"
 
 namespace folio::platform {
 namespace {
@@ -19,6 +21,7 @@ namespace {
 struct PathState {
   std::mutex mu;
   std::string root;
+  std::set<std::string> anchors;  // Linux folders AnchorWindowsFolder named
   std::map<char, std::string> drives;  // lower-case letter -> Linux folder
   std::map<std::string, std::string> shares;  // "server/share", case folded -> Linux folder
 };
@@ -102,6 +105,22 @@ void ResetPaths() {
   s.root = DefaultRoot();
   s.drives.clear();
   s.shares.clear();
+  s.anchors.clear();
+}
+
+bool IsAnchor(const std::string& linuxDir) {
+  PathState& s = Paths();
+  std::lock_guard lock(s.mu);
+  return s.anchors.count(linuxDir) != 0;
+}
+
+void Anchor(const std::string& linuxDir) {
+  // The settings name a handful of folders; a bound keeps a caller that anchors made-up folders from
+  // growing the set without end (a folder not anchored is walked from its drive, which is stricter).
+  constexpr size_t kMostAnchors = 1024;
+  PathState& s = Paths();
+  std::lock_guard lock(s.mu);
+  if (s.anchors.size() < kMostAnchors) s.anchors.insert(linuxDir);
 }
 
 std::string FoldName(const std::string& name) {
@@ -110,7 +129,7 @@ std::string FoldName(const std::string& name) {
   return folded;
 }
 
-std::optional<std::string> MapWindowsPath(const std::string& path, bool allowWildcards) {
+std::optional<MappedPath> MapWindowsPathParts(const std::string& path, bool allowWildcards) {
   std::string base;
   size_t pos = 0;
   size_t minDepth = 0;  // components ".." cannot remove (the server and share of a UNC path)
@@ -175,20 +194,36 @@ std::optional<std::string> MapWindowsPath(const std::string& path, bool allowWil
     }
   }
 
+  MappedPath mapped;
+  mapped.base = base;
   std::string result = base;
   bool exists = true;
   for (const std::string& part : parts) {
     bool wild = part.find_first_of("*?") != std::string::npos;
+    std::string name = part;
     if (exists && !wild) {
       if (auto found = FindEntry(result, part)) {
-        result += "/" + *found;
-        continue;
+        name = *found;
+      } else {
+        exists = false;
       }
-      exists = false;
     }
-    result += "/" + part;
+    result += "/" + name;
+    mapped.names.push_back(name);
   }
-  return result;
+  return mapped;
+}
+
+std::string MappedPath::Joined() const {
+  std::string path = base;
+  for (const std::string& name : names) path += "/" + name;
+  return path;
+}
+
+std::optional<std::string> MapWindowsPath(const std::string& path, bool allowWildcards) {
+  auto mapped = MapWindowsPathParts(path, allowWildcards);
+  if (!mapped) return std::nullopt;
+  return mapped->Joined();
 }
 
 bool IsDriveOrShareRoot(const std::string& linuxDir) {
@@ -355,5 +390,14 @@ extern "C" FOLIOWIN_API DWORD WINAPI GetFullPathNameA(LPCSTR fileName, DWORD buf
     return static_cast<DWORD>(full.size());
   } catch (...) {
     return internal::Fail(ERROR_NOT_ENOUGH_MEMORY), 0;
+  }
+}
+
+extern "C" FOLIOWIN_API void AnchorWindowsFolder(const char* folder) {
+  try {
+    if (folder == nullptr) return;
+    auto mapped = folio::platform::internal::MapWindowsPath(folder);
+    if (mapped) folio::platform::internal::Anchor(*mapped);
+  } catch (...) {
   }
 }

@@ -22,11 +22,13 @@ std::mutex& WriteMutex() {
 }
 
 // A profile file named without a folder lives in the Windows folder, as on Windows; NULL is win.ini.
-std::optional<std::string> ProfilePath(LPCSTR fileName) {
+std::string ProfileName(LPCSTR fileName) {
   std::string name = fileName != nullptr ? fileName : "win.ini";
   if (name.find_first_of("\\/:") == std::string::npos) name = "C:\\WINDOWS\\" + name;
-  return internal::MapWindowsPath(name);
+  return name;
 }
+
+std::optional<std::string> ProfilePath(LPCSTR fileName) { return internal::MapWindowsPath(ProfileName(fileName)); }
 
 bool ReadWholeFile(const std::string& path, std::string* text) {
   std::ifstream in(path, std::ios::binary);
@@ -274,7 +276,7 @@ FOLIOWIN_API BOOL WINAPI WritePrivateProfileStringA(LPCSTR section, LPCSTR key, 
       if (exists) return TRUE;
       changed = std::string();
     }
-    DWORD error = internal::ReplaceFileContents(*path, *changed);
+    DWORD error = internal::ReplaceFileContents(ProfileName(fileName), *changed);
     return error == ERROR_SUCCESS ? TRUE : internal::Fail(error);
   } catch (...) {
     return internal::Fail(ERROR_NOT_ENOUGH_MEMORY);

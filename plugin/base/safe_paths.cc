@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "win32/crt.h"
 #include "win32/windows.h"
 
 namespace folio {
@@ -64,7 +65,11 @@ std::string PathUnder(const std::string& folder, std::initializer_list<std::stri
     if (path.empty() || path.back() != '\\') path += '\\';
     path += name;
   }
-  return LiesUnder(folder, path) ? path : std::string();
+  if (!LiesUnder(folder, path)) return std::string();
+  // The file is written, replaced or deleted later: from this folder on, the platform follows no
+  // link, so a link planted below it after this check still leads nowhere.
+  AnchorWindowsFolder(folder.c_str());
+  return path;
 }
 
 std::string UnsafePathMessage(const std::string& what, const std::string& name) {

@@ -1,5 +1,8 @@
 // Cabinet pictures: a picture framed with a caption box under it and, with a head, a head box above
 // it and a rule on top; the picture flow fills the caption later.
+#include <algorithm>
+#include <vector>
+
 #include "plugin/base/message_box.h"
 #include "plugin/base/state.h"
 #include "plugin/settings/settings.h"
@@ -58,22 +61,12 @@ int32_t CreateCabinet(int32_t withHead) {
   pic->runaroundBottom = runaround;
   pic.ApplyTo(picture);
 
-  // 2. The head box above the picture.
+  // 2. The caption frame around the picture (and head), with the caption's room below. It is made
+  // before the head box so that the head lies in front of it: a box in front with a runaround keeps
+  // the text of the boxes behind it away, and the frame's runaround would leave no room for the head.
+  const int32_t headTop =
+      withHead ? pic->top - Fixed::fromInches(SettingNumber(settings::kCabinetBoxCabinetHeadHeight)) : 0;
   std::vector<BoxHandle> made;
-  BoxHandle head = 0;
-  int32_t headTop = 0;
-  if (withHead) {
-    headTop = pic->top - Fixed::fromInches(SettingNumber(settings::kCabinetBoxCabinetHeadHeight));
-    Record h = TextBoxRecord(headTop, pic->left, pic->top, pic->right);
-    head = h ? Host().CreateBox(h.get(), 0, 0, 1) : 0;
-    if (head != 0) {
-      WriteBoxTag(head, kScopeBox, element::kCabinetPictureHead, "", 0);
-      ApplyStyleSheetByName(head, settings::Read(settings::kCabinetBoxCabinetHeadStyleSheet));
-      made.push_back(head);
-    }
-  }
-
-  // 3. The caption frame around the picture (and head), with the caption's room below.
   Record c = TextBoxRecord(withHead ? headTop - d : pic->top, pic->left - d, pic->bottom + kCaptionDepth + d,
                            pic->right + d);
   if (!c) return 0;
@@ -81,6 +74,9 @@ int32_t CreateCabinet(int32_t withHead) {
   c->frameShade = 100;
   c->frameWidth = withHead ? frameWidth : 0;
   c->insetTop = c->insetLeft = c->insetBottom = c->insetRight = d;
+  // The frame lies in front of the picture, so the picture's runaround cannot push the caption down:
+  // the caption's text starts below the picture, by that runaround, instead of over it.
+  c->insetTop = std::max(d, pic->bottom + runaround - c->top);
   c->runaround = kRunaroundItem;
   c->runaroundLeft = c->runaroundRight = c->runaroundBottom = runaround;
   if (colour != 0) c->frameColour = colour;
@@ -90,6 +86,17 @@ int32_t CreateCabinet(int32_t withHead) {
   WriteBoxTag(picture, kScopeBox, element::kCabinetPicture, "", 0);
   ApplyStyleSheetByName(caption, settings::Read(settings::kCabinetBoxCaptionStylesheet));
   made.push_back(caption);
+
+  // 3. The head box above the picture.
+  if (withHead) {
+    Record h = TextBoxRecord(headTop, pic->left, pic->top, pic->right);
+    BoxHandle head = h ? Host().CreateBox(h.get(), 0, 0, 1) : 0;
+    if (head != 0) {
+      WriteBoxTag(head, kScopeBox, element::kCabinetPictureHead, "", 0);
+      ApplyStyleSheetByName(head, settings::Read(settings::kCabinetBoxCabinetHeadStyleSheet));
+      made.push_back(head);
+    }
+  }
 
   // 4. One group: a new one, or the picture's own.
   if (Host().IsGroupMember(picture)) {

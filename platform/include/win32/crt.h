@@ -35,6 +35,13 @@ FOLIOWIN_API BOOL AppendWindowsFile(const char* path, const void* data, size_t s
 FOLIOWIN_API int LockWindowsFile(const char* path);
 FOLIOWIN_API void UnlockWindowsFile(int token);
 
+// Writing, replacing and deleting (these calls, CopyFileA, MoveFileA, DeleteFileA, CreateDirectoryA,
+// RemoveDirectoryA, SetFileAttributesA, the profile writes, OpenWindowsFile for writing) reach the
+// file's folder one folder at a time without following a link, from the drive's or share's folder,
+// or from the outermost folder anchored here that holds the path: a folder a setting names, which may
+// itself be a link, while every folder below it must be a real folder at the moment of use.
+FOLIOWIN_API void AnchorWindowsFolder(const char* folder);
+
 #ifdef __cplusplus
 }
 #endif

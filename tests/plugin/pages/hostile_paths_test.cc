@@ -4,6 +4,7 @@
 // folders, with every file of the workstation checked afterwards.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -21,6 +22,8 @@
 #include "plugin/pages/server_save.h"
 #include "plugin/tools/line_account.h"
 #include "tests/plugin/support/bound_host_fixture.h"
+#include "win32/crt.h"
+#include "win32/windows.h"
 
 namespace folio {
 namespace {
@@ -358,6 +361,120 @@ TEST_F(CentrePageTest, ALinkAtAFolderInsideAConfiguredFolderIsNeverFollowed) {
   };
   for (const auto& c : cases) EXPECT_EQ(c.made, c.expected) << c.what;
   EXPECT_FALSE(IsCentrePageFile("c:\\folioset\\upload", "c:\\folioset\\upload\\north\\KqVmrDezu_Flow.lyd"));
+}
+
+// A path made while its folders were real folders, and a link swapped in at one of them before the
+// file is used: every write, replacement and deletion walks the path again from its drive and
+// refuses the link, so nothing outside changes and nothing lands there. Each operation also runs on
+// the real folders, where it does what it always did.
+TEST_F(CentrePageTest, ALinkSwappedInAfterThePathWasMadeIsRefusedWhenTheFileIsUsed) {
+  const std::string outside = "c:\\WINDOWS\\system32\\LayoutINI";
+  struct Operation {
+    const char* what;
+    std::function<bool()> run;  // on files in the page folder; true when it did it
+    const char* lands;                                   // the name it makes in the folder, if any
+    const char* removes;                                 // the name it takes away, if any
+  };
+  // The paths, made under the configured folder while every folder on the way is a real one.
+  std::map<std::string, std::string> made;
+  auto make = [&] {
+    for (const char* name : {"new.txt", "keep.txt", "new", "empty"})
+      made[name] = PathUnder("c:\\Layoutpages", {"2026-12-05", "p1", name});
+  };
+  auto in = [&](const char* name) { return made.at(name); };
+  const Operation operations[] = {
+      {"ReplaceWindowsFile", [&]() { return ReplaceWindowsFile(in("new.txt").c_str(), "x", 1) != 0; }, "new.txt", nullptr},
+      {"ReplaceWindowsFile over a file", [&]() { return ReplaceWindowsFile(in("keep.txt").c_str(), "x", 1) != 0; }, nullptr, nullptr},
+      {"AppendWindowsFile", [&]() { return AppendWindowsFile(in("keep.txt").c_str(), "x", 1) != 0; }, nullptr, nullptr},
+      {"WritePrivateProfileStringA", [&]() { return WritePrivateProfileStringA("S", "K", "V", in("new.txt").c_str()) != 0; }, "new.txt", nullptr},
+      {"CopyFileA", [&]() { return CopyFileA("c:\\source.txt", in("new.txt").c_str(), FALSE) != 0; }, "new.txt", nullptr},
+      {"CopyFileA over a file", [&]() { return CopyFileA("c:\\source.txt", in("keep.txt").c_str(), FALSE) != 0; }, nullptr, nullptr},
+      {"MoveFileExA into", [&]() { return MoveFileExA("c:\\moved.txt", in("new.txt").c_str(), MOVEFILE_REPLACE_EXISTING) != 0; }, "new.txt", nullptr},
+      {"MoveFileA out of", [&]() { return MoveFileA(in("keep.txt").c_str(), "c:\\taken.txt") != 0; }, nullptr, "keep.txt"},
+      {"DeleteFileA", [&]() { return DeleteFileA(in("keep.txt").c_str()) != 0; }, nullptr, "keep.txt"},
+      {"CreateDirectoryA", [&]() { return CreateDirectoryA(in("new").c_str(), nullptr) != 0; }, "new", nullptr},
+      {"RemoveDirectoryA", [&]() { return RemoveDirectoryA(in("empty").c_str()) != 0; }, nullptr, "empty"},
+      {"SetFileAttributesA", [&]() { return SetFileAttributesA(in("keep.txt").c_str(), FILE_ATTRIBUTE_READONLY) != 0; }, nullptr, nullptr},
+      {"OpenWindowsFile for writing", [&]() {
+         FILE* file = OpenWindowsFile(in("keep.txt").c_str(), "w");
+         if (file != nullptr) std::fclose(file);
+         return file != nullptr;
+       }, nullptr, nullptr},
+      {"LockWindowsFile", [&]() {
+         const int token = LockWindowsFile(in("new.txt").c_str());
+         UnlockWindowsFile(token);
+         return token >= 0;
+       }, "new.txt", nullptr},
+  };
+  // Each folder of the path in turn becomes the link: the date folder, a folder deeper in.
+  const char* const swapped[] = {"c:\\Layoutpages\\2026-12-05", "c:\\Layoutpages\\2026-12-05\\p1"};
+  auto fill = [&](const std::string& folder) {
+    WriteFile(folder + "\\keep.txt", "keep me");
+    std::filesystem::create_directories(platform::MapPath(folder + "\\empty"));
+  };
+  for (const Operation& op : operations) {
+    for (const char* link : swapped) {
+      SCOPED_TRACE(std::string(op.what) + " with a link at " + link);
+      std::filesystem::remove_all(root_ / "c");
+      WriteFile("c:\\source.txt", "copied");
+      WriteFile("c:\\moved.txt", "moved");
+      const std::string folder = "c:\\Layoutpages\\2026-12-05\\p1";
+      // The real folders: the operation does its work.
+      fill(folder);
+      make();
+      ASSERT_TRUE(op.run());
+      if (op.lands) {
+        EXPECT_TRUE(std::filesystem::exists(platform::MapPath(folder + "\\" + op.lands)));
+      }
+      if (op.removes) {
+        EXPECT_FALSE(std::filesystem::exists(platform::MapPath(folder + "\\" + op.removes)));
+      }
+
+      // The same folder once more, then a link swapped in after the path was made.
+      std::filesystem::remove_all(root_ / "c");
+      WriteFile("c:\\source.txt", "copied");
+      WriteFile("c:\\moved.txt", "moved");
+      fill(folder);
+      fill(outside + "\\p1");
+      fill(outside);
+      make();
+      ASSERT_FALSE(in("keep.txt").empty());
+      const std::filesystem::path real = platform::MapPath(link);
+      std::filesystem::remove_all(real);
+      std::filesystem::create_directory_symlink(platform::MapPath(std::string(link).find("p1") != std::string::npos
+                                                                      ? outside + "\\p1"
+                                                                      : outside),
+                                                real);
+      const std::map<std::string, std::string> before = Files(root_ / "c" / "WINDOWS");
+      const auto beforeMode = std::filesystem::status(platform::MapPath(outside + "\\p1\\keep.txt")).permissions();
+      EXPECT_FALSE(op.run());
+      EXPECT_EQ(Files(root_ / "c" / "WINDOWS"), before);
+      EXPECT_EQ(std::filesystem::status(platform::MapPath(outside + "\\p1\\keep.txt")).permissions(), beforeMode);
+      EXPECT_TRUE(std::filesystem::exists(platform::MapPath(outside + "\\p1\\empty")));
+      if (op.lands) {
+        EXPECT_FALSE(std::filesystem::exists(platform::MapPath(outside + "\\p1\\" + op.lands)));
+      }
+    }
+  }
+}
+
+// The configured folder itself may be a link (pages kept on another disk): writes below it still go
+// there, and a link below it is still refused.
+TEST_F(CentrePageTest, AConfiguredFolderThatIsALinkStillTakesItsFiles) {
+  std::filesystem::create_directories(root_ / "elsewhere" / "2026-12-05");
+  std::filesystem::create_directories(root_ / "elsewhere" / "2026-12-06");
+  std::filesystem::create_directories(root_ / "c");
+  std::filesystem::create_directory_symlink(root_ / "elsewhere", platform::MapPath("c:\\Layoutpages"));
+  const std::string page = PathUnder("c:\\Layoutpages", {"2026-12-05", "p.lyd"});
+  const std::string later = PathUnder("c:\\Layoutpages", {"2026-12-06", "p.lyd"});
+  ASSERT_EQ(page, "c:\\Layoutpages\\2026-12-05\\p.lyd");
+  EXPECT_TRUE(ReplaceWindowsFile(page.c_str(), "page", 4));
+  EXPECT_TRUE(std::filesystem::exists(root_ / "elsewhere" / "2026-12-05" / "p.lyd"));
+  std::filesystem::remove_all(root_ / "elsewhere" / "2026-12-06");
+  std::filesystem::create_directory_symlink(root_ / "elsewhere" / "2026-12-05", root_ / "elsewhere" / "2026-12-06");
+  EXPECT_FALSE(ReplaceWindowsFile(later.c_str(), "later", 5));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  EXPECT_EQ(std::filesystem::file_size(root_ / "elsewhere" / "2026-12-05" / "p.lyd"), 4u);
 }
 
 // "&Copy Center Page" copies what a centre's row names only when it is a page file inside the

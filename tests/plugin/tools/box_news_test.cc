@@ -1,4 +1,8 @@
 // Box news on a story group and cabinet pictures with and without a head.
+#include <algorithm>
+#include <vector>
+
+#include "host/render/box_layout.h"
 #include "plugin/tools/handlers.h"
 #include "plugin/tools/operations.h"
 #include "tests/plugin/tools/tools_fixture.h"
@@ -78,6 +82,40 @@ TEST_F(BoxNewsTest, CabinetWithHeadNarrowsThePictureAndPutsAHeadAndARuleOnTop) {
   EXPECT_EQ(RecordOf(caption).frameWidth, Pt(0.5));
   EXPECT_EQ(RecordOf(OneTagged("TopLine")).frameWidth, Pt(3));
   EXPECT_EQ(GroupCount(), 1u);
+}
+
+// What the page shows: the caption's text stands under the picture, never over it, and the head's
+// text has its room above the picture, in both forms of the cabinet.
+TEST_F(BoxNewsTest, CabinetTextIsLaidOutBesideThePictureNotOverIt) {
+  // The box of an element that the cabinet just made.
+  auto made = [&](const char* element, const std::vector<BoxHandle>& before) {
+    for (BoxHandle b : Tagged(element))
+      if (std::find(before.begin(), before.end(), b) == before.end()) return b;
+    return BoxHandle{0};
+  };
+  for (int32_t withHead : {0, 1}) {
+    SCOPED_TRACE(withHead ? "with head" : "without head");
+    const std::vector<BoxHandle> captions = Tagged("Cabinet Picture Caption");
+    BoxHandle picture = Make(kContentPicture, 300, 100 + 250 * withHead, 400, 250 + 250 * withHead);
+    host_.SelectBox(picture);
+    ASSERT_EQ(CreateCabinet(withHead), 1);
+    BoxHandle caption = made("Cabinet Picture Caption", captions);
+    ASSERT_NE(caption, 0);
+    SetText(caption, "The harbour at dawn.");
+    auto captionLines = host::LayoutOfBox(host_.caches(), *document_, *document_->find(caption));
+    ASSERT_FALSE(captionLines->lines.empty());
+    EXPECT_FALSE(captionLines->overflow);
+    for (const auto& line : captionLines->lines) EXPECT_GE(line.top, 400.0) << "a caption line over the picture";
+    if (withHead) {
+      BoxHandle head = made("Cabinet Picture Head", {});
+      ASSERT_NE(head, 0);
+      SetText(head, "HARBOUR");
+      auto headLines = host::LayoutOfBox(host_.caches(), *document_, *document_->find(head));
+      EXPECT_FALSE(headLines->overflow);
+      ASSERT_EQ(headLines->lines.size(), 1u);
+      EXPECT_LT(headLines->lines[0].baseline, 300.0);
+    }
+  }
 }
 
 TEST_F(BoxNewsTest, CabinetRefusesATextBoxAndAnotherPage) {
