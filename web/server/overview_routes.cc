@@ -6,12 +6,13 @@
 #include <sstream>
 
 #include "companions/overview/edition_overview.h"
-#include "companions/overview/workstation_settings.h"
+#include "companions/common/workstation_settings.h"
 #include "platform/control.h"
 
 namespace folio::web {
 
 namespace companions = folio::companions;
+namespace companion = folio::companion;
 
 namespace {
 
@@ -57,7 +58,7 @@ OverviewAnswer OverviewRoutes::Data(const std::string& query) {
   refresh_.Refresh();
   companions::EditionOverview overview;
   std::string error;
-  if (!companions::LoadEditionOverview(companions::DatabaseLoginFromSettings(), request, &overview, &error))
+  if (!companions::LoadEditionOverview(companion::DatabaseLoginFromSettings(), request, &overview, &error))
     return Refuse(503, "Service Unavailable", error);
   {
     std::lock_guard lock(mutex_);
@@ -90,7 +91,7 @@ OverviewAnswer OverviewRoutes::Preview(const std::string& query) {
   // The record's names are the program's own ("NAME.png"); one that would leave the folder is no preview.
   if (file.empty() || file.find_first_of("/\\") != std::string::npos || file[0] == '.')
     return Refuse(404, "Not Found", "no preview of this page yet");
-  const std::string folder = platform::MapPath(companions::PreviewLocation() + "\\" + date);
+  const std::string folder = platform::MapPath(companion::PreviewLocation() + "\\" + date);
   std::ifstream in(folder + "/" + file, std::ios::binary);
   if (folder.empty() || !in) return Refuse(404, "Not Found", "no preview of this page yet");
   std::stringstream bytes;
