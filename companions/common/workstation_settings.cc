@@ -49,7 +49,8 @@ std::string PreviewLocation() {
   const std::string server = ServerPageLocation();
   const size_t cut = server.find_last_of("\\/");
   // "s:\Layoutpages" -> "s:\Previews"; a location that is a drive's root keeps its previews inside.
-  if (cut == std::string::npos || cut + 1 >= server.size()) return server + "\\Previews";
+  if (cut == std::string::npos) return server + "\\Previews";
+  if (cut + 1 >= server.size()) return server + "Previews";  // "s:\" -> "s:\Previews"
   return server.substr(0, cut) + "\\Previews";
 }
 

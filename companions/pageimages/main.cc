@@ -113,6 +113,10 @@ int main(int argc, char** argv) {
     std::cerr << "pageimages: FOLIO_DRIVES is malformed\n";
     return 2;
   }
+  if (std::string error; !companion::HasSettingsFile(&error)) {
+    std::cerr << "pageimages: " << error << "\n";
+    return 2;
+  }
 
   if (!html.empty()) {
     companions::OverviewRequest request;
@@ -163,7 +167,8 @@ int main(int argc, char** argv) {
   std::string summary = std::to_string(run.made) + " made, " + std::to_string(run.unchanged) +
                         " unchanged, " + std::to_string(run.removed) + " removed, " +
                         std::to_string(run.failed) + " failed";
-  if (run.daysRemoved > 0) summary += ", " + std::to_string(run.daysRemoved) + " old days removed";
+  if (run.daysRemoved > 0)
+    summary += ", " + std::to_string(run.daysRemoved) + (run.daysRemoved == 1 ? " old day" : " old days") + " removed";
   if (logFile) logFile << stamp << "\t" << summary << "\n";
   if (once) std::cout << "pageimages: " << summary << " (previews in " << options.previewFolder << ")\n";
   return run.failed == 0 ? 0 : 1;
