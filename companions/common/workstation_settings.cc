@@ -37,7 +37,9 @@ bool HasSettingsFile(std::string* error) {
   return false;
 }
 
-std::string ReadSetting(const settings::SettingKey& key) { return settings::ReadFrom(SettingsFilePath(), key); }
+std::string ReadSetting(const settings::SettingKey& key) {
+  return settings::ReadFrom(SettingsFilePath(), key);
+}
 
 std::string ServerPageLocation() {
   return WithoutTrailingSeparators(ReadSetting(settings::kTemplateLocationPageLocationServer));
@@ -62,8 +64,9 @@ int PreviewKeepDays(std::string* note) {
       GetPrivateProfileIntA(key.section, key.key, std::atoi(key.defaultValue), path.c_str()));
   const std::string text = settings::ReadFrom(path, {key.section, key.key, key.defaultValue, 255});
   if (!text.empty() && text.find_first_not_of("0123456789") == std::string::npos) return days;
-  *note = std::string("\"") + key.section + "\"/\"" + key.key + "\" is \"" + text + "\", not a number of days: " +
-          (days > 0 ? "read as " + std::to_string(days) + " days" : std::string("every day's previews are kept"));
+  *note =
+      std::string("\"") + key.section + "\"/\"" + key.key + "\" is \"" + text + "\", not a number of days: " +
+      (days > 0 ? "read as " + std::to_string(days) + " days" : std::string("every day's previews are kept"));
   return days > 0 ? days : 0;
 }
 

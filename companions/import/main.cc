@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -51,7 +50,7 @@ constexpr const char* kUsage =
 
 // SIGINT or SIGTERM asks the program to stop: the page being brought in is finished (its files and
 // rows whole, its lock row given back), the rest waits for the next run, and the program ends.
-volatile std::sig_atomic_t stopSignal = 0;
+volatile sig_atomic_t stopSignal = 0;
 
 extern "C" void AskToStop(int signal) { stopSignal = signal; }
 
@@ -65,18 +64,19 @@ void CatchStopSignals() {
   sigaction(SIGTERM, &action, nullptr);
 }
 
-bool StopAsked() { return stopSignal != 0; }
+bool StopRequested() { return stopSignal != 0; }
 
 // Waits `seconds` unless asked to stop first.
 void WaitUnlessStopped(int seconds) {
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  while (!StopAsked() && std::chrono::steady_clock::now() < until)
+  while (!StopRequested() && std::chrono::steady_clock::now() < until)
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
 }
 
 // A whole number of seconds from 1 to a day; "5x", "0" and numbers beyond a day are no interval.
 bool Seconds(const std::string& text, int* seconds) {
-  if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+  if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos)
+    return false;
   *seconds = std::atoi(text.c_str());
   return *seconds >= 1 && *seconds <= 86400;
 }
@@ -162,17 +162,17 @@ int main(int argc, char** argv) {
   }
   CatchStopSignals();
   int status = 0;
-  while (!StopAsked()) {
+  while (!StopRequested()) {
     log.Line(std::string(mode) + " for " + employee + " at centre " +
              (copy ? std::string("(any)") : import::CentreCodes()));
-    const import::RunCounts counts = copy ? import::CopyUploads(employee, log, StopAsked)
-                                          : import::ImportQueue(employee, log, StopAsked);
+    const import::RunCounts counts = copy ? import::CopyUploads(employee, log, StopRequested)
+                                          : import::ImportQueue(employee, log, StopRequested);
     log.Line(std::string(mode) + ": " + counts.Summary());
     status = counts.Faulty() ? 1 : 0;
     if (every == 0) break;
     WaitUnlessStopped(every);
   }
-  if (StopAsked()) log.Line(std::string(mode) + ": stopped (signal " + std::to_string(stopSignal) + ")");
+  if (StopRequested()) log.Line(std::string(mode) + ": stopped (signal " + std::to_string(stopSignal) + ")");
   companion::CloseNewsroom();
   return status;
 }

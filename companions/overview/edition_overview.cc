@@ -146,7 +146,8 @@ bool LoadEditionOverview(const companion::DatabaseLogin& login, const OverviewRe
 
   const std::string serverFolder = companion::ServerPageLocation();
   const std::string planFolder = companion::ReadSetting(settings::kAdDummySettingsReferenceFileLocationV2);
-  const std::string previewFolder = platform::MapPath(companion::PreviewLocation() + "\\" + overview->workDate);
+  const std::string previewFolder =
+      platform::MapPath(companion::PreviewLocation() + "\\" + overview->workDate);
   const PreviewRecords previews =
       previewFolder.empty() ? PreviewRecords() : LoadPreviewRecords(previewFolder);
   for (const Row& row : rows) {

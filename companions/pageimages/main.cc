@@ -36,7 +36,8 @@ constexpr const char* kUsage =
     "  Makes web previews (the page at screen size and a thumbnail, PNG) of the server's page copies\n"
     "  whose copy changed since their previews were made, in the previews folder on the server drive\n"
     "  (settings: \"PAGE IMAGES\"/\"PreviewLocation\", else \"Previews\" beside the server page location),\n"
-    "  and records them there (previews.json of each date folder). Days more than \"PAGE IMAGES\"/\"KeepDays\"\n"
+    "  and records them there (previews.json of each date folder). Days more than \"PAGE "
+    "IMAGES\"/\"KeepDays\"\n"
     "  days before today (14; 0: every day) are not drawn and their previews are removed.\n"
     "  (no option)  one pass, as the plug-in starts it after a page's images are made\n"
     "  --once       one pass, saying on standard output what it made\n"
@@ -132,8 +133,8 @@ int main(int argc, char** argv) {
       std::cerr << "pageimages: " << error << "\n";
       return 1;
     }
-    if (!companions::WriteOverviewHtml(overview, folio::platform::MapPath(companion::PreviewLocation()),
-                                       html, &error)) {
+    if (!companions::WriteOverviewHtml(overview, folio::platform::MapPath(companion::PreviewLocation()), html,
+                                       &error)) {
       std::cerr << "pageimages: " << error << "\n";
       return 1;
     }
@@ -168,7 +169,8 @@ int main(int argc, char** argv) {
                         " unchanged, " + std::to_string(run.removed) + " removed, " +
                         std::to_string(run.failed) + " failed";
   if (run.daysRemoved > 0)
-    summary += ", " + std::to_string(run.daysRemoved) + (run.daysRemoved == 1 ? " old day" : " old days") + " removed";
+    summary += ", " + std::to_string(run.daysRemoved) + (run.daysRemoved == 1 ? " old day" : " old days") +
+               " removed";
   if (logFile) logFile << stamp << "\t" << summary << "\n";
   if (once) std::cout << "pageimages: " << summary << " (previews in " << options.previewFolder << ")\n";
   return run.failed == 0 ? 0 : 1;

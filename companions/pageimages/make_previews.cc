@@ -171,7 +171,8 @@ void RemoveOldDays(const fs::path& previews, const std::string& firstKeptDay,
   std::error_code ec;
   std::vector<fs::path> old;
   for (const fs::directory_entry& entry : fs::directory_iterator(previews, ec))
-    if (entry.is_directory(ec) && !entry.is_symlink(ec) && IsOldDay(entry.path().filename().string(), firstKeptDay))
+    if (entry.is_directory(ec) && !entry.is_symlink(ec) &&
+        IsOldDay(entry.path().filename().string(), firstKeptDay))
       old.push_back(entry.path());
   std::sort(old.begin(), old.end());
   for (const fs::path& day : old) {

@@ -19,10 +19,10 @@ struct PreviewOptions {
 };
 
 struct PreviewRun {
-  int made = 0;       // pages whose previews were made
-  int unchanged = 0;  // pages whose previews were up to date
-  int removed = 0;    // previews of server copies that are gone
-  int failed = 0;     // pages that could not be read or drawn (the log says why)
+  int made = 0;         // pages whose previews were made
+  int unchanged = 0;    // pages whose previews were up to date
+  int removed = 0;      // previews of server copies that are gone
+  int failed = 0;       // pages that could not be read or drawn (the log says why)
   int daysRemoved = 0;  // days older than the first kept day whose previews were removed
 };
 

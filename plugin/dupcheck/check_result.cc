@@ -54,8 +54,8 @@ bool RecordCheckResult(void* connection, const CheckResult& result) {
 
 bool WithdrawCheckResult(void* connection, uint32_t edition, uint32_t page, const std::string& workDate) {
   if (State().dialect != DbDialect::kMySql) return false;
-  return Run(connection, sql::WithdrawResult(std::to_string(edition), std::to_string(page), workDate), edition,
-             page, workDate);
+  return Run(connection, sql::WithdrawResult(std::to_string(edition), std::to_string(page), workDate),
+             edition, page, workDate);
 }
 
 }  // namespace folio::dupcheck

@@ -161,12 +161,12 @@ TEST_F(MakePreviewsTest, OldDaysAreRemovedAndNotDrawn) {
     bool kept;        // its previews folder after the pass
   };
   const Day days[] = {
-      {"2026-11-20", true, false, false},   // old, never drawn
-      {"2026-11-21", false, true, false},   // old: removed
-      {"2026-11-22", true, false, true},    // the first day kept: drawn
-      {"2026-12-20", true, false, true},    // newer than today
-      {"archive", false, true, true},       // not a day
-      {"2026-11-2", false, true, true},     // not a day either
+      {"2026-11-20", true, false, false},  // old, never drawn
+      {"2026-11-21", false, true, false},  // old: removed
+      {"2026-11-22", true, false, true},   // the first day kept: drawn
+      {"2026-12-20", true, false, true},   // newer than today
+      {"archive", false, true, true},      // not a day
+      {"2026-11-2", false, true, true},    // not a day either
   };
   options_.firstKeptDay = "2026-11-22";
   fs::remove_all(day_);

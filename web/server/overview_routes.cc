@@ -5,8 +5,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "companions/overview/edition_overview.h"
 #include "companions/common/workstation_settings.h"
+#include "companions/overview/edition_overview.h"
 #include "platform/control.h"
 
 namespace folio::web {

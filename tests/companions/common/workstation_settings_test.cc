@@ -82,7 +82,7 @@ TEST_F(WorkstationSettingsTest, KeepDays) {
     const char* value;  // nullptr: no such key
     int days;
     bool noted;
-  } cases[] = {{nullptr, 14, false}, {"30", 30, false},         {"0", 0, false},
+  } cases[] = {{nullptr, 14, false}, {"30", 30, false},      {"0", 0, false},
                {"20days", 20, true}, {"two weeks", 0, true}, {"-5", 0, true}};
   for (const auto& c : cases) {
     Write(c.value == nullptr ? "[PAGE IMAGES]\n" : std::string("[PAGE IMAGES]\nKeepDays=") + c.value + "\n");

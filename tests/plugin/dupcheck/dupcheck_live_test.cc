@@ -183,7 +183,8 @@ TEST_F(DupCheckTest, APageStoredAgainLeavesDeadFingerprintsToACheck) {
     db::Statement remove(other.handle(), "T1");
     ASSERT_EQ(remove.Execute(sql::DeletePage(DbDialect::kMySql, "1", "3")), db::kSqlSuccess);
     db::Statement insert(other.handle(), "T2");
-    ASSERT_EQ(insert.Execute(sql::InsertRows(DbDialect::kMySql, "1", "3", {{"4", now}}, 13)), db::kSqlSuccess);
+    ASSERT_EQ(insert.Execute(sql::InsertRows(DbDialect::kMySql, "1", "3", {{"4", now}}, 13)),
+              db::kSqlSuccess);
     db::Statement print(other.handle(), "T3");
     ASSERT_EQ(print.Execute("insert into duplicacyprint select 1,3,7,id,0,0,0 from duplicacycheck where "
                             "pageno=3 and BoxUniqueID=4"),
@@ -399,12 +400,14 @@ TEST_F(DupCheckTest, APassStoppedAfterTheCheckIsRecordedCancelled) {
 TEST_F(DupCheckTest, OldResultsAreDeletedInSteps) {
   ASSERT_TRUE(Run("delete from duplicacyresult"));
   // Old days beyond one step, then the limit's day (2026-11-21 for a check of 2026-12-05) and a later one.
-  ASSERT_TRUE(Run("insert into duplicacyresult(editioncode,pageno,workdate,hits,outcome) "
-                  "with recursive n(i) as (select 1 union all select i+1 from n where i<" +
-                  std::to_string(kOldResultsPerCheck + 50) +
-                  ") select 1, i, date_sub('2026-11-20', interval i mod 40 day), 0, 'passed' from n"));
-  ASSERT_TRUE(Run("insert into duplicacyresult(editioncode,pageno,workdate,hits,outcome) values "
-                  "(1,1,'2026-11-21',0,'passed'),(1,1,'2026-12-20',0,'passed')"));
+  ASSERT_TRUE(
+      Run("insert into duplicacyresult(editioncode,pageno,workdate,hits,outcome) "
+          "with recursive n(i) as (select 1 union all select i+1 from n where i<" +
+          std::to_string(kOldResultsPerCheck + 50) +
+          ") select 1, i, date_sub('2026-11-20', interval i mod 40 day), 0, 'passed' from n"));
+  ASSERT_TRUE(
+      Run("insert into duplicacyresult(editioncode,pageno,workdate,hits,outcome) values "
+          "(1,1,'2026-11-21',0,'passed'),(1,1,'2026-12-20',0,'passed')"));
   const std::string old = "select count(*) from duplicacyresult where workdate<'2026-11-21'";
   ASSERT_TRUE(RecordCheckResult(db::MainConnection(), {kEdition, 9, "2026-12-05", 0, true}));
   EXPECT_EQ(Value(old), "50");  // one step

@@ -122,7 +122,8 @@ TEST(CalendarDays, FirstKeptDay) {
                {"2028-03-01", 1, "2028-02-29"},  {"2026-12-05", 0, ""},
                {"2026-12-05", -3, ""},           {"2026-02-30", 14, ""},
                {"05-12-2026", 14, ""},           {"2026-12-05 ", 14, ""}};
-  for (const auto& c : cases) EXPECT_EQ(FirstKeptDay(c.today, c.keepDays), c.firstKept) << c.today << " " << c.keepDays;
+  for (const auto& c : cases)
+    EXPECT_EQ(FirstKeptDay(c.today, c.keepDays), c.firstKept) << c.today << " " << c.keepDays;
 }
 
 }  // namespace
