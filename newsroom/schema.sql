@@ -436,8 +436,9 @@ CREATE TABLE IF NOT EXISTS duplicacygrams (
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1;
 
 -- What each page's duplicate check came to on a work day: how many pieces stood elsewhere already
--- (0: none) and whether the user passed the page anyway or cancelled. The latest check of the day
--- counts; rows of earlier days stay as the day's record.
+-- (0: none) and whether the user passed the page anyway or cancelled (also when the pass stopped
+-- after the check). The latest check of the day counts; rows of earlier days stay as the day's record
+-- for "PAGE IMAGES"/"KeepDays" days, then the checks delete them a few at a time, by the day's key.
 CREATE TABLE IF NOT EXISTS duplicacyresult (
   editioncode INT         NOT NULL,
   pageno      INT         NOT NULL,
@@ -445,8 +446,10 @@ CREATE TABLE IF NOT EXISTS duplicacyresult (
   hits        INT         NOT NULL,
   outcome     VARCHAR(10) NOT NULL,
   checkedat   DATETIME    NULL,
-  PRIMARY KEY (editioncode, pageno, workdate)
+  PRIMARY KEY (editioncode, pageno, workdate),
+  KEY duplicacyresult_day (workdate)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1;
+ALTER TABLE duplicacyresult ADD KEY IF NOT EXISTS duplicacyresult_day (workdate);
 
 -- The index of an older schema: every fourth position of every row.
 DROP TABLE IF EXISTS duplicacygram;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <system_error>
 
+#include "companions/common/workstation_settings.h"
 #include "host/services/layout_host.h"
 #include "host/ui/transcript.h"
 #include "platform/control.h"
@@ -61,14 +62,9 @@ bool OpenWorkstation(const WorkstationOptions& options,
     return IDOK;
   });
 
-  char system[MAX_PATH] = {};
-  GetSystemDirectoryA(system, sizeof system);
+  if (!HasSettingsFile(error)) return false;
   PluginState& state = State();
-  state.settingsFile.path = std::string(system) + "\\LayoutINI\\KqVmrDezu_Flow.ini";
-  if (GetFileAttributesA(state.settingsFile.path.c_str()) == INVALID_FILE_ATTRIBUTES) {
-    *error = "the workstation has no settings file (" + state.settingsFile.path + ")";
-    return false;
-  }
+  state.settingsFile.path = SettingsFilePath();
   state.binding.host = &TheServices().host;
   settings::ReadStartupSettings();
   settings::SelectDialect(settings::Read(settings::kDatabaseDatabaseName));

@@ -1,6 +1,7 @@
 // folio-import: the page import and page copy programs of a workstation. The plug-in's "&Import Page"
 // and "&Copy Page" start them (through the launchers the layout host puts where their command lines
 // point); a desk runs them by hand, and a timer with --once.
+#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -37,7 +38,8 @@ constexpr const char* kUsage =
     "  --machine NAME   the workstation's name (else the host name)\n"
     "  --once           one run over what waits, then exit (the default; for a timer)\n"
     "  --list           list what waits (import: the queue rows for this centre, with their state)\n"
-    "  --every SECONDS  run again every SECONDS until stopped\n"
+    "  --every SECONDS  run again every SECONDS until stopped by SIGINT or SIGTERM (the page being\n"
+    "                   brought in is finished first)\n"
     "The employee is read from kel1.txt in the folder of \"ExeQuery\"/\"PathImport1\", as the plug-in writes "
     "it.\n"
     "Each page is logged on standard output and in pageimportlog.txt in the page log folder\n"
@@ -45,6 +47,39 @@ constexpr const char* kUsage =
     "Exit status: 0 when every page waiting was imported or is waiting on purpose (held, not arrived),\n"
     "1 when a page was refused or could not be imported, 2 for a usage error or a workstation that cannot\n"
     "be used (no settings, no kel1.txt, no database, no centre).\n";
+
+// SIGINT or SIGTERM asks the program to stop: the page being brought in is finished (its files and
+// rows whole, its lock row given back), the rest waits for the next run, and the program ends.
+volatile sig_atomic_t stopSignal = 0;
+
+extern "C" void AskToStop(int signal) { stopSignal = signal; }
+
+void CatchStopSignals() {
+  struct sigaction action = {};
+  action.sa_handler = AskToStop;
+  // The database driver's reads go on where the signal came (a statement is never cut by it).
+  action.sa_flags = SA_RESTART;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+}
+
+bool StopRequested() { return stopSignal != 0; }
+
+// Waits `seconds` unless asked to stop first.
+void WaitUnlessStopped(int seconds) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (!StopRequested() && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+}
+
+// A whole number of seconds from 1 to a day; "5x", "0" and numbers beyond a day are no interval.
+bool Seconds(const std::string& text, int* seconds) {
+  if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos)
+    return false;
+  *seconds = std::atoi(text.c_str());
+  return *seconds >= 1 && *seconds <= 86400;
+}
 
 int Usage(const std::string& error) {
   std::fprintf(stderr, "folio-import: %s\n%s", error.c_str(), kUsage);
@@ -85,7 +120,7 @@ int main(int argc, char** argv) {
     } else if (arg == "--list") {
       list = true;
     } else if (arg == "--every") {
-      if (!value(&number) || (every = std::atoi(number.c_str())) <= 0) return Usage("--every wants seconds");
+      if (!value(&number) || !Seconds(number, &every)) return Usage("--every wants seconds (1 to 86400)");
     } else {
       return Usage("unknown word " + arg);
     }
@@ -125,17 +160,19 @@ int main(int argc, char** argv) {
     companion::CloseNewsroom();
     return listed ? 0 : 1;
   }
+  CatchStopSignals();
   int status = 0;
-  for (;;) {
+  while (!StopRequested()) {
     log.Line(std::string(mode) + " for " + employee + " at centre " +
              (copy ? std::string("(any)") : import::CentreCodes()));
-    const import::RunCounts counts =
-        copy ? import::CopyUploads(employee, log) : import::ImportQueue(employee, log);
+    const import::RunCounts counts = copy ? import::CopyUploads(employee, log, StopRequested)
+                                          : import::ImportQueue(employee, log, StopRequested);
     log.Line(std::string(mode) + ": " + counts.Summary());
     status = counts.Faulty() ? 1 : 0;
     if (every == 0) break;
-    std::this_thread::sleep_for(std::chrono::seconds(every));
+    WaitUnlessStopped(every);
   }
+  if (StopRequested()) log.Line(std::string(mode) + ": stopped (signal " + std::to_string(stopSignal) + ")");
   companion::CloseNewsroom();
   return status;
 }

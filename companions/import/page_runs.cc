@@ -73,6 +73,14 @@ RowClaim ClaimQueueRow(void* connection, int sno) {
              : RowClaim::kError;
 }
 
+// True when the program is asked to stop, with a line for the pages left to the next run.
+bool StopBefore(const StopAsked& stop, size_t left, companion::DeskLog& log) {
+  if (!stop || !stop()) return false;
+  log.Line("asked to stop: " + std::to_string(left) + (left == 1 ? " page waits" : " pages wait") +
+           " for the next run");
+  return true;
+}
+
 }  // namespace
 
 int RunCounts::Total() const {
@@ -107,7 +115,7 @@ bool ListQueue(companion::DeskLog& log) {
   return true;
 }
 
-RunCounts ImportQueue(const std::string& employee, companion::DeskLog& log) {
+RunCounts ImportQueue(const std::string& employee, companion::DeskLog& log, const StopAsked& stop) {
   RunCounts counts;
   std::vector<QueueRow> rows;
   if (!ReadQueue(true, &rows)) {
@@ -116,7 +124,9 @@ RunCounts ImportQueue(const std::string& employee, companion::DeskLog& log) {
     return counts;
   }
   const std::string transferFolder = FolderPath(settings::Read(settings::kTemplateLocationCfopath));
-  for (const QueueRow& r : rows) {
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const QueueRow& r = rows[i];
+    if (StopBefore(stop, rows.size() - i, log)) break;
     const int sno = settings::ToInteger(r.sno);
     PageSource source;
     source.file = PathUnder(transferFolder, {r.day, r.name});
@@ -182,7 +192,7 @@ bool ListUploads(companion::DeskLog& log) {
   return true;
 }
 
-RunCounts CopyUploads(const std::string& employee, companion::DeskLog& log) {
+RunCounts CopyUploads(const std::string& employee, companion::DeskLog& log, const StopAsked& stop) {
   RunCounts counts;
   ChosenDates day;
   std::vector<Upload> uploads;
@@ -192,7 +202,9 @@ RunCounts CopyUploads(const std::string& employee, companion::DeskLog& log) {
     return counts;
   }
   const std::string centreFolder = FolderPath(settings::Read(settings::kCopyPageSettingsCenterPageLocation));
-  for (const Upload& u : uploads) {
+  for (size_t i = 0; i < uploads.size(); ++i) {
+    const Upload& u = uploads[i];
+    if (StopBefore(stop, uploads.size() - i, log)) break;
     PageSource source;
     // A page file of the folder that is not there yet waits for it; anything else is refused by name.
     const bool arriving =

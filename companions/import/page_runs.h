@@ -7,6 +7,7 @@
 #ifndef FOLIOSET_COMPANIONS_IMPORT_PAGE_RUNS_H_
 #define FOLIOSET_COMPANIONS_IMPORT_PAGE_RUNS_H_
 
+#include <functional>
 #include <string>
 
 #include "companions/common/desk_log.h"
@@ -25,16 +26,20 @@ struct RunCounts {
   bool Faulty() const { return Of(Outcome::kRefused) + Of(Outcome::kFailed) > 0; }
 };
 
+// Asked before each page of a run: true when the program is asked to stop (the run then ends before
+// that page, leaving it for the next run).
+using StopAsked = std::function<bool()>;
+
 // This centre's codes ("Database Connection"/"CENTERCODE"); empty when the setting names none.
 std::string CentreCodes();
 
 // The queue rows for this centre, every state, one line each. False when the queue cannot be read.
 bool ListQueue(companion::DeskLog& log);
-RunCounts ImportQueue(const std::string& employee, companion::DeskLog& log);
+RunCounts ImportQueue(const std::string& employee, companion::DeskLog& log, const StopAsked& stop = {});
 
 // The pages uploaded by other centres in the paper day, one line each.
 bool ListUploads(companion::DeskLog& log);
-RunCounts CopyUploads(const std::string& employee, companion::DeskLog& log);
+RunCounts CopyUploads(const std::string& employee, companion::DeskLog& log, const StopAsked& stop = {});
 
 }  // namespace folio::import
 

@@ -10,6 +10,8 @@
 #include "companions/overview/previews.h"
 #include "companions/overview/read_only_db.h"
 #include "platform/control.h"
+#include "plugin/base/calendar_days.h"
+#include "plugin/settings/settings_table.h"
 
 namespace folio::companions {
 
@@ -88,29 +90,15 @@ bool ParseEditionCode(const std::string& text, int* code) {
 }
 
 bool ParseDate(const std::string& text, std::string* date) {
-  int y, m, d;
-  char rest;
-  if (text.size() != 10 || std::sscanf(text.c_str(), "%4d-%2d-%2d%c", &y, &m, &d, &rest) != 3) return false;
-  if (text[4] != '-' || text[7] != '-' || m < 1 || m > 12 || d < 1 || y < 1900 || y > 9999) return false;
-  static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-  if (d > kDays[m - 1] + (m == 2 && leap ? 1 : 0)) return false;
+  if (!IsCalendarDay(text)) return false;
   *date = text;
   return true;
 }
 
 std::string IssueDateOf(const std::string& workDate, bool evening) {
-  std::tm tm{};
-  if (std::sscanf(workDate.c_str(), "%4d-%2d-%2d", &tm.tm_year, &tm.tm_mon, &tm.tm_mday) != 3)
-    return workDate;
-  tm.tm_year -= 1900;
-  tm.tm_mon -= 1;
-  tm.tm_mday += evening ? 0 : 1;
-  tm.tm_hour = 12;
-  std::time_t t = timegm(&tm);
-  char text[16];
-  std::strftime(text, sizeof text, "%Y-%m-%d", gmtime_r(&t, &tm));
-  return text;
+  if (evening) return workDate;
+  const std::string next = DaysBefore(workDate, -1);
+  return next.empty() ? workDate : next;
 }
 
 std::string DayPageFileName(const std::string& issueDate, const std::string& shortName, int pageNo) {
@@ -120,7 +108,7 @@ std::string DayPageFileName(const std::string& issueDate, const std::string& sho
          page + ".lyd";
 }
 
-bool LoadEditionOverview(const DatabaseLogin& login, const OverviewRequest& request,
+bool LoadEditionOverview(const companion::DatabaseLogin& login, const OverviewRequest& request,
                          EditionOverview* overview, std::string* error) {
   *overview = EditionOverview{};
   ReadOnlyDb db;
@@ -134,7 +122,7 @@ bool LoadEditionOverview(const DatabaseLogin& login, const OverviewRequest& requ
     }
     overview->workDate = rows[0][0];
   }
-  const bool evening = ReadSetting("Database Connection", "Pubtype", "Morning") == "Evening";
+  const bool evening = companion::ReadSetting(settings::kDatabaseConnectionPubtype) == "Evening";
   overview->issueDate = IssueDateOf(overview->workDate, evening);
   overview->edition = request.edition;
   if (!db.Query(sql::kEditions, {}, &rows, error)) return false;
@@ -156,10 +144,10 @@ bool LoadEditionOverview(const DatabaseLogin& login, const OverviewRequest& requ
                 &rows, error))
     return false;
 
-  const std::string serverFolder = ServerPageLocation();
-  const std::string planFolder =
-      ReadSetting("AD DUMMY SETTINGS", "Reference File Location", "c:\\folioset\\addummy");
-  const std::string previewFolder = platform::MapPath(PreviewLocation() + "\\" + overview->workDate);
+  const std::string serverFolder = companion::ServerPageLocation();
+  const std::string planFolder = companion::ReadSetting(settings::kAdDummySettingsReferenceFileLocationV2);
+  const std::string previewFolder =
+      platform::MapPath(companion::PreviewLocation() + "\\" + overview->workDate);
   const PreviewRecords previews =
       previewFolder.empty() ? PreviewRecords() : LoadPreviewRecords(previewFolder);
   for (const Row& row : rows) {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "companions/overview/workstation_settings.h"
+#include "companions/common/workstation_settings.h"
 
 namespace folio::companions {
 
@@ -60,7 +60,7 @@ std::string DayPageFileName(const std::string& issueDate, const std::string& sho
 // Reads the edition's pages from the database, then their server copies, ad plans and previews as the
 // workstation's settings place them. False with a message when the database cannot be read or the
 // edition does not exist.
-bool LoadEditionOverview(const DatabaseLogin& login, const OverviewRequest& request,
+bool LoadEditionOverview(const companion::DatabaseLogin& login, const OverviewRequest& request,
                          EditionOverview* overview, std::string* error);
 
 // Where a page stands, most advanced first: "released", "held" (in work at a workstation), "passed"

@@ -24,8 +24,9 @@ bool TakePage(EditionOverview* overview, const std::string& file, PageOverview* 
 
 }  // namespace
 
-PageLookup FindPageOfFile(const DatabaseLogin& login, const std::string& file, const std::string& workDate,
-                          EditionOverview* edition, PageOverview* page, std::string* error) {
+PageLookup FindPageOfFile(const companion::DatabaseLogin& login, const std::string& file,
+                          const std::string& workDate, EditionOverview* edition, PageOverview* page,
+                          std::string* error) {
   OverviewRequest request;
   request.workDate = workDate;
   EditionOverview first;

@@ -14,8 +14,9 @@ enum class PageLookup { kFound, kNotFound, kFailed };
 // Looks for `file` (a bare name, "06122026-CTY-01.lyd") among the pages of every edition on the work
 // day (`workDate` empty: the database's own day), edition by edition. kFound fills `edition`
 // (without its other pages) and `page`; kNotFound and kFailed say why in `error`.
-PageLookup FindPageOfFile(const DatabaseLogin& login, const std::string& file, const std::string& workDate,
-                          EditionOverview* edition, PageOverview* page, std::string* error);
+PageLookup FindPageOfFile(const companion::DatabaseLogin& login, const std::string& file,
+                          const std::string& workDate, EditionOverview* edition, PageOverview* page,
+                          std::string* error);
 
 }  // namespace folio::companions
 

@@ -28,7 +28,7 @@ ReadOnlyDb::~ReadOnlyDb() {
   if (environment_ != nullptr) SQLFreeHandle(SQL_HANDLE_ENV, environment_);
 }
 
-bool ReadOnlyDb::Open(const DatabaseLogin& login, std::string* error) {
+bool ReadOnlyDb::Open(const companion::DatabaseLogin& login, std::string* error) {
   if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &environment_)) ||
       !SQL_SUCCEEDED(SQLSetEnvAttr(environment_, SQL_ATTR_ODBC_VERSION,
                                    reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0)) ||

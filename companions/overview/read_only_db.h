@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "companions/overview/workstation_settings.h"
+#include "companions/common/workstation_settings.h"
 
 namespace folio::companions {
 
@@ -21,7 +21,7 @@ class ReadOnlyDb {
   ReadOnlyDb& operator=(const ReadOnlyDb&) = delete;
 
   // Connects and makes the session read-only. False with the driver's message.
-  bool Open(const DatabaseLogin& login, std::string* error);
+  bool Open(const companion::DatabaseLogin& login, std::string* error);
   // Runs a statement with its parameters (text, bound in order) and reads every row. False with the
   // driver's message.
   bool Query(const char* statement, const std::vector<std::string>& parameters, std::vector<Row>* rows,

@@ -17,24 +17,28 @@
 #include <iostream>
 #include <string>
 
+#include "companions/common/workstation_settings.h"
 #include "companions/overview/edition_overview.h"
 #include "companions/overview/overview_html.h"
-#include "companions/overview/workstation_settings.h"
 #include "companions/pageimages/make_previews.h"
 #include "platform/control.h"
+#include "plugin/base/calendar_days.h"
 #include "sdk/version.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 namespace companions = folio::companions;
+namespace companion = folio::companion;
 
 constexpr const char* kUsage =
     "usage: pageimages [--root DIR] [--once | --html FILE [--edition CODE] [--date YYYY-MM-DD]]\n"
     "  Makes web previews (the page at screen size and a thumbnail, PNG) of the server's page copies\n"
     "  whose copy changed since their previews were made, in the previews folder on the server drive\n"
     "  (settings: \"PAGE IMAGES\"/\"PreviewLocation\", else \"Previews\" beside the server page location),\n"
-    "  and records them there (previews.json of each date folder).\n"
+    "  and records them there (previews.json of each date folder). Days more than \"PAGE "
+    "IMAGES\"/\"KeepDays\"\n"
+    "  days before today (14; 0: every day) are not drawn and their previews are removed.\n"
     "  (no option)  one pass, as the plug-in starts it after a page's images are made\n"
     "  --once       one pass, saying on standard output what it made\n"
     "  --html FILE  a static copy of the edition overview (default: edition 1, today's paper)\n"
@@ -48,6 +52,16 @@ std::string InstalledRoot(const char* argv0) {
   fs::path folder = self.parent_path();
   if (folder.parent_path().parent_path().filename() != "c") return "";
   return folder.parent_path().parent_path().parent_path().string();
+}
+
+// The workstation's day, as the day folders name it.
+std::string Today() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[16];
+  std::strftime(text, sizeof text, "%Y-%m-%d", &local);
+  return text;
 }
 
 std::string Timestamp() {
@@ -100,6 +114,10 @@ int main(int argc, char** argv) {
     std::cerr << "pageimages: FOLIO_DRIVES is malformed\n";
     return 2;
   }
+  if (std::string error; !companion::HasSettingsFile(&error)) {
+    std::cerr << "pageimages: " << error << "\n";
+    return 2;
+  }
 
   if (!html.empty()) {
     companions::OverviewRequest request;
@@ -110,13 +128,13 @@ int main(int argc, char** argv) {
       return 2;
     }
     companions::EditionOverview overview;
-    if (!companions::LoadEditionOverview(companions::DatabaseLoginFromSettings(), request, &overview,
+    if (!companions::LoadEditionOverview(companion::DatabaseLoginFromSettings(), request, &overview,
                                          &error)) {
       std::cerr << "pageimages: " << error << "\n";
       return 1;
     }
-    if (!companions::WriteOverviewHtml(overview, folio::platform::MapPath(companions::PreviewLocation()),
-                                       html, &error)) {
+    if (!companions::WriteOverviewHtml(overview, folio::platform::MapPath(companion::PreviewLocation()), html,
+                                       &error)) {
       std::cerr << "pageimages: " << error << "\n";
       return 1;
     }
@@ -126,14 +144,16 @@ int main(int argc, char** argv) {
   }
 
   companions::PreviewOptions options;
-  options.serverFolder = folio::platform::MapPath(companions::ServerPageLocation());
-  options.previewFolder = folio::platform::MapPath(companions::PreviewLocation());
+  options.serverFolder = folio::platform::MapPath(companion::ServerPageLocation());
+  options.previewFolder = folio::platform::MapPath(companion::PreviewLocation());
+  std::string keepNote;
+  options.firstKeptDay = folio::FirstKeptDay(Today(), companion::PreviewKeepDays(&keepNote));
   if (options.serverFolder.empty() || options.previewFolder.empty()) {
     std::cerr << "pageimages: the settings name no usable server page location\n";
     return 1;
   }
   std::string logFolder =
-      folio::platform::MapPath(companions::ReadSetting("COPY PAGE SETTINGS", "Layoutpagelog", "c:"));
+      folio::platform::MapPath(companion::ReadSetting(folio::settings::kCopyPageSettingsLayoutpagelog));
   std::ofstream logFile;
   std::error_code ec;
   if (!logFolder.empty() && fs::create_directories(logFolder, ec) | fs::is_directory(logFolder, ec))
@@ -143,10 +163,14 @@ int main(int argc, char** argv) {
     if (logFile) logFile << stamp << "\t" << line << "\n";
     if (once) std::cout << "pageimages: " << line << "\n";
   };
+  if (!keepNote.empty()) log(keepNote);
   companions::PreviewRun run = companions::MakePreviews(options, log);
   std::string summary = std::to_string(run.made) + " made, " + std::to_string(run.unchanged) +
                         " unchanged, " + std::to_string(run.removed) + " removed, " +
                         std::to_string(run.failed) + " failed";
+  if (run.daysRemoved > 0)
+    summary += ", " + std::to_string(run.daysRemoved) + (run.daysRemoved == 1 ? " old day" : " old days") +
+               " removed";
   if (logFile) logFile << stamp << "\t" << summary << "\n";
   if (once) std::cout << "pageimages: " << summary << " (previews in " << options.previewFolder << ")\n";
   return run.failed == 0 ? 0 : 1;

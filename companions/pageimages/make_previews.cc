@@ -17,6 +17,7 @@
 #include "companions/overview/previews.h"
 #include "host/lyd/lyd_file.h"
 #include "host/render/render.h"
+#include "plugin/base/calendar_days.h"
 #include "sdk/fixed.h"
 
 namespace folio::companions {
@@ -159,6 +160,34 @@ class FolderTurn {
   int fd_ = -1;
 };
 
+// A day folder older than the first kept day (the names compare as the days do).
+bool IsOldDay(const std::string& name, const std::string& firstKeptDay) {
+  return !firstKeptDay.empty() && IsCalendarDay(name) && name < firstKeptDay;
+}
+
+// Removes the previews of the days before the first kept day: each day's folder goes whole.
+void RemoveOldDays(const fs::path& previews, const std::string& firstKeptDay,
+                   const std::function<void(const std::string&)>& log, PreviewRun* run) {
+  std::error_code ec;
+  std::vector<fs::path> old;
+  for (const fs::directory_entry& entry : fs::directory_iterator(previews, ec))
+    if (entry.is_directory(ec) && !entry.is_symlink(ec) &&
+        IsOldDay(entry.path().filename().string(), firstKeptDay))
+      old.push_back(entry.path());
+  std::sort(old.begin(), old.end());
+  for (const fs::path& day : old) {
+    std::error_code removeError;
+    fs::remove_all(day, removeError);
+    if (removeError) {
+      log("cannot remove the old previews of " + day.filename().string() + ": " + removeError.message());
+      ++run->failed;
+      continue;
+    }
+    log("removed the previews of " + day.filename().string() + " (kept from " + firstKeptDay + ")");
+    ++run->daysRemoved;
+  }
+}
+
 }  // namespace
 
 PreviewRun MakePreviews(const PreviewOptions& options, const std::function<void(const std::string&)>& log) {
@@ -179,13 +208,15 @@ PreviewRun MakePreviews(const PreviewOptions& options, const std::function<void(
     return run;
   }
   FolderTurn turn(previews);
+  RemoveOldDays(previews, options.firstKeptDay, log, &run);
   host::HostCaches caches;
   std::vector<fs::path> dateFolders;
   for (const fs::directory_entry& entry : fs::directory_iterator(options.serverFolder, ec))
-    if (entry.is_directory(ec)) dateFolders.push_back(entry.path());
+    if (entry.is_directory(ec) && !IsOldDay(entry.path().filename().string(), options.firstKeptDay))
+      dateFolders.push_back(entry.path());
   // The newest day first: it is the one being made, and a first pass over a server that holds many
   // past days (or one cut short) has it ready soonest. Folders of days whose server folder is gone
-  // keep their previews: the overview of a past day.
+  // keep their previews until the day is too old: the overview of a past day.
   std::sort(dateFolders.begin(), dateFolders.end(), std::greater<>());
   for (const fs::path& dateFolder : dateFolders) {
     const std::map<std::string, fs::path> files = PageFilesOf(dateFolder);

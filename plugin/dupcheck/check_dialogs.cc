@@ -110,8 +110,13 @@ void RemovePageText(uint32_t pageNo) {
     db::Statement prints(connection.handle(), "TC1");
     prints.Execute(dupcheck::sql::DeletePagePrints(State().dialect, edition, page));
   }
-  db::Statement remove(connection.handle(), "TC1");
-  remove.Execute(dupcheck::sql::CancelPage(State().dialect, edition, page));
+  {
+    db::Statement remove(connection.handle(), "TC1");
+    remove.Execute(dupcheck::sql::CancelPage(State().dialect, edition, page));
+  }
+  // The page is not passed after all: the day's result says so, whichever step stopped the pass.
+  dupcheck::WithdrawCheckResult(connection.handle(), State().page.editionCode, pageNo,
+                                State().paperDate.workDate);
 }
 
 bool StoreAndCheckPage() {

@@ -173,6 +173,17 @@ std::string RecordResult(const std::string& edition, const std::string& page, co
          (passed ? "passed" : "cancelled") + "',now())";
 }
 
+std::string WithdrawResult(const std::string& edition, const std::string& page, const std::string& workDate) {
+  return "update duplicacyresult set outcome='cancelled' where editioncode=" + db::SqlNumber(edition) +
+         " and pageno=" + db::SqlNumber(page) + " and workdate='" +
+         db::SqlLiteralFor(DbDialect::kMySql, workDate) + "' and outcome='passed'";
+}
+
+std::string DeleteResultsBefore(const std::string& firstKeptDay, size_t limit) {
+  return "delete from duplicacyresult where workdate<'" + db::SqlLiteralFor(DbDialect::kMySql, firstKeptDay) +
+         "' order by workdate limit " + std::to_string(limit);
+}
+
 std::string EditionWindows(const std::string& edition) {
   return "select printwindow from duplicacycheck where editioncode=" + db::SqlNumber(edition) +
          " group by printwindow";

@@ -64,6 +64,11 @@ std::string DeletePagePrintsBelow(const DbDialect& d, const std::string& edition
 // MariaDB's words: the pieces found and "passed" or "cancelled".
 std::string RecordResult(const std::string& edition, const std::string& page, const std::string& workDate,
                          int hits, bool passed);
+// The day's result of the page says "cancelled" where it said "passed" (the pass stopped after the
+// check); the pieces found and the time of the check stay.
+std::string WithdrawResult(const std::string& edition, const std::string& page, const std::string& workDate);
+// Up to `limit` results of work days before `firstKeptDay` (yyyy-mm-dd), oldest first.
+std::string DeleteResultsBefore(const std::string& firstKeptDay, size_t limit);
 
 // The lookups of the check, in MariaDB's words.
 // The windows the edition's rows were stored with (NULL for rows without fingerprints).

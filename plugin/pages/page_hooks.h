@@ -15,7 +15,8 @@ struct PageHooks {
   std::function<void()> resetFlowFlags;
   // The page pass's duplicate check: stores the page's texts and asks; true when passed.
   std::function<bool()> checkDuplicates;
-  // Deletes the duplicate-check rows of a page of the current edition.
+  // Deletes the duplicate-check rows of a page of the current edition; its check result of the day
+  // then says "cancelled".
   std::function<void(uint32_t)> removeCheckedText;
   // Writes the page's line account file.
   std::function<void()> exportLineAccount;

@@ -133,6 +133,11 @@ const SettingKey kMultiplePageEditionName2 = {"Multiple Page", "EditionName2", "
 const SettingKey kMultiplePageMultiplePage = {"Multiple Page", "MultiplePage", "?", 255};
 const SettingKey kMultiplePagePage1 = {"Multiple Page", "Page1", "?", 9};
 const SettingKey kMultiplePagePage2 = {"Multiple Page", "Page2", "?", 9};
+// How many days before the day at hand the web previews and the duplicate check's results are kept
+// (0: every day).
+const SettingKey kPageImagesKeepDays = {"PAGE IMAGES", "KeepDays", "14", 0};
+// The web previews' folder; empty: "Previews" beside the server page location.
+const SettingKey kPageImagesPreviewLocation = {"PAGE IMAGES", "PreviewLocation", "", 499};
 const SettingKey kPageMenuSettingsLayoutMenuSetting = {"PAGE MENU SETTINGS", "Layout Menu Setting", "0", 255};
 const SettingKey kPageSettingsBottomMargin = {"PAGE SETTINGS", "Bottom Margin", "0", 255};
 const SettingKey kPageSettingsColumnWidth = {"PAGE SETTINGS", "Column Width", "1.673", 255};
@@ -313,6 +318,8 @@ const SettingKey* const kAllSettings[] = {
     &kMultiplePageMultiplePage,
     &kMultiplePagePage1,
     &kMultiplePagePage2,
+    &kPageImagesKeepDays,
+    &kPageImagesPreviewLocation,
     &kPageMenuSettingsLayoutMenuSetting,
     &kPageSettingsBottomMargin,
     &kPageSettingsColumnWidth,

@@ -143,6 +143,8 @@ extern const SettingKey kMultiplePageEditionName2;
 extern const SettingKey kMultiplePageMultiplePage;
 extern const SettingKey kMultiplePagePage1;
 extern const SettingKey kMultiplePagePage2;
+extern const SettingKey kPageImagesKeepDays;
+extern const SettingKey kPageImagesPreviewLocation;
 extern const SettingKey kPageMenuSettingsLayoutMenuSetting;
 extern const SettingKey kPageSettingsBottomMargin;
 extern const SettingKey kPageSettingsColumnWidth;

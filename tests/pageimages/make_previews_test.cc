@@ -150,6 +150,45 @@ TEST_F(MakePreviewsTest, NoServerNoPreviews) {
   EXPECT_FALSE(fs::exists(base_ / "previews"));
 }
 
+// Days more than the kept days before today: their previews go and their server folders are not
+// drawn. The day at the limit and a newer day are drawn and kept; folders that are not days (and a
+// link to an old day's folder) are left alone.
+TEST_F(MakePreviewsTest, OldDaysAreRemovedAndNotDrawn) {
+  struct Day {
+    const char* name;
+    bool onServer;    // a page in the server's folder of that name
+    bool hasPreview;  // a previews folder of that name before the pass
+    bool kept;        // its previews folder after the pass
+  };
+  const Day days[] = {
+      {"2026-11-20", true, false, false},  // old, never drawn
+      {"2026-11-21", false, true, false},  // old: removed
+      {"2026-11-22", true, false, true},   // the first day kept: drawn
+      {"2026-12-20", true, false, true},   // newer than today
+      {"archive", false, true, true},      // not a day
+      {"2026-11-2", false, true, true},    // not a day either
+  };
+  options_.firstKeptDay = "2026-11-22";
+  fs::remove_all(day_);
+  for (const Day& d : days) {
+    if (d.onServer) SavePage(base_ / "server" / d.name / "06122026-CTY-01.lyd", 0);
+    if (d.hasPreview) {
+      fs::create_directories(base_ / "previews" / d.name);
+      std::ofstream(base_ / "previews" / d.name / "06122026-CTY-01.png") << "png";
+    }
+  }
+  fs::create_directory_symlink(base_ / "server", base_ / "previews" / "2026-01-01");
+  PreviewRun run = Run();
+  EXPECT_EQ(run.made, 2);
+  EXPECT_EQ(run.daysRemoved, 1);
+  EXPECT_EQ(run.failed, 0);
+  for (const Day& d : days) EXPECT_EQ(fs::exists(base_ / "previews" / d.name), d.kept) << d.name;
+  EXPECT_TRUE(fs::exists(base_ / "server" / "2026-11-20" / "06122026-CTY-01.lyd"));  // the server's own
+  EXPECT_TRUE(fs::is_symlink(base_ / "previews" / "2026-01-01"));
+  EXPECT_TRUE(fs::exists(base_ / "server" / "2026-12-20"));
+  EXPECT_EQ(log_.front(), "removed the previews of 2026-11-21 (kept from 2026-11-22)");
+}
+
 // The record lies on a shared drive: a damaged or hostile one is read without a fault, keeps what
 // is sound, and never names a file outside the page's own previews.
 TEST(PreviewRecordsText, DamageIsLeftOut) {

@@ -5,14 +5,15 @@
 #include <fstream>
 #include <sstream>
 
+#include "companions/common/workstation_settings.h"
 #include "companions/overview/edition_overview.h"
 #include "companions/overview/page_of_file.h"
-#include "companions/overview/workstation_settings.h"
 #include "platform/control.h"
 
 namespace folio::web {
 
 namespace companions = folio::companions;
+namespace companion = folio::companion;
 
 namespace {
 
@@ -59,7 +60,7 @@ OverviewAnswer OverviewRoutes::Data(const std::string& query) {
   refresh_.Refresh();
   companions::EditionOverview overview;
   std::string error;
-  if (!companions::LoadEditionOverview(companions::DatabaseLoginFromSettings(), request, &overview, &error))
+  if (!companions::LoadEditionOverview(companion::DatabaseLoginFromSettings(), request, &overview, &error))
     return Refuse(503, "Service Unavailable", error);
   {
     std::lock_guard lock(mutex_);
@@ -85,7 +86,7 @@ OverviewAnswer OverviewRoutes::Lock(const std::string& query) {
   companions::EditionOverview edition;
   companions::PageOverview page;
   std::string error;
-  switch (companions::FindPageOfFile(companions::DatabaseLoginFromSettings(), file, workDate, &edition, &page,
+  switch (companions::FindPageOfFile(companion::DatabaseLoginFromSettings(), file, workDate, &edition, &page,
                                      &error)) {
     case companions::PageLookup::kFailed:
       return Refuse(503, "Service Unavailable", error);
@@ -123,7 +124,7 @@ OverviewAnswer OverviewRoutes::Preview(const std::string& query) {
   // The record's names are the program's own ("NAME.png"); one that would leave the folder is no preview.
   if (file.empty() || file.find_first_of("/\\") != std::string::npos || file[0] == '.')
     return Refuse(404, "Not Found", "no preview of this page yet");
-  const std::string folder = platform::MapPath(companions::PreviewLocation() + "\\" + date);
+  const std::string folder = platform::MapPath(companion::PreviewLocation() + "\\" + date);
   std::ifstream in(folder + "/" + file, std::ios::binary);
   if (folder.empty() || !in) return Refuse(404, "Not Found", "no preview of this page yet");
   std::stringstream bytes;

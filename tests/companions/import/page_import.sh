@@ -248,4 +248,30 @@ import_b copy --once > "$work/copy-again.out" || true
 grep -q 'from Head Office (06122026-CTY-04) already here: Page 4 of Metro Edition .* is made here already: nothing replaced' \
   "$work/copy-again.out" || fail "copy again: $(cat "$work/copy-again.out")"
 [ "$before" = "$(files_b) $(rows_b)" ] || fail "a second copy changed something"
+# A timer's run: --every picks up a page queued after it started, and SIGTERM stops it cleanly
+# (status 0, a line saying so, nothing held); "--every" takes only a plain number of seconds.
+for bad in 0 5x 99999999999; do
+  status=0; timeout 20 "$build/folio-import" --root "$work/B" --every "$bad" > /dev/null 2>&1 || status=$?
+  [ "$status" = 2 ] || fail "--every $bad: exit status $status"
+done
+# (exec: the signal goes to the program itself, not to a shell around it)
+(FOLIO_DRIVES="s=$work/serverB,t=$work/A/c/folioset/cfo" exec "$build/folio-import" --root "$work/B" --machine B \
+  --every 2 > "$work/every.out" 2>&1) & every=$!
+trap 'kill $every 2>/dev/null || true' EXIT  # never left running when a check below fails
+for _ in $(seq 150); do grep -q 'page import: nothing waits' "$work/every.out" && break; sleep 0.2; done
+grep -q 'page import: nothing waits' "$work/every.out" || { kill $every; fail "--every: no first run: $(cat "$work/every.out")"; }
+sql "insert into cfoautosent (sno,editioncode,pagecode,cfodate,flag,centername,pagename,cfoflag,empcode)
+     values (11,1,3,'2026-12-05','N','2','06122026-CTY-03.lyd','N','E001')"
+for _ in $(seq 150); do [ "$(sql "select flag from cfoautosent where sno=11")" = Y ] && break; sleep 0.2; done
+[ "$(sql "select flag from cfoautosent where sno=11")" = Y ] || { kill $every; fail "--every: the queued row: $(cat "$work/every.out")"; }
+kill -TERM $every
+for _ in $(seq 100); do kill -0 $every 2>/dev/null || break; sleep 0.1; done
+kill -0 $every 2>/dev/null && { kill -KILL $every; fail "--every did not stop at SIGTERM"; }
+status=0; wait $every || status=$?
+cat "$work/every.out"
+[ "$status" = 0 ] || fail "--every stopped with status $status"
+grep -q 'queue 11: .* imported: as Page 3 of Metro Edition' "$work/every.out" || fail "--every: the page"
+tail -1 "$work/every.out" | grep -q 'page import: stopped (signal 15)$' || fail "--every: no stop line"
+[ -z "$(sql "select coalesce(userid,'') from pagerelease where EduOrSupCode=2 and PageNo=3 and pagedate='2026-12-06'")" ] \
+  || fail "--every left the page held"
 echo "import: ok"

@@ -13,6 +13,7 @@
 #include "plugin/dupcheck/check_result.h"
 #include "plugin/dupcheck/check_sql.h"
 #include "plugin/dupcheck/matter.h"
+#include "plugin/dupcheck/operations.h"
 #include "tests/plugin/db/db_test_support.h"
 #include "tests/plugin/dupcheck/generated_matter.h"
 
@@ -182,7 +183,8 @@ TEST_F(DupCheckTest, APageStoredAgainLeavesDeadFingerprintsToACheck) {
     db::Statement remove(other.handle(), "T1");
     ASSERT_EQ(remove.Execute(sql::DeletePage(DbDialect::kMySql, "1", "3")), db::kSqlSuccess);
     db::Statement insert(other.handle(), "T2");
-    ASSERT_EQ(insert.Execute(sql::InsertRows(DbDialect::kMySql, "1", "3", {{"4", now}}, 13)), db::kSqlSuccess);
+    ASSERT_EQ(insert.Execute(sql::InsertRows(DbDialect::kMySql, "1", "3", {{"4", now}}, 13)),
+              db::kSqlSuccess);
     db::Statement print(other.handle(), "T3");
     ASSERT_EQ(print.Execute("insert into duplicacyprint select 1,3,7,id,0,0,0 from duplicacycheck where "
                             "pageno=3 and BoxUniqueID=4"),
@@ -376,6 +378,43 @@ TEST_F(DupCheckTest, TheCheckResultIsKeptPerPageAndDay) {
   }
   EXPECT_EQ(Value("select count(*) from duplicacyresult"), "3");
   EXPECT_EQ(Messages(), "");
+}
+
+// The pass stopped after the check (collect for output answered No): the day's result of that page
+// says cancelled; other pages and days keep theirs.
+TEST_F(DupCheckTest, APassStoppedAfterTheCheckIsRecordedCancelled) {
+  ASSERT_TRUE(Run("delete from duplicacyresult"));
+  for (auto [page, day] : {std::pair{3u, "2026-12-05"}, {4u, "2026-12-05"}, {3u, "2026-12-04"}})
+    ASSERT_TRUE(RecordCheckResult(db::MainConnection(), {kEdition, page, day, 2, true}));
+  State().page.editionCode = kEdition;
+  State().paperDate.workDate = "2026-12-05";
+  RemovePageText(3);
+  EXPECT_EQ(Value("select group_concat(pageno,' ',workdate,' ',hits,'/',outcome order by pageno,workdate) "
+                  "from duplicacyresult"),
+            "3 2026-12-04 2/passed,3 2026-12-05 2/cancelled,4 2026-12-05 2/passed");
+  EXPECT_EQ(Messages(), "");
+}
+
+// Results of days more than "KeepDays" (14) days before the day checked are deleted by the checks
+// that write results, a step at each: the day at the limit and newer days stay.
+TEST_F(DupCheckTest, OldResultsAreDeletedInSteps) {
+  ASSERT_TRUE(Run("delete from duplicacyresult"));
+  // Old days beyond one step, then the limit's day (2026-11-21 for a check of 2026-12-05) and a later one.
+  ASSERT_TRUE(
+      Run("insert into duplicacyresult(editioncode,pageno,workdate,hits,outcome) "
+          "with recursive n(i) as (select 1 union all select i+1 from n where i<" +
+          std::to_string(kOldResultsPerCheck + 50) +
+          ") select 1, i, date_sub('2026-11-20', interval i mod 40 day), 0, 'passed' from n"));
+  ASSERT_TRUE(
+      Run("insert into duplicacyresult(editioncode,pageno,workdate,hits,outcome) values "
+          "(1,1,'2026-11-21',0,'passed'),(1,1,'2026-12-20',0,'passed')"));
+  const std::string old = "select count(*) from duplicacyresult where workdate<'2026-11-21'";
+  ASSERT_TRUE(RecordCheckResult(db::MainConnection(), {kEdition, 9, "2026-12-05", 0, true}));
+  EXPECT_EQ(Value(old), "50");  // one step
+  ASSERT_TRUE(RecordCheckResult(db::MainConnection(), {kEdition, 9, "2026-12-05", 1, true}));
+  EXPECT_EQ(Value(old), "0");
+  EXPECT_EQ(Value("select group_concat(workdate order by workdate) from duplicacyresult"),
+            "2026-11-21,2026-12-05,2026-12-20");
 }
 
 // A result that cannot be written is logged, never put to the user: the pass goes on.

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "plugin/base/calendar_days.h"
 #include "tests/plugin/support/plugin_host_fixture.h"
 
 namespace folio::testing {
@@ -108,6 +109,21 @@ TEST_F(SharedFilesTest, FindInFileGivesThePositionAfterTheMarker) {
   EXPECT_EQ(FindInFile("c:\\story.sty", 1, "<Format>"), 19);
   EXPECT_EQ(FindInFile("c:\\story.sty", 0, "<Body>"), -1);
   EXPECT_EQ(FindInFile("c:\\none.sty", 0, "<Format>"), -1);
+}
+
+// The first day kept by a count of days: across month, year and leap days; nothing removed for no
+// count or no day.
+TEST(CalendarDays, FirstKeptDay) {
+  const struct {
+    const char* today;
+    int keepDays;
+    const char* firstKept;
+  } cases[] = {{"2026-12-05", 14, "2026-11-21"}, {"2027-01-03", 5, "2026-12-29"},
+               {"2028-03-01", 1, "2028-02-29"},  {"2026-12-05", 0, ""},
+               {"2026-12-05", -3, ""},           {"2026-02-30", 14, ""},
+               {"05-12-2026", 14, ""},           {"2026-12-05 ", 14, ""}};
+  for (const auto& c : cases)
+    EXPECT_EQ(FirstKeptDay(c.today, c.keepDays), c.firstKept) << c.today << " " << c.keepDays;
 }
 
 }  // namespace
