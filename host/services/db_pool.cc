@@ -27,8 +27,9 @@ int Connect(const std::string& dsn, const std::string& user, const std::string& 
   // Never wait for ever on a server that does not answer.
   SQLSetConnectAttr(dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(10), 0);
   std::string d = dsn, u = user, p = password;
-  SQLRETURN rc = SQLConnect(dbc, reinterpret_cast<SQLCHAR*>(d.data()), SQL_NTS, reinterpret_cast<SQLCHAR*>(u.data()),
-                            SQL_NTS, reinterpret_cast<SQLCHAR*>(p.data()), SQL_NTS);
+  SQLRETURN rc =
+      SQLConnect(dbc, reinterpret_cast<SQLCHAR*>(d.data()), SQL_NTS, reinterpret_cast<SQLCHAR*>(u.data()),
+                 SQL_NTS, reinterpret_cast<SQLCHAR*>(p.data()), SQL_NTS);
   if (!SQL_SUCCEEDED(rc)) {
     SQLFreeHandle(SQL_HANDLE_DBC, dbc);
     SQLFreeHandle(SQL_HANDLE_ENV, env);
@@ -76,14 +77,15 @@ bool DbPool::Reset(void* connection) {
   if (!SQL_SUCCEEDED(SQLGetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT, &autocommit, 0, nullptr))) return false;
   if (!SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, dbc, SQL_ROLLBACK))) return false;
   if (autocommit == SQL_AUTOCOMMIT_ON) return true;
-  return SQL_SUCCEEDED(SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON),
-                                         SQL_IS_UINTEGER));
+  return SQL_SUCCEEDED(SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT,
+                                         reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), SQL_IS_UINTEGER));
 }
 
 // MariaDB's driver answers this by pinging the server.
 bool DbPool::Alive(void* connection) {
   SQLUINTEGER dead = SQL_CD_TRUE;
-  SQLRETURN rc = SQLGetConnectAttr(static_cast<SQLHDBC>(connection), SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr);
+  SQLRETURN rc =
+      SQLGetConnectAttr(static_cast<SQLHDBC>(connection), SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr);
   return SQL_SUCCEEDED(rc) && dead == SQL_CD_FALSE;
 }
 
@@ -95,7 +97,8 @@ void DbPool::dropAged(std::vector<Idle>& list) {
   list.erase(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(aged));
 }
 
-int DbPool::open(const char* dsn, const char* user, const char* password, void** environment, void** connection) {
+int DbPool::open(const char* dsn, const char* user, const char* password, void** environment,
+                 void** connection) {
   void* env = nullptr;
   void* dbc = nullptr;
   if (environment) *environment = nullptr;
@@ -122,7 +125,8 @@ int DbPool::open(const char* dsn, const char* user, const char* password, void**
     }
     Disconnect(candidate.environment, candidate.connection);
   }
-  if (dbc == nullptr && Connect(std::get<0>(key), std::get<1>(key), std::get<2>(key), &env, &dbc) == 0) return 0;
+  if (dbc == nullptr && Connect(std::get<0>(key), std::get<1>(key), std::get<2>(key), &env, &dbc) == 0)
+    return 0;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     inUse_[dbc] = std::move(key);
@@ -145,7 +149,8 @@ void DbPool::close(void* environment, void* connection) {
       known = true;
     }
   }
-  if (!known || connection == nullptr || environment == nullptr || options_.perKey == 0 || !Reset(connection)) {
+  if (!known || connection == nullptr || environment == nullptr || options_.perKey == 0 ||
+      !Reset(connection)) {
     Disconnect(environment, connection);
     return;
   }

@@ -59,8 +59,10 @@ std::string Value(void* dbc, const std::string& text) {
   SQLLEN indicator = 0;
   if (SQL_SUCCEEDED(SQLExecDirect(s, reinterpret_cast<SQLCHAR*>(t.data()), SQL_NTS))) {
     SQLRETURN rc = SQLFetch(s);
-    if (rc == SQL_NO_DATA) value = "no row";
-    else if (SQL_SUCCEEDED(rc) && SQL_SUCCEEDED(SQLGetData(s, 1, SQL_C_CHAR, buffer, sizeof buffer, &indicator)))
+    if (rc == SQL_NO_DATA)
+      value = "no row";
+    else if (SQL_SUCCEEDED(rc) &&
+             SQL_SUCCEEDED(SQLGetData(s, 1, SQL_C_CHAR, buffer, sizeof buffer, &indicator)))
       value = indicator == SQL_NULL_DATA ? "NULL" : buffer;
   }
   SQLFreeHandle(SQL_HANDLE_STMT, s);
@@ -197,7 +199,8 @@ TEST_F(DbPoolTest, ClosedMeansClosedOnTheServer) {
   };
   // The server ends a thread a moment after its client said goodbye: wait for it, a while at most.
   const auto gone = [&](const std::string& id) {
-    for (int i = 0; i < 100 && count(id) != "0"; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    for (int i = 0; i < 100 && count(id) != "0"; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
     return count(id) == "0";
   };
   Conn c;
