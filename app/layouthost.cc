@@ -179,6 +179,7 @@ int main(int argc, char** argv) {
   }
   // Ending the host closes its documents, so that the plug-in gives back the pages still open.
   if (!session.crashed()) host.closeAllDocuments();
+  host.dbPool().closeIdle();  // the server hears a proper goodbye, not a dropped socket
   std::cout.flush();
   // The plug-in's handlers and timers live until the host exits; leave without unloading it. A
   // sanitized build checks for leaks first, since _Exit skips the check that exit would run.

@@ -14,6 +14,7 @@
 
 #include "host/model/workspace.h"
 #include "host/render/box_layout.h"
+#include "host/services/db_pool.h"
 #include "host/ui/dialogs.h"
 #include "host/ui/events.h"
 #include "host/ui/transcript.h"
@@ -31,6 +32,9 @@ class LayoutHost : public HostServices {
   Events& events() { return events_; }
   Transcript& transcript() { return transcript_; }
   HostCaches& caches() { return caches_; }
+  // The database connections kept open for the plug-in (closed with the host, or by the command's
+  // end, which leaves without destructors).
+  DbPool& dbPool() { return dbPool_; }
   // Runs session input while a modal dialog is open; returns when the dialog has closed (or input
   // has run out, after which the host closes the dialog as its window's close box would).
   void setModalLoop(std::function<void(int32_t instance)> loop) { modalLoop_ = std::move(loop); }
@@ -178,6 +182,7 @@ class LayoutHost : public HostServices {
   std::map<FolioBoxRecord*, std::unique_ptr<FolioBoxRecord>> records_;
   std::map<FolioHandle, std::unique_ptr<std::pair<char*, std::vector<char>>>> handles_;
   int16_t nextUniqueId_ = 1000;
+  DbPool dbPool_;
 };
 
 }  // namespace folio::host

@@ -1,7 +1,4 @@
 // The utility service: database connections, multi-column text boxes, number formatting, refresh.
-#include <sql.h>
-#include <sqlext.h>
-
 #include <cstdio>
 #include <string>
 
@@ -10,40 +7,13 @@
 
 namespace folio::host {
 
+// The plug-in opens and closes connections freely; the pool keeps them open in between.
 int32_t LayoutHost::OpenDbConnection(const char* dsn, const char* user, const char* password, void** environment,
                                      void** connection) {
-  if (environment) *environment = nullptr;
-  if (connection) *connection = nullptr;
-  SQLHENV env = SQL_NULL_HENV;
-  SQLHDBC dbc = SQL_NULL_HDBC;
-  if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env))) return 0;
-  SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
-  if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc))) {
-    SQLFreeHandle(SQL_HANDLE_ENV, env);
-    return 0;
-  }
-  // Never wait for ever on a server that does not answer.
-  SQLSetConnectAttr(dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(10), 0);
-  std::string d = dsn ? dsn : "", u = user ? user : "", p = password ? password : "";
-  SQLRETURN rc = SQLConnect(dbc, reinterpret_cast<SQLCHAR*>(d.data()), SQL_NTS, reinterpret_cast<SQLCHAR*>(u.data()),
-                            SQL_NTS, reinterpret_cast<SQLCHAR*>(p.data()), SQL_NTS);
-  if (!SQL_SUCCEEDED(rc)) {
-    SQLFreeHandle(SQL_HANDLE_DBC, dbc);
-    SQLFreeHandle(SQL_HANDLE_ENV, env);
-    return 0;
-  }
-  if (environment) *environment = env;
-  if (connection) *connection = dbc;
-  return 1;
+  return dbPool_.open(dsn, user, password, environment, connection);
 }
 
-void LayoutHost::CloseDbConnection(void* environment, void* connection) {
-  if (connection != nullptr) {
-    SQLDisconnect(static_cast<SQLHDBC>(connection));
-    SQLFreeHandle(SQL_HANDLE_DBC, static_cast<SQLHDBC>(connection));
-  }
-  if (environment != nullptr) SQLFreeHandle(SQL_HANDLE_ENV, static_cast<SQLHENV>(environment));
-}
+void LayoutHost::CloseDbConnection(void* environment, void* connection) { dbPool_.close(environment, connection); }
 
 BoxHandle LayoutHost::CreateTextBox(int32_t columnWidth, int32_t gutter, int32_t columns, int32_t top, int32_t left,
                                    int32_t height) {
