@@ -111,7 +111,8 @@ TEST_F(BoxNewsTest, CabinetTextIsLaidOutBesideThePictureNotOverIt) {
   const int32_t d = Fixed::fromInches(0.2);  // "CABINET BOX" and "CABINET PHOTO" distances
   for (const Case& c : cases) {
     for (int32_t withHead : {0, 1}) {
-      SCOPED_TRACE(::testing::Message() << c.size << "/" << c.leading << (withHead ? " with head" : " without head"));
+      SCOPED_TRACE(::testing::Message()
+                   << c.size << "/" << c.leading << (withHead ? " with head" : " without head"));
       document_ = &NewDocument(2);
       DefineCaptionStyle(c.size, c.leading);
       BoxHandle picture = Make(kContentPicture, 300, 100, 400, 250);
@@ -127,7 +128,8 @@ TEST_F(BoxNewsTest, CabinetTextIsLaidOutBesideThePictureNotOverIt) {
       auto captionLines = host::LayoutOfBox(host_.caches(), *document_, *document_->find(caption));
       ASSERT_EQ(captionLines->lines.size(), 2u);
       EXPECT_FALSE(captionLines->overflow);
-      for (const auto& line : captionLines->lines) EXPECT_GE(line.top, 400.0) << "a caption line over the picture";
+      for (const auto& line : captionLines->lines)
+        EXPECT_GE(line.top, 400.0) << "a caption line over the picture";
       const FolioBoxRecord& frame = RecordOf(caption);
       if (c.houseRoom) {
         EXPECT_EQ(frame.bottom, Pt(425) + d);
