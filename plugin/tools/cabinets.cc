@@ -17,7 +17,10 @@ using namespace tools;
 namespace {
 
 constexpr const char* kPageTitle = "FitBoxtoimage";
+// The caption's room under the picture: 25 points, made for a caption of two lines; a caption style
+// whose two lines need more (with the picture's runaround above them) gets the room they need.
 constexpr int32_t kCaptionDepth = 25 * Fixed::kPoint;
+constexpr int kCaptionLines = 2;
 constexpr int32_t kTextBoxGutter = 3 * Fixed::kPoint;
 constexpr int32_t kOuterFrameWidth = Fixed::kPoint / 2;
 
@@ -29,6 +32,16 @@ Record TextBoxRecord(int32_t top, int32_t left, int32_t bottom, int32_t right) {
   r->columns = 1;
   r->gutter = kTextBoxGutter;
   return r;
+}
+
+// The room under the picture that a caption of kCaptionLines lines needs in the caption frame's
+// style: the runaround the caption's text keeps from the picture, then the lines, each as deep as the
+// empty frame's one line (its style sheet's leading, or the font's own depth). Never less than the
+// house's 25 points; those 25 points where the host cannot tell.
+int32_t CaptionRoom(BoxHandle caption, const FolioBoxRecord& frame, int32_t runaround) {
+  const int32_t line = Host().TextHeight(caption) - frame.insetTop - frame.insetBottom;
+  if (line <= 0) return kCaptionDepth;
+  return std::max(kCaptionDepth, runaround + kCaptionLines * line);
 }
 
 }  // namespace
@@ -85,6 +98,14 @@ int32_t CreateCabinet(int32_t withHead) {
   WriteBoxTag(caption, kScopeBox, element::kCabinetPictureCaption, "", 0);
   WriteBoxTag(picture, kScopeBox, element::kCabinetPicture, "", 0);
   ApplyStyleSheetByName(caption, settings::Read(settings::kCabinetBoxCaptionStylesheet));
+  // The frame holds a caption of two lines in its style sheet, under the picture.
+  if (Record placed = Record::Of(caption)) {
+    const int32_t room = CaptionRoom(caption, *placed.get(), runaround);
+    if (room != kCaptionDepth) {
+      placed->bottom = pic->bottom + room + d;
+      placed.ApplyTo(caption);
+    }
+  }
   made.push_back(caption);
 
   // 3. The head box above the picture.

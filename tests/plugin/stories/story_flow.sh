@@ -103,6 +103,14 @@ for code in CTY-1004 CTY-1001 CTY-1005; do [ "$(flag $code 1)" = Y ] || fail "$c
 # A picture over the story ("TOP") stands over its headline, its caption between them.
 above 'picture .*market.jpg' '8:"CAPTION" 40:"CTY-1006"' || fail "the market picture over its caption"
 above '8:"CAPTION" 40:"CTY-1006"' '8:"Headline1" 40:"CTY-1006"' || fail "the market caption over the headline"
+# The lead's headline box is the headline table's height for its one line in 12 points
+# (12 + 1 × (0.84 × 12 + 8) = 30.08: the house's room under a head, no more), its deck stands
+# 1 point under it and the body 1 point under the deck.
+awk -v h="$(bounds '8:"Headline1" 40:"CTY-1004"')" -v s="$(bounds '8:"Headline2" 40:"CTY-1004"')" \
+  -v b="$(bounds '8:"BODYTEXT" 40:"CTY-1004"')" 'function near(x, y) { return x - y < 0.001 && y - x < 0.001 }
+    BEGIN { split(h, a, ","); split(s, c, ","); split(b, d, ",");
+    exit !(h != "" && s != "" && b != "" && near(a[3] - a[1], 30.08) && near(c[1], a[3] + 1) &&
+           near(d[1], c[3] + 1)) }' || fail "the lead's headline, deck and body stacked at the house's distances"
 
 # City page 2: the similar story of the harbour story is refused; a story without storyinfo flows
 # in two columns; the damaged file and the missing picture are reported; locate mode finds a body.

@@ -1,6 +1,4 @@
 // Box news on a story group and cabinet pictures with and without a head.
-#include <algorithm>
-#include <vector>
 
 #include "host/render/box_layout.h"
 #include "plugin/tools/handlers.h"
@@ -10,7 +8,18 @@
 namespace folio::testing {
 namespace {
 
-class BoxNewsTest : public ToolsTest {};
+class BoxNewsTest : public ToolsTest {
+ protected:
+  // The cabinet's caption style sheet ("Caption", the setting's default): a font size and a leading
+  // (0: the font's own depth).
+  void DefineCaptionStyle(double size, double leading) {
+    host::text::CharAttrs chars;
+    chars.size = size;
+    host::text::ParagraphAttrs paragraph;
+    paragraph.leading = leading;
+    document_->styles().define("Caption", chars, paragraph);
+  }
+};
 
 TEST_F(BoxNewsTest, AStoryGroupIsFramedAndItsHeadsPulledIn) {
   WriteSettings("[BOX NEWS SETTINGS]\nTextInset=5\nFrame Width=0.5\nRule Width=2\n");
@@ -39,6 +48,7 @@ TEST_F(BoxNewsTest, AStoryGroupIsFramedAndItsHeadsPulledIn) {
 }
 
 TEST_F(BoxNewsTest, CabinetWithoutHeadFramesThePictureAndAddsTheCaptionFrame) {
+  DefineCaptionStyle(8, 9.5);  // two lines need less than the house's 25 points
   BoxHandle picture = Make(kContentPicture, 100, 100, 200, 250);
   ASSERT_EQ(CreateCabinet(0), 1);
   const int32_t d = Fixed::fromInches(0.2);
@@ -84,36 +94,64 @@ TEST_F(BoxNewsTest, CabinetWithHeadNarrowsThePictureAndPutsAHeadAndARuleOnTop) {
   EXPECT_EQ(GroupCount(), 1u);
 }
 
-// What the page shows: the caption's text stands under the picture, never over it, and the head's
-// text has its room above the picture, in both forms of the cabinet.
+// What the page shows: the caption's text stands under the picture, never over it, and a caption
+// of two lines in the caption style sheet has its room there without overflowing, in both forms of
+// the cabinet; a style whose two lines need more than the house's 25 points makes the frame deeper,
+// by no more than they need.
 TEST_F(BoxNewsTest, CabinetTextIsLaidOutBesideThePictureNotOverIt) {
-  // The box of an element that the cabinet just made.
-  auto made = [&](const char* element, const std::vector<BoxHandle>& before) {
-    for (BoxHandle b : Tagged(element))
-      if (std::find(before.begin(), before.end(), b) == before.end()) return b;
-    return BoxHandle{0};
+  struct Case {
+    double size, leading;  // of the caption style sheet
+    const char* caption;   // two lines in the frame's width, with a head (narrower) or without
+    bool houseRoom;        // the 25 points hold it
+  } cases[] = {
+      {8, 9.5, "The harbour at dawn, seen from the old quay wall.", true},
+      {12, 0, "The harbour at dawn from the quay.", false},
+      {10, 16, "The harbour at dawn, from the old quay.", false},
   };
-  for (int32_t withHead : {0, 1}) {
-    SCOPED_TRACE(withHead ? "with head" : "without head");
-    const std::vector<BoxHandle> captions = Tagged("Cabinet Picture Caption");
-    BoxHandle picture = Make(kContentPicture, 300, 100 + 250 * withHead, 400, 250 + 250 * withHead);
-    host_.SelectBox(picture);
-    ASSERT_EQ(CreateCabinet(withHead), 1);
-    BoxHandle caption = made("Cabinet Picture Caption", captions);
-    ASSERT_NE(caption, 0);
-    SetText(caption, "The harbour at dawn.");
-    auto captionLines = host::LayoutOfBox(host_.caches(), *document_, *document_->find(caption));
-    ASSERT_FALSE(captionLines->lines.empty());
-    EXPECT_FALSE(captionLines->overflow);
-    for (const auto& line : captionLines->lines) EXPECT_GE(line.top, 400.0) << "a caption line over the picture";
-    if (withHead) {
-      BoxHandle head = made("Cabinet Picture Head", {});
-      ASSERT_NE(head, 0);
-      SetText(head, "HARBOUR");
-      auto headLines = host::LayoutOfBox(host_.caches(), *document_, *document_->find(head));
-      EXPECT_FALSE(headLines->overflow);
-      ASSERT_EQ(headLines->lines.size(), 1u);
-      EXPECT_LT(headLines->lines[0].baseline, 300.0);
+  const int32_t d = Fixed::fromInches(0.2);  // "CABINET BOX" and "CABINET PHOTO" distances
+  for (const Case& c : cases) {
+    for (int32_t withHead : {0, 1}) {
+      SCOPED_TRACE(::testing::Message()
+                   << c.size << "/" << c.leading << (withHead ? " with head" : " without head"));
+      document_ = &NewDocument(2);
+      DefineCaptionStyle(c.size, c.leading);
+      BoxHandle picture = Make(kContentPicture, 300, 100, 400, 250);
+      host_.SelectBox(picture);
+      ASSERT_EQ(CreateCabinet(withHead), 1);
+      BoxHandle caption = OneTagged("Cabinet Picture Caption");
+      ASSERT_NE(caption, 0);
+      host_.SetTextSelection(caption, 0, 0);
+      host_.InsertText(caption, c.caption);
+      double size = 0;
+      ASSERT_TRUE(host_.GetTextAttribute(caption, 0, kAttrSize, &size));
+      ASSERT_EQ(size, c.size) << "the caption is set in the caption style sheet";
+      auto captionLines = host::LayoutOfBox(host_.caches(), *document_, *document_->find(caption));
+      ASSERT_EQ(captionLines->lines.size(), 2u);
+      EXPECT_FALSE(captionLines->overflow);
+      for (const auto& line : captionLines->lines)
+        EXPECT_GE(line.top, 400.0) << "a caption line over the picture";
+      const FolioBoxRecord& frame = RecordOf(caption);
+      if (c.houseRoom) {
+        EXPECT_EQ(frame.bottom, Pt(425) + d);
+      } else {
+        const auto& last = captionLines->lines.back();
+        EXPECT_GT(frame.bottom, Pt(425) + d);
+        EXPECT_LT(Fixed::toPoints(frame.bottom - frame.insetBottom) - (last.top + last.height), 1.0)
+            << "room beyond the caption's two lines";
+      }
+      // The outer frame goes round the deeper caption frame.
+      const host::Box* group = document_->find(document_->find(picture)->group);
+      ASSERT_NE(group, nullptr);
+      EXPECT_EQ(group->record.bottom, frame.bottom + d);
+      if (withHead) {
+        BoxHandle head = OneTagged("Cabinet Picture Head");
+        ASSERT_NE(head, 0);
+        SetText(head, "HARBOUR");
+        auto headLines = host::LayoutOfBox(host_.caches(), *document_, *document_->find(head));
+        EXPECT_FALSE(headLines->overflow);
+        ASSERT_EQ(headLines->lines.size(), 1u);
+        EXPECT_LT(headLines->lines[0].baseline, 300.0);
+      }
     }
   }
 }
