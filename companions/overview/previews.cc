@@ -18,7 +18,9 @@ std::string Lower(std::string text) {
   return text;
 }
 
-bool EndsInLyd(const std::string& name) { return name.size() > 4 && Lower(name.substr(name.size() - 4)) == ".lyd"; }
+bool EndsInLyd(const std::string& name) {
+  return name.size() > 4 && Lower(name.substr(name.size() - 4)) == ".lyd";
+}
 
 std::string BaseName(const std::string& pageFile) {
   return EndsInLyd(pageFile) ? pageFile.substr(0, pageFile.size() - 4) : pageFile;

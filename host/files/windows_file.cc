@@ -1,6 +1,6 @@
 #include "host/files/windows_file.h"
 
-#include "win32/crt.h"
+#include "platform/control.h"
 #include "win32/windows.h"
 
 namespace folio::host {
@@ -24,13 +24,15 @@ std::string Reason(DWORD error) {
 
 }  // namespace
 
-bool ReplaceFileAt(const std::string& windowsPath, const std::string& bytes, std::string* error) {
+bool ReplaceFileAt(const std::string& windowsPath, const std::string& bytes, std::string* error,
+                   unsigned newFileMode) {
   std::string ignored;
   if (error == nullptr) error = &ignored;
   if (windowsPath.empty() || windowsPath.back() == '\\' || windowsPath.back() == '/')
     return *error = "no file name to write", false;
-  if (ReplaceWindowsFile(windowsPath.c_str(), bytes.data(), bytes.size())) return true;
-  *error = "cannot write " + windowsPath + ": " + Reason(GetLastError());
+  const DWORD failed = platform::ReplaceFile(windowsPath, bytes, newFileMode);
+  if (failed == ERROR_SUCCESS) return true;
+  *error = "cannot write " + windowsPath + ": " + Reason(failed);
   return false;
 }
 

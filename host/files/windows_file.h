@@ -11,7 +11,9 @@ namespace folio::host {
 // Replaces the file at a Windows path with `bytes`, whole or not at all. False with a message naming
 // the path and the reason when it cannot (a folder on the way is a link or missing, the file is
 // read-only, the name is one Windows rejects); the old file is then as it was.
-bool ReplaceFileAt(const std::string& windowsPath, const std::string& bytes, std::string* error);
+// A file that is new gets `newFileMode` under the umask.
+bool ReplaceFileAt(const std::string& windowsPath, const std::string& bytes, std::string* error,
+                   unsigned newFileMode = 0666);
 
 }  // namespace folio::host
 

@@ -152,7 +152,8 @@ const std::string& LinuxHostName() {
     char raw[256] = {};
     gethostname(raw, sizeof raw - 1);
     std::string out;
-    for (const char* c = raw; *c != '\0'; ++c) out += std::isalnum(static_cast<unsigned char>(*c)) || *c == '-' ? *c : '_';
+    for (const char* c = raw; *c != '\0'; ++c)
+      out += std::isalnum(static_cast<unsigned char>(*c)) || *c == '-' ? *c : '_';
     return out.empty() ? std::string("host") : out;
   }();
   return name;
@@ -182,7 +183,8 @@ void RemoveStaleTemps(int dir, const std::string& name) {
       stale = pid > 0 && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
     }
     struct stat st;
-    if (!stale && fstatat(dir, found.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) stale = now - st.st_mtime > 3600;
+    if (!stale && fstatat(dir, found.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+      stale = now - st.st_mtime > 3600;
     if (stale) unlinkat(dir, found.c_str(), 0);
   }
   closedir(entries);
@@ -203,7 +205,7 @@ int CreateTempBeside(int dir, const std::string& name, mode_t mode, std::string*
   return -1;
 }
 
-DWORD ReplaceFileContents(const std::string& windowsPath, const std::string& contents) {
+DWORD ReplaceFileContents(const std::string& windowsPath, const std::string& contents, mode_t newFileMode) {
   WalkedPath at;
   if (DWORD error = at.Open(windowsPath); error != ERROR_SUCCESS) return error;
   if (at.name().empty()) return ERROR_ACCESS_DENIED;  // a drive's folder is not a file
@@ -218,7 +220,7 @@ DWORD ReplaceFileContents(const std::string& windowsPath, const std::string& con
   RemoveStaleTemps(at.dir(), at.name());
   std::string temp;
   // A new file gets the usual mode under the umask; a replaced one keeps the old file's mode.
-  int fd = CreateTempBeside(at.dir(), at.name(), existed ? 0600 : 0666, &temp);
+  int fd = CreateTempBeside(at.dir(), at.name(), existed ? 0600 : newFileMode, &temp);
   if (fd < 0) return at.Error(errno);
   size_t done = 0;
   int err = 0;
@@ -251,6 +253,14 @@ DWORD ReplaceFileContents(const std::string& windowsPath, const std::string& con
 }
 
 }  // namespace internal
+
+DWORD ReplaceFile(const std::string& windowsPath, const std::string& contents, unsigned newFileMode) {
+  try {
+    return internal::ReplaceFileContents(windowsPath, contents, static_cast<mode_t>(newFileMode & 07777));
+  } catch (...) {
+    return ERROR_NOT_ENOUGH_MEMORY;
+  }
+}
 
 void SetReplaceStepHook(ReplaceStepHook hook) {
   std::lock_guard lock(internal::HookMutex());

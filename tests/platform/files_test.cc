@@ -222,7 +222,8 @@ TEST_F(ReplaceTest, TemporariesOfKilledReplacementsAreClearedByTheNext) {
   char raw[256] = {};
   gethostname(raw, sizeof raw - 1);
   std::string machine;
-  for (const char* c = raw; *c != '\0'; ++c) machine += std::isalnum(static_cast<unsigned char>(*c)) || *c == '-' ? *c : '_';
+  for (const char* c = raw; *c != '\0'; ++c)
+    machine += std::isalnum(static_cast<unsigned char>(*c)) || *c == '-' ? *c : '_';
   const std::string live = std::to_string(getpid());
   const struct {
     std::string name;
