@@ -9,6 +9,7 @@
 #include <iterator>
 #include <system_error>
 
+#include "host/files/windows_file.h"
 #include "platform/control.h"
 #include "win32/windows.h"
 
@@ -97,19 +98,9 @@ void InstallCompanionLaunchers(const std::string& programFolder) {
       if (old.rfind(kLauncherMark, 0) != 0 || old == text) continue;
     }
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-    const std::string temp = path + ".new";
-    {
-      std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-      out << text;
-      if (!out) continue;
-    }
-    std::filesystem::permissions(temp,
-                                 std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
-                                     std::filesystem::perms::group_exec |
-                                     std::filesystem::perms::others_read |
-                                     std::filesystem::perms::others_exec,
-                                 ec);
-    std::filesystem::rename(temp, path, ec);
+    // Replaced whole, never through a link at its name or at a folder on the way.
+    std::string error;
+    host::ReplaceFileAt(l.windowsPath, text, &error, 0755);
   }
 }
 
@@ -121,27 +112,14 @@ bool PrepareWorkstation(bool* prepared, std::string* error, std::string* warning
         "c:\\folioset\\templates", "c:\\folioset\\logs", "c:\\folioset\\addummy"}) {
     if (!MakeFolder(folder, prepared, error)) return false;
   }
-  std::string settings = platform::MapPath("C:\\WINDOWS\\system32\\LayoutINI\\KqVmrDezu_Flow.ini");
+  const char* settingsFile = "C:\\WINDOWS\\system32\\LayoutINI\\KqVmrDezu_Flow.ini";
   std::error_code ec;
-  if (!std::filesystem::exists(settings, ec)) {
-    std::string temp = settings + ".new";
-    {
-      std::ofstream out(temp, std::ios::binary);
-      out << kDefaultSettings;
-      if (!out) {
-        *error = "cannot write " + settings;
-        return false;
-      }
-    }
-    std::filesystem::rename(temp, settings, ec);
-    if (ec) {
-      *error = "cannot write " + settings + ": " + ec.message();
-      return false;
-    }
+  if (!std::filesystem::exists(platform::MapPath(settingsFile), ec)) {
+    if (!host::ReplaceFileAt(settingsFile, kDefaultSettings, error)) return false;
     *prepared = true;
   }
   std::string serverError;
-  if (!PrepareServerDrive("C:\\WINDOWS\\system32\\LayoutINI\\KqVmrDezu_Flow.ini", prepared, &serverError)) {
+  if (!PrepareServerDrive(settingsFile, prepared, &serverError)) {
     *warning = "the server page location is not there (" + serverError +
                "): pages are kept on this workstation until it is";
   }

@@ -141,9 +141,8 @@ bool WritePage(const host::Document& document, const std::string& windowsPath, s
       return false;
     }
   }
-  const std::string linuxPath = platform::MapPath(windowsPath);
   std::string error;
-  if (linuxPath.empty() || !host::SaveDocumentFile(document, linuxPath, &error)) {
+  if (!host::SaveDocumentAt(document, windowsPath, &error)) {
     *reason = "the page could not be written to " + windowsPath + (error.empty() ? "" : ": " + error);
     return false;
   }

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -12,17 +13,24 @@ using Json = nlohmann::json;
 
 namespace {
 
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+bool EndsInLyd(const std::string& name) {
+  return name.size() > 4 && Lower(name.substr(name.size() - 4)) == ".lyd";
+}
+
 std::string BaseName(const std::string& pageFile) {
-  std::string base = pageFile;
-  if (base.size() > 4) {
-    std::string ext = base.substr(base.size() - 4);
-    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (ext == ".lyd") base.resize(base.size() - 4);
-  }
-  return base;
+  return EndsInLyd(pageFile) ? pageFile.substr(0, pageFile.size() - 4) : pageFile;
 }
 
 }  // namespace
+
+bool IsPageFileName(const std::string& name) {
+  return EndsInLyd(name) && name.front() != '.' && Lower(BaseName(name)).find(".lyd") == std::string::npos;
+}
 
 std::string ScreenPreviewName(const std::string& pageFile) { return BaseName(pageFile) + ".png"; }
 std::string ThumbPreviewName(const std::string& pageFile) { return BaseName(pageFile) + "-thumb.png"; }

@@ -37,6 +37,12 @@ PreviewRecords ParsePreviewRecords(const std::string& text, bool* damaged = null
 // Writes the record beside and renames it into place. False when it cannot.
 bool SavePreviewRecords(const std::string& folder, const PreviewRecords& records);
 
+// True for a name the system gives a day's page file: it ends in ".lyd" (any case) and is no copy
+// kept beside a page, which carries the page's whole name before its own ending (the safety copy
+// "NAME.lyd-100HH-MM-SS.lyd", an import's "NAME.lyd-100HH-MM-SS-2.lyd"); names beginning with "."
+// (hidden files another system leaves on a share) are none either.
+bool IsPageFileName(const std::string& name);
+
 // The names the previews of a page file get: "NAME.png" and "NAME-thumb.png".
 std::string ScreenPreviewName(const std::string& pageFile);
 std::string ThumbPreviewName(const std::string& pageFile);

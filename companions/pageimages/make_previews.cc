@@ -26,11 +26,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool IsPageFile(const fs::path& path) {
-  std::string ext = path.extension().string();
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-  return ext == ".lyd";
-}
+// Only the day's page files: the copies kept beside a page are not pages of the day.
+bool IsPageFile(const fs::path& path) { return IsPageFileName(path.filename().string()); }
 
 // The page files of a date folder, by name: those in it and those in a folder of their own in it
 // (NAME\NAME.lyd, as pages are kept with "DATEFOLDERINPATH").

@@ -27,7 +27,8 @@ struct PreviewRun {
 };
 
 // One pass over every date folder of the server page location (the page files in it, and those in a
-// folder of their own inside it), but the days before options.firstKeptDay, whose previews folders are
+// folder of their own inside it; IsPageFileName: copies kept beside a page are neither drawn nor kept
+// in the record), but the days before options.firstKeptDay, whose previews folders are
 // removed. Runs of several workstations at once take turns on the previews folder. `log` hears one
 // line for every preview made, removed or failed and for every old day removed.
 PreviewRun MakePreviews(const PreviewOptions& options, const std::function<void(const std::string&)>& log);

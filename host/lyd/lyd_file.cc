@@ -20,6 +20,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "host/files/windows_file.h"
 #include "platform/control.h"
 
 namespace folio::host {
@@ -572,6 +573,10 @@ bool SaveDocumentFile(const Document& document, const std::string& linuxPath, st
   int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
   if (dir >= 0) fsync(dir), close(dir);
   return true;
+}
+
+bool SaveDocumentAt(const Document& document, const std::string& windowsPath, std::string* error) {
+  return ReplaceFileAt(windowsPath, DocumentToLyd(document), error);
 }
 
 std::unique_ptr<Document> LoadDocumentFile(const std::string& linuxPath, std::string* error) {

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "host/files/windows_file.h"
 #include "host/pictures/picture_file.h"
 #include "sdk/fixed.h"
 
@@ -126,13 +127,10 @@ void DrawBox(cairo_t* cr, HostCaches& caches, const Document& document, const Bo
   }
 }
 
-bool Finish(const std::string& temp, const std::string& path, std::string* error) {
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    unlink(temp.c_str());
-    *error = "cannot write " + path;
-    return false;
-  }
-  return true;
+// Cairo's writers append to a string: a page file is made in memory and written in one piece.
+cairo_status_t AppendTo(void* closure, const unsigned char* data, unsigned int length) {
+  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  return CAIRO_STATUS_SUCCESS;
 }
 
 }  // namespace
@@ -231,18 +229,17 @@ std::vector<uint8_t> EncodeBmp8(cairo_surface_t* image, int32_t pixelsPerMetre) 
   return out;
 }
 
-bool ExportPage(const Document& document, int16_t page, int32_t kind, const std::string& linuxPath,
-                double scale, HostCaches& caches, std::string* error, const text::Rect* region) {
+bool PageFileBytes(const Document& document, int16_t page, int32_t kind, double scale, HostCaches& caches,
+                   std::string* bytes, std::string* error, const text::Rect* region) {
   std::string ignored;
   if (error == nullptr) error = &ignored;
-  if (linuxPath.empty() || linuxPath.back() == '/') return *error = "no file name to write", false;
+  bytes->clear();
   if (page < 1 || page > document.pageCount()) return *error = "no page " + std::to_string(page), false;
   if (!(scale > 0.001 && scale < 100)) return *error = "scale out of range", false;
   text::Rect area{0, 0, Fixed::toPoints(document.pageHeight()), Fixed::toPoints(document.pageWidth())};
   if (region != nullptr) area = *region;
   double w = std::max(1.0, (area.right - area.left) * scale),
          h = std::max(1.0, (area.bottom - area.top) * scale);
-  std::string temp = linuxPath + ".tmp" + std::to_string(getpid());
   auto draw = [&](cairo_surface_t* surface) {
     cairo_t* cr = cairo_create(surface);
     cairo_scale(cr, scale, scale);
@@ -259,28 +256,22 @@ bool ExportPage(const Document& document, int16_t page, int32_t kind, const std:
       return *error = "out of memory for the page picture", false;
     }
     draw(surface);
-    bool ok;
+    bool ok = true;
     if (kind == kExportPng) {
-      ok = cairo_surface_write_to_png(surface, temp.c_str()) == CAIRO_STATUS_SUCCESS;
+      ok = cairo_surface_write_to_png_stream(surface, AppendTo, bytes) == CAIRO_STATUS_SUCCESS;
     } else {
-      std::vector<uint8_t> bytes =
-          EncodeBmp8(surface, static_cast<int32_t>(std::lround(72 * scale / 0.0254)));
-      FILE* f = std::fopen(temp.c_str(), "wb");
-      ok = f != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-      if (f != nullptr) ok = (std::fclose(f) == 0) && ok;
+      std::vector<uint8_t> bmp = EncodeBmp8(surface, static_cast<int32_t>(std::lround(72 * scale / 0.0254)));
+      bytes->assign(bmp.begin(), bmp.end());
     }
     cairo_surface_destroy(surface);
-    if (!ok) {
-      unlink(temp.c_str());
-      return *error = "cannot write " + linuxPath, false;
-    }
-    return Finish(temp, linuxPath, error);
+    if (!ok) return *error = "the page picture could not be encoded", false;
+    return true;
   }
   cairo_surface_t* surface = nullptr;
   if (kind == kExportPdf) {
-    surface = cairo_pdf_surface_create(temp.c_str(), w, h);
+    surface = cairo_pdf_surface_create_for_stream(AppendTo, bytes, w, h);
   } else if (kind == kExportEps) {
-    surface = cairo_ps_surface_create(temp.c_str(), w, h);
+    surface = cairo_ps_surface_create_for_stream(AppendTo, bytes, w, h);
     cairo_ps_surface_set_eps(surface, 1);
   } else {
     return *error = "unknown export kind " + std::to_string(kind), false;
@@ -289,11 +280,37 @@ bool ExportPage(const Document& document, int16_t page, int32_t kind, const std:
   cairo_surface_finish(surface);
   bool ok = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
   cairo_surface_destroy(surface);
-  if (!ok) {
+  if (!ok) return *error = "the page could not be drawn to its file", false;
+  return true;
+}
+
+bool ExportPageAt(const Document& document, int16_t page, int32_t kind, const std::string& windowsPath,
+                  double scale, HostCaches& caches, std::string* error, const text::Rect* region) {
+  std::string ignored;
+  if (error == nullptr) error = &ignored;
+  if (windowsPath.empty()) return *error = "no file name to write", false;
+  std::string bytes;
+  return PageFileBytes(document, page, kind, scale, caches, &bytes, error, region) &&
+         ReplaceFileAt(windowsPath, bytes, error);
+}
+
+bool ExportPage(const Document& document, int16_t page, int32_t kind, const std::string& linuxPath,
+                double scale, HostCaches& caches, std::string* error, const text::Rect* region) {
+  std::string ignored;
+  if (error == nullptr) error = &ignored;
+  if (linuxPath.empty() || linuxPath.back() == '/') return *error = "no file name to write", false;
+  std::string bytes;
+  if (!PageFileBytes(document, page, kind, scale, caches, &bytes, error, region)) return false;
+  // A Linux path outside the workstation's drives (tests, tools): beside it, then renamed over it.
+  const std::string temp = linuxPath + ".tmp" + std::to_string(getpid());
+  FILE* f = std::fopen(temp.c_str(), "wb");
+  bool ok = f != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  if (f != nullptr) ok = std::fclose(f) == 0 && ok;
+  if (!ok || std::rename(temp.c_str(), linuxPath.c_str()) != 0) {
     unlink(temp.c_str());
     return *error = "cannot write " + linuxPath, false;
   }
-  return Finish(temp, linuxPath, error);
+  return true;
 }
 
 }  // namespace folio::host::render

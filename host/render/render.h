@@ -19,9 +19,16 @@ namespace folio::host::render {
 // host order (background, picture or text, frame; lines as strokes).
 void DrawPage(cairo_t* cr, const Document& document, int16_t page, HostCaches& caches);
 
-// Writes a page, or the part `region` of it (page points; null for the whole page), at a scale
-// (1.0 = 72 dpi) as kExportPng, kExportPdf, kExportEps or kExportBmp8. The file is written beside and
-// renamed into place. Returns false with a message when the page or the file is wrong.
+// A page, or the part `region` of it (page points; null for the whole page), at a scale (1.0 = 72
+// dpi) as the bytes of a kExportPng, kExportPdf, kExportEps or kExportBmp8 file. Returns false with a
+// message when the page, the scale or the kind is wrong.
+bool PageFileBytes(const Document& document, int16_t page, int32_t kind, double scale, HostCaches& caches,
+                   std::string* bytes, std::string* error, const text::Rect* region = nullptr);
+// The host's export: that file at a Windows path under the workstation's drives, replaced whole
+// without following a link (host/files/windows_file.h).
+bool ExportPageAt(const Document& document, int16_t page, int32_t kind, const std::string& windowsPath,
+                  double scale, HostCaches& caches, std::string* error, const text::Rect* region = nullptr);
+// That file at a Linux path outside the drives (tests, tools), written beside and renamed into place.
 bool ExportPage(const Document& document, int16_t page, int32_t kind, const std::string& linuxPath, double scale,
                 HostCaches& caches, std::string* error, const text::Rect* region = nullptr);
 

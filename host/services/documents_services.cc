@@ -68,10 +68,10 @@ bool LayoutHost::openDocumentFile(const std::string& windowsPath, std::string* e
 }
 
 bool LayoutHost::saveDocument(Document& document, const std::string& windowsPath, std::string* error) {
-  std::string linuxPath = platform::MapPath(windowsPath);
   // A name the workstation cannot place maps to nothing; never let that become the current folder.
-  if (linuxPath.empty()) return *error = "\"" + windowsPath + "\" names no place on this workstation", false;
-  if (!SaveDocumentFile(document, linuxPath, error)) return false;
+  if (platform::MapPath(windowsPath).empty())
+    return *error = "\"" + windowsPath + "\" names no place on this workstation", false;
+  if (!SaveDocumentAt(document, windowsPath, error)) return false;
   document.setPath(windowsPath);
   document.setDirty(false);
   return true;
@@ -174,7 +174,7 @@ int32_t LayoutHost::PrintFrontDocument(int32_t, int32_t, int32_t) {
   for (int16_t page = 1; page <= document->pageCount(); ++page) {
     std::string path = folder + "\\" + base + (page == 1 ? "" : "-" + std::to_string(page)) + ".pdf";
     std::string error;
-    if (!render::ExportPage(*document, page, kExportPdf, platform::MapPath(path), 1.0, caches_, &error)) {
+    if (!render::ExportPageAt(*document, page, kExportPdf, path, 1.0, caches_, &error)) {
       transcript_.line("print " + Transcript::quote(document->name()) + " failed: " + error);
       return 0;
     }

@@ -1,7 +1,6 @@
 // Page export of the front document.
 #include "host/render/render.h"
 #include "host/services/layout_host.h"
-#include "platform/control.h"
 
 namespace folio::host {
 
@@ -9,7 +8,7 @@ int32_t LayoutHost::ExportPage(int16_t page, int32_t kind, const char* path, dou
   Document* document = workspace_.front();
   if (document == nullptr || path == nullptr) return 0;
   std::string error;
-  return render::ExportPage(*document, page, kind, platform::MapPath(path), scale, caches_, &error) ? 1 : 0;
+  return render::ExportPageAt(*document, page, kind, path, scale, caches_, &error) ? 1 : 0;
 }
 
 }  // namespace folio::host

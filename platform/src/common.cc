@@ -1,12 +1,17 @@
 // Helpers shared by the topics: error codes, file times, atomic replacement, Reset.
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <mutex>
 
 #include "internal.h"
@@ -140,10 +145,55 @@ void RunHook(const std::string& path, ReplaceStep step) {
   if (hook) hook(path, step);
 }
 
+// This Linux machine's name as a temporary's name carries it (letters, digits and '-' only), so that
+// a temporary left on a shared folder is told from another machine's.
+const std::string& LinuxHostName() {
+  static const std::string name = [] {
+    char raw[256] = {};
+    gethostname(raw, sizeof raw - 1);
+    std::string out;
+    for (const char* c = raw; *c != '\0'; ++c)
+      out += std::isalnum(static_cast<unsigned char>(*c)) || *c == '-' ? *c : '_';
+    return out.empty() ? std::string("host") : out;
+  }();
+  return name;
+}
+
+std::string TempPrefix(const std::string& name) { return ".~" + name + "." + LinuxHostName() + "."; }
+
+// Removes what replacements of `name` that were killed left in `dir`: temporaries of this machine
+// whose process is gone, and any older than an hour (another machine's replacement takes seconds).
+// Works on the walked folder itself, so it reaches nothing outside it.
+void RemoveStaleTemps(int dir, const std::string& name) {
+  int listing = openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (listing < 0) return;
+  DIR* entries = fdopendir(listing);
+  if (entries == nullptr) {
+    close(listing);
+    return;
+  }
+  const std::string any = ".~" + name + ".", mine = TempPrefix(name);
+  const time_t now = time(nullptr);
+  while (dirent* entry = readdir(entries)) {
+    const std::string found = entry->d_name;
+    if (found.compare(0, any.size(), any) != 0) continue;
+    bool stale = false;
+    if (found.compare(0, mine.size(), mine) == 0) {
+      const long pid = std::strtol(found.c_str() + mine.size(), nullptr, 10);
+      stale = pid > 0 && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+    }
+    struct stat st;
+    if (!stale && fstatat(dir, found.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+      stale = now - st.st_mtime > 3600;
+    if (stale) unlinkat(dir, found.c_str(), 0);
+  }
+  closedir(entries);
+}
+
 }  // namespace
 
 int CreateTempBeside(int dir, const std::string& name, mode_t mode, std::string* temp) {
-  std::string prefix = ".~" + name + "." + std::to_string(getpid()) + ".";
+  std::string prefix = TempPrefix(name) + std::to_string(getpid()) + ".";
   // O_EXCL with O_NOFOLLOW: a file or a link planted at the name makes this attempt fail, never
   // writes through it; another unguessable name is then tried.
   for (int attempt = 0; attempt < 16; ++attempt) {
@@ -155,7 +205,7 @@ int CreateTempBeside(int dir, const std::string& name, mode_t mode, std::string*
   return -1;
 }
 
-DWORD ReplaceFileContents(const std::string& windowsPath, const std::string& contents) {
+DWORD ReplaceFileContents(const std::string& windowsPath, const std::string& contents, mode_t newFileMode) {
   WalkedPath at;
   if (DWORD error = at.Open(windowsPath); error != ERROR_SUCCESS) return error;
   if (at.name().empty()) return ERROR_ACCESS_DENIED;  // a drive's folder is not a file
@@ -167,9 +217,10 @@ DWORD ReplaceFileContents(const std::string& windowsPath, const std::string& con
   const bool existed = found && S_ISREG(old.st_mode);
   if (existed && (old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return ERROR_ACCESS_DENIED;
   if (found && S_ISDIR(old.st_mode)) return ERROR_ACCESS_DENIED;
+  RemoveStaleTemps(at.dir(), at.name());
   std::string temp;
   // A new file gets the usual mode under the umask; a replaced one keeps the old file's mode.
-  int fd = CreateTempBeside(at.dir(), at.name(), existed ? 0600 : 0666, &temp);
+  int fd = CreateTempBeside(at.dir(), at.name(), existed ? 0600 : newFileMode, &temp);
   if (fd < 0) return at.Error(errno);
   size_t done = 0;
   int err = 0;
@@ -202,6 +253,14 @@ DWORD ReplaceFileContents(const std::string& windowsPath, const std::string& con
 }
 
 }  // namespace internal
+
+DWORD ReplaceFile(const std::string& windowsPath, const std::string& contents, unsigned newFileMode) {
+  try {
+    return internal::ReplaceFileContents(windowsPath, contents, static_cast<mode_t>(newFileMode & 07777));
+  } catch (...) {
+    return ERROR_NOT_ENOUGH_MEMORY;
+  }
+}
 
 void SetReplaceStepHook(ReplaceStepHook hook) {
   std::lock_guard lock(internal::HookMutex());

@@ -93,12 +93,15 @@ int64_t ClockNow();
 
 // Replaces the Windows path's file with `contents` whole or not at all: written to a new file beside
 // it (CreateTempBeside), flushed to disk, renamed over it, the folder flushed. Keeps the old file's
-// mode; a link at the last name is replaced, not followed, and a link at a folder on the way refuses
-// the write (WalkedPath). Returns a Windows error code (ERROR_SUCCESS on success).
-DWORD ReplaceFileContents(const std::string& windowsPath, const std::string& contents);
-// Creates a new temporary file beside `name` in the folder `dir` under an unguessable name ("." + "~"
-// + name + pid + random), exclusively and never through a link; its name goes to *temp. The open
-// descriptor, or -1 with errno set.
+// mode (a new file gets newFileMode under the umask); a link at the last name is replaced, not
+// followed, and a link at a folder on the way refuses the write (WalkedPath). Temporaries of this file
+// that killed replacements left are cleared first. Returns a Windows error code (ERROR_SUCCESS on
+// success).
+DWORD ReplaceFileContents(const std::string& windowsPath, const std::string& contents,
+                          mode_t newFileMode = 0666);
+// Creates a new temporary file beside `name` in the folder `dir` under an unguessable name (".~" +
+// name + this Linux machine + pid + random), exclusively and never through a link; its name goes to *temp.
+// The open descriptor, or -1 with errno set.
 int CreateTempBeside(int dir, const std::string& name, mode_t mode, std::string* temp);
 
 }  // namespace folio::platform::internal

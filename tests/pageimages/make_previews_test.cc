@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -138,6 +139,65 @@ TEST_F(MakePreviewsTest, DamagedFilesAreNotRecorded) {
   EXPECT_EQ(Run().made, 1);
   EXPECT_EQ(LoadPreviewRecords(Previews().string(), &damaged).size(), 1u);
   EXPECT_FALSE(damaged);
+}
+
+// Only the day's page files are drawn: the copies kept beside a page (a safety copy, an import's
+// numbered one, in the date folder or in the page's own folder) and hidden files are not, and the
+// entries and previews an earlier pass made of them go from the record. The page's own stay.
+TEST_F(MakePreviewsTest, CopiesKeptBesidePagesAreNotDrawn) {
+  SavePage(day_ / "06122026-CTY-01.lyd", 1);
+  SavePage(day_ / "06122026-CTY-02" / "06122026-CTY-02.lyd", 0);
+  const char* const copies[] = {
+      "06122026-CTY-01.lyd-10010-00-05.lyd",
+      "06122026-CTY-01.lyd-10010-00-05-2.lyd",
+      "06122026-CTY-01.LYD-10011-30-00.LYD",
+      "06122026-CTY-02/06122026-CTY-02.lyd-10009-15-00.lyd",
+      "._06122026-CTY-01.lyd",
+  };
+  for (const char* copy : copies) SavePage(day_ / copy, 3);
+  // A record from a pass that drew a safety copy, with its previews.
+  fs::create_directories(Previews());
+  PreviewRecord drawn;
+  drawn.screen = ScreenPreviewName(copies[0]);
+  drawn.thumb = ThumbPreviewName(copies[0]);
+  drawn.ads = 3;
+  ASSERT_TRUE(SavePreviewRecords(Previews().string(), {{copies[0], drawn}}));
+  std::ofstream(Previews() / drawn.screen) << "png";
+  std::ofstream(Previews() / drawn.thumb) << "png";
+
+  PreviewRun run = Run();
+  EXPECT_EQ(run.made, 2);
+  EXPECT_EQ(run.failed, 0);
+  const PreviewRecords records = LoadPreviewRecords(Previews().string());
+  std::vector<std::string> names;
+  for (const auto& [name, record] : records) names.push_back(name);
+  EXPECT_EQ(names, (std::vector<std::string>{"06122026-CTY-01.lyd", "06122026-CTY-02.lyd"}));
+  std::vector<std::string> pictures;
+  for (const auto& entry : fs::directory_iterator(Previews()))
+    if (entry.path().extension() == ".png") pictures.push_back(entry.path().filename().string());
+  std::sort(pictures.begin(), pictures.end());
+  EXPECT_EQ(pictures, (std::vector<std::string>{"06122026-CTY-01-thumb.png", "06122026-CTY-01.png",
+                                                "06122026-CTY-02-thumb.png", "06122026-CTY-02.png"}));
+  // The kept copies themselves stay on the server.
+  for (const char* copy : copies) EXPECT_TRUE(fs::exists(day_ / copy)) << copy;
+}
+
+TEST(PageFileNames, OnlyTheNamesPagesAreGiven) {
+  const struct {
+    const char* name;
+    bool page;
+  } cases[] = {
+      {"06122026-CTY-01.lyd", true},
+      {"NorthRegion-01.LYD", true},  // an imported page's name
+      {"City-pg3-0.lyd", true},
+      {"06122026-CTY-01.lyd-10010-00-05.lyd", false},
+      {"06122026-CTY-01.Lyd-10010-00-05-2.lyd", false},
+      {".06122026-CTY-01.lyd", false},
+      {"06122026-CTY-01.png", false},
+      {".lyd", false},
+      {"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsPageFileName(c.name), c.page) << c.name;
 }
 
 // Without the server nothing is made, and no previews folder appears where the server's should be.

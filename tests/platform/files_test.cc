@@ -6,7 +6,9 @@
 #include <win32/windows.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
@@ -211,6 +213,40 @@ TEST_F(ReplaceTest, PlantedLinksAreNeverFollowed) {
   EXPECT_FALSE(std::filesystem::is_symlink(root_ + "/c/plans/own.txt"));  // the link itself replaced
   EXPECT_EQ(Get("c/plans/own.txt"), "own plan");
   EXPECT_EQ(Names("c/plans").size(), planted.size() + 1);  // no temporary of ours left
+}
+
+// A replacement killed after writing its temporary leaves it beside the file; the next replacement
+// of that file clears it away, but never the temporary of a replacement still running, another
+// file's, or a fresh one another machine may be writing.
+TEST_F(ReplaceTest, TemporariesOfKilledReplacementsAreClearedByTheNext) {
+  char raw[256] = {};
+  gethostname(raw, sizeof raw - 1);
+  std::string machine;
+  for (const char* c = raw; *c != '\0'; ++c)
+    machine += std::isalnum(static_cast<unsigned char>(*c)) || *c == '-' ? *c : '_';
+  const std::string live = std::to_string(getpid());
+  const struct {
+    std::string name;
+    bool hoursOld;
+    bool cleared;
+  } temporaries[] = {
+      {".~page.txt." + machine + ".999999999.aaaa", false, true},      // this machine, process gone
+      {".~page.txt." + machine + "." + live + ".bbbb", false, false},  // this machine, still running
+      {".~page.txt.elsewhere.999999999.cccc", false, false},           // another machine, fresh
+      {".~page.txt.elsewhere.999999999.eeee", true, true},             // another machine, hours old
+      {".~other.txt." + machine + ".999999999.dddd", false, false},    // another file's
+  };
+  Put("c/plans/page.txt", "old plan");
+  for (const auto& t : temporaries) {
+    Put("c/plans/" + t.name, "half");
+    if (t.hoursOld)
+      std::filesystem::last_write_time(root_ + "/c/plans/" + t.name,
+                                       std::filesystem::file_time_type::clock::now() - std::chrono::hours(2));
+  }
+  ASSERT_TRUE(Replace("c:\\plans\\page.txt", "new plan"));
+  for (const auto& t : temporaries)
+    EXPECT_EQ(std::filesystem::exists(root_ + "/c/plans/" + t.name), !t.cleared) << t.name;
+  EXPECT_EQ(Get("c/plans/page.txt"), "new plan");
 }
 
 // Two savers of one file, the first held after writing its temporary until the second has written

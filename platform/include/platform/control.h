@@ -54,6 +54,11 @@ FOLIO_PLATFORM_API bool MatchesWildcard(const std::string& pattern, const std::s
 enum class ReplaceStep { kWritten, kRenamed };
 using ReplaceStepHook = std::function<void(const std::string& linuxPath, ReplaceStep step)>;
 FOLIO_PLATFORM_API void SetReplaceStepHook(ReplaceStepHook hook);
+// Replaces the file at a Windows path with `contents` as ReplaceWindowsFile (win32/crt.h) does, a file
+// that is new getting `newFileMode` under the umask (a program the host lays out: 0755). Returns a
+// Windows error code (ERROR_SUCCESS when replaced), without touching the last error.
+FOLIO_PLATFORM_API DWORD ReplaceFile(const std::string& windowsPath, const std::string& contents,
+                                     unsigned newFileMode = 0666);
 
 // ---- Identity -------------------------------------------------------------------------------------
 FOLIO_PLATFORM_API void SetMachineName(const std::string& name);  // GetComputerNameA, kept as given

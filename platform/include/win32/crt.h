@@ -22,6 +22,8 @@ FOLIOWIN_API FILE* OpenWindowsFile(const char* path, const char* mode);
 // into), flushed to disk and renamed over the file. A replaced file keeps its mode; a link at the
 // file's own name is replaced, not followed. FALSE with the last error set when it cannot (a read-only
 // file: ERROR_ACCESS_DENIED); the old file is then as it was and nothing is left beside it.
+// What replacements of the same file that were killed left beside it (this machine's whose process is
+// gone, anyone's older than an hour) is cleared away first.
 FOLIOWIN_API BOOL ReplaceWindowsFile(const char* path, const void* data, size_t size);
 
 // Appends `size` bytes of `data` to the file at a Windows path, making it when missing; a link at that

@@ -400,12 +400,18 @@ TEST_F(CentrePageTest, ALinkSwappedInAfterThePathWasMadeIsRefusedWhenTheFileIsUs
          if (file != nullptr) std::fclose(file);
          return file != nullptr;
        }, nullptr, nullptr},
+      // The host's own writes: the document's save and a page's export.
+      {"the host's save", [&]() { return host_.SaveFrontDocumentAs(in("new.txt").c_str()) != 0; }, "new.txt", nullptr},
+      {"the host's save over a file", [&]() { return host_.SaveFrontDocumentAs(in("keep.txt").c_str()) != 0; }, nullptr, nullptr},
+      {"the host's PNG export", [&]() { return host_.ExportPage(1, kExportPng, in("new.txt").c_str(), 0.2) != 0; }, "new.txt", nullptr},
+      {"the host's PDF export over a file", [&]() { return host_.ExportPage(1, kExportPdf, in("keep.txt").c_str(), 1.0) != 0; }, nullptr, nullptr},
       {"LockWindowsFile", [&]() {
          const int token = LockWindowsFile(in("new.txt").c_str());
          UnlockWindowsFile(token);
          return token >= 0;
        }, "new.txt", nullptr},
   };
+  NewDocument();  // the front document the host saves and exports
   // Each folder of the path in turn becomes the link: the date folder, a folder deeper in.
   const char* const swapped[] = {"c:\\Layoutpages\\2026-12-05", "c:\\Layoutpages\\2026-12-05\\p1"};
   auto fill = [&](const std::string& folder) {
@@ -455,6 +461,38 @@ TEST_F(CentrePageTest, ALinkSwappedInAfterThePathWasMadeIsRefusedWhenTheFileIsUs
         EXPECT_FALSE(std::filesystem::exists(platform::MapPath(outside + "\\p1\\" + op.lands)));
       }
     }
+  }
+}
+
+// A link planted at the very name the host saves or exports to is replaced by the new file; the
+// file it pointed at is never written.
+TEST_F(CentrePageTest, TheHostReplacesALinkAtTheFileNameAndNeverWritesThroughIt) {
+  WriteFile(kSettingsPath, "password=secret");
+  NewDocument();
+  const struct {
+    const char* what;
+    std::function<int32_t(const char*)> run;
+  } writes[] = {
+      {"save", [&](const char* path) { return host_.SaveFrontDocumentAs(path); }},
+      {"PNG export", [&](const char* path) { return host_.ExportPage(1, kExportPng, path, 0.2); }},
+      {"EPS export", [&](const char* path) { return host_.ExportPage(1, kExportEps, path, 1.0); }},
+  };
+  const std::string page = "c:\\Layoutpages\\2026-12-05\\p.lyd";
+  const std::filesystem::path file = platform::MapPath("c:\\Layoutpages") + "/2026-12-05/p.lyd";
+  for (const auto& w : writes) {
+    SCOPED_TRACE(w.what);
+    std::filesystem::remove_all(file.parent_path());
+    std::filesystem::create_directories(file.parent_path());
+    std::filesystem::create_symlink(platform::MapPath(kSettingsPath), file);
+    EXPECT_EQ(w.run(page.c_str()), 1);
+    EXPECT_FALSE(std::filesystem::is_symlink(file));
+    EXPECT_GT(std::filesystem::file_size(file), 16u);
+    std::ifstream settings(platform::MapPath(kSettingsPath));
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(settings), {}), "password=secret");
+    // Nothing of the write is left beside the file.
+    size_t names = 0;
+    for (const auto& e : std::filesystem::directory_iterator(file.parent_path())) names += e.path() != file;
+    EXPECT_EQ(names, 0u);
   }
 }
 
