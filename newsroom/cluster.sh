@@ -26,6 +26,8 @@ CLUSTER_HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 FOLIO_DB_HOST=""
 
 CLUSTER_HOST=${FOLIO_CLUSTER_HOST:-127.0.0.1}
+# The proxy's check logs in as this user (no password, no rights, only from the cluster's address).
+CHECK_USER=folio_check
 PORTS_PER_NODE=4
 MAX_NODES=9
 
@@ -200,6 +202,7 @@ ensure_tcp_user() {
 CREATE USER IF NOT EXISTS '$APP_USER'@'$CLUSTER_HOST' IDENTIFIED BY '$APP_PASSWORD';
 GRANT ALL PRIVILEGES ON \`$MAIN_DB\`.* TO '$APP_USER'@'$CLUSTER_HOST';
 GRANT ALL PRIVILEGES ON \`t\\_%\`.* TO '$APP_USER'@'$CLUSTER_HOST';
+CREATE USER IF NOT EXISTS '$CHECK_USER'@'$CLUSTER_HOST';
 SQL
 }
 
@@ -209,6 +212,41 @@ check_replicable() {
   local name="$1" bad
   bad=$(root_client -N -B -e "select t.table_name from information_schema.tables t where t.table_schema='$name' and t.table_type='BASE TABLE' and (t.engine<>'InnoDB' or not exists (select 1 from information_schema.table_constraints c where c.table_schema=t.table_schema and c.table_name=t.table_name and c.constraint_type='PRIMARY KEY'))")
   [ -z "$bad" ] || die "tables of $name the cluster cannot replicate (no primary key, or not InnoDB): $bad"
+}
+
+# The bytes of a text, in hexadecimal.
+hex_of() { printf '%s' "$1" | od -An -v -tx1 | tr -d ' \n'; }
+
+# A packet of the MariaDB client protocol: three bytes of length (low byte first), the sequence
+# number, the payload (hexadecimal).
+protocol_packet() {
+  local seq=$1 payload=$2 n=$((${#2} / 2))
+  printf '%02x%02x%02x%02x%s' $((n & 255)) $(((n >> 8) & 255)) $((n >> 16)) "$seq" "$payload"
+}
+
+# The proxy's check of a node, in the client protocol, on one connection and without a process of
+# its own: the server's greeting (protocol 10), a login as the check user without a password (the
+# 4.1 protocol with a secure-connection answer of no bytes, latin1), an OK, then one query whose
+# answer holds a word only a node that serves gives: Synced (not joining, not a donor, not
+# desynced), ready (in the primary part of the cluster) and not refusing queries. The word is put
+# together by the query, so an error that quotes the query cannot hold it. The query reads the
+# status table once (about 0.4 ms) and skips the cluster-wide read wait, which a node that cannot
+# serve could hang on.
+proxy_check_lines() {
+  local login query
+  # Capabilities: long password, 4.1 protocol, secure connection; largest packet 16 MB; latin1.
+  login="01820000""00000001""08""$(printf '%046d' 0)$(hex_of "$CHECK_USER")00""00"
+  query="SET STATEMENT wsrep_sync_wait=0 FOR select concat('folio','-serving') from information_schema.global_status where (variable_name='wsrep_local_state_comment' and variable_value='Synced') or (variable_name='wsrep_ready' and variable_value='ON') having count(*)=2 and @@global.wsrep_reject_queries='NONE'"
+  echo "  option tcp-check"
+  echo "  tcp-check connect"
+  echo "  tcp-check expect rbinary ^[0-9A-Fa-f]{6}000A"
+  echo "  tcp-check send-binary $(protocol_packet 1 "$login")"
+  echo "  tcp-check expect rbinary ^[0-9A-Fa-f]{6}0200"
+  # The query and the end of the session (COM_QUIT) at once: the node answers, then closes the
+  # connection, so that an answer without the word fails the check then and there instead of
+  # waiting for more until the check's time is up. The node counts no aborted connection either.
+  echo "  tcp-check send-binary $(protocol_packet 0 "03$(hex_of "$query")")$(protocol_packet 0 01)"
+  echo "  tcp-check expect string folio-serving"
 }
 
 write_proxy_cfg() {
@@ -230,6 +268,10 @@ write_proxy_cfg() {
     # Every workstation on the first node alive: no conflicts between them in normal work; the
     # others take over when it dies, and its sessions are ended so they open again elsewhere.
     echo "  balance first"
+    proxy_check_lines
+    # The check's answer may take longer than its quarter second on a busy machine: a slow node is
+    # not a dead one (a dead node refuses the connection at once).
+    echo "  timeout check 2s"
     for k in $(seq 1 "$NODES"); do
       echo "  server node$k $CLUSTER_HOST:$(client_port "$k") check inter 250ms fall 1 rise 2 on-marked-down shutdown-sessions$([ "$k" -gt 1 ] && echo ' backup')"
     done

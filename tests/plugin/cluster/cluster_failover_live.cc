@@ -1,10 +1,13 @@
 // A workstation on a three-node newsroom cluster through one address (the driver's list of the
 // nodes, or the proxy), and the node it works on killed in the middle of its session: the next
 // command goes through another node, and what was committed before (the page's lock, the story
-// flown) is all there with what comes after.
+// flown) is all there with what comes after. And a node that is up but cannot serve: the proxy
+// sends no new connection to it until it serves again.
 #include <signal.h>
 
+#include <array>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -53,6 +56,79 @@ bool Gone(pid_t pid) {
   std::ifstream status("/proc/" + std::to_string(pid) + "/stat");
   std::string pidText, name, state;
   return !(status >> pidText >> name >> state) || state == "Z";
+}
+
+// What a shell command printed (its first line), "" when it failed.
+std::string FirstLine(const std::string& command) {
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return "";
+  std::array<char, 512> line{};
+  const bool read = std::fgets(line.data(), line.size(), pipe) != nullptr;
+  const int status = pclose(pipe);
+  if (!read || status != 0) return "";
+  std::string text = line.data();
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  return text;
+}
+
+// Runs statements as the administrator on node `i` (through its socket); true when they ran.
+bool OnNode(int i, const std::string& statements) {
+  const std::string dir = std::getenv("FOLIO_CLUSTER_DIR");
+  const std::string command = "mariadb --defaults-file='" + dir + "/node" + std::to_string(i) +
+                              "/my.cnf' -uroot -N -B -e \"" + statements + "\" >/dev/null 2>&1";
+  return std::system(command.c_str()) == 0;
+}
+
+// The node a new connection through the proxy lands on (its answer to @@wsrep_node_name), "" when
+// the connection or the query failed.
+std::string NodeThroughProxy() {
+  const std::string dir = std::getenv("FOLIO_CLUSTER_DIR");
+  int base = 0, nodes = 0;
+  std::ifstream(dir + "/cluster.ports") >> base >> nodes;
+  if (base == 0) return "";
+  const int proxyPort = base + nodes * 4;
+  return FirstLine("mariadb --host=127.0.0.1 --port=" + std::to_string(proxyPort) +
+                   " --protocol=tcp --connect-timeout=5 -ufolio -pfolio -N -B -e 'select @@wsrep_node_name' "
+                   "2>/dev/null");
+}
+
+// Waits until new connections through the proxy land on `node`; false after `seconds`.
+bool ProxySendsTo(const std::string& node, int seconds) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (NodeThroughProxy() != node) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return true;
+}
+
+// Node 1 (the proxy's first) made unable to serve while it still takes connections, then made to
+// serve again: while it cannot, new connections through the proxy go to node 2; after, to it again.
+TEST(ClusterProxyCheckTest, ANodeThatCannotServeGetsNoConnectionsUntilItServesAgain) {
+  ASSERT_NE(std::getenv("FOLIO_CLUSTER_DIR"), nullptr);
+  ASSERT_TRUE(AllNodesUp());
+  struct Case {
+    const char* state;
+    const char* stop;
+    const char* serve;
+  };
+  const Case cases[] = {
+      {"desynced", "set global wsrep_desync=ON", "set global wsrep_desync=OFF"},
+      {"refusing queries", "set global wsrep_reject_queries=ALL", "set global wsrep_reject_queries=NONE"},
+      {"desynced and refusing queries", "set global wsrep_desync=ON; set global wsrep_reject_queries=ALL",
+       "set global wsrep_reject_queries=NONE; set global wsrep_desync=OFF"},
+      // Cut off from the other two: alone it is not the cluster's primary part and is not ready.
+      {"cut off from the others", "set global wsrep_provider_options='gmcast.isolate=1'",
+       "set global wsrep_provider_options='gmcast.isolate=0'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.state);
+    ASSERT_TRUE(ProxySendsTo("node1", 60)) << "node 1 serving to begin with";
+    ASSERT_TRUE(OnNode(1, c.stop));
+    EXPECT_TRUE(ProxySendsTo("node2", 15));
+    ASSERT_TRUE(OnNode(1, c.serve));
+    EXPECT_TRUE(ProxySendsTo("node1", 60));
+  }
 }
 
 // The workstation's address: the data source's name after the database's ("" is the driver's list).

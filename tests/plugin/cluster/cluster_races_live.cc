@@ -11,6 +11,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "plugin/base/box_tags.h"
@@ -32,7 +33,6 @@ constexpr const char* kHolder =
     "select concat(ifnull(status1,''),'/',ifnull(userid,'')) from pagerelease where EduOrSupCode=1 and "
     "PageNo=1 and pagedate='2026-12-06'";
 
-
 // City page 1 of the demo issue.
 PageRef CityPageOne() {
   PageRef ref;
@@ -44,7 +44,6 @@ PageRef CityPageOne() {
   ref.date.workDate = "2026-12-05";
   return ref;
 }
-
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path);
@@ -69,12 +68,15 @@ class ClusterRacesTest : public LiveSessionFixture {
     PrepareFolders();
     ASSERT_NO_FATAL_FAILURE(StartSession(RaceWorkstationSettings(kDsn), kRaceLogIn));
   }
-  // Workstation w (0 or 1) on node w + 1, running the DISABLED_ test `name`.
-  void Start(Workstations* stations, const std::string& name) {
-    for (int w = 0; w < 2; ++w)
-      stations->pids.push_back(
-          StartWorkstation("ClusterRacesTest.DISABLED_" + name,
-                           {{"FOLIO_RACE_DIR", signals_}, {"FOLIO_RACE_ROLE", std::to_string(w)}}));
+  // Workstation w (0 or 1) on node w + 1, running the DISABLED_ test `name` (with `env` as well).
+  void Start(Workstations* stations, const std::string& name,
+             std::vector<std::pair<std::string, std::string>> env = {}) {
+    env.emplace_back("FOLIO_RACE_DIR", signals_);
+    for (int w = 0; w < 2; ++w) {
+      env.emplace_back("FOLIO_RACE_ROLE", std::to_string(w));
+      stations->pids.push_back(StartWorkstation("ClusterRacesTest.DISABLED_" + name, env));
+      env.pop_back();
+    }
   }
   void Sql(const std::string& text) {
     ASSERT_EQ(db::RunChange(db::MainConnection(), "T1", text, false), db::ChangeResult::kDone) << text;
@@ -175,6 +177,53 @@ TEST_F(ClusterRacesTest, DISABLED_TakePage) {
   Write("messages", Messages(before));
 }
 
+// Both workstations open City page 1 in the page dialog at the same moment (both past the dialog's
+// look at the holder, both writing the row before either commits), once where the page has no row
+// yet and once where its row is free: one opens the page, and the other is told which workstation
+// holds it, as when the page was held before; never that the database was busy, never a driver's
+// message.
+TEST_F(ClusterRacesTest, APageTakeThatLosesIsToldTheOtherWorkstationHoldsThePage) {
+  ASSERT_NO_FATAL_FAILURE(MakeClusterNewsroom());
+  const std::string signals = signals_;
+  const char* rounds[] = {
+      "delete from pagerelease where EduOrSupCode=1 and PageNo=1 and pagedate='2026-12-06'",
+      "update pagerelease set userid='',status1='' where EduOrSupCode=1 and PageNo=1 and "
+      "pagedate='2026-12-06'"};
+  for (const char* row : rounds) {
+    SCOPED_TRACE(row);
+    Sql(row);
+    signals_ = signals + "/" + std::string(row, 6);
+    std::filesystem::create_directories(signals_);
+    Workstations stations;
+    Start(&stations, "OpenPage");
+    stations.AwaitAll();
+    const std::string holder = Value(kHolder);
+    ASSERT_TRUE(holder == "CLUSTER0/E001" || holder == "CLUSTER1/E001") << holder;
+    const int winner = holder == "CLUSTER0/E001" ? 0 : 1;
+    EXPECT_EQ(ReadFile(signals_ + "/messages-" + std::to_string(winner)), "");
+    EXPECT_EQ(ReadFile(signals_ + "/messages-" + std::to_string(1 - winner)),
+              "message \"Page Locked\" \"This Page Already Opened From Machine CLUSTER" +
+                  std::to_string(winner) + " By user Dana  Demo\" -> OK\n");
+  }
+}
+
+TEST_F(ClusterRacesTest, DISABLED_OpenPage) {
+  ASSERT_NO_FATAL_FAILURE(StartWorkstationSession());
+  const size_t before = transcript.lines().size();
+  bool met = false;
+  State().db.beforeStatement = [&](const std::string& text) {
+    if (met || (text.rfind("Insert into pagerelease", 0) != 0 &&
+                text.rfind("Update pagerelease Set userid='E001'", 0) != 0))
+      return;
+    met = true;
+    MeetAtOnce("take");
+  };
+  Run("menu \"Open &Page\"\ndialog 26000\npick 4 0\npick 6 0\npress 1\n");
+  State().db.beforeStatement = nullptr;
+  EXPECT_TRUE(met);
+  Write("messages", Messages(before));
+}
+
 // Both workstations flow the same ten stories onto City pages 1 and 2, each story at the same
 // moment (both mark it before either commits): every story is flown once, on the
 // page that shows it, and the other workstation is told where it went.
@@ -213,29 +262,70 @@ TEST_F(ClusterRacesTest, BothFlowingOneStoryAtOnceFlowItOnce) {
   EXPECT_EQ(told.find("Database Busy"), std::string::npos) << told;
 }
 
+// Both workstations flow a story of one group of similar stories at the same moment (RACE-01 on
+// page 1, RACE-02 on page 2, both new versions of one old story; each commits once both have marked
+// theirs): the cluster refuses one take at its commit, and run again it finds the other story
+// flown. One story of the group is flown, and the other workstation is told a similar one is.
+TEST_F(ClusterRacesTest, BothFlowingTwoSimilarStoriesAtOnceFlowOne) {
+  ASSERT_NO_FATAL_FAILURE(MakeClusterNewsroom());
+  ASSERT_NO_FATAL_FAILURE(MakeRaceStories(2));
+  Sql("insert into LocalStoryCheck (OldStoryCode, StoryCode) values "
+      "('RACE-OLD','RACE-01'),('RACE-OLD','RACE-02')");
+  Workstations stations;
+  Start(&stations, "FlowStories", {{"FOLIO_RACE_SIMILAR", "Y"}});
+  stations.AwaitAll();
+  ASSERT_EQ(
+      Value("select count(*) from storypageassignmentdetails where storycode in ('RACE-01','RACE-02') and "
+            "flow='Y'"),
+      "1");
+  const std::string flown = Value(
+      "select storycode from storypageassignmentdetails where storycode in ('RACE-01','RACE-02') and "
+      "flow='Y'");
+  const int winner = flown == "RACE-01" ? 0 : 1;
+  for (int w = 0; w < 2; ++w) {
+    // Each flows the story of its page: RACE-01 on page 1, RACE-02 on page 2.
+    EXPECT_EQ(ReadFile(signals_ + "/results-" + std::to_string(w)),
+              RaceCode(w + 1) + (w == winner ? " body\n" : " none\n"));
+    EXPECT_EQ(
+        ReadFile(signals_ + "/messages-" + std::to_string(w)),
+        w == winner
+            ? ""
+            : "message \"Similar Story Flown.\" \"Similar Story of this Story is ALREADY FLOWN\" -> OK\n");
+  }
+}
+
+// FOLIO_RACE_SIMILAR: only the story of the workstation's page (RACE-01 on page 1, RACE-02 on
+// page 2); else all of them.
 TEST_F(ClusterRacesTest, DISABLED_FlowStories) {
   ASSERT_NO_FATAL_FAILURE(StartWorkstationSession("menu \"Open &Page\"\ndialog 26000\npick 4 0\npick 6 " +
                                                   std::string(std::getenv("FOLIO_RACE_ROLE")) +
                                                   "\npress 1\nexpect dialog 32000\n"));
   const size_t before = transcript.lines().size();
-  // Each take commits only once both have marked the story (at the take's read of its own mark):
+  std::vector<int> stories;
+  if (std::getenv("FOLIO_RACE_SIMILAR") != nullptr) {
+    stories.push_back(role_ + 1);
+  } else {
+    for (int k = 1; k <= kStories; ++k) stories.push_back(k);
+  }
+  // Each take commits only once both have marked their story (at the take's read of its own mark):
   // the two commits reach the cluster together.
-  int story = 0;
+  size_t turn = 0;
   bool marked = false;
   State().db.beforeStatement = [&](const std::string& text) {
     if (text.rfind("Update storypageassignmentdetails set Flow='Y'", 0) == 0) {
       marked = true;
     } else if (marked && text.rfind("Select flow from storypageassignmentdetails", 0) == 0) {
       marked = false;
-      MeetAtOnce("marked-" + std::to_string(story));
+      MeetAtOnce("marked-" + std::to_string(turn));
     }
   };
-  for (int k = 1; k <= kStories; ++k) {
-    story = k;
-    ASSERT_TRUE(Meet("story-" + std::to_string(k)));
+  for (turn = 0; turn < stories.size(); ++turn) {
+    const int k = stories[turn];
+    ASSERT_TRUE(Meet("story-" + std::to_string(turn)));
     Run("pick 11 \"" + RaceHeadline(k) + "\"\nclick " + RaceClick(k) + "\n");
   }
-  for (int k = 1; k <= kStories; ++k)
+  State().db.beforeStatement = nullptr;
+  for (int k : stories)
     Write("results", RaceCode(k) + " " + (StoryBodyBox(RaceCode(k)) != 0 ? "body" : "none") + "\n");
   Write("messages", Messages(before));
 }
@@ -261,9 +351,9 @@ TEST_F(ClusterRacesTest, BothSavingOneTemplateAtOnceSaveIt) {
 }
 
 TEST_F(ClusterRacesTest, DISABLED_SaveTemplate) {
-  ASSERT_NO_FATAL_FAILURE(StartWorkstationSession(
-      "new 936 1548\nbox text 72 72 200 500\ntype A page made for the template\n",
-      "dialog 30000\nset 10 chief\nset 20 chief\npress 1\n"));
+  ASSERT_NO_FATAL_FAILURE(
+      StartWorkstationSession("new 936 1548\nbox text 72 72 200 500\ntype A page made for the template\n",
+                              "dialog 30000\nset 10 chief\nset 20 chief\npress 1\n"));
   const size_t before = transcript.lines().size();
   bool met = false;
   State().db.beforeStatement = [&](const std::string& text) {
