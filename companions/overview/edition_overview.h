@@ -25,7 +25,7 @@ struct PageOverview {
   std::string title;
   std::string pageFile;  // the day's page file name ("06122026-CTY-01.lyd", or the imported name)
   std::string holder, holderName, holderMachine, heldSince;  // holder empty: the page is free
-  bool lockRow = false;  // the day's lock row exists: a free page with one was opened and given back
+  bool lockRow = false;     // the day's lock row exists: a free page with one was opened and given back
   std::string givenBackAt;  // yyyy-mm-dd hh:mm a free page was last given back; empty: not known
   bool released = false;
   std::string releasedAt;

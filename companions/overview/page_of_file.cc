@@ -27,8 +27,9 @@ bool TakePage(EditionOverview* overview, const std::string& file, PageOverview* 
 namespace {
 
 // Every edition of one work day (`workDate` empty: the database's own day).
-PageLookup SearchDay(const companion::DatabaseLogin& login, const std::string& file, const std::string& workDate,
-                     EditionOverview* edition, PageOverview* page, std::string* error) {
+PageLookup SearchDay(const companion::DatabaseLogin& login, const std::string& file,
+                     const std::string& workDate, EditionOverview* edition, PageOverview* page,
+                     std::string* error) {
   OverviewRequest request;
   request.workDate = workDate;
   EditionOverview first;

@@ -12,8 +12,8 @@ namespace folio::companions {
 enum class PageLookup { kFound, kNotFound, kFailed };
 
 // Looks for `file` (a bare name, "06122026-CTY-01.lyd") among the pages of every edition on the work
-// day (`workDate` empty: the day the file's name says, else the database's own day), edition by edition. kFound fills `edition`
-// (without its other pages) and `page`; kNotFound and kFailed say why in `error`.
+// day (`workDate` empty: the day the file's name says, else the database's own day), edition by edition.
+// kFound fills `edition` (without its other pages) and `page`; kNotFound and kFailed say why in `error`.
 PageLookup FindPageOfFile(const companion::DatabaseLogin& login, const std::string& file,
                           const std::string& workDate, EditionOverview* edition, PageOverview* page,
                           std::string* error);

@@ -50,7 +50,8 @@ TEST(EditionOverview, DayPageFileNames) {
   }
   EXPECT_EQ(DayPageFileName("2026-12-06", "MET", 12), "06122026-MET-12.lyd");
   // Names that say no day: an imported page's own, a date that is none, too short.
-  for (const char* file : {"Sport-front.lyd", "31022026-CTY-01.lyd", "0612202-CTY-01.lyd", "06122026", "0612x026-CTY-01.lyd", ""})
+  for (const char* file : {"Sport-front.lyd", "31022026-CTY-01.lyd", "0612202-CTY-01.lyd", "06122026",
+                           "0612x026-CTY-01.lyd", ""})
     EXPECT_EQ(WorkDateOfPageFile(file, false), "") << file;
 }
 

@@ -133,7 +133,7 @@ test('the overview shows City pages 1-8 with their states; a click opens a free 
     assert.equal(status, 200, `${file}: ${JSON.stringify(body)}`);
     assert.deepEqual([body.workDate, body.logical], [day, logical], file);
   }
-  assert.equal((await lockOf('06122099-CTY-01.lyd')).status, 404, 'a day without the page says so');
+  assert.equal((await lockOf('06122026-XYZ-01.lyd')).status, 404, 'a file no edition has is not found');
 
   // Any page with a preview can be seen at screen size.
   await page.locator('#overview .ov-card:has([data-page="1"]) .ov-zoom').click();
