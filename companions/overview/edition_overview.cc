@@ -101,6 +101,15 @@ std::string IssueDateOf(const std::string& workDate, bool evening) {
   return next.empty() ? workDate : next;
 }
 
+std::string WorkDateOfPageFile(const std::string& file, bool evening) {
+  if (file.size() < 9 || file[8] != '-' || file.find_first_not_of("0123456789") < 8) return std::string();
+  const std::string issue = file.substr(4, 4) + "-" + file.substr(2, 2) + "-" + file.substr(0, 2);
+  if (!IsCalendarDay(issue)) return std::string();
+  return evening ? issue : DaysBefore(issue, 1);
+}
+
+bool EveningPaper() { return companion::ReadSetting(settings::kDatabaseConnectionPubtype) == "Evening"; }
+
 std::string DayPageFileName(const std::string& issueDate, const std::string& shortName, int pageNo) {
   char page[16];
   std::snprintf(page, sizeof page, "%02d", pageNo);
@@ -122,7 +131,7 @@ bool LoadEditionOverview(const companion::DatabaseLogin& login, const OverviewRe
     }
     overview->workDate = rows[0][0];
   }
-  const bool evening = companion::ReadSetting(settings::kDatabaseConnectionPubtype) == "Evening";
+  const bool evening = EveningPaper();
   overview->issueDate = IssueDateOf(overview->workDate, evening);
   overview->edition = request.edition;
   if (!db.Query(sql::kEditions, {}, &rows, error)) return false;
@@ -161,6 +170,10 @@ bool LoadEditionOverview(const companion::DatabaseLogin& login, const OverviewRe
     page.holderName = Utf8(row[sql::kHolderName]);
     page.heldSince = row[sql::kHeldSince];
     page.lockRow = row[sql::kLockRow] == "1";
+    // Giving a page back stamps the row's ad flow time (MariaDB's give-back statement); a page is only
+    // flowed while held, so on a free page the stamp is the give-back, unless it is older than the take.
+    if (page.lockRow && page.holder.empty() && row[sql::kLastStamp] >= page.heldSince)
+      page.givenBackAt = row[sql::kLastStamp];
     page.released = row[sql::kReleased] == "Y" || row[sql::kReleased] == "y";
     page.releasedAt = row[sql::kReleasedAt];
     page.storiesFlown = ToInt(row[sql::kStoriesFlown]);
@@ -229,6 +242,7 @@ Json PageToJson(const PageOverview& p) {
                      {"holderMachine", p.holderMachine},
                      {"heldSince", p.heldSince},
                      {"lockRow", p.lockRow},
+                     {"givenBackAt", p.givenBackAt},
                      {"released", p.released},
                      {"releasedAt", p.releasedAt},
                      {"storiesFlown", p.storiesFlown},

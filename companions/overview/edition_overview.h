@@ -25,7 +25,8 @@ struct PageOverview {
   std::string title;
   std::string pageFile;  // the day's page file name ("06122026-CTY-01.lyd", or the imported name)
   std::string holder, holderName, holderMachine, heldSince;  // holder empty: the page is free
-  bool lockRow = false;  // the day's lock row exists: a free page with one was opened and given back
+  bool lockRow = false;     // the day's lock row exists: a free page with one was opened and given back
+  std::string givenBackAt;  // yyyy-mm-dd hh:mm a free page was last given back; empty: not known
   bool released = false;
   std::string releasedAt;
   int storiesFlown = 0, storiesAssigned = 0;
@@ -56,6 +57,13 @@ std::string IssueDateOf(const std::string& workDate, bool evening);
 // The day's page file name of a page: issue day, month, year, "-", short name, "-", the page in at
 // least two digits, ".lyd".
 std::string DayPageFileName(const std::string& issueDate, const std::string& shortName, int pageNo);
+
+// The work day a day's page file belongs to, from the issue date its name begins with
+// ("07122026-CTY-01.lyd": issued 2026-12-07, made 2026-12-06; the same day for an evening paper);
+// empty for a name that carries no day (an imported page's own name).
+std::string WorkDateOfPageFile(const std::string& file, bool evening);
+// Whether the newsroom's paper comes out in the evening (issued on its work day).
+bool EveningPaper();
 
 // Reads the edition's pages from the database, then their server copies, ad plans and previews as the
 // workstation's settings place them. False with a message when the database cannot be read or the

@@ -34,6 +34,7 @@ enum PageColumn {
   kDuplicateHits,     // -1: no check recorded that day
   kDuplicateOutcome,  // "passed", "cancelled"
   kLockRow,           // 1: the page has its lock row on the day (free with a row: given back)
+  kLastStamp,         // the row's FlowAdDummyTime: the ad flow, and on MariaDB also the give-back
   kPageColumns
 };
 

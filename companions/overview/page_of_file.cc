@@ -24,9 +24,12 @@ bool TakePage(EditionOverview* overview, const std::string& file, PageOverview* 
 
 }  // namespace
 
-PageLookup FindPageOfFile(const companion::DatabaseLogin& login, const std::string& file,
-                          const std::string& workDate, EditionOverview* edition, PageOverview* page,
-                          std::string* error) {
+namespace {
+
+// Every edition of one work day (`workDate` empty: the database's own day).
+PageLookup SearchDay(const companion::DatabaseLogin& login, const std::string& file,
+                     const std::string& workDate, EditionOverview* edition, PageOverview* page,
+                     std::string* error) {
   OverviewRequest request;
   request.workDate = workDate;
   EditionOverview first;
@@ -50,6 +53,22 @@ PageLookup FindPageOfFile(const companion::DatabaseLogin& login, const std::stri
   }
   *error = file + " is not a page of the editions of " + first.workDate;
   return PageLookup::kNotFound;
+}
+
+}  // namespace
+
+PageLookup FindPageOfFile(const companion::DatabaseLogin& login, const std::string& file,
+                          const std::string& workDate, EditionOverview* edition, PageOverview* page,
+                          std::string* error) {
+  if (!workDate.empty()) return SearchDay(login, file, workDate, edition, page, error);
+  // A day's page file says its day: a page of another day than the server's is looked up on its own;
+  // a name that says none (or a day whose pages it is not) on the server's day.
+  const std::string named = WorkDateOfPageFile(file, EveningPaper());
+  if (!named.empty()) {
+    const PageLookup found = SearchDay(login, file, named, edition, page, error);
+    if (found != PageLookup::kNotFound) return found;
+  }
+  return SearchDay(login, file, std::string(), edition, page, error);
 }
 
 }  // namespace folio::companions

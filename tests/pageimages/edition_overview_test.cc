@@ -45,8 +45,14 @@ TEST(EditionOverview, DayPageFileNames) {
   for (const auto& c : cases) {
     EXPECT_EQ(IssueDateOf(c.workDate, c.evening), c.issueDate) << c.workDate;
     EXPECT_EQ(DayPageFileName(IssueDateOf(c.workDate, c.evening), "CTY", 3), c.file) << c.workDate;
+    // And back: the status line looks a page up on the day its name says.
+    EXPECT_EQ(WorkDateOfPageFile(c.file, c.evening), c.workDate) << c.file;
   }
   EXPECT_EQ(DayPageFileName("2026-12-06", "MET", 12), "06122026-MET-12.lyd");
+  // Names that say no day: an imported page's own, a date that is none, too short.
+  for (const char* file : {"Sport-front.lyd", "31022026-CTY-01.lyd", "0612202-CTY-01.lyd", "06122026",
+                           "0612x026-CTY-01.lyd", ""})
+    EXPECT_EQ(WorkDateOfPageFile(file, false), "") << file;
 }
 
 // A page's state: the most advanced of what the rows and the server copy say.

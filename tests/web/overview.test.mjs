@@ -107,7 +107,9 @@ test('the overview shows City pages 1-8 with their states; a click opens a free 
     3: { state: 'passed', img: true, stories: '2 / 2', ads: '5 / 5', found: true },
   };
   for (const p of shown) {
-    assert.equal(p.holder, 'free', `page ${p.page} holder`);
+    // Pages 1-3 were worked on and given back; the others nobody has taken yet.
+    if (p.page <= 3) assert.match(p.holder, /^given back \d\d:\d\d$/, `page ${p.page} holder`);
+    else assert.equal(p.holder, 'not taken yet', `page ${p.page} holder`);
     assert.equal(p.disabled, false, `page ${p.page} can be opened`);
     const want = expected[p.page] || { state: 'empty', img: false, saved: '\u2013', check: '\u2013', dups: '' };
     for (const [k, v] of Object.entries(want)) assert.equal(p[k], v, `page ${p.page} ${k}`);
@@ -119,6 +121,19 @@ test('the overview shows City pages 1-8 with their states; a click opens a free 
   const spreads = await page.locator('#overview .ov-spread').evaluateAll((nodes) =>
     nodes.map((n) => [...n.querySelectorAll('.ov-page')].map((c) => Number(c.dataset.page))));
   assert.deepEqual(spreads, [[1], [2, 3], [4, 5], [6, 7], [8]]);
+
+  // The status line's lock row of a page file is read on the day the file's name says, whichever day
+  // the server is at.
+  const lockOf = (file) => page.evaluate(async (f) => {
+    const r = await fetch(`/overview/lock?file=${encodeURIComponent(f)}`);
+    return { status: r.status, body: await r.json() };
+  }, file);
+  for (const [file, day, logical] of [['06122026-CTY-03.lyd', '2026-12-05', 3], ['07122026-CTY-02.lyd', '2026-12-06', 2]]) {
+    const { status, body } = await lockOf(file);
+    assert.equal(status, 200, `${file}: ${JSON.stringify(body)}`);
+    assert.deepEqual([body.workDate, body.logical], [day, logical], file);
+  }
+  assert.equal((await lockOf('06122026-XYZ-01.lyd')).status, 404, 'a file no edition has is not found');
 
   // Any page with a preview can be seen at screen size.
   await page.locator('#overview .ov-card:has([data-page="1"]) .ov-zoom').click();

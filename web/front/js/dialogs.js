@@ -5,8 +5,12 @@
 // Modal dialogs sit over a veil; palettes dock at the side. Message boxes show with their buttons.
 import { el, labelNodes } from './text.js';
 import { iconElement, iconOf } from './icons.js';
+import { NOTHING_LISTED } from './refusals.js';
 
 const UNIT = 1.75;  // pixels per dialog unit
+
+// What an empty list says instead of nothing, by dialog and item.
+const emptyLists = new Map([['32000/11', NOTHING_LISTED]]);
 
 export class Dialogs {
   constructor({ layer, dock, state, send }) {
@@ -107,7 +111,7 @@ export class Dialogs {
     const controls = new Map();
     let tabHost = null;
     for (const item of tpl.items) {
-      const control = this.control(item);
+      const control = this.control(item, dialog.id);
       if (!control) continue;
       const [x, y, w, h] = item.rect;
       Object.assign(control.node.style, { left: `${x * UNIT}px`, top: `${y * UNIT}px`, width: `${w * UNIT}px`, height: `${h * UNIT}px` });
@@ -120,7 +124,7 @@ export class Dialogs {
     return { root, controls, tabHost };
   }
 
-  control(item) {
+  control(item, dialog) {
     const id = item.id;
     const make = {
       static: () => {
@@ -138,7 +142,7 @@ export class Dialogs {
       },
       check: () => this.checkControl(item, 'checkbox'),
       radio: () => this.checkControl(item, 'radio'),
-      list: () => this.listControl(item),
+      list: () => this.listControl(item, emptyLists.get(`${dialog}/${id}`)),
       combo: () => {
         const node = el('select', { class: 'ctl combo' });
         node.addEventListener('change', () => this.act({ cmd: 'pick', item: id, row: node.selectedIndex }));
@@ -197,7 +201,7 @@ export class Dialogs {
     return { node, set: (s) => { box.checked = !!s.checked; box.disabled = s.enabled === false; node.classList.toggle('disabled', s.enabled === false); } };
   }
 
-  listControl(item) {
+  listControl(item, emptyText) {
     const node = el('div', { class: 'ctl list', role: 'listbox', 'aria-multiselectable': item.multiple ? 'true' : false });
     const table = el('table');
     if (item.columns?.length) table.append(el('thead', {}, el('tr', {}, ...item.columns.map((c) => el('th', {}, c)))));
@@ -218,7 +222,9 @@ export class Dialogs {
         const key = JSON.stringify(rows);
         if (key !== shown) {
           shown = key;
-          body.replaceChildren(...rows.map((text, r) => el('tr', { class: 'row', role: 'option', dataset: { row: String(r), text } },
+          const span = Math.max(1, item.columns?.length || 1);
+          if (!rows.length && emptyText) body.replaceChildren(el('tr', { class: 'none' }, el('td', { colspan: String(span) }, emptyText)));
+          else body.replaceChildren(...rows.map((text, r) => el('tr', { class: 'row', role: 'option', dataset: { row: String(r), text } },
             ...text.split('\t').map((cell) => {
               const icon = iconOf(cell);
               // A cell cut by the list's width shows its whole text on hover.

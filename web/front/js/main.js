@@ -3,11 +3,13 @@
 // go to the host as the desktop would deliver them.
 import { Connection } from './connection.js';
 import { Dialogs } from './dialogs.js';
+import { Dock } from './dock.js';
 import { LockStatus } from './lockstatus.js';
 import { MenuBar } from './menubar.js';
 import { Overview } from './overview.js';
 import { PageView } from './pageview.js';
 import { PaletteDrag } from './palette.js';
+import { inWords, Said } from './refusals.js';
 import { HostState } from './state.js';
 import { Progress, Tabs } from './tabs.js';
 import { el } from './text.js';
@@ -18,6 +20,8 @@ const LOGIN = 30000;
 
 const state = new HostState();
 const progress = new Progress($('progress'));
+const said = new Said($('transcript'));
+const NO_PAGE = 'No page is open: open one with Open Page.';
 let connection;
 const sent = [];
 
@@ -39,14 +43,20 @@ function send(command) {
   const label = labels[command.cmd];
   const tracked = label ? progress.track(answer, label(command)) : answer;
   if (lockCommands.has(command.cmd)) tracked.then(() => lockStatus.refresh()).catch(() => {});
+  // What the page maker asked for and the host refused is said in words; the views' own asks are not.
+  if (command.cmd !== 'render' && command.cmd !== 'state') {
+    tracked.then((a) => (a.ok === false ? said.refused(inWords(a.error), a.error) : said.clear()),
+      (e) => said.refused(inWords(e.message), e.message));
+  }
   tracked.catch(() => {});
   return tracked;
 }
 
 const dialogs = new Dialogs({ layer: $('modal-layer'), dock: $('dock'), state, send });
-new MenuBar($('menubar'), state, send);
+const dock = new Dock({ dock: $('dock'), edge: $('dock-edge') });
+new MenuBar($('menubar'), state, send, said);
 const pageView = new PageView({ root: $('pageview'), state, send, zoomLabel: $('zoom-level'), pagesBar: $('pages') });
-new PaletteDrag({ dock: $('dock'), pageView, send });
+new PaletteDrag({ dock: $('dock'), pageView, send, said });
 const tabs = new Tabs({ root: $('tabs'), state, send });
 let machine = '';
 const lockStatus = new LockStatus({ root: $('lock'), serverSave: $('server-save'), state, machine: () => machine });
@@ -57,28 +67,37 @@ state.subscribe((changed, answer) => {
   // The host's own transcript lines ("dialog open 32000 ...") say nothing to a page maker: they are
   // kept on hover for a support question; a command refused is said in words.
   const lines = answer.transcript || [];
-  if (lines.length) { $('transcript').title = lines[lines.length - 1]; $('transcript').textContent = ''; }
-  if (answer.ok === false && answer.error) $('transcript').textContent = answer.error;
-  if (changed.has('model')) {
-    $('save').disabled = !state.model;
-    for (const b of document.querySelectorAll('#tools [data-tool]')) {
-      b.disabled = !state.model;
-      b.setAttribute('aria-pressed', String(state.model?.tool === Number(b.dataset.tool)));
-    }
-    $('undo').disabled = !state.model?.undo;
-    $('redo').disabled = !state.model?.redo;
-  }
+  if (lines.length && !$('transcript').classList.contains('refused')) $('transcript').title = lines[lines.length - 1];
+  if (changed.has('model')) toolbarState();
 });
 
-for (const b of document.querySelectorAll('#zoom [data-zoom]')) {
-  b.addEventListener('click', () => pageView.setZoom(b.dataset.zoom));
+// Toolbar buttons that cannot act now look greyed out, yet a click on one says why.
+function available(button, why) {
+  button.setAttribute('aria-disabled', String(!!why));
+  button.dataset.why = why || '';
 }
-$('save').addEventListener('click', () => send({ cmd: 'save' }));
-for (const b of document.querySelectorAll('#tools [data-tool]')) {
-  b.addEventListener('click', () => send({ cmd: 'tool', value: Number(b.dataset.tool) }));
+
+function toolbarState() {
+  const m = state.model;
+  for (const b of document.querySelectorAll('#zoom [data-zoom], #tools [data-tool], #save')) available(b, m ? '' : NO_PAGE);
+  for (const b of document.querySelectorAll('#tools [data-tool]')) b.setAttribute('aria-pressed', String(m?.tool === Number(b.dataset.tool)));
+  available($('undo'), !m ? NO_PAGE : m.undo ? '' : 'Nothing to undo on this page.');
+  available($('redo'), !m ? NO_PAGE : m.redo ? '' : 'Nothing to redo on this page.');
 }
-$('undo').addEventListener('click', () => send({ cmd: 'undo' }));
-$('redo').addEventListener('click', () => send({ cmd: 'redo' }));
+
+function onClick(button, act) {
+  button.addEventListener('click', () => {
+    if (button.dataset.why) said.refused(button.dataset.why);
+    else act();
+  });
+}
+
+for (const b of document.querySelectorAll('#zoom [data-zoom]')) onClick(b, () => pageView.setZoom(b.dataset.zoom));
+onClick($('save'), () => send({ cmd: 'save' }));
+for (const b of document.querySelectorAll('#tools [data-tool]')) onClick(b, () => send({ cmd: 'tool', value: Number(b.dataset.tool) }));
+onClick($('undo'), () => send({ cmd: 'undo' }));
+onClick($('redo'), () => send({ cmd: 'redo' }));
+toolbarState();
 $('logout').addEventListener('click', () => {
   notice('Saving the pages and ending the workstation\u2026');
   connection.logout();
@@ -125,6 +144,7 @@ async function start() {
       if (s.seat === 'attached') {
         $('seat').textContent = `Workstation ${s.machine}`;
         machine = s.machine;
+        dock.useSeat(machine);
         $('logout').hidden = false;
         document.querySelector('.notice')?.remove();
       } else if (s.seat === 'crashed') {
@@ -152,5 +172,5 @@ async function start() {
   connection.open();
 }
 
-window.folio = { state, pageView, overview, lockStatus, sent, send: (c) => send(c) };
+window.folio = { state, pageView, overview, lockStatus, dock, sent, send: (c) => send(c) };
 start();

@@ -1,10 +1,13 @@
 // The plug-in's menus as a menu bar: accelerators underlined, disabled items grey, checked items
 // ticked. Choosing an item sends the host `menu` with its path of texts (as built, with their &).
+// A grey item still answers a click: the status line says that it cannot be chosen now.
+import { plain } from './refusals.js';
 import { accelerator, el, labelNodes } from './text.js';
 
 export class MenuBar {
-  constructor(root, state, send) {
+  constructor(root, state, send, said) {
     this.root = root;
+    this.said = said;
     this.state = state;
     this.send = send;
     this.open = null;
@@ -37,7 +40,7 @@ export class MenuBar {
       const itemPath = [...path, item.text];
       const button = el('button', {
         type: 'button', role: 'menuitem', class: 'item',
-        disabled: item.enabled === false, 'aria-checked': item.checked ? 'true' : false,
+        'aria-disabled': item.enabled === false ? 'true' : false, 'aria-checked': item.checked ? 'true' : false,
       }, labelNodes(item.text));
       if (item.checked) button.classList.add('checked');
       const wrap = el('div', { class: 'entry' }, button);
@@ -50,6 +53,11 @@ export class MenuBar {
       } else {
         button.addEventListener('click', () => {
           this.close();
+          if (item.enabled === false) {
+            const why = this.state.model ? 'not available on this page now' : 'not available while no page is open: open one with Open Page';
+            this.said.refused(`"${plain(item.text)}" is ${why}.`);
+            return;
+          }
           this.send({ cmd: 'menu', path: this.pathFor(itemPath) });
         });
       }
@@ -88,7 +96,7 @@ export class MenuBar {
     if (!this.open) return;
     if (e.key === 'Escape') { this.close(); e.preventDefault(); e.stopPropagation(); return; }
     if (e.key.length === 1 && !e.ctrlKey) {
-      const items = [...this.open.querySelectorAll(':scope > .menu > .entry > .item:not(:disabled)')];
+      const items = [...this.open.querySelectorAll(':scope > .menu > .entry > .item:not([aria-disabled="true"])')];
       const hit = items.find((b) => b.querySelector('u')?.textContent.toLowerCase() === e.key.toLowerCase());
       if (hit) { e.preventDefault(); e.stopPropagation(); hit.click(); }
     }

@@ -109,7 +109,7 @@ export class Overview {
           src: `/overview/preview?edition=${d.edition}&date=${d.workDate}&page=${p.page}&v=${encodeURIComponent(p.lastServerSave)}` })
       : el('div', { class: 'ov-blank', title: 'No preview yet' }, 'no preview');
     const count = (a, b) => `${a < 0 ? '?' : a} / ${b < 0 ? '?' : b}`;
-    const holder = p.holder ? `${p.holderName || p.holder}${p.holderMachine ? ` (${p.holderMachine})` : ''}` : 'free';
+    const holder = p.holder ? `${p.holderName || p.holder}${p.holderMachine ? ` (${p.holderMachine})` : ''}` : freeText(p);
     const why = openable ? 'Open this page' : !free ? `Held by ${holder}` : 'You may not compose this page';
     const card = el('button', {
       type: 'button', class: `ov-page ${st.cls}`, disabled: !openable, title: why,
@@ -118,8 +118,8 @@ export class Overview {
     el('div', { class: 'ov-thumb' }, thumb, el('span', { class: `ov-badge ${st.cls}` }, st.text)),
     el('div', { class: 'ov-title' }, el('b', {}, String(p.logical)), ` ${p.title}`),
     el('dl', {},
-      el('dt', {}, 'Holder'), el('dd', { class: 'ov-holder', title: p.holder ? `held since ${p.heldSince || '?'} at ${p.holderMachine || '?'}` : '' },
-        p.holder ? p.holderName || p.holder : 'free'),
+      el('dt', {}, 'Holder'), el('dd', { class: `ov-holder${p.holder ? '' : p.lockRow ? ' given-back' : ' untaken'}`, title: holderTitle(p) },
+        p.holder ? p.holderName || p.holder : freeText(p)),
       el('dt', {}, 'Stories'), el('dd', { class: 'ov-stories' }, count(p.storiesFlown, p.storiesAssigned)),
       el('dt', {}, 'Ads'), el('dd', { class: `ov-ads${p.adsPlanned >= 0 && p.adsFlowed >= 0 && p.adsFlowed < p.adsPlanned ? ' short' : ''}` },
         count(p.adsFlowed, p.adsPlanned)),
@@ -175,4 +175,16 @@ export class Overview {
     await this.send({ cmd: 'pick', item: 6, row: pageRow });
     await this.send({ cmd: 'press', item: 1 });
   }
+}
+
+// A free page as its lock row tells it: given back (when) after someone worked on it, or never taken.
+function freeText(p) {
+  if (!p.lockRow) return 'not taken yet';
+  return p.givenBackAt ? `given back ${p.givenBackAt.slice(11)}` : 'given back';
+}
+
+function holderTitle(p) {
+  if (p.holder) return `held since ${p.heldSince || '?'} at ${p.holderMachine || '?'}`;
+  if (!p.lockRow) return 'Nobody has opened this page today.';
+  return `Free: given back to the newsroom${p.givenBackAt ? ` at ${p.givenBackAt}` : ''}${p.heldSince ? `; last taken ${p.heldSince}` : ''}.`;
 }

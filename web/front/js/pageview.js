@@ -1,11 +1,26 @@
 // The page as the host renders it (a PNG from `render`, drawn into a canvas, asked for again when
 // the host names a region of the page dirty), with an SVG layer over it: box outlines,
 // selection handles, column guides, overset marks and the ghosts of drags. The mouse goes to the
-// host as clicks and drags in document points; zoom is the view's own.
+// host as clicks and drags in document points; zoom is the view's own. While the page has changed
+// and its new picture is on its way, the old one is shown faded under "Drawing the page…": a picture
+// of an older state is never shown as the page.
 import { el } from './text.js';
 
 const SVG = 'http://www.w3.org/2000/svg';
 const HANDLE_PX = 7;
+const MARGIN = 12;  // px around the sheet (its shadow)
+
+// The width of a scroll bar on this screen (0 where scroll bars float over the content).
+let scrollBar = null;
+function scrollBarWidth() {
+  if (scrollBar === null) {
+    const probe = el('div', { style: 'position:absolute;top:-200px;width:100px;height:100px;overflow:scroll' });
+    document.body.append(probe);
+    scrollBar = probe.offsetWidth - probe.clientWidth;
+    probe.remove();
+  }
+  return scrollBar;
+}
 
 function svg(tag, attrs) {
   const node = document.createElementNS(SVG, tag);
@@ -26,6 +41,8 @@ export class PageView {
     this.shown = null;      // {document, page, scale} of the picture in the canvas
     this.rendering = false;
     this.pendingRender = null;
+    this.wanted = 0;         // changes of the page seen: the picture shown is current when it was asked after the last
+    this.drawn = 0;
     this.drag = null;
     this.ghosts = [];
     this.holdGhosts = false;  // a drag is in progress: a picture arriving meanwhile keeps its ghost
@@ -34,6 +51,8 @@ export class PageView {
     this.canvas = el('canvas', { id: 'page-image' });
     this.layer = svg('svg', { id: 'page-layer' });
     this.sheet.append(this.canvas, this.layer);
+    this.drawing = el('div', { id: 'drawing', role: 'status', hidden: true },
+      el('span', { class: 'spinner' }), el('span', { class: 'label' }, 'Drawing the page\u2026'));
     this.root.append(el('div', { class: 'empty' }, 'No page open'));
     state.subscribe((changed, answer) => this.onState(changed, answer));
     new ResizeObserver(() => this.layout()).observe(root);
@@ -64,18 +83,39 @@ export class PageView {
       if (!m) {
         this.root.replaceChildren(el('div', { class: 'empty' }, 'No page open'));
         this.shown = null;
+        this.setDrawing(false);
         this.drawPagesBar();
         return;
       }
-      if (!this.sheet.isConnected) this.root.replaceChildren(this.sheet);
-      if (this.shown && this.shown.document !== m.document) this.page = 1;
+      if (!this.sheet.isConnected) this.root.replaceChildren(this.drawing, this.sheet);
+      if (this.shown && this.shown.document !== m.document) {
+        // Another page in front: nothing of the last one's picture stays on its sheet.
+        this.page = 1;
+        this.canvas.getContext('2d').clearRect(0, 0, this.canvas.width, this.canvas.height);
+      }
       if (this.page > m.pages) this.page = 1;
       this.drawPagesBar();
       this.layout(false);
       this.drawLayer();
     }
     const dirty = (answer.dirty || []).some((d) => d.page === this.page);
-    if (m && (dirty || !this.shown || this.shown.document !== m.document)) this.render();
+    if (m && (dirty || !this.shown || this.shown.document !== m.document || this.shown.page !== this.page)) {
+      this.changed();
+      this.render();
+    }
+  }
+
+  // The page changed (or another page is in front): the picture shown is no longer the page's.
+  changed() {
+    this.wanted++;
+    this.setDrawing(true);
+  }
+
+  setDrawing(on, text = 'Drawing the page\u2026') {
+    this.drawing.hidden = !on;
+    this.drawing.querySelector('.label').textContent = text;
+    this.sheet.classList.toggle('drawing', on);
+    this.canvas.dataset.current = String(!on);
   }
 
   drawPagesBar() {
@@ -84,7 +124,7 @@ export class PageView {
     if (!m || m.pages <= 1) return;
     for (let p = 1; p <= m.pages; p++) {
       const b = el('button', { type: 'button', 'aria-pressed': p === this.page ? 'true' : 'false' }, `Page ${p}`);
-      b.addEventListener('click', () => { this.page = p; this.shown = null; this.drawPagesBar(); this.layout(); });
+      b.addEventListener('click', () => { this.page = p; this.shown = null; this.changed(); this.drawPagesBar(); this.layout(); });
       this.pagesBar.append(b);
     }
   }
@@ -93,11 +133,20 @@ export class PageView {
   layout(renderNow = true) {
     const m = this.model;
     if (!m) return;
-    const availW = this.root.clientWidth - 32, availH = this.root.clientHeight - 32;
-    if (this.zoomMode === 'page') this.zoom = Math.min(availW / m.pageWidth, availH / m.pageHeight);
-    else if (this.zoomMode === 'width') this.zoom = availW / m.pageWidth;
-    else this.zoom = Number(this.zoomMode);
-    this.zoom = Math.max(0.05, Math.round(this.zoom * 1000) / 1000);
+    // The room without the scroll bar the view shows now: a fitted page needs none across.
+    const availW = this.root.offsetWidth - 2 * this.root.clientLeft - 2 * MARGIN;
+    const availH = this.root.offsetHeight - 2 * this.root.clientTop - 2 * MARGIN;
+    const round = (z) => Math.floor(z * 1000) / 1000;
+    if (this.zoomMode === 'page') {
+      this.zoom = round(Math.min(availW / m.pageWidth, availH / m.pageHeight));
+    } else if (this.zoomMode === 'width') {
+      this.zoom = round(availW / m.pageWidth);
+      // Taller than the view: the scroll bar down the side takes its width from the page.
+      if (m.pageHeight * this.zoom > availH) this.zoom = round((availW - scrollBarWidth()) / m.pageWidth);
+    } else {
+      this.zoom = Math.round(Number(this.zoomMode) * 1000) / 1000;
+    }
+    this.zoom = Math.max(0.05, this.zoom);
     const w = m.pageWidth * this.zoom, h = m.pageHeight * this.zoom;
     Object.assign(this.sheet.style, { width: `${w}px`, height: `${h}px` });
     Object.assign(this.canvas.style, { width: `${w}px`, height: `${h}px` });
@@ -121,7 +170,7 @@ export class PageView {
     if (this.rendering) { this.pendingRender = true; return; }
     this.rendering = true;
     try {
-      const page = this.page, document = m.document, scale = this.scale();
+      const page = this.page, document = m.document, scale = this.scale(), wanted = this.wanted;
       const answer = await this.send({ cmd: 'render', page, scale });
       if (answer.ok && answer.png) {
         const image = await decode(answer.png);
@@ -134,6 +183,11 @@ export class PageView {
         this.canvas.dataset.scale = String(scale);
         this.canvas.dataset.page = String(page);
         this.canvas.dataset.document = document;
+        // Asked after every change seen so far: the page as it is (a later change waits its turn).
+        this.drawn = wanted;
+        if (this.drawn === this.wanted && this.model?.document === document && this.page === page) this.setDrawing(false);
+      } else if (!this.pendingRender) {
+        this.setDrawing(true, `The page could not be drawn${answer.error ? `: ${answer.error}` : ''}`);
       }
       if (!this.holdGhosts) this.clearGhosts();
       for (const f of this.onShown.splice(0)) f();

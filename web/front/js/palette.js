@@ -1,7 +1,9 @@
 // Dragging a story palette row onto the page: the story is flowed where it is dropped, by the
 // plug-in's own pick and click. While dragging, a ghost of the story's size (its columns on the
-// page's column width, its lines) follows the pointer on the page.
+// page's column width, its lines) follows the pointer on the page. A drag that cannot flow (nothing
+// listed, a drop off the page) says so in the status line.
 import { rowWord } from './dialogs.js';
+import { NOTHING_LISTED } from './refusals.js';
 import { el } from './text.js';
 
 const PALETTE = 32000;
@@ -10,9 +12,10 @@ const LEADING = 11.5;  // points a line of body text takes, for the ghost only
 const HEADLINE = 40;  // points the headline takes above the body, for the ghost only
 
 export class PaletteDrag {
-  constructor({ dock, pageView, send }) {
+  constructor({ dock, pageView, send, said }) {
     this.pageView = pageView;
     this.send = send;
+    this.said = said;
     this.drag = null;
     dock.addEventListener('pointerdown', (e) => this.onDown(e));
     addEventListener('pointermove', (e) => this.onMove(e));
@@ -20,8 +23,13 @@ export class PaletteDrag {
   }
 
   onDown(e) {
-    const row = e.target.closest(`[data-dialog="${PALETTE}"] [data-item="${STORY_LIST}"] tr.row`);
-    if (!row || e.button !== 0) return;
+    const list = e.target.closest(`[data-dialog="${PALETTE}"] [data-item="${STORY_LIST}"]`);
+    if (!list || e.button !== 0) return;
+    const row = e.target.closest('tr.row');
+    if (!row) {
+      if (!list.querySelector('tr.row')) this.said.refused(NOTHING_LISTED);
+      return;
+    }
     // No text selection while a row is dragged; the row's click still picks it.
     e.preventDefault();
     const cells = [...row.children].map((td) => td.textContent);
@@ -56,7 +64,11 @@ export class PaletteDrag {
     d.label.remove();
     this.pageView.holdGhosts = false;
     const p = this.pageView.pointAt(e.clientX, e.clientY);
-    if (!p) { this.pageView.clearGhosts(); return; }
+    if (!p) {
+      this.pageView.clearGhosts();
+      this.said.refused(`"${d.headline}" was dropped off the page: drop it on the page to flow it there.`);
+      return;
+    }
     const picked = await this.send({ cmd: 'pick', item: STORY_LIST, row: d.row });
     if (!picked.ok) { this.pageView.clearGhosts(); return; }
     await this.send({ cmd: 'click', x: p.x, y: p.y });
