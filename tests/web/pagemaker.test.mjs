@@ -42,7 +42,11 @@ test('the page gets the room: a narrow dock, folded away or narrowed by hand and
   await page.locator('#dock [data-dialog="32000"]').waitFor();
   await shot(page, 'pagemaker-01-open');
   let v = await view();
-  assert.ok(v.dock <= 320, `the dock leaves the page the room: ${v.dock}px`);
+  assert.ok(v.dock <= 1024 * 0.45 + 1, `the dock leaves the page the room: ${v.dock}px`);
+  // ... and shows the palette's headlines, which a story is chosen by.
+  const headline = await page.locator('#dock [data-dialog="32000"] th', { hasText: 'Headline' }).boundingBox();
+  const dockBox = await page.locator('#dock').boundingBox();
+  assert.ok(headline && headline.x + 60 <= dockBox.x + dockBox.width, `the headline column is in sight: ${JSON.stringify({ headline, dockBox })}`);
   assert.ok(v.scrollWidth <= v.width && v.scrollHeight <= v.height, `the fitted page needs no scrolling: ${JSON.stringify(v)}`);
 
   // Fit width: as wide as the view, with no scroll bar across.

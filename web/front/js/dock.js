@@ -4,23 +4,26 @@
 // as they left it.
 import { el } from './text.js';
 
-export const DEFAULT_WIDTH = 300;  // px: a story palette's headlines, with the page keeping the room
+// Until the page maker sets a width the dock is as wide as the story palette (its last column, the
+// headline, is what a story is chosen by), but never more than DEFAULT_SHARE of the window.
+export const DEFAULT_WIDTH = 460;  // px
+const DEFAULT_SHARE = 0.45;
 const MIN_WIDTH = 160;
-const MAX_SHARE = 0.6;             // of the window's width
+const MAX_SHARE = 0.6;             // of the window's width, for a width dragged by hand
 
 export class Dock {
   constructor({ dock, edge }) {
     this.dock = dock;
     this.edge = edge;
     this.key = '';
-    this.width = DEFAULT_WIDTH;
+    this.width = null;  // the default
     this.folded = false;
     this.fold = el('button', { type: 'button', id: 'dock-fold' });
     this.fold.addEventListener('click', () => this.setFolded(!this.folded));
     this.grip = el('div', { class: 'grip', role: 'separator', 'aria-orientation': 'vertical', title: 'Drag to narrow or widen the palettes' });
     this.edge.replaceChildren(this.fold, this.grip);
     this.grip.addEventListener('pointerdown', (e) => this.onDown(e));
-    this.grip.addEventListener('dblclick', () => this.setWidth(DEFAULT_WIDTH));
+    this.grip.addEventListener('dblclick', () => this.setWidth(null));
     addEventListener('resize', () => this.apply());
     this.apply();
   }
@@ -30,13 +33,13 @@ export class Dock {
     this.key = machine ? `folio-dock:${machine}` : '';
     let kept = null;
     try { kept = JSON.parse(localStorage.getItem(this.key) || 'null'); } catch { kept = null; }
-    if (kept && Number.isFinite(kept.width)) this.width = kept.width;
+    if (kept) this.width = Number.isFinite(kept.width) ? kept.width : null;
     if (kept) this.folded = !!kept.folded;
     this.apply();
   }
 
   setWidth(px) {
-    this.width = Math.round(px);
+    this.width = px === null ? null : Math.round(px);
     this.folded = false;
     this.apply();
     this.keep();
@@ -50,9 +53,14 @@ export class Dock {
 
   limit(px) { return Math.max(MIN_WIDTH, Math.min(px, Math.floor(innerWidth * MAX_SHARE))); }
 
+  shown() {
+    if (this.width !== null) return this.limit(this.width);
+    return this.limit(Math.min(DEFAULT_WIDTH, Math.floor(innerWidth * DEFAULT_SHARE)));
+  }
+
   apply() {
     this.dock.classList.toggle('folded', this.folded);
-    this.dock.style.width = `${this.limit(this.width)}px`;
+    this.dock.style.width = `${this.shown()}px`;
     this.edge.classList.toggle('folded', this.folded);
     this.fold.textContent = this.folded ? '\u2039' : '\u203a';
     this.fold.title = this.folded ? 'Show the palettes' : 'Fold the palettes away: the page gets the room';
