@@ -4,8 +4,10 @@
 #include <sqlext.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 namespace folio::host {
 
@@ -13,9 +15,9 @@ namespace {
 
 constexpr size_t kMostPerKey = 64;
 
-// A new connection, as the plug-in's connections have always been opened.
-int Connect(const std::string& dsn, const std::string& user, const std::string& password, void** environment,
-            void** connection) {
+// One try at a new connection; `state` gets the driver's SQLSTATE when it fails.
+int ConnectOnce(const std::string& dsn, const std::string& user, const std::string& password,
+                void** environment, void** connection, std::string* state) {
   SQLHENV env = SQL_NULL_HENV;
   SQLHDBC dbc = SQL_NULL_HDBC;
   if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env))) return 0;
@@ -31,6 +33,13 @@ int Connect(const std::string& dsn, const std::string& user, const std::string& 
       SQLConnect(dbc, reinterpret_cast<SQLCHAR*>(d.data()), SQL_NTS, reinterpret_cast<SQLCHAR*>(u.data()),
                  SQL_NTS, reinterpret_cast<SQLCHAR*>(p.data()), SQL_NTS);
   if (!SQL_SUCCEEDED(rc)) {
+    SQLCHAR sqlState[6] = {0};
+    SQLINTEGER native = 0;
+    SQLCHAR message[256];
+    SQLSMALLINT length = 0;
+    if (SQL_SUCCEEDED(
+            SQLGetDiagRec(SQL_HANDLE_DBC, dbc, 1, sqlState, &native, message, sizeof message, &length)))
+      *state = reinterpret_cast<const char*>(sqlState);
     SQLFreeHandle(SQL_HANDLE_DBC, dbc);
     SQLFreeHandle(SQL_HANDLE_ENV, env);
     return 0;
@@ -38,6 +47,19 @@ int Connect(const std::string& dsn, const std::string& user, const std::string& 
   *environment = env;
   *connection = dbc;
   return 1;
+}
+
+// A new connection, as the plug-in's connections have always been opened. A connection refused for
+// any other reason than the account (28000) or the data source's settings (IM...) is tried once more
+// after a short pause: right after a cluster node dies, the next node may not take it for a moment.
+int Connect(const std::string& dsn, const std::string& user, const std::string& password, void** environment,
+            void** connection) {
+  std::string state;
+  if (ConnectOnce(dsn, user, password, environment, connection, &state)) return 1;
+  if (state == "28000" || state.rfind("IM", 0) == 0) return 0;
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  state.clear();
+  return ConnectOnce(dsn, user, password, environment, connection, &state);
 }
 
 }  // namespace
