@@ -89,14 +89,7 @@ pid-file=$PIDFILE
 log-error=$ERRLOG
 bind-address=$CLUSTER_HOST
 port=$port
-skip-name-resolve
-lower_case_table_names=1
-character-set-server=latin1
-collation-server=latin1_swedish_ci
-sql_mode=STRICT_TRANS_TABLES,NO_BACKSLASH_ESCAPES,ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION
-innodb_buffer_pool_size=${FOLIO_DB_BUFFER_POOL:-32M}
-innodb_log_file_size=${FOLIO_DB_LOG_FILE:-16M}
-max_connections=200
+$(newsroom_server_settings)
 # Replication: row events, interleaved auto-increment locks, InnoDB only, a key on every table.
 binlog_format=ROW
 # As on the single server (which keeps no binary log), the application user may make triggers.
@@ -120,14 +113,7 @@ wsrep_mode=REQUIRED_PRIMARY_KEY,STRICT_REPLICATION
 # node (or reading another's change) sees what a single server would show.
 wsrep_sync_wait=1
 wsrep_slave_threads=2
-
-[client]
-socket=$SOCK
-default-character-set=latin1
-
-[mariadb-client]
-socket=$SOCK
-default-character-set=latin1
+$(newsroom_client_sections)
 CNF
 }
 

@@ -198,6 +198,14 @@ socket=$SOCK
 pid-file=$PIDFILE
 log-error=$ERRLOG
 $network
+$(newsroom_server_settings)
+$(newsroom_client_sections)
+CNF
+}
+
+# The newsroom's server settings, the same for the private server and each node of a cluster.
+newsroom_server_settings() {
+  cat <<SETTINGS
 skip-name-resolve
 lower_case_table_names=1
 character-set-server=latin1
@@ -211,6 +219,12 @@ sql_mode=STRICT_TRANS_TABLES,NO_BACKSLASH_ESCAPES,ERROR_FOR_DIVISION_BY_ZERO,NO_
 innodb_buffer_pool_size=${FOLIO_DB_BUFFER_POOL:-32M}
 innodb_log_file_size=${FOLIO_DB_LOG_FILE:-16M}
 max_connections=200
+SETTINGS
+}
+
+# The administrator's client sections of a server's settings file: its socket, latin1.
+newsroom_client_sections() {
+  cat <<SECTIONS
 
 [client]
 socket=$SOCK
@@ -219,7 +233,7 @@ default-character-set=latin1
 [mariadb-client]
 socket=$SOCK
 default-character-set=latin1
-CNF
+SECTIONS
 }
 
 # The application user's client settings (FOLIO_MARIADB reads them).
