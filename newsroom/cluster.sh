@@ -80,6 +80,7 @@ write_node_cnf() {
     addresses+="${addresses:+,}$CLUSTER_HOST:$(($(client_port "$k") + 1))"
   done
   [ "${#SOCK}" -lt 100 ] || die "socket path too long (${#SOCK} bytes): $SOCK; use a shorter DIR"
+  mkdir -p "$SERVER_TMPDIR"
   cat > "$CNF" <<CNF
 # Node $i of the newsroom cluster in $CDIR (written by cluster.sh).
 [mysqld]

@@ -160,6 +160,9 @@ paths() {
   ODBCINST="$DIR/odbcinst.ini"
   CLIENT_CNF="$DIR/client.cnf"
   LOCK="$DIR/.db.lock"
+  # The server's own folder for temporary tables: a server starting removes every "#sql" file in its
+  # temporary folder, so servers sharing /tmp would delete each other's tables in the middle of work.
+  SERVER_TMPDIR="$DIR/tmp"
   if shared; then
     ADDRESS="$FOLIO_DB_HOST:$FOLIO_DB_PORT"
     USER_HOST='%'
@@ -190,6 +193,7 @@ write_cnf() {
   local network="skip-networking"
   [ -n "$LISTEN" ] && network="bind-address=127.0.0.1
 port=$LISTEN"
+  mkdir -p "$SERVER_TMPDIR"
   cat > "$CNF" <<CNF
 # Private server of the FolioSet newsroom database (written by db.sh).
 [mysqld]
@@ -206,6 +210,7 @@ CNF
 # The newsroom's server settings, the same for the private server and each node of a cluster.
 newsroom_server_settings() {
   cat <<SETTINGS
+tmpdir=$SERVER_TMPDIR
 skip-name-resolve
 lower_case_table_names=1
 character-set-server=latin1
