@@ -301,6 +301,7 @@ write_cluster_dsns() {
         echo "USER=$APP_USER"
         echo "PASSWORD=$APP_PASSWORD"
         echo "CHARSET=latin1"
+        dsn_timeouts
         [ -n "$clock" ] && echo "INITSTMT=SET timestamp=UNIX_TIMESTAMP('$clock')"
         echo
       done
@@ -399,6 +400,8 @@ stop_node() {
   paths "$(node_dir "$1")"
   local pid i
   pid=$(server_pid) || { rm -f "$PIDFILE"; return 0; }
+  # A node held stopped (a test's frozen machine left so by a test that was cut short) is let go on first.
+  kill -CONT "$pid" 2>/dev/null || true
   kill -TERM "$pid" 2>/dev/null || true
   for i in $(seq 1 240); do
     kill -0 "$pid" 2>/dev/null || break

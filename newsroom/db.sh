@@ -271,6 +271,21 @@ Threading=0
 INI
 }
 
+# The driver's time-outs of a data source that reaches its server over TCP (a shared server, a
+# cluster's nodes and proxy), in seconds. A server whose machine froze or went off sends no reset:
+# without them a new connection, a statement and the pool's ping wait for the system's TCP time-outs
+# (for a process that is stopped but whose machine still answers, for ever). With them the
+# workstation is told, or moved to another node, within seconds. The read time-out bounds a
+# statement's answer, so it stays far above the longest statement of a big day (the duplicate check,
+# the next day's purge: at most 0.15 s on a day of 300 pages); FOLIO_DB_READ_TIMEOUT (reads and
+# writes) and FOLIO_DB_CONN_TIMEOUT change them.
+# The private server over its socket has none: it is the workstation's own, with nowhere else to go.
+dsn_timeouts() {
+  echo "CONN_TIMEOUT=${FOLIO_DB_CONN_TIMEOUT:-5}"
+  echo "READ_TIMEOUT=${FOLIO_DB_READ_TIMEOUT:-10}"
+  echo "WRITE_TIMEOUT=${FOLIO_DB_READ_TIMEOUT:-10}"
+}
+
 # Adds (or replaces) data source NAME for database DB; CLOCK pins NOW().
 write_dsn() {
   local name="$1" db="$2" clock="${3:-}"
@@ -288,6 +303,7 @@ write_dsn() {
       if shared; then
         echo "SERVER=$FOLIO_DB_HOST"
         echo "PORT=$FOLIO_DB_PORT"
+        dsn_timeouts
       else
         echo "SOCKET=$SOCK"
       fi

@@ -4,63 +4,14 @@
 #include <sqlext.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <string>
-#include <thread>
 
 namespace folio::host {
 
 namespace {
 
 constexpr size_t kMostPerKey = 64;
-
-// One try at a new connection; `state` gets the driver's SQLSTATE when it fails.
-int ConnectOnce(const std::string& dsn, const std::string& user, const std::string& password,
-                void** environment, void** connection, std::string* state) {
-  SQLHENV env = SQL_NULL_HENV;
-  SQLHDBC dbc = SQL_NULL_HDBC;
-  if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env))) return 0;
-  SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
-  if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc))) {
-    SQLFreeHandle(SQL_HANDLE_ENV, env);
-    return 0;
-  }
-  // Never wait for ever on a server that does not answer.
-  SQLSetConnectAttr(dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(10), 0);
-  std::string d = dsn, u = user, p = password;
-  SQLRETURN rc =
-      SQLConnect(dbc, reinterpret_cast<SQLCHAR*>(d.data()), SQL_NTS, reinterpret_cast<SQLCHAR*>(u.data()),
-                 SQL_NTS, reinterpret_cast<SQLCHAR*>(p.data()), SQL_NTS);
-  if (!SQL_SUCCEEDED(rc)) {
-    SQLCHAR sqlState[6] = {0};
-    SQLINTEGER native = 0;
-    SQLCHAR message[256];
-    SQLSMALLINT length = 0;
-    if (SQL_SUCCEEDED(
-            SQLGetDiagRec(SQL_HANDLE_DBC, dbc, 1, sqlState, &native, message, sizeof message, &length)))
-      *state = reinterpret_cast<const char*>(sqlState);
-    SQLFreeHandle(SQL_HANDLE_DBC, dbc);
-    SQLFreeHandle(SQL_HANDLE_ENV, env);
-    return 0;
-  }
-  *environment = env;
-  *connection = dbc;
-  return 1;
-}
-
-// A new connection, as the plug-in's connections have always been opened. A connection refused for
-// any other reason than the account (28000) or the data source's settings (IM...) is tried once more
-// after a short pause: right after a cluster node dies, the next node may not take it for a moment.
-int Connect(const std::string& dsn, const std::string& user, const std::string& password, void** environment,
-            void** connection) {
-  std::string state;
-  if (ConnectOnce(dsn, user, password, environment, connection, &state)) return 1;
-  if (state == "28000" || state.rfind("IM", 0) == 0) return 0;
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  state.clear();
-  return ConnectOnce(dsn, user, password, environment, connection, &state);
-}
 
 }  // namespace
 
@@ -146,8 +97,11 @@ int DbPool::open(const char* dsn, const char* user, const char* password, void**
       break;
     }
     Disconnect(candidate.environment, candidate.connection);
+    dropKey(key);
+    break;
   }
-  if (dbc == nullptr && Connect(std::get<0>(key), std::get<1>(key), std::get<2>(key), &env, &dbc) == 0)
+  if (dbc == nullptr &&
+      connector_.connect(std::get<0>(key), std::get<1>(key), std::get<2>(key), &env, &dbc) == 0)
     return 0;
   {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -171,9 +125,13 @@ void DbPool::close(void* environment, void* connection) {
       known = true;
     }
   }
-  if (!known || connection == nullptr || environment == nullptr || options_.perKey == 0 ||
-      !Reset(connection)) {
+  if (!known || connection == nullptr || environment == nullptr || options_.perKey == 0) {
     Disconnect(environment, connection);
+    return;
+  }
+  if (!Reset(connection)) {
+    Disconnect(environment, connection);
+    dropKey(key);
     return;
   }
   std::lock_guard<std::mutex> lock(mutex_);
@@ -184,6 +142,18 @@ void DbPool::close(void* environment, void* connection) {
     list.erase(list.begin());
   }
   list.push_back({environment, connection, now_()});
+}
+
+void DbPool::dropKey(const Key& key) {
+  std::vector<Idle> dropped;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto at = idle_.find(key);
+    if (at == idle_.end()) return;
+    dropped.swap(at->second);
+    idle_.erase(at);
+  }
+  for (const Idle& c : dropped) Disconnect(c.environment, c.connection);
 }
 
 void DbPool::closeIdle() {

@@ -11,6 +11,11 @@
 // fails. A connection taken from the list is asked whether it is alive (the driver pings the server,
 // which may have restarted, or the cluster node died); a dead one is closed and the next one tried,
 // then a new one opened. Idle connections older than the idle limit are closed rather than reused.
+//
+// A connection found dead (at the ping, or given back and failing its reset) most likely shares its
+// server with the other idle ones of its key: they are closed with it, unasked. Asking each would
+// cost the driver's read time-out apiece where that server hangs (a cluster node frozen), and a new
+// connection costs only the handshake.
 #ifndef FOLIOSET_HOST_SERVICES_DB_POOL_H_
 #define FOLIOSET_HOST_SERVICES_DB_POOL_H_
 
@@ -22,6 +27,8 @@
 #include <string>
 #include <tuple>
 #include <vector>
+
+#include "host/services/db_connect.h"
 
 namespace folio::host {
 
@@ -66,8 +73,11 @@ class DbPool {
   static bool Alive(void* connection);
   // Closes the idle connections of a key that waited longer than the idle limit.
   void dropAged(std::vector<Idle>& list);
+  // Closes every idle connection of the key.
+  void dropKey(const Key& key);
 
   Options options_;
+  DbConnector connector_;
   std::function<Clock::time_point()> now_ = [] { return Clock::now(); };
   mutable std::mutex mutex_;
   std::map<Key, std::vector<Idle>> idle_;  // most recently given back last

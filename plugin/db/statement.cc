@@ -1,6 +1,7 @@
 #include "plugin/db/statement.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -174,6 +175,16 @@ bool ConnectionLost(const Diagnostic& d) {
     if (d.message.find(words) != std::string::npos) return true;
   }
   return false;
+}
+
+// True for a statement that only reads (a query), which may be run again without a doubt.
+bool ReadsOnly(const std::string& text) {
+  size_t at = text.find_first_not_of(" \t\r\n(");
+  if (at == std::string::npos) return false;
+  std::string word;
+  for (; at < text.size() && std::isalpha(static_cast<unsigned char>(text[at])); ++at)
+    word += static_cast<char>(std::tolower(static_cast<unsigned char>(text[at])));
+  return word == "select" || word == "show";
 }
 
 // Opens the main connection again, once per command. The main statements of the old connection
@@ -379,11 +390,16 @@ int16_t Statement::ExecuteUnreported(const std::string& text) {
   int16_t rc = ExecuteOnce(run);
   if (rc == kSqlError && onMain &&
       ConnectionLost(ReadDiagnostic(SQL_HANDLE_STMT, handle_, kDiagnosticMessageLength))) {
-    // The server went away (a restart): open the main connection again and run the statement on
-    // it; when that fails the user hears it once for the command, not the driver's messages.
+    // The server went away (a restart, a node that died or stopped answering): open the main
+    // connection again and run the statement on it; when that fails the user hears it once for the
+    // command, not the driver's messages. A change is not run again: it was sent, and whether the
+    // server made it before the connection was lost is unknown (a read time-out leaves it running
+    // on a frozen node, to be committed when the node comes back). The command stops there as for a
+    // database out of reach; the next one works on the new connection.
     FOLIO_ODBC_DETAIL(cursorName_, SQLFreeHandle, SQL_HANDLE_STMT, handle_, SQL_HANDLE_STMT, handle_);
     handle_ = nullptr;
-    if (!db.reconnectTried && ReconnectMain() && Reallocate(db.main.connection)) {
+    const bool runAgain = ReadsOnly(run);
+    if (!db.reconnectTried && ReconnectMain() && runAgain && Reallocate(db.main.connection)) {
       rc = ExecuteOnce(run);
     } else {
       ReportUnreachable();
@@ -453,7 +469,8 @@ void Statement::Copy(const Binding& b) {
       // callers can then refuse) instead of cutting the text there.
       const size_t room = b.buffer.size() - 1;
       size_t length = strnlen(b.buffer.data(), room);
-      if (!null && b.indicator > static_cast<int64_t>(length)) length = std::min(room, static_cast<size_t>(b.indicator));
+      if (!null && b.indicator > static_cast<int64_t>(length))
+        length = std::min(room, static_cast<size_t>(b.indicator));
       *s = null ? std::string() : std::string(b.buffer.data(), length);
       break;
     }

@@ -131,6 +131,45 @@ TEST(ClusterProxyCheckTest, ANodeThatCannotServeGetsNoConnectionsUntilItServesAg
   }
 }
 
+// True once node `i` is back in the whole cluster of three, synced (a node that was frozen rejoins
+// by itself once it runs again); false after `seconds`.
+bool NodeBackInCluster(int i, int seconds) {
+  const std::string dir = std::getenv("FOLIO_CLUSTER_DIR");
+  const std::string ask = "mariadb --defaults-file='" + dir + "/node" + std::to_string(i) +
+                          "/my.cnf' -uroot -N -B --connect-timeout=2 -e \"select concat(variable_value,'/',"
+                          "(select variable_value from information_schema.global_status where "
+                          "variable_name='wsrep_cluster_size')) from information_schema.global_status where "
+                          "variable_name='wsrep_local_state_comment'\" 2>/dev/null";
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (FirstLine(ask) != "Synced/3") {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+  }
+  return true;
+}
+
+// Holds node `i`'s process stopped (SIGSTOP: its machine still takes connections and keeps the open
+// ones, nothing answers, as a frozen machine) and lets it go on when it goes out of scope, whatever
+// the test came to, then waits for it to rejoin, so that the next case and the cluster's stop find
+// it serving. (The cluster's stop lets a stopped node go on as well, for a test cut short.)
+class FrozenNode {
+ public:
+  explicit FrozenNode(int i) : node_(i), pid_(NodePid(i)) { frozen_ = pid_ > 0 && kill(pid_, SIGSTOP) == 0; }
+  ~FrozenNode() {
+    if (!frozen_) return;
+    kill(pid_, SIGCONT);
+    EXPECT_TRUE(NodeBackInCluster(node_, 180)) << "node " << node_ << " did not rejoin";
+  }
+  FrozenNode(const FrozenNode&) = delete;
+  FrozenNode& operator=(const FrozenNode&) = delete;
+  bool frozen() const { return frozen_; }
+
+ private:
+  int node_;
+  pid_t pid_;
+  bool frozen_ = false;
+};
+
 // The workstation's address: the data source's name after the database's ("" is the driver's list).
 class ClusterFailoverTest : public LiveSessionFixture, public ::testing::WithParamInterface<std::string> {};
 
@@ -184,6 +223,47 @@ TEST_P(ClusterFailoverTest, ANodeKilledMidSessionLosesNothingAndTheNextCommandGo
   EXPECT_NE(StoryBodyBox(RaceCode(1)), 0u);
   EXPECT_NE(StoryBodyBox(RaceCode(2)), 0u);
   EXPECT_EQ(Transcript(from).find("SQLState"), std::string::npos) << Transcript(from);
+}
+
+// The node the workstation works on frozen between two commands: the next command finds no answer
+// on its connections within the data source's time-outs and goes on through another node, with
+// nothing committed lost; the frozen node is evicted by the others meanwhile.
+TEST_P(ClusterFailoverTest, ANodeFrozenMidSessionHoldsNothingUpAndTheNextCommandGoesElsewhere) {
+  ASSERT_TRUE(AllNodesUp());
+  ASSERT_NO_FATAL_FAILURE(MakeNewsroom(kDsn));
+  for (const char* folder : {"c/Layoutpages", "c/folioset/logs", "s/Layoutpages"})
+    std::filesystem::create_directories(std::filesystem::path(root_) / folder);
+  platform::MapDrive('s', root_ + "/s");
+  ASSERT_NO_FATAL_FAILURE(StartSession(RaceWorkstationSettings(kDsn + GetParam()), kRaceLogIn));
+  ASSERT_NO_FATAL_FAILURE(MakeRaceStories(2));
+  Run(kOpenCityPageOne);
+  Run("pick 11 \"" + RaceHeadline(1) + "\"\nclick " + RaceClick(1) + "\n");
+  ASSERT_NE(StoryBodyBox(RaceCode(1)), 0u);
+  const std::string nodeName = Value("select @@wsrep_node_name");
+  ASSERT_EQ(nodeName.rfind("node", 0), 0u) << nodeName;
+  const std::string holder = Value(kHolder);
+  ASSERT_NE(holder, "/");
+
+  FrozenNode frozen(std::atoi(nodeName.c_str() + 4));
+  ASSERT_TRUE(frozen.frozen());
+
+  const size_t from = transcript.lines().size();
+  Run("pick 11 \"" + RaceHeadline(2) + "\"\nclick " + RaceClick(2) + "\n");
+  EXPECT_NE(StoryBodyBox(RaceCode(2)), 0u) << Transcript(from);
+  EXPECT_NE(Value("select @@wsrep_node_name"), nodeName);
+  EXPECT_EQ(Value(kHolder), holder) << "the page is still held by this workstation";
+  Run("save\n");
+  EXPECT_FALSE(TranscriptHas("message ", from)) << Transcript(from);
+  for (int k = 1; k <= 2; ++k) {
+    EXPECT_EQ(
+        Value("select group_concat(concat(pageno,flow) order by pageno) from storypageassignmentdetails "
+              "where storycode='" +
+              RaceCode(k) + "'"),
+        "1Y,2N")
+        << RaceCode(k);
+  }
+  EXPECT_EQ(Value(kHolder), "/");
+  EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(root_) / kServerCopy));
 }
 
 INSTANTIATE_TEST_SUITE_P(Addresses, ClusterFailoverTest, ::testing::Values("", "_proxy"),

@@ -92,6 +92,42 @@ TEST_F(ReconnectTest, ARestartBetweenCommandsGoesUnnoticed) {
   EXPECT_EQ(Messages(), "");
 }
 
+// A change sent on a connection that was lost is not run again on the new one: the server may have
+// made it before the connection went (a frozen cluster node makes it when it runs on). The user is
+// told as for a database out of reach; a query is run again, and the next command works.
+TEST_F(ReconnectTest, AChangeWhoseConnectionWasLostIsNotRunAgain) {
+  const std::string count = "select count(*) from backuptable where sqlstatement='reconnect-once'";
+  std::string rows;
+  {
+    db::CommandScope command;
+    ASSERT_TRUE(db::FetchOne(db::MainConnection(), "C1", count, {{&rows, 20}}));
+  }
+  ASSERT_EQ(rows, "0");
+  ASSERT_TRUE(Stop());
+  ASSERT_TRUE(Start());
+  {
+    db::CommandScope command;
+    EXPECT_EQ(db::RunChange(db::MainConnection(), "C1",
+                            "insert into backuptable(sqlstatement) values('reconnect-once')", false),
+              db::ChangeResult::kError);
+  }
+  EXPECT_EQ(Messages(), kConnectMessage);
+  messages_.clear();
+  {
+    db::CommandScope command;
+    ASSERT_TRUE(db::FetchOne(db::MainConnection(), "C1", count, {{&rows, 20}}));
+    EXPECT_EQ(rows, "0");
+  }
+  ASSERT_TRUE(Stop());
+  ASSERT_TRUE(Start());
+  {
+    db::CommandScope command;
+    EXPECT_TRUE(db::FetchOne(db::MainConnection(), "C1", count, {{&rows, 20}}));
+    EXPECT_EQ(rows, "0");
+  }
+  EXPECT_EQ(Messages(), "");
+}
+
 TEST_F(ReconnectTest, AStoppedDatabaseIsToldOncePerCommandAndFoundAgainWhenBack) {
   ASSERT_TRUE(Stop());
   // Every kind of work a command does, on the main connection and on connections of its own: one
