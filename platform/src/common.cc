@@ -325,7 +325,7 @@ std::string FileErrorText(DWORD error) {
     case ERROR_ALREADY_EXISTS:
       return "a file stands where a folder is to be";
     case ERROR_ACCESS_DENIED:
-      return "access denied (a read-only file, a folder at its name, or a link at a folder on the way)";
+      return "access denied (a read-only file, a folder at its name, or a link where a folder is to be)";
     case ERROR_DISK_FULL:
       return "the disk is full";
     default:
