@@ -9,13 +9,12 @@
 #include <iterator>
 #include <system_error>
 
+#include "app/workstation_settings_file.h"
 #include "host/files/windows_file.h"
 #include "platform/control.h"
 #include "win32/windows.h"
 
 namespace folio::app {
-
-extern const char kDefaultSettings[];
 
 namespace {
 
@@ -114,14 +113,11 @@ bool PrepareWorkstation(bool* prepared, std::string* error, std::string* warning
         "c:\\folioset\\templates", "c:\\folioset\\logs", "c:\\folioset\\addummy"}) {
     if (!MakeFolder(folder, prepared, error)) return false;
   }
-  const char* settingsFile = "C:\\WINDOWS\\system32\\LayoutINI\\KqVmrDezu_Flow.ini";
-  std::error_code ec;
-  if (!std::filesystem::exists(platform::MapPath(settingsFile), ec)) {
-    if (!host::ReplaceFileAt(settingsFile, kDefaultSettings, error)) return false;
-    *prepared = true;
-  }
+  bool written = false;
+  if (!LayOutDefaultSettings(&written, error)) return false;
+  if (written) *prepared = true;
   std::string serverError;
-  if (!PrepareServerDrive(settingsFile, prepared, &serverError)) {
+  if (!PrepareServerDrive(kSettingsFile, prepared, &serverError)) {
     *warning = "the server page location is not there (" + serverError +
                "): pages are kept on this workstation until it is";
   }
