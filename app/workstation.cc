@@ -9,23 +9,22 @@
 #include <iterator>
 #include <system_error>
 
+#include "app/workstation_settings_file.h"
 #include "host/files/windows_file.h"
 #include "platform/control.h"
 #include "win32/windows.h"
 
 namespace folio::app {
 
-extern const char kDefaultSettings[];
-
 namespace {
 
+// A folder there already (or a link to one, as an installer may point a folder at a share) is kept;
+// a missing one is made with its missing folders, never through a link (platform/control.h).
 bool MakeFolder(const std::string& windowsPath, bool* made, std::string* error) {
   std::error_code ec;
-  std::filesystem::path p = platform::MapPath(windowsPath);
-  if (std::filesystem::is_directory(p, ec)) return true;
-  std::filesystem::create_directories(p, ec);
-  if (ec) {
-    *error = "cannot create " + p.string() + ": " + ec.message();
+  if (std::filesystem::is_directory(platform::MapPath(windowsPath), ec)) return true;
+  if (const DWORD failed = platform::MakeFolders(windowsPath); failed != ERROR_SUCCESS) {
+    *error = "cannot create " + windowsPath + ": " + platform::FileErrorText(failed);
     return false;
   }
   *made = true;
@@ -97,10 +96,12 @@ void InstallCompanionLaunchers(const std::string& programFolder) {
       old.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
       if (old.rfind(kLauncherMark, 0) != 0 || old == text) continue;
     }
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-    // Replaced whole, never through a link at its name or at a folder on the way.
+    // Its folder made and the launcher replaced whole, never through a link at its name or at a
+    // folder on the way.
+    const std::string windowsPath = l.windowsPath;
+    if (platform::MakeFolders(windowsPath.substr(0, windowsPath.rfind('\\'))) != ERROR_SUCCESS) continue;
     std::string error;
-    host::ReplaceFileAt(l.windowsPath, text, &error, 0755);
+    host::ReplaceFileAt(windowsPath, text, &error, 0755);
   }
 }
 
@@ -112,14 +113,11 @@ bool PrepareWorkstation(bool* prepared, std::string* error, std::string* warning
         "c:\\folioset\\templates", "c:\\folioset\\logs", "c:\\folioset\\addummy"}) {
     if (!MakeFolder(folder, prepared, error)) return false;
   }
-  const char* settingsFile = "C:\\WINDOWS\\system32\\LayoutINI\\KqVmrDezu_Flow.ini";
-  std::error_code ec;
-  if (!std::filesystem::exists(platform::MapPath(settingsFile), ec)) {
-    if (!host::ReplaceFileAt(settingsFile, kDefaultSettings, error)) return false;
-    *prepared = true;
-  }
+  bool written = false;
+  if (!LayOutDefaultSettings(&written, error)) return false;
+  if (written) *prepared = true;
   std::string serverError;
-  if (!PrepareServerDrive(settingsFile, prepared, &serverError)) {
+  if (!PrepareServerDrive(kSettingsFile, prepared, &serverError)) {
     *warning = "the server page location is not there (" + serverError +
                "): pages are kept on this workstation until it is";
   }

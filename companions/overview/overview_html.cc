@@ -1,9 +1,9 @@
 #include "companions/overview/overview_html.h"
 
-#include <unistd.h>
-
 #include <fstream>
 #include <sstream>
+
+#include "platform/control.h"
 
 namespace folio::companions {
 
@@ -140,21 +140,11 @@ std::string OverviewHtml(const EditionOverview& overview, const std::string& pre
 
 bool WriteOverviewHtml(const EditionOverview& overview, const std::string& previewFolder,
                        const std::string& linuxPath, std::string* error) {
-  const std::string temp = linuxPath + ".new" + std::to_string(getpid());
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << OverviewHtml(overview, previewFolder);
-    out.flush();
-    if (!out) {
-      unlink(temp.c_str());
-      return *error = "cannot write " + linuxPath, false;
-    }
-  }
-  if (rename(temp.c_str(), linuxPath.c_str()) != 0) {
-    unlink(temp.c_str());
-    return *error = "cannot write " + linuxPath, false;
-  }
-  return true;
+  // The folder is the one the user named; the file is replaced through an unguessable temporary and
+  // a link at its name is replaced, never written through.
+  const DWORD failed = platform::ReplaceLinuxFile(linuxPath, OverviewHtml(overview, previewFolder));
+  if (failed == ERROR_SUCCESS) return true;
+  return *error = "cannot write " + linuxPath + ": " + platform::FileErrorText(failed), false;
 }
 
 }  // namespace folio::companions

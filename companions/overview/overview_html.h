@@ -12,7 +12,8 @@ namespace folio::companions {
 // The page's text. `previewFolder` is the Linux path of the previews location (the day's folder is
 // under it); pages without a preview show a blank sheet.
 std::string OverviewHtml(const EditionOverview& overview, const std::string& previewFolder);
-// Writes it beside `linuxPath` and renames it into place. False with a message.
+// Replaces the file at `linuxPath` with it whole (its folder as given; a link at its name is
+// replaced, not written through). False with a message.
 bool WriteOverviewHtml(const EditionOverview& overview, const std::string& previewFolder,
                        const std::string& linuxPath, std::string* error);
 

@@ -1,11 +1,11 @@
 #include "companions/overview/previews.h"
 
-#include <unistd.h>
-
 #include <cctype>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+
+#include "platform/control.h"
 
 namespace folio::companions {
 
@@ -98,7 +98,8 @@ PreviewRecords LoadPreviewRecords(const std::string& folder, bool* damaged) {
   return ParsePreviewRecords(text.str(), damaged);
 }
 
-bool SavePreviewRecords(const std::string& folder, const PreviewRecords& records) {
+bool SavePreviewRecords(const std::string& previewFolder, const std::string& day, const PreviewRecords& records,
+                        std::string* error) {
   Json pages = Json::object();
   for (const auto& [name, r] : records) {
     pages[name] = {{"sourceSize", r.sourceSize},   {"sourceMtimeNs", r.sourceMtimeNs},
@@ -108,22 +109,13 @@ bool SavePreviewRecords(const std::string& folder, const PreviewRecords& records
                    {"madeAt", r.madeAt},           {"ads", r.ads},
                    {"textBoxes", r.textBoxes}};
   }
-  const std::string path = folder + "/" + kPreviewRecordFile;
-  const std::string temp = path + ".new" + std::to_string(getpid());
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << Json{{"version", 1}, {"pages", pages}}.dump(1, ' ', false, Json::error_handler_t::replace) << "\n";
-    out.flush();
-    if (!out) {
-      unlink(temp.c_str());
-      return false;
-    }
-  }
-  if (rename(temp.c_str(), path.c_str()) != 0) {
-    unlink(temp.c_str());
-    return false;
-  }
-  return true;
+  const std::string text =
+      Json{{"version", 1}, {"pages", pages}}.dump(1, ' ', false, Json::error_handler_t::replace) + "\n";
+  const std::string relative = day + "/" + kPreviewRecordFile;
+  const DWORD failed = platform::ReplaceFileBelow(previewFolder, relative, text);
+  if (failed == ERROR_SUCCESS) return true;
+  if (error != nullptr) *error = platform::FileErrorText(failed);
+  return false;
 }
 
 }  // namespace folio::companions

@@ -34,8 +34,11 @@ PreviewRecords LoadPreviewRecords(const std::string& folder, bool* damaged = nul
 // the page's own ("NAME.png", "NAME-thumb.png") is left out and counts as damage; a field of the
 // wrong type reads as empty.
 PreviewRecords ParsePreviewRecords(const std::string& text, bool* damaged = nullptr);
-// Writes the record beside and renames it into place. False when it cannot.
-bool SavePreviewRecords(const std::string& folder, const PreviewRecords& records);
+// Replaces the record of the day's folder `day` of the previews location (Linux path, taken as it
+// is; the day's folder and the record are reached without following a link). False with the reason
+// when it cannot.
+bool SavePreviewRecords(const std::string& previewFolder, const std::string& day, const PreviewRecords& records,
+                        std::string* error = nullptr);
 
 // True for a name the system gives a day's page file: it ends in ".lyd" (any case) and is no copy
 // kept beside a page, which carries the page's whole name before its own ending (the safety copy

@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <string>
 
@@ -24,6 +23,7 @@
 #include "platform/control.h"
 #include "plugin/base/calendar_days.h"
 #include "sdk/version.h"
+#include "win32/crt.h"
 
 namespace {
 
@@ -152,15 +152,28 @@ int main(int argc, char** argv) {
     std::cerr << "pageimages: the settings name no usable server page location\n";
     return 1;
   }
-  std::string logFolder =
-      folio::platform::MapPath(companion::ReadSetting(folio::settings::kCopyPageSettingsLayoutpagelog));
-  std::ofstream logFile;
-  std::error_code ec;
-  if (!logFolder.empty() && fs::create_directories(logFolder, ec) | fs::is_directory(logFolder, ec))
-    logFile.open(logFolder + "/pageimages.txt", std::ios::app);
+  // The log goes where the page log folder is, made if needed and appended to through no link.
+  std::string logFile = companion::ReadSetting(folio::settings::kCopyPageSettingsLayoutpagelog);
+  while (!logFile.empty() && (logFile.back() == '\\' || logFile.back() == '/')) logFile.pop_back();
+  if (!logFile.empty()) {
+    // A folder the settings name may itself be a link (a share), as for the plug-in's own logs.
+    AnchorWindowsFolder(logFile.c_str());
+    if (const DWORD failed = folio::platform::MakeFolders(logFile); failed != ERROR_SUCCESS) {
+      std::cerr << "pageimages: cannot make the page log folder " << logFile << ": "
+                << folio::platform::FileErrorText(failed) << "\n";
+      logFile.clear();
+    } else {
+      logFile += "\\pageimages.txt";
+    }
+  }
   const std::string stamp = Timestamp();
+  auto logLine = [&](const std::string& line) {
+    if (logFile.empty()) return;
+    const std::string text = stamp + "\t" + line + "\n";
+    AppendWindowsFile(logFile.c_str(), text.data(), text.size());
+  };
   auto log = [&](const std::string& line) {
-    if (logFile) logFile << stamp << "\t" << line << "\n";
+    logLine(line);
     if (once) std::cout << "pageimages: " << line << "\n";
   };
   if (!keepNote.empty()) log(keepNote);
@@ -171,7 +184,7 @@ int main(int argc, char** argv) {
   if (run.daysRemoved > 0)
     summary += ", " + std::to_string(run.daysRemoved) + (run.daysRemoved == 1 ? " old day" : " old days") +
                " removed";
-  if (logFile) logFile << stamp << "\t" << summary << "\n";
+  logLine(summary);
   if (once) std::cout << "pageimages: " << summary << " (previews in " << options.previewFolder << ")\n";
   return run.failed == 0 ? 0 : 1;
 }

@@ -17,6 +17,7 @@
 #include "companions/overview/previews.h"
 #include "host/lyd/lyd_file.h"
 #include "host/render/render.h"
+#include "platform/control.h"
 #include "plugin/base/calendar_days.h"
 #include "sdk/fixed.h"
 
@@ -61,14 +62,17 @@ bool Stamp(const fs::path& path, SourceStamp* stamp) {
   return true;
 }
 
-bool WritePng(cairo_surface_t* surface, const fs::path& target) {
-  std::string temp = target.string() + ".new" + std::to_string(getpid());
-  if (cairo_surface_write_to_png(surface, temp.c_str()) != CAIRO_STATUS_SUCCESS ||
-      rename(temp.c_str(), target.c_str()) != 0) {
-    unlink(temp.c_str());
-    return false;
-  }
-  return true;
+// The previews location is the folder the settings name, taken as it is (a share may be mounted
+// there); below it the day folders, the pictures and the record are reached without following a
+// link, so that a link planted there writes nothing elsewhere (platform/control.h).
+bool WritePng(cairo_surface_t* surface, const std::string& previews, const std::string& relative,
+              std::string* error) {
+  std::string bytes;
+  if (!host::render::PngBytes(surface, &bytes)) return *error = "the preview could not be encoded", false;
+  const DWORD failed = platform::ReplaceFileBelow(previews, relative, bytes);
+  if (failed == ERROR_SUCCESS) return true;
+  *error = "cannot write " + previews + "/" + relative + ": " + platform::FileErrorText(failed);
+  return false;
 }
 
 // Ad boxes carry the ad's record: 322 bytes whose element field (at byte 290) is "AD-DUMMY".
@@ -83,8 +87,8 @@ bool IsAdBox(const host::Box& box) {
   return false;
 }
 
-// Draws page 1 of the server copy at screen size and as a thumbnail into `folder`.
-bool MakePreview(const fs::path& source, const std::string& name, const fs::path& folder,
+// Draws page 1 of the server copy at screen size and as a thumbnail into the day's folder.
+bool MakePreview(const fs::path& source, const std::string& name, const std::string& day,
                  const PreviewOptions& options, host::HostCaches& caches, PreviewRecord* record,
                  std::string* error) {
   std::unique_ptr<host::Document> document = host::LoadDocumentFile(source.string(), error);
@@ -118,8 +122,8 @@ bool MakePreview(const fs::path& source, const std::string& name, const fs::path
     cairo_destroy(cr);
     record->screen = ScreenPreviewName(name);
     record->thumb = ThumbPreviewName(name);
-    ok = WritePng(screen, folder / record->screen) && WritePng(thumb, folder / record->thumb);
-    if (!ok) *error = "cannot write the previews in " + folder.string();
+    ok = WritePng(screen, options.previewFolder, day + "/" + record->screen, error) &&
+         WritePng(thumb, options.previewFolder, day + "/" + record->thumb, error);
   } else {
     *error = "out of memory for the page picture";
   }
@@ -146,7 +150,8 @@ bool MakePreview(const fs::path& source, const std::string& name, const fs::path
 class FolderTurn {
  public:
   explicit FolderTurn(const fs::path& folder) {
-    fd_ = open((folder / ".turn").c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0644);
+    // Never through a link planted at the name: O_CREAT would make the file it points at.
+    fd_ = open((folder / ".turn").c_str(), O_CREAT | O_RDWR | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd_ >= 0) flock(fd_, LOCK_EX);
   }
   ~FolderTurn() {
@@ -198,11 +203,15 @@ PreviewRun MakePreviews(const PreviewOptions& options, const std::function<void(
     return run;
   }
   const fs::path previews(options.previewFolder);
-  fs::create_directories(previews, ec);
   if (!fs::is_directory(previews, ec)) {
-    log("cannot make the previews folder " + previews.string());
-    ++run.failed;
-    return run;
+    // Made in the folder that holds it, never through a link planted at its name.
+    const fs::path holder = previews.has_parent_path() ? previews.parent_path() : fs::path(".");
+    const DWORD failed = platform::MakeFoldersBelow(holder.string(), previews.filename().string());
+    if (failed != ERROR_SUCCESS) {
+      log("cannot make the previews folder " + previews.string() + ": " + platform::FileErrorText(failed));
+      ++run.failed;
+      return run;
+    }
   }
   FolderTurn turn(previews);
   RemoveOldDays(previews, options.firstKeptDay, log, &run);
@@ -217,11 +226,16 @@ PreviewRun MakePreviews(const PreviewOptions& options, const std::function<void(
   std::sort(dateFolders.begin(), dateFolders.end(), std::greater<>());
   for (const fs::path& dateFolder : dateFolders) {
     const std::map<std::string, fs::path> files = PageFilesOf(dateFolder);
-    const fs::path folder = previews / dateFolder.filename();
+    const std::string day = dateFolder.filename().string();
+    const fs::path folder = previews / day;
     bool damaged = false;
     PreviewRecords records = LoadPreviewRecords(folder.string(), &damaged);
     if (files.empty() && records.empty()) continue;
-    fs::create_directories(folder, ec);
+    if (const DWORD failed = platform::MakeFoldersBelow(options.previewFolder, day); failed != ERROR_SUCCESS) {
+      log("cannot make the previews folder of " + day + ": " + platform::FileErrorText(failed));
+      ++run.failed;
+      continue;
+    }
     bool changed = damaged;
     for (const auto& [name, path] : files) {
       SourceStamp stamp;
@@ -235,7 +249,7 @@ PreviewRun MakePreviews(const PreviewOptions& options, const std::function<void(
       }
       PreviewRecord record;
       std::string error;
-      if (!MakePreview(path, name, folder, options, caches, &record, &error)) {
+      if (!MakePreview(path, name, day, options, caches, &record, &error)) {
         ++run.failed;
         log("not made: " + dateFolder.filename().string() + "/" + name + ": " + error);
         continue;
@@ -253,15 +267,16 @@ PreviewRun MakePreviews(const PreviewOptions& options, const std::function<void(
         ++it;
         continue;
       }
-      fs::remove(folder / it->second.screen, ec);
-      fs::remove(folder / it->second.thumb, ec);
+      platform::DeleteFileBelow(options.previewFolder, day + "/" + it->second.screen);
+      platform::DeleteFileBelow(options.previewFolder, day + "/" + it->second.thumb);
       log("removed: " + dateFolder.filename().string() + "/" + it->first);
       ++run.removed;
       it = records.erase(it);
       changed = true;
     }
-    if (changed && !SavePreviewRecords(folder.string(), records)) {
-      log("cannot write the record of " + folder.string());
+    std::string error;
+    if (changed && !SavePreviewRecords(options.previewFolder, day, records, &error)) {
+      log("cannot write the record of " + folder.string() + ": " + error);
       ++run.failed;
     }
   }

@@ -12,6 +12,7 @@
 
 #include "host/files/windows_file.h"
 #include "host/pictures/picture_file.h"
+#include "platform/control.h"
 #include "sdk/fixed.h"
 
 namespace folio::host::render {
@@ -134,6 +135,11 @@ cairo_status_t AppendTo(void* closure, const unsigned char* data, unsigned int l
 }
 
 }  // namespace
+
+bool PngBytes(cairo_surface_t* image, std::string* bytes) {
+  bytes->clear();
+  return cairo_surface_write_to_png_stream(image, AppendTo, bytes) == CAIRO_STATUS_SUCCESS;
+}
 
 void DrawPage(cairo_t* cr, const Document& document, int16_t page, HostCaches& caches) {
   double width = Fixed::toPoints(document.pageWidth()), height = Fixed::toPoints(document.pageHeight());
@@ -258,7 +264,7 @@ bool PageFileBytes(const Document& document, int16_t page, int32_t kind, double 
     draw(surface);
     bool ok = true;
     if (kind == kExportPng) {
-      ok = cairo_surface_write_to_png_stream(surface, AppendTo, bytes) == CAIRO_STATUS_SUCCESS;
+      ok = PngBytes(surface, bytes);
     } else {
       std::vector<uint8_t> bmp = EncodeBmp8(surface, static_cast<int32_t>(std::lround(72 * scale / 0.0254)));
       bytes->assign(bmp.begin(), bmp.end());
@@ -301,15 +307,11 @@ bool ExportPage(const Document& document, int16_t page, int32_t kind, const std:
   if (linuxPath.empty() || linuxPath.back() == '/') return *error = "no file name to write", false;
   std::string bytes;
   if (!PageFileBytes(document, page, kind, scale, caches, &bytes, error, region)) return false;
-  // A Linux path outside the workstation's drives (tests, tools): beside it, then renamed over it.
-  const std::string temp = linuxPath + ".tmp" + std::to_string(getpid());
-  FILE* f = std::fopen(temp.c_str(), "wb");
-  bool ok = f != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  if (f != nullptr) ok = std::fclose(f) == 0 && ok;
-  if (!ok || std::rename(temp.c_str(), linuxPath.c_str()) != 0) {
-    unlink(temp.c_str());
-    return *error = "cannot write " + linuxPath, false;
-  }
+  // A Linux path outside the workstation's drives (tests, tools): the folder is the caller's, the
+  // file is replaced through an unguessable temporary, and a link at its name is replaced.
+  const DWORD failed = platform::ReplaceLinuxFile(linuxPath, bytes);
+  if (failed != ERROR_SUCCESS)
+    return *error = "cannot write " + linuxPath + ": " + platform::FileErrorText(failed), false;
   return true;
 }
 

@@ -28,9 +28,13 @@ bool PageFileBytes(const Document& document, int16_t page, int32_t kind, double 
 // without following a link (host/files/windows_file.h).
 bool ExportPageAt(const Document& document, int16_t page, int32_t kind, const std::string& windowsPath,
                   double scale, HostCaches& caches, std::string* error, const text::Rect* region = nullptr);
-// That file at a Linux path outside the drives (tests, tools), written beside and renamed into place.
+// That file at a Linux path outside the drives (tests, tools): its folder taken as given, the file
+// replaced whole (platform/control.h ReplaceFileBelow).
 bool ExportPage(const Document& document, int16_t page, int32_t kind, const std::string& linuxPath, double scale,
                 HostCaches& caches, std::string* error, const text::Rect* region = nullptr);
+
+// An image surface as the bytes of a PNG file, made in memory so that the file can be written whole.
+bool PngBytes(cairo_surface_t* image, std::string* bytes);
 
 // The fixed palette of 8-bit bitmaps, as 0x00RRGGBB: a 6 x 7 x 6 colour cube (red, green, blue levels)
 // followed by four greys.

@@ -208,6 +208,10 @@ int CreateTempBeside(int dir, const std::string& name, mode_t mode, std::string*
 DWORD ReplaceFileContents(const std::string& windowsPath, const std::string& contents, mode_t newFileMode) {
   WalkedPath at;
   if (DWORD error = at.Open(windowsPath); error != ERROR_SUCCESS) return error;
+  return ReplaceWalked(at, contents, newFileMode);
+}
+
+DWORD ReplaceWalked(const WalkedPath& at, const std::string& contents, mode_t newFileMode) {
   if (at.name().empty()) return ERROR_ACCESS_DENIED;  // a drive's folder is not a file
   const std::string& path = at.linuxPath();
   // lstat: a link at the file's own name is replaced by the rename, not followed, so its mode and
@@ -259,6 +263,73 @@ DWORD ReplaceFile(const std::string& windowsPath, const std::string& contents, u
     return internal::ReplaceFileContents(windowsPath, contents, static_cast<mode_t>(newFileMode & 07777));
   } catch (...) {
     return ERROR_NOT_ENOUGH_MEMORY;
+  }
+}
+
+DWORD MakeFolders(const std::string& windowsPath) {
+  try {
+    return internal::MakeFolders(windowsPath);
+  } catch (...) {
+    return ERROR_NOT_ENOUGH_MEMORY;
+  }
+}
+
+DWORD MakeFoldersBelow(const std::string& base, const std::string& relative) {
+  try {
+    return internal::MakeFoldersBelow(base, relative);
+  } catch (...) {
+    return ERROR_NOT_ENOUGH_MEMORY;
+  }
+}
+
+DWORD ReplaceFileBelow(const std::string& base, const std::string& relative, const std::string& contents,
+                       unsigned newFileMode) {
+  try {
+    internal::WalkedPath at;
+    if (DWORD error = at.OpenBelow(base, relative); error != ERROR_SUCCESS) return error;
+    return internal::ReplaceWalked(at, contents, static_cast<mode_t>(newFileMode & 07777));
+  } catch (...) {
+    return ERROR_NOT_ENOUGH_MEMORY;
+  }
+}
+
+DWORD ReplaceLinuxFile(const std::string& linuxPath, const std::string& contents, unsigned newFileMode) {
+  const size_t slash = linuxPath.rfind('/');
+  if (linuxPath.empty() || slash + 1 == linuxPath.size()) return ERROR_INVALID_NAME;
+  try {
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : linuxPath.substr(0, slash);
+    return ReplaceFileBelow(folder, linuxPath.substr(slash + 1), contents, newFileMode);
+  } catch (...) {
+    return ERROR_NOT_ENOUGH_MEMORY;
+  }
+}
+
+DWORD DeleteFileBelow(const std::string& base, const std::string& relative) {
+  try {
+    internal::WalkedPath at;
+    if (DWORD error = at.OpenBelow(base, relative); error != ERROR_SUCCESS) return error;
+    return internal::DeleteWalked(at);
+  } catch (...) {
+    return ERROR_NOT_ENOUGH_MEMORY;
+  }
+}
+
+std::string FileErrorText(DWORD error) {
+  switch (error) {
+    case ERROR_INVALID_NAME:
+      return "the name is not one a file can have";
+    case ERROR_PATH_NOT_FOUND:
+      return "a folder on the way is missing";
+    case ERROR_FILE_NOT_FOUND:
+      return "there is no such file";
+    case ERROR_ALREADY_EXISTS:
+      return "a file stands where a folder is to be";
+    case ERROR_ACCESS_DENIED:
+      return "access denied (a read-only file, a folder at its name, or a link where a folder is to be)";
+    case ERROR_DISK_FULL:
+      return "the disk is full";
+    default:
+      return "error " + std::to_string(error);
   }
 }
 

@@ -117,6 +117,20 @@ int WriteFlags(const char* mode) {
 }
 
 }  // namespace
+
+namespace internal {
+
+DWORD DeleteWalked(const WalkedPath& file) {
+  if (file.name().empty()) return ERROR_ACCESS_DENIED;
+  struct stat st;
+  if (!file.Stat(&st)) return file.Error(errno);
+  if (S_ISDIR(st.st_mode) || (!S_ISLNK(st.st_mode) && IsReadOnly(st))) return ERROR_ACCESS_DENIED;
+  // A link at the last name is removed itself, never what it points at.
+  if (unlinkat(file.dir(), file.name().c_str(), 0) != 0) return file.Error(errno);
+  return ERROR_SUCCESS;
+}
+
+}  // namespace internal
 }  // namespace folio::platform
 
 using folio::platform::internal::ErrorFromErrno;
@@ -170,15 +184,8 @@ FOLIOWIN_API BOOL WINAPI DeleteFileA(LPCSTR path) {
     if (path == nullptr) return Fail(ERROR_PATH_NOT_FOUND);
     WalkedPath file;
     if (DWORD error = file.Open(path); error != ERROR_SUCCESS) return Fail(error);
-    if (file.name().empty()) return Fail(ERROR_ACCESS_DENIED);
-    struct stat st;
-    if (!file.Stat(&st)) return Fail(file.Error(errno));
-    if (S_ISDIR(st.st_mode) || (!S_ISLNK(st.st_mode) && folio::platform::IsReadOnly(st))) {
-      return Fail(ERROR_ACCESS_DENIED);
-    }
-    // A link at the last name is removed itself, never what it points at.
-    if (unlinkat(file.dir(), file.name().c_str(), 0) != 0) return Fail(file.Error(errno));
-    return TRUE;
+    DWORD error = folio::platform::internal::DeleteWalked(file);
+    return error == ERROR_SUCCESS ? TRUE : Fail(error);
   } catch (...) {
     return Fail(ERROR_NOT_ENOUGH_MEMORY);
   }

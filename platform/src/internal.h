@@ -53,6 +53,10 @@ class WalkedPath {
   // ERROR_SUCCESS, ERROR_INVALID_NAME, ERROR_PATH_NOT_FOUND (a folder on the way is missing or not a
   // folder) or ERROR_ACCESS_DENIED (a folder on the way is a link).
   DWORD Open(const std::string& windowsPath);
+  // The same for a Linux path: `base` is opened as given (a folder the settings or a command line
+  // named, which may be a link) and the '/'-separated `relative` below it is walked; "." and ".."
+  // are ERROR_INVALID_NAME.
+  DWORD OpenBelow(const std::string& base, const std::string& relative);
   int dir() const { return dir_; }
   // The last name; empty when the path is the drive's or share's folder itself.
   const std::string& name() const { return name_; }
@@ -64,10 +68,21 @@ class WalkedPath {
   DWORD Error(int err) const;
 
  private:
+  DWORD Walk(const std::string& start, const std::vector<std::string>& names, size_t first);
+
   int dir_ = -1;
   std::string name_;
   std::string linuxPath_;
 };
+// Steps from the open folder *dir through names[first, end) with O_NOFOLLOW | O_DIRECTORY, replacing
+// *dir by each folder reached; with `make` a missing folder is made first. ERROR_ACCESS_DENIED at a
+// link, ERROR_ALREADY_EXISTS (making) or ERROR_PATH_NOT_FOUND at a file or a missing folder.
+DWORD WalkFolders(int* dir, const std::vector<std::string>& names, size_t first, size_t end, bool make,
+                  const std::string& linuxPath);
+// Makes the folder and each missing one on the way, walked as WalkedPath walks (control.h).
+DWORD MakeFolders(const std::string& windowsPath);
+DWORD MakeFoldersBelow(const std::string& base, const std::string& relative);
+
 // True when the drive was mapped to a folder of its own (MapDrive).
 bool IsMappedDrive(char letter);
 // True when `linuxDir` is a drive's folder or a share's folder (no "." and ".." there).
@@ -99,6 +114,10 @@ int64_t ClockNow();
 // success).
 DWORD ReplaceFileContents(const std::string& windowsPath, const std::string& contents,
                           mode_t newFileMode = 0666);
+// The same for a path already walked (WalkedPath::Open or OpenBelow).
+DWORD ReplaceWalked(const WalkedPath& at, const std::string& contents, mode_t newFileMode = 0666);
+// Removes the walked path's last name: a link there is removed itself, never what it points at.
+DWORD DeleteWalked(const WalkedPath& at);
 // Creates a new temporary file beside `name` in the folder `dir` under an unguessable name (".~" +
 // name + this Linux machine + pid + random), exclusively and never through a link; its name goes to *temp.
 // The open descriptor, or -1 with errno set.

@@ -8,8 +8,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <vector>
 
+#include "companions/overview/overview_html.h"
 #include "companions/overview/previews.h"
 #include "host/lyd/lyd_file.h"
 #include "sdk/fixed.h"
@@ -161,7 +163,7 @@ TEST_F(MakePreviewsTest, CopiesKeptBesidePagesAreNotDrawn) {
   drawn.screen = ScreenPreviewName(copies[0]);
   drawn.thumb = ThumbPreviewName(copies[0]);
   drawn.ads = 3;
-  ASSERT_TRUE(SavePreviewRecords(Previews().string(), {{copies[0], drawn}}));
+  ASSERT_TRUE(SavePreviewRecords(options_.previewFolder, "2026-12-05", {{copies[0], drawn}}));
   std::ofstream(Previews() / drawn.screen) << "png";
   std::ofstream(Previews() / drawn.thumb) << "png";
 
@@ -247,6 +249,69 @@ TEST_F(MakePreviewsTest, OldDaysAreRemovedAndNotDrawn) {
   EXPECT_TRUE(fs::is_symlink(base_ / "previews" / "2026-01-01"));
   EXPECT_TRUE(fs::exists(base_ / "server" / "2026-12-20"));
   EXPECT_EQ(log_.front(), "removed the previews of 2026-11-21 (kept from 2026-11-22)");
+}
+
+// Links planted where the previews, their record and the overview are written: at the names an
+// earlier version gave its temporaries (the target's name + ".new" + the process id) and at the day's
+// folder of the previews. None is written through: the file outside keeps its bytes, the folder
+// outside stays empty, and the previews are written where they belong or refused with the reason.
+TEST_F(MakePreviewsTest, PlantedLinksAreNeverWrittenThrough) {
+  const std::string pid = std::to_string(::getpid());
+  const fs::path outside = base_ / "outside", victim = outside / "victim.txt";
+  const fs::path html = base_ / "overview.html";
+  const struct {
+    const char* what;
+    fs::path link;  // planted before the pass
+    bool folder;    // a link to the outside folder (else to the victim file)
+    bool written;   // the file is still written where it belongs
+  } rows[] = {
+      {"the screen preview's temporary", Previews() / ("06122026-CTY-01.png.new" + pid), false, true},
+      {"the thumbnail's temporary", Previews() / ("06122026-CTY-01-thumb.png.new" + pid), false, true},
+      {"the record's temporary", Previews() / ("previews.json.new" + pid), false, true},
+      {"the overview's temporary", base_ / ("overview.html.new" + pid), false, true},
+      {"the day's folder of the previews", Previews(), true, false},
+  };
+  SavePage(day_ / "06122026-CTY-01.lyd", 1);
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    fs::remove_all(base_ / "previews");
+    fs::remove_all(outside);
+    fs::remove(html);
+    fs::create_directories(outside);
+    std::ofstream(victim) << "password=secret";
+    fs::create_directories(Previews().parent_path());
+    if (!row.folder) fs::create_directories(Previews());
+    if (row.folder)
+      fs::create_directory_symlink(outside, row.link);
+    else
+      fs::create_symlink(victim, row.link);
+
+    PreviewRun run = Run();
+    std::string error;
+    EditionOverview overview;
+    overview.workDate = "2026-12-05";
+    const bool htmlWritten = WriteOverviewHtml(overview, options_.previewFolder, html.string(), &error);
+
+    std::ifstream in(victim);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "password=secret");
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(outside)) left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"victim.txt"});
+    EXPECT_TRUE(htmlWritten) << error;
+    EXPECT_FALSE(fs::is_symlink(html));
+    if (row.written) {
+      EXPECT_EQ(run.made, 1);
+      EXPECT_EQ(run.failed, 0);
+      EXPECT_EQ(PngSize(Previews() / "06122026-CTY-01.png"), std::make_pair(300, 496));
+      EXPECT_EQ(LoadPreviewRecords(Previews().string()).size(), 1u);
+    } else {
+      EXPECT_EQ(run.made, 0);
+      EXPECT_EQ(run.failed, 1);
+      ASSERT_EQ(log_.size(), 1u);
+      EXPECT_NE(log_[0].find("cannot make the previews folder of 2026-12-05: access denied"), std::string::npos)
+          << log_[0];
+    }
+  }
 }
 
 // The record lies on a shared drive: a damaged or hostile one is read without a fault, keeps what

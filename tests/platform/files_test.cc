@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -88,6 +89,63 @@ TEST_F(FilesTest, CreateAndRemoveDirectories) {
   EXPECT_FALSE(Exists("c/Pages"));
   EXPECT_FALSE(RemoveDirectoryA("c:\\pages"));
   EXPECT_EQ(Err(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+}
+
+// A folder and its missing folders are made one at a time from the drive's folder (a drive not there
+// yet is made too); a link where a folder is to be, at the last name or on the way, is refused and
+// nothing is made through it. A folder a setting names (anchored) may itself be a link.
+TEST_F(FilesTest, FoldersAreMadeWithoutFollowingALink) {
+  namespace fs = std::filesystem;
+  const std::string outside = root_ + "/outside";
+  const struct {
+    const char* what;
+    const char* link;  // a link to the outside folder planted here first (a Linux path under the root)
+    const char* path;  // the folder to make
+    DWORD error;
+    const char* made;  // a folder that is there afterwards
+  } rows[] = {
+      {"ordinary folders", nullptr, "c:\\Layoutpages\\2026-12-05\\p1", ERROR_SUCCESS, "c/Layoutpages/2026-12-05/p1"},
+      {"a drive not there yet", nullptr, "s:\\Previews\\2026-12-05", ERROR_SUCCESS, "s/Previews/2026-12-05"},
+      {"there already, any case", nullptr, "C:\\LAYOUTPAGES", ERROR_SUCCESS, "c/Layoutpages"},
+      {"a link at the folder to make", "c/Layoutpages/2026-12-06", "c:\\Layoutpages\\2026-12-06", ERROR_ACCESS_DENIED,
+       nullptr},
+      {"a link on the way", "c/Layoutpages/2026-12-07", "c:\\Layoutpages\\2026-12-07\\p1", ERROR_ACCESS_DENIED,
+       nullptr},
+      {"a file where a folder is to be", nullptr, "c:\\Layoutpages\\note.txt\\p1", ERROR_ALREADY_EXISTS, nullptr},
+      {"not a name", nullptr, "c:\\Layout|pages", ERROR_INVALID_NAME, nullptr},
+  };
+  fs::create_directories(outside);
+  Put("c/Layoutpages/note.txt", "note");
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    if (row.link != nullptr) fs::create_directory_symlink(outside, root_ + "/" + row.link);
+    EXPECT_EQ(MakeFolders(row.path), row.error);
+    if (row.made != nullptr) {
+      EXPECT_TRUE(fs::is_directory(root_ + "/" + row.made));
+    }
+    EXPECT_TRUE(fs::is_empty(outside));
+  }
+  // Anchored, the linked folder is taken as given and the folders below it are made in it.
+  AnchorWindowsFolder("c:\\Layoutpages\\2026-12-06");
+  EXPECT_EQ(MakeFolders("c:\\Layoutpages\\2026-12-06\\p1"), static_cast<DWORD>(ERROR_SUCCESS));
+  EXPECT_TRUE(fs::is_directory(outside + "/p1"));
+
+  // Linux paths below a folder taken as given: the same, and nothing above it is reached.
+  fs::create_directories(root_ + "/previews");
+  fs::create_directory_symlink(outside, root_ + "/previews/2026-12-08");
+  EXPECT_EQ(MakeFoldersBelow(root_ + "/previews", "2026-12-05/p1"), static_cast<DWORD>(ERROR_SUCCESS));
+  EXPECT_TRUE(fs::is_directory(root_ + "/previews/2026-12-05/p1"));
+  EXPECT_EQ(MakeFoldersBelow(root_ + "/previews", "2026-12-08"), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  EXPECT_EQ(ReplaceFileBelow(root_ + "/previews", "2026-12-08/a.png", "png"), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  EXPECT_EQ(DeleteFileBelow(root_ + "/previews", "2026-12-08/p1"), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  EXPECT_EQ(MakeFoldersBelow(root_ + "/previews", "../escaped"), static_cast<DWORD>(ERROR_INVALID_NAME));
+  EXPECT_EQ(ReplaceFileBelow(root_ + "/previews", "2026-12-05/../../a.txt", "x"), static_cast<DWORD>(ERROR_INVALID_NAME));
+  EXPECT_FALSE(fs::exists(root_ + "/escaped"));
+  EXPECT_EQ(ReplaceFileBelow(root_ + "/previews", "2026-12-05/a.png", "png"), static_cast<DWORD>(ERROR_SUCCESS));
+  EXPECT_EQ(Get("previews/2026-12-05/a.png"), "png");
+  EXPECT_EQ(DeleteFileBelow(root_ + "/previews", "2026-12-05/a.png"), static_cast<DWORD>(ERROR_SUCCESS));
+  EXPECT_FALSE(fs::exists(root_ + "/previews/2026-12-05/a.png"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(outside), fs::directory_iterator()), 1);  // p1 alone
 }
 
 TEST_F(FilesTest, ReadOnlyFilesResistDeletion) {

@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import { after, before, test } from 'node:test';
 
-import { answerMessages, artefacts, dialog, launch, login, menu, mouseDrag, openPage, screenPoint, settled, shot, url } from './support.mjs';
+import { answerMessages, artefacts, dialog, item, launch, login, menu, mouseDrag, openPage, screenPoint, settled, shot, url } from './support.mjs';
 
 let browser, context, page;
 
@@ -121,4 +121,23 @@ test('what cannot be done is said in words: an empty palette, nothing to redo', 
     assert.equal(await page.locator('#transcript').getAttribute('class'), 'refused', what);
   }
   await shot(page, 'pagemaker-05-refused');
+});
+
+test('the page dialog shows the day it has chosen: its day, month and year lists scrolled to their rows', async () => {
+  await settled(page);
+  await menu(page, 'Folioset Pagination', 'Folioset Pagination', 'Open Page');
+  await dialog(page, 26000).waitFor();
+  await settled(page);
+  const sight = await page.evaluate(() => [11, 12, 15].map((id) => {
+    const list = document.querySelector(`[data-dialog="26000"] [data-item="${id}"]`);
+    const row = list.querySelector('tr.selected');
+    if (!row) return { id, selected: null };
+    const l = list.getBoundingClientRect(), r = row.getBoundingClientRect();
+    return { id, selected: row.textContent, inSight: r.top >= l.top - 0.5 && r.bottom <= l.top + list.clientTop + list.clientHeight + 0.5 };
+  }));
+  await shot(page, 'pagemaker-06-page-dialog');
+  assert.deepEqual(sight.map((s) => s.selected), ['05', 'Dec', '2026'], JSON.stringify(sight));
+  for (const s of sight) assert.ok(s.inSight, `the chosen row of list ${s.id} is in sight: ${JSON.stringify(sight)}`);
+  await item(page, 26000, 2).click();
+  await dialog(page, 26000).waitFor({ state: 'detached' });
 });

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # folio-web over HTTP and HTTPS with a stand-in host: the seat cookie's attributes, WebSocket upgrades
 # refused from another origin and without the seat's cookie, no file reachable by a path, the edition
-# overview only for a seat and only for well-formed requests, bounded
+# overview only for a seat and only for well-formed requests, the template's settings laid out, bounded
 # headers and messages, the cap's "all seats busy".
 #   server_test.sh BUILD SOURCE
 set -uo pipefail
@@ -31,6 +31,9 @@ upgrade() {  # upgrade ORIGIN COOKIE: the status of a WebSocket upgrade
 
 mkdir -p "$work/ws"
 start
+# A template no layout host has run on gets the settings its seats lay out, which the overview reads.
+grep -qx 'PageLocationServer=s:\\Layoutpages' "$work/ws/c/WINDOWS/system32/LayoutINI/KqVmrDezu_Flow.ini" ||
+  fail "the workstation template's settings were not laid out"
 host=${base#http://}
 [ "$(status "$base/")" = 200 ] || fail "the front end is not served"
 [ "$(status "$base/js/main.js")" = 200 ] || fail "the modules are not served"

@@ -18,6 +18,7 @@
 #include <iostream>
 #include <string>
 
+#include "app/workstation_settings_file.h"
 #include "platform/control.h"
 #include "sdk/version.h"
 #include "web/server/seat_table.h"
@@ -107,6 +108,12 @@ int main(int argc, char** argv) {
     std::cerr << "folio-web: FOLIO_DRIVES is malformed\n";
     return 2;
   }
+  // A template no layout host has run on yet has no settings file: the seats lay out the defaults at
+  // their first start, and the overview and the status line read the same (the server page location,
+  // the previews, the ad plans), not the plug-in's bare fallbacks.
+  bool laidOut = false;
+  if (std::string error; !folio::app::LayOutDefaultSettings(&laidOut, &error))
+    std::cerr << "folio-web: the workstation template has no settings file and " << error << "\n";
 
   // Signals are taken by this thread alone (sigwait below); every other thread starts with them blocked.
   sigset_t stopSignals;

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "platform/control.h"
+
 namespace folio::web {
 
 namespace fs = std::filesystem;
@@ -25,9 +27,16 @@ bool Seat::Start(const SeatConfig& config, std::string* error) {
   char name[32];
   std::snprintf(name, sizeof name, "%s-%02d", config.machinePrefix.c_str(), number_);
   machine_ = name;
-  root_ = (fs::path(config.seatsDir) / ("seat-" + std::to_string(number_))).string();
+  const std::string seatFolder = "seat-" + std::to_string(number_);
+  root_ = (fs::path(config.seatsDir) / seatFolder).string();
+  // The seats folder is the one the command line names, taken as given; the seat's own folder in it
+  // is made or found there, never through a link planted at its name.
   std::error_code ec;
-  fs::create_directories(root_, ec);
+  fs::create_directories(config.seatsDir, ec);
+  if (const DWORD failed = platform::MakeFoldersBelow(config.seatsDir, seatFolder); !ec && failed != ERROR_SUCCESS) {
+    *error = "cannot lay out the workstation " + root_ + ": " + platform::FileErrorText(failed);
+    return false;
+  }
   if (!ec) {
     fs::copy(config.workstation, root_, fs::copy_options::recursive | fs::copy_options::skip_existing, ec);
   }

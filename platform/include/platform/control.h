@@ -59,6 +59,28 @@ FOLIO_PLATFORM_API void SetReplaceStepHook(ReplaceStepHook hook);
 // Windows error code (ERROR_SUCCESS when replaced), without touching the last error.
 FOLIO_PLATFORM_API DWORD ReplaceFile(const std::string& windowsPath, const std::string& contents,
                                      unsigned newFileMode = 0666);
+// Makes the folder at a Windows path and every missing folder on the way, each reached as the writes
+// reach theirs: one folder at a time from the drive's or share's folder (or the outermost anchored
+// folder), never through a link. ERROR_SUCCESS when the folder is there (made or found);
+// ERROR_ACCESS_DENIED when a link stands where a folder is (nothing is made through it),
+// ERROR_ALREADY_EXISTS when a file does, ERROR_INVALID_NAME, or the failing call's error.
+FOLIO_PLATFORM_API DWORD MakeFolders(const std::string& windowsPath);
+
+// The same for programs that hold Linux paths (the page images program's previews, a file named on a
+// command line): `base` is a folder opened as it is given (the settings or the user named it, and it
+// may itself be a link, as a share mounted elsewhere); below it the '/'-separated `relative` is
+// walked without following a link ("." and ".." are ERROR_INVALID_NAME). The errors are those above.
+FOLIO_PLATFORM_API DWORD MakeFoldersBelow(const std::string& base, const std::string& relative);
+FOLIO_PLATFORM_API DWORD ReplaceFileBelow(const std::string& base, const std::string& relative,
+                                          const std::string& contents, unsigned newFileMode = 0666);
+// A file at a Linux path whose folder is taken as given (a file named on a command line): the same as
+// ReplaceFileBelow(its folder, its name); a path ending in '/' is ERROR_INVALID_NAME.
+FOLIO_PLATFORM_API DWORD ReplaceLinuxFile(const std::string& linuxPath, const std::string& contents,
+                                          unsigned newFileMode = 0666);
+// Removes the file (a link there is removed itself); ERROR_FILE_NOT_FOUND when there is none.
+FOLIO_PLATFORM_API DWORD DeleteFileBelow(const std::string& base, const std::string& relative);
+// What one of these errors means, for a message ("a link stands at a folder on the way ...").
+FOLIO_PLATFORM_API std::string FileErrorText(DWORD error);
 
 // ---- Identity -------------------------------------------------------------------------------------
 FOLIO_PLATFORM_API void SetMachineName(const std::string& name);  // GetComputerNameA, kept as given

@@ -209,6 +209,7 @@ export class Dialogs {
     table.append(body);
     node.append(table);
     let shown = null;
+    let shownSelection = '';
     const pick = (cmd) => (e) => {
       const row = e.target.closest('tr.row');
       if (row) this.act({ cmd, item: item.id, row: rowWord(row) });
@@ -236,6 +237,14 @@ export class Dialogs {
           const on = selected.has(Number(tr.dataset.row));
           tr.classList.toggle('selected', on);
           tr.setAttribute('aria-selected', on ? 'true' : 'false');
+        }
+        // A row the host selects (the page dialog's day, month and year) is brought into sight, as
+        // the desktop's list does; a list the user scrolled stays where it is until the selection changes.
+        const selection = JSON.stringify(s.selected || []);
+        if (selection !== shownSelection) {
+          shownSelection = selection;
+          const first = body.querySelector('tr.selected');
+          if (first) showRow(node, first, table.tHead);
         }
         node.classList.toggle('disabled', s.enabled === false);
       },
@@ -316,6 +325,14 @@ export class Dialogs {
     this.messageView.remove = () => { veil.remove(); remove(); };
     buttons[0].focus();
   }
+}
+
+// Scrolls a list just enough that a row is in sight below its sticky column heads.
+function showRow(list, tr, head) {
+  const box = list.getBoundingClientRect(), row = tr.getBoundingClientRect();
+  const top = box.top + list.clientTop + (head?.offsetHeight || 0), bottom = box.top + list.clientTop + list.clientHeight;
+  if (row.top < top) list.scrollTop -= top - row.top;
+  else if (row.bottom > bottom) list.scrollTop += row.bottom - bottom;
 }
 
 // A list row as the host is asked for it: by its whole text, not its place, so that a list the
