@@ -124,6 +124,9 @@ struct DbState {
   uint64_t commandEntry = 0;  // the host entry the current command began in
   bool reconnectTried = false;
   bool unreachable = false;
+  // A change is never sent twice, so before a command's first change the main connection is asked
+  // whether it is still alive (once per command).
+  bool aliveChecked = false;
   // Connections with a unit of work open (db::Transaction): a statement there that loses a deadlock
   // cannot be run again alone, the whole unit is.
   std::vector<void*> inTransaction;

@@ -144,6 +144,7 @@ void StartCommand(DbState& db) {
   db.commandEntry = State().binding.entries;
   db.reconnectTried = false;
   db.unreachable = false;
+  db.aliveChecked = false;
 }
 
 // A command begins with each entry from the host. Code run outside every entry and every command
@@ -185,6 +186,17 @@ bool ReadsOnly(const std::string& text) {
   for (; at < text.size() && std::isalpha(static_cast<unsigned char>(text[at])); ++at)
     word += static_cast<char>(std::tolower(static_cast<unsigned char>(text[at])));
   return word == "select" || word == "show";
+}
+
+// Whether the driver finds the main connection dead (MariaDB's driver pings the server; a frozen
+// server answers within the data source's read time-out).
+bool MainConnectionDead() {
+  SQLUINTEGER dead = SQL_CD_FALSE;
+  void* connection = State().db.main.connection;
+  return connection != nullptr &&
+         SQL_SUCCEEDED(SQLGetConnectAttr(static_cast<SQLHDBC>(connection), SQL_ATTR_CONNECTION_DEAD, &dead,
+                                         0, nullptr)) &&
+         dead == SQL_CD_TRUE;
 }
 
 // Opens the main connection again, once per command. The main statements of the old connection
@@ -387,6 +399,20 @@ int16_t Statement::ExecuteUnreported(const std::string& text) {
     return kSqlError;
   }
   std::string run(text.c_str());  // cut at the first NUL
+  if (onMain && !db.aliveChecked && !ReadsOnly(run)) {
+    // A connection that died while idle (a server restart, a node that went) is opened again before
+    // the change is sent: a change that was sent is never run again (below).
+    db.aliveChecked = true;
+    if (MainConnectionDead()) {
+      FOLIO_ODBC_DETAIL(cursorName_, SQLFreeHandle, SQL_HANDLE_STMT, handle_, SQL_HANDLE_STMT, handle_);
+      handle_ = nullptr;
+      if (db.reconnectTried || !ReconnectMain() || !Reallocate(db.main.connection)) {
+        ReportUnreachable();
+        db.lastReturnCode = kSqlError;
+        return kSqlError;
+      }
+    }
+  }
   int16_t rc = ExecuteOnce(run);
   if (rc == kSqlError && onMain &&
       ConnectionLost(ReadDiagnostic(SQL_HANDLE_STMT, handle_, kDiagnosticMessageLength))) {

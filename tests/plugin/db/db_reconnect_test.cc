@@ -92,39 +92,44 @@ TEST_F(ReconnectTest, ARestartBetweenCommandsGoesUnnoticed) {
   EXPECT_EQ(Messages(), "");
 }
 
-// A change sent on a connection that was lost is not run again on the new one: the server may have
-// made it before the connection went (a frozen cluster node makes it when it runs on). The user is
-// told as for a database out of reach; a query is run again, and the next command works.
-TEST_F(ReconnectTest, AChangeWhoseConnectionWasLostIsNotRunAgain) {
-  const std::string count = "select count(*) from backuptable where sqlstatement='reconnect-once'";
-  std::string rows;
-  {
+// A change is never sent twice. Before a command's first change the connection is found dead and
+// opened again, so a restart between commands goes unnoticed and the change is made once. A change
+// sent on a connection that was lost after that (the server may have made it before it went; a
+// frozen cluster node makes it when it runs on) is not run again: the user is told as for a database
+// out of reach, and the next command works.
+TEST_F(ReconnectTest, AChangeIsMadeOnceWhateverTheConnectionDoes) {
+  const std::string count = "select count(*) from backuptable where sqlstatement like 'reconnect-%'";
+  auto change = [](const std::string& mark) {
+    return db::RunChange(db::MainConnection(), "C1",
+                         "insert into backuptable(sqlstatement) values('reconnect-" + mark + "')", false);
+  };
+  auto rowsNow = [&] {
+    std::string rows;
     db::CommandScope command;
-    ASSERT_TRUE(db::FetchOne(db::MainConnection(), "C1", count, {{&rows, 20}}));
-  }
-  ASSERT_EQ(rows, "0");
+    EXPECT_TRUE(db::FetchOne(db::MainConnection(), "C1", count, {{&rows, 20}}));
+    return rows;
+  };
+  ASSERT_EQ(rowsNow(), "0");
+
   ASSERT_TRUE(Stop());
   ASSERT_TRUE(Start());
   {
     db::CommandScope command;
-    EXPECT_EQ(db::RunChange(db::MainConnection(), "C1",
-                            "insert into backuptable(sqlstatement) values('reconnect-once')", false),
-              db::ChangeResult::kError);
+    EXPECT_EQ(change("after-restart"), db::ChangeResult::kDone);
+  }
+  EXPECT_EQ(Messages(), "");
+  EXPECT_EQ(rowsNow(), "1");
+
+  {
+    db::CommandScope command;
+    EXPECT_EQ(change("before"), db::ChangeResult::kDone);
+    ASSERT_TRUE(Stop());
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(change("lost"), db::ChangeResult::kError);
   }
   EXPECT_EQ(Messages(), kConnectMessage);
   messages_.clear();
-  {
-    db::CommandScope command;
-    ASSERT_TRUE(db::FetchOne(db::MainConnection(), "C1", count, {{&rows, 20}}));
-    EXPECT_EQ(rows, "0");
-  }
-  ASSERT_TRUE(Stop());
-  ASSERT_TRUE(Start());
-  {
-    db::CommandScope command;
-    EXPECT_TRUE(db::FetchOne(db::MainConnection(), "C1", count, {{&rows, 20}}));
-    EXPECT_EQ(rows, "0");
-  }
+  EXPECT_EQ(rowsNow(), "2");
   EXPECT_EQ(Messages(), "");
 }
 
