@@ -76,6 +76,14 @@ int PlannedAds(const std::string& planFolder, const std::string& pageFile) {
   return ads;
 }
 
+// The edition shown when none is asked for: the first one the user may compose a page of, so that a
+// page maker who composes only some editions opens on work of their own; else the first one.
+int FirstEditionFor(const std::vector<EditionOverview::Edition>& editions) {
+  for (const auto& e : editions)
+    if (e.mayCompose) return e.code;
+  return editions.empty() ? 0 : editions.front().code;
+}
+
 bool IsSafeFileName(const std::string& name) {
   return !name.empty() && name.find_first_of("\\/:") == std::string::npos && name != "." && name != "..";
 }
@@ -133,20 +141,22 @@ bool LoadEditionOverview(const companion::DatabaseLogin& login, const OverviewRe
   }
   const bool evening = EveningPaper();
   overview->issueDate = IssueDateOf(overview->workDate, evening);
+  if (!db.Query(sql::kEditions, {request.login, request.login}, &rows, error)) return false;
+  for (const Row& row : rows)
+    if (row.size() >= 4) overview->editions.push_back({ToInt(row[0]), Utf8(row[1]), row[2], ToInt(row[3]) > 0});
   overview->edition = request.edition;
-  if (!db.Query(sql::kEditions, {}, &rows, error)) return false;
-  for (const Row& row : rows) {
-    overview->editions.emplace_back(ToInt(row[0]), Utf8(row[1]));
-    if (ToInt(row[0]) == request.edition) {
-      overview->editionName = Utf8(row[1]);
-      overview->shortName = row[2];
-    }
+  if (overview->edition == 0) overview->edition = FirstEditionFor(overview->editions);
+  for (const auto& e : overview->editions) {
+    if (e.code != overview->edition) continue;
+    overview->editionName = e.name;
+    overview->shortName = e.shortName;
   }
   if (overview->editionName.empty()) {
-    *error = "there is no edition " + std::to_string(request.edition);
+    *error = overview->edition == 0 ? std::string("there is no edition")
+                                    : "there is no edition " + std::to_string(overview->edition);
     return false;
   }
-  const std::string edition = std::to_string(request.edition);
+  const std::string edition = std::to_string(overview->edition);
   if (!db.Query(sql::kPages,
                 {overview->workDate, request.login, request.login, overview->issueDate, overview->workDate,
                  edition, edition},
@@ -262,7 +272,8 @@ Json PageToJson(const PageOverview& p) {
 
 Json OverviewToJson(const EditionOverview& overview) {
   Json editions = Json::array();
-  for (const auto& [code, name] : overview.editions) editions.push_back({{"code", code}, {"name", name}});
+  for (const auto& e : overview.editions)
+    editions.push_back({{"code", e.code}, {"name", e.name}, {"mayCompose", e.mayCompose}});
   Json pages = Json::array();
   for (const PageOverview& p : overview.pages) pages.push_back(PageToJson(p));
   return {{"edition", overview.edition},

@@ -15,7 +15,7 @@
 namespace folio::companions {
 
 struct OverviewRequest {
-  int edition = 1;
+  int edition = 1;       // 0: the first edition the user may compose a page of, else the first one
   std::string workDate;  // yyyy-mm-dd; empty: the paper day of the database's clock
   std::string login;     // the user asking (log-in or employee code): which pages they may compose
 };
@@ -44,7 +44,12 @@ struct PageOverview {
 struct EditionOverview {
   int edition = 0;
   std::string editionName, shortName, workDate, issueDate;
-  std::vector<std::pair<int, std::string>> editions;  // every edition: code, description
+  struct Edition {
+    int code = 0;
+    std::string name, shortName;
+    bool mayCompose = false;  // the user asking may compose at least one of its pages
+  };
+  std::vector<Edition> editions;  // every edition in code order
   std::vector<PageOverview> pages;
 };
 

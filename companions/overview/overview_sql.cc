@@ -5,8 +5,13 @@ namespace folio::companions::sql {
 const char* const kWorkDate =
     "select date_format(if(hour(now()) < 4, curdate() - interval 1 day, curdate()), '%Y-%m-%d')";
 
+// A composing right names its user by employee code or by log-in, as on the pages below.
 const char* const kEditions =
-    "select EditionCode, Description, coalesce(edshortname, '') from editions order by EditionCode";
+    "select e.EditionCode, e.Description, coalesce(e.edshortname, ''),"
+    " (select count(*) from layoutcomposingright k, employee who"
+    "   where k.EdorsupCode = e.EditionCode and k.Cperson = who.EmployeeCode"
+    "     and (who.EmployeeCode = ? or substring_index(who.UserCode, '@', 1) = ?))"
+    " from editions e order by e.EditionCode";
 
 // The page lock row is keyed by the logical page and the issue date; stories and the duplicate
 // check's stored matter by the edition and page; an imported page's file name and the duplicate

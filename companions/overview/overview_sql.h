@@ -8,7 +8,8 @@ namespace folio::companions::sql {
 
 // The paper day the server's clock is in: the work day, which starts at 04:00. Columns: yyyy-mm-dd.
 extern const char* const kWorkDate;
-// Every edition. Columns: code, description, short name.
+// Every edition in code order. Parameters: login, login. Columns: code, description, short name,
+// the composing rights the user has on its pages.
 extern const char* const kEditions;
 // The pages of an edition's default page set in page order, with their state on a work day.
 // Parameters: work date, login, login, issue date, work date, edition, edition.

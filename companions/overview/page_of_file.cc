@@ -36,8 +36,8 @@ PageLookup SearchDay(const companion::DatabaseLogin& login, const std::string& f
   if (!LoadEditionOverview(login, request, &first, error)) return PageLookup::kFailed;
   request.workDate = first.workDate;  // one day for every edition, even across midnight
   std::vector<int> codes;
-  for (const auto& [code, name] : first.editions)
-    if (code != first.edition) codes.push_back(code);
+  for (const auto& e : first.editions)
+    if (e.code != first.edition) codes.push_back(e.code);
   if (TakePage(&first, file, page)) {
     *edition = std::move(first);
     return PageLookup::kFound;

@@ -3,7 +3,8 @@
 // by the workstation), the program's pass makes the previews of the pages saved, and a browser
 // workstation on that newsroom shows City pages 1-8 with thumbnails and states. A click on a free
 // page opens it; the overview then shows it in work. The duplicate check's hit opens in the text viewer,
-// and the check's result (none, found and passed, found and cancelled) stands on each card.
+// and the check's result (none, found and passed, found and cancelled) stands on each card. A page
+// maker who composes only Metro opens the overview on Metro.
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
 import fs from 'node:fs';
@@ -38,7 +39,7 @@ before(async () => {
   assert.doesNotMatch(transcript, /pageimages\.exe" \(not started\)/);
 
   web = spawn(path.join(build, 'folio-web'), ['--workstation', root, '--seats-dir', path.join(here, 'seats'),
-    '--port', '0', '--seats', '1', '--clock', process.env.FOLIO_CLOCK], { env, stdio: ['ignore', 'pipe', 'inherit'] });
+    '--port', '0', '--seats', '2', '--clock', process.env.FOLIO_CLOCK], { env, stdio: ['ignore', 'pipe', 'inherit'] });
   url = await new Promise((resolve, reject) => {
     let out = '';
     web.stdout.on('data', (d) => {
@@ -89,6 +90,16 @@ test('the overview shows City pages 1-8 with their states; a click opens a free 
   await cards.nth(7).waitFor();
   await page.waitForFunction(() => [...document.querySelectorAll('#overview .ov-thumb img')].every((i) => i.complete && i.naturalWidth > 0));
   await shot(page, 'overview');
+  // The state badge and the zoom button hide nothing of a thumbnail (its masthead is read).
+  const covered = await page.evaluate(() => [...document.querySelectorAll('#overview .ov-card')].flatMap((card) => {
+    const img = card.querySelector('.ov-thumb img')?.getBoundingClientRect();
+    if (!img) return [];
+    return [...card.querySelectorAll('.ov-badge, .ov-zoom')].filter((b) => {
+      const r = b.getBoundingClientRect();
+      return r.left < img.right && r.right > img.left && r.top < img.bottom && r.bottom > img.top;
+    }).map((b) => `${card.querySelector('.ov-page').dataset.page} ${b.className}`);
+  }));
+  assert.deepEqual(covered, []);
 
   const shown = await cards.evaluateAll((nodes) => nodes.map((n) => ({
     page: Number(n.dataset.page), state: n.dataset.state, img: !!n.querySelector('img'), disabled: n.disabled,
@@ -180,5 +191,67 @@ test('the overview shows City pages 1-8 with their states; a click opens a free 
   await page.waitForFunction(() =>
     /^Duplicates: \d+ found, cancelled$/.test(document.querySelector('#overview .ov-page[data-page="3"] .ov-dups')?.textContent));
   await shot(page, 'overview-cancelled');
+  await context.close();
+});
+
+test('a page maker who composes only Metro opens on Metro and may look at City; days and times as the workstation writes them', async () => {
+  // A browser in another language writes dates and times its own way; the overview does not.
+  const context = await browser.newContext({ viewport: { width: 1400, height: 1000 }, locale: 'en-US' });
+  const page = await context.newPage();
+  page.on('pageerror', (e) => console.error('page error:', e.message));
+  await page.goto(url);
+  await login(page, 'maya', 'maya');
+  await dialog(page, 30000).waitFor({ state: 'detached' });
+  await page.locator('#overview-toggle').click();
+  await page.locator('#overview .ov-page').nth(7).waitFor();
+  const seen = () => page.evaluate(() => {
+    const head = document.querySelector('#overview .ov-head'), day = head.querySelector('.ov-date');
+    return {
+      edition: head.querySelector('.ov-edition').selectedOptions[0]?.textContent,
+      open: [...document.querySelectorAll('#overview .ov-page')].filter((c) => !c.disabled).map((c) => Number(c.dataset.page)),
+      viewOnly: !!head.querySelector('.ov-view-only:not([hidden])'),
+      // What the day box shows: its text, unless it is a date field, which writes the browser's way.
+      day: day.type === 'text' ? day.value : `a ${day.type} field`,
+      issue: head.querySelector('.ov-issue').textContent, stamp: head.querySelector('.ov-stamp').textContent,
+      note: document.querySelector('#overview .ov-error')?.textContent || '',
+    };
+  });
+  let s = await seen();
+  await shot(page, 'overview-maya');
+  assert.deepEqual({ ...s, stamp: undefined }, { edition: 'Metro Edition', open: [1, 2, 3, 4], viewOnly: false,
+    day: '2026-12-05', issue: 'Issue 2026-12-06', stamp: undefined, note: '' });
+  assert.match(s.stamp, /^updated \d\d:\d\d:\d\d$/);
+
+  // City: hers to look at, not to compose; her choice stays when the pages are read again and when
+  // the overview is shown again.
+  await page.locator('#overview .ov-edition').selectOption({ label: 'City Edition' });
+  await page.waitForFunction(() => window.folio.overview.data?.edition === 1);
+  await page.evaluate(() => window.folio.overview.refresh());
+  await page.locator('#overview-toggle').click();
+  await page.locator('#overview-toggle').click();
+  await page.waitForFunction(() => window.folio.overview.data?.edition === 1 && document.querySelector('#overview .ov-page'));
+  s = await seen();
+  assert.deepEqual([s.edition, s.open, s.viewOnly], ['City Edition', [], true]);
+  await shot(page, 'overview-maya-city');
+
+  // The day box: a day being typed stays while the pages are read again; what is not a day is said
+  // and the day shown stays; the steps go to the day after and back.
+  const day = page.locator('#overview .ov-date');
+  await day.fill('2026-12');
+  await page.evaluate(() => window.folio.overview.refresh());
+  assert.equal(await day.inputValue(), '2026-12');
+  await day.fill('2026-12-32');
+  await day.press('Enter');
+  await page.locator('#overview .ov-error').waitFor();
+  s = await seen();
+  assert.match(s.note, /^"2026-12-32" is not a day: write the work day as yyyy-mm-dd/);
+  assert.equal(await page.evaluate(() => window.folio.overview.data.workDate), '2026-12-05');
+  await shot(page, 'overview-bad-day');
+  await page.locator('#overview [aria-label="The day after"]').click();
+  await page.waitForFunction(() => window.folio.overview.data?.workDate === '2026-12-06');
+  s = await seen();
+  assert.deepEqual([s.day, s.issue, s.note], ['2026-12-06', 'Issue 2026-12-07', '']);
+  await page.locator('#overview [aria-label="The day before"]').click();
+  await page.waitForFunction(() => window.folio.overview.data?.workDate === '2026-12-05');
   await context.close();
 });

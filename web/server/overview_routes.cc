@@ -51,6 +51,7 @@ OverviewAnswer OverviewRoutes::Answer(const std::string& path, const std::string
 
 OverviewAnswer OverviewRoutes::Data(const std::string& query) {
   companions::OverviewRequest request;
+  request.edition = 0;  // none asked for: one the user composes pages of
   const std::string edition = Var(query, "edition"), date = Var(query, "date");
   if (!edition.empty() && !companions::ParseEditionCode(edition, &request.edition))
     return Refuse(400, "Bad Request", "the edition is a number");

@@ -3,12 +3,12 @@
 // copy on the server drive was last written, never what this browser believes (a save of a page given
 // back stays on the workstation). It is read again after every command that can take or give back a page, and every few
 // seconds while a page is open, since another workstation may take a page this one gave back.
+import { clockOf } from './stamps.js';
+
 const REFRESH_MS = 5000;
 
 // The bare file name of a document ("c:\...\06122026-CTY-01.lyd" -> "06122026-CTY-01.lyd").
 const baseName = (name) => String(name || '').split(/[\\/]/).pop();
-
-const clock = (stamp) => (stamp || '').slice(11);
 
 export class LockStatus {
   constructor({ root, serverSave, state, machine }) {
@@ -67,19 +67,19 @@ export class LockStatus {
     }
     if (file !== this.frontFile()) return;  // another page came to the front meanwhile; read again
     this.show(...this.describe(body));
-    this.serverSave.textContent = body.lastServerSave ? `Last server save ${clock(body.lastServerSave)}` : 'Not saved to the server yet';
+    this.serverSave.textContent = body.lastServerSave ? `Last server save ${clockOf(body.lastServerSave)}` : 'Not saved to the server yet';
   }
 
   describe(p) {
     const page = `Page ${p.logical} of ${p.editionName}`;
-    const released = p.released ? ` \u00b7 released ${clock(p.releasedAt)}` : '';
+    const released = p.released ? ` \u00b7 released ${clockOf(p.releasedAt)}` : '';
     if (!p.holder) {
       return p.lockRow
         ? ['free', `Not held: given back${released}`, `${page}: nobody holds it; it was given back to the newsroom.`]
         : ['free', 'Not held', `${page}: nobody has taken it yet.`];
     }
     const who = p.holderName || p.holder;
-    const since = p.heldSince ? ` since ${clock(p.heldSince)}` : '';
+    const since = p.heldSince ? ` since ${clockOf(p.heldSince)}` : '';
     const mine = p.holderMachine && this.machine() && p.holderMachine.toUpperCase() === this.machine().toUpperCase();
     if (mine) return ['mine', `Held by ${who} on ${p.holderMachine}${since}${released}`, `${page}: held at this workstation.`];
     return ['elsewhere', `Held elsewhere: ${who} on ${p.holderMachine || 'another machine'}${since}`,

@@ -3,6 +3,8 @@
 // ads flowed against the plan, its last save on the server and the duplicate check. The server reads
 // it from the newsroom database and the previews; it is asked again every few seconds while shown.
 // A click on a page that is free and that the user may compose opens it in this workstation.
+// Without a choice of the user's the server shows an edition the user composes pages of.
+import { clockOf, dayAfter, isDay, timeOf } from './stamps.js';
 import { el } from './text.js';
 
 const REFRESH_MS = 4000;
@@ -15,8 +17,8 @@ export class Overview {
     this.state = state;
     this.send = send;
     this.login = login;  // the user logged in at this workstation ('' before the log-in)
-    this.edition = '';
-    this.date = '';
+    this.edition = '';  // the user's choice ('' none yet: the server's)
+    this.date = '';     // the same for the work day
     this.timer = null;
     this.data = null;
     this.stamp = 0;
@@ -67,18 +69,62 @@ export class Overview {
     bar.textContent = `The overview could not be read: ${text}`;
   }
 
+  // The head is made once and its parts brought up to date at each reading, so that a list the user
+  // has open or a day being typed stays as it is while the pages are read again.
   head(d) {
-    const editions = el('select', { 'aria-label': 'Edition', class: 'ov-edition' },
-      ...d.editions.map((e) => el('option', { value: String(e.code), selected: e.code === d.edition }, e.name)));
-    editions.addEventListener('change', () => { this.edition = editions.value; this.refresh(); });
-    const day = el('input', { type: 'date', 'aria-label': 'Work day', value: d.workDate, class: 'ov-date' });
-    day.addEventListener('change', () => { this.date = day.value; this.refresh(); });
+    const h = this.parts || this.makeHead();
+    const list = JSON.stringify(d.editions);
+    if (h.editions.dataset.list !== list) {
+      h.editions.replaceChildren(...d.editions.map((e) => el('option', { value: String(e.code) }, e.name)));
+      h.editions.dataset.list = list;
+    }
+    if (h.editions.value !== String(d.edition)) h.editions.value = String(d.edition);
+    h.viewOnly.hidden = !!d.editions.find((e) => e.code === d.edition)?.mayCompose;
+    if (document.activeElement !== h.day) h.day.value = d.workDate;
+    h.issue.textContent = `Issue ${d.issueDate}`;
     const counts = this.counts(d.pages);
-    return el('div', { class: 'ov-head' },
-      el('h2', {}, 'Edition at a glance'), editions, el('label', {}, 'Work day ', day),
-      el('span', { class: 'ov-issue' }, `Issue ${d.issueDate}`),
-      el('span', { class: 'ov-summary' }, `${d.pages.length} pages \u00b7 ${counts.held} in work \u00b7 ${counts.passed} passed \u00b7 ${counts.released} released`),
-      el('span', { class: 'ov-stamp' }, `updated ${new Date(this.stamp).toLocaleTimeString()}`));
+    h.summary.textContent = `${d.pages.length} pages \u00b7 ${counts.held} in work \u00b7 ${counts.passed} passed \u00b7 ${counts.released} released`;
+    h.stamp.textContent = `updated ${timeOf(new Date(this.stamp))}`;
+    return h.root;
+  }
+
+  makeHead() {
+    const h = {
+      editions: el('select', { 'aria-label': 'Edition', class: 'ov-edition' }),
+      viewOnly: el('span', { class: 'ov-view-only', title: 'You have no composing right on its pages.' }, 'view only'),
+      // The work day written as every day of the workstation is (a date field would write it in the
+      // browser's language), with a step to the day before and after.
+      day: el('input', { type: 'text', 'aria-label': 'Work day', class: 'ov-date', size: 10, maxlength: 10,
+        spellcheck: 'false', autocomplete: 'off', placeholder: 'yyyy-mm-dd' }),
+      issue: el('span', { class: 'ov-issue' }),
+      summary: el('span', { class: 'ov-summary' }),
+      stamp: el('span', { class: 'ov-stamp' }),
+    };
+    h.editions.addEventListener('change', () => { this.edition = h.editions.value; this.refresh(); });
+    h.day.addEventListener('change', () => this.goToDay(h.day.value.trim()));
+    const step = (days, label, text) => {
+      const b = el('button', { type: 'button', class: 'ov-day-step', 'aria-label': label, title: label }, text);
+      b.addEventListener('click', () => this.goToDay(dayAfter(this.data.workDate, days)));
+      return b;
+    };
+    h.root = el('div', { class: 'ov-head' }, el('h2', {}, 'Edition at a glance'), h.editions, h.viewOnly,
+      el('span', { class: 'ov-day' }, el('label', {}, 'Work day ', h.day),
+        step(-1, 'The day before', '\u2039'), step(1, 'The day after', '\u203a')),
+      h.issue, h.summary, h.stamp);
+    this.parts = h;
+    return h;
+  }
+
+  // A day that is not one is said, and the pages of the day shown stay.
+  goToDay(text) {
+    if (!isDay(text)) {
+      this.note = `"${text}" is not a day: write the work day as yyyy-mm-dd, e.g. ${this.data.workDate}.`;
+      this.draw();
+      return;
+    }
+    this.note = '';
+    this.date = text;
+    this.refresh();
   }
 
   counts(pages) {
@@ -97,7 +143,11 @@ export class Overview {
       current.append(this.card(d, p));
     }
     const note = this.note ? el('p', { class: 'ov-error', role: 'alert' }, this.note) : '';
-    this.root.replaceChildren(this.head(d), note, el('div', { class: 'ov-grid' }, ...spreads));
+    // The head stays in place (taken out, a list open in it would close and the day box lose its caret).
+    const head = this.head(d);
+    for (const n of [...this.root.childNodes]) if (n !== head) n.remove();
+    if (head.parentNode !== this.root) this.root.prepend(head);
+    this.root.append(note, el('div', { class: 'ov-grid' }, ...spreads));
   }
 
   card(d, p) {
@@ -115,17 +165,19 @@ export class Overview {
       type: 'button', class: `ov-page ${st.cls}`, disabled: !openable, title: why,
       dataset: { page: String(p.page), state: st.cls }, 'aria-label': `Page ${p.page} ${p.title}: ${st.text}, ${holder}`,
     },
-    el('div', { class: 'ov-thumb' }, thumb, el('span', { class: `ov-badge ${st.cls}` }, st.text)),
-    el('div', { class: 'ov-title' }, el('b', {}, String(p.logical)), ` ${p.title}`),
+    // The state beside the page number, off the picture: a thumbnail's masthead is read.
+    el('div', { class: 'ov-thumb' }, thumb),
+    el('div', { class: 'ov-title' }, el('b', {}, String(p.logical)), el('span', { class: 'ov-name' }, p.title),
+      el('span', { class: `ov-badge ${st.cls}` }, st.text)),
     el('dl', {},
       el('dt', {}, 'Holder'), el('dd', { class: `ov-holder${p.holder ? '' : p.lockRow ? ' given-back' : ' untaken'}`, title: holderTitle(p) },
         p.holder ? p.holderName || p.holder : freeText(p)),
       el('dt', {}, 'Stories'), el('dd', { class: 'ov-stories' }, count(p.storiesFlown, p.storiesAssigned)),
       el('dt', {}, 'Ads'), el('dd', { class: `ov-ads${p.adsPlanned >= 0 && p.adsFlowed >= 0 && p.adsFlowed < p.adsPlanned ? ' short' : ''}` },
         count(p.adsFlowed, p.adsPlanned)),
-      el('dt', {}, 'Saved'), el('dd', { class: 'ov-saved' }, p.lastServerSave ? p.lastServerSave.slice(11) : '\u2013'),
+      el('dt', {}, 'Saved'), el('dd', { class: 'ov-saved' }, p.lastServerSave ? clockOf(p.lastServerSave) : '\u2013'),
       el('dt', {}, 'Dup. check'), el('dd', { class: 'ov-check', title: p.checkedAt ? `text stored at the pass, ${p.checkedAt}` : 'not passed yet' },
-        p.checkedBoxes > 0 ? `${p.checkedAt.slice(11)}, ${p.checkedBoxes} box${p.checkedBoxes === 1 ? '' : 'es'}` : '\u2013'),
+        p.checkedBoxes > 0 ? `${clockOf(p.checkedAt)}, ${p.checkedBoxes} box${p.checkedBoxes === 1 ? '' : 'es'}` : '\u2013'),
       // What the day's last check found and how the user answered it (empty when none is recorded).
       el('dd', { class: `ov-dups${p.duplicateHits > 0 ? ' found' : ''}` }, p.duplicates || '')));
     if (openable) card.addEventListener('click', () => this.open(d, p));
@@ -180,7 +232,7 @@ export class Overview {
 // A free page as its lock row tells it: given back (when) after someone worked on it, or never taken.
 function freeText(p) {
   if (!p.lockRow) return 'not taken yet';
-  return p.givenBackAt ? `given back ${p.givenBackAt.slice(11)}` : 'given back';
+  return p.givenBackAt ? `given back ${clockOf(p.givenBackAt)}` : 'given back';
 }
 
 function holderTitle(p) {
