@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "host/services/db_connect.h"
+
 namespace folio::companions {
 
 namespace {
@@ -29,32 +31,12 @@ ReadOnlyDb::~ReadOnlyDb() {
 }
 
 bool ReadOnlyDb::Open(const companion::DatabaseLogin& login, std::string* error) {
-  if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &environment_)) ||
-      !SQL_SUCCEEDED(SQLSetEnvAttr(environment_, SQL_ATTR_ODBC_VERSION,
-                                   reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0)) ||
-      !SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, environment_, &connection_))) {
-    *error = "cannot start ODBC";
-    return false;
-  }
-  SQLSetConnectAttr(connection_, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(5), 0);
-  // The driver's connection string holds the values whole: a "}" in one is doubled inside braces.
-  auto braced = [](const std::string& value) {
-    std::string out = "{";
-    for (char c : value) out += c == '}' ? std::string("}}") : std::string(1, c);
-    return out + "}";
-  };
-  std::string text = "DSN=" + braced(login.dsn);
-  if (!login.user.empty()) text += ";UID=" + braced(login.user);
-  if (!login.password.empty()) text += ";PWD=" + braced(login.password);
-  SQLCHAR out[1024];
-  SQLSMALLINT outLength = 0;
-  if (!SQL_SUCCEEDED(SQLDriverConnect(connection_, nullptr, reinterpret_cast<SQLCHAR*>(text.data()),
-                                      static_cast<SQLSMALLINT>(text.size()), out, sizeof out, &outLength,
-                                      SQL_DRIVER_NOPROMPT))) {
-    *error =
-        "cannot reach the newsroom database (" + login.dsn + "): " + Diagnostics(SQL_HANDLE_DBC, connection_);
-    SQLFreeHandle(SQL_HANDLE_DBC, connection_);
-    connection_ = nullptr;
+  // One connector for the whole program: a cluster node that froze is passed over once, and the
+  // node that answered is where the next connection (the next web request's) starts.
+  static host::DbConnector connector;
+  std::string why;
+  if (!connector.connect(login.dsn, login.user, login.password, &environment_, &connection_, &why)) {
+    *error = "cannot reach the newsroom database (" + login.dsn + "): " + why;
     return false;
   }
   SQLSetConnectAttr(connection_, SQL_ATTR_ACCESS_MODE, reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY), 0);

@@ -23,15 +23,20 @@ std::string Braced(const std::string& value) {
 }
 
 // One try at a new connection; `servers` (when not empty) replaces the data source's SERVER.
-// `state` gets the driver's SQLSTATE when it fails.
+// `state` and `message` get the driver's SQLSTATE and words when it fails.
 int ConnectOnce(const std::string& dsn, const std::string& user, const std::string& password,
-                const std::string& servers, void** environment, void** connection, std::string* state) {
+                const std::string& servers, void** environment, void** connection, std::string* state,
+                std::string* message) {
   SQLHENV env = SQL_NULL_HENV;
   SQLHDBC dbc = SQL_NULL_HDBC;
-  if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env))) return 0;
+  if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env))) {
+    *message = "cannot start ODBC";
+    return 0;
+  }
   SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
   if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc))) {
     SQLFreeHandle(SQL_HANDLE_ENV, env);
+    *message = "cannot start ODBC";
     return 0;
   }
   SQLSetConnectAttr(dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(kLoginTimeoutSeconds), 0);
@@ -54,11 +59,14 @@ int ConnectOnce(const std::string& dsn, const std::string& user, const std::stri
   if (!SQL_SUCCEEDED(rc)) {
     SQLCHAR sqlState[6] = {0};
     SQLINTEGER native = 0;
-    SQLCHAR message[256];
+    SQLCHAR text[512] = {0};
     SQLSMALLINT length = 0;
-    if (SQL_SUCCEEDED(
-            SQLGetDiagRec(SQL_HANDLE_DBC, dbc, 1, sqlState, &native, message, sizeof message, &length)))
+    if (SQL_SUCCEEDED(SQLGetDiagRec(SQL_HANDLE_DBC, dbc, 1, sqlState, &native, text, sizeof text, &length))) {
       *state = reinterpret_cast<const char*>(sqlState);
+      *message = reinterpret_cast<const char*>(text);
+    } else {
+      *message = "unknown database error";
+    }
     SQLFreeHandle(SQL_HANDLE_DBC, dbc);
     SQLFreeHandle(SQL_HANDLE_ENV, env);
     return 0;
@@ -107,9 +115,11 @@ std::string ServerListFrom(const std::vector<std::string>& servers, size_t first
 }
 
 int DbConnector::connect(const std::string& dsn, const std::string& user, const std::string& password,
-                         void** environment, void** connection) {
+                         void** environment, void** connection, std::string* error) {
   *environment = nullptr;
   *connection = nullptr;
+  std::string ignored;
+  std::string* message = error != nullptr ? error : &ignored;
   const std::vector<std::string> servers = ServerList(ServerSetting(dsn));
   size_t first = 0;
   if (!servers.empty()) {
@@ -118,13 +128,13 @@ int DbConnector::connect(const std::string& dsn, const std::string& user, const 
   }
   auto from = [&](size_t k) { return k == 0 ? std::string() : ServerListFrom(servers, k); };
   std::string state;
-  if (ConnectOnce(dsn, user, password, from(first), environment, connection, &state)) return 1;
+  if (ConnectOnce(dsn, user, password, from(first), environment, connection, &state, message)) return 1;
   if (RefusedForGood(state)) return 0;
   // A server of the list that took the connection and never answered: the list from each next one.
   for (size_t k = 1; k < servers.size(); ++k) {
     const size_t next = (first + k) % servers.size();
     state.clear();
-    if (ConnectOnce(dsn, user, password, from(next), environment, connection, &state)) {
+    if (ConnectOnce(dsn, user, password, from(next), environment, connection, &state, message)) {
       std::lock_guard<std::mutex> lock(mutex_);
       firstServer_[dsn] = next;
       return 1;
@@ -134,7 +144,7 @@ int DbConnector::connect(const std::string& dsn, const std::string& user, const 
   // Right after a cluster node dies, the next node may not take the connection for a moment.
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   state.clear();
-  return ConnectOnce(dsn, user, password, from(first), environment, connection, &state);
+  return ConnectOnce(dsn, user, password, from(first), environment, connection, &state, message);
 }
 
 }  // namespace folio::host

@@ -26,9 +26,10 @@ std::string ServerListFrom(const std::vector<std::string>& servers, size_t first
 class DbConnector {
  public:
   // A new connection: 1 with both handles set, 0 with both null when the data source cannot be
-  // reached (or refuses the account, or is not configured).
+  // reached (or refuses the account, or is not configured); `error`, when given, then gets the
+  // driver's words for the last try.
   int connect(const std::string& dsn, const std::string& user, const std::string& password,
-              void** environment, void** connection);
+              void** environment, void** connection, std::string* error = nullptr);
 
  private:
   // Where each data source's list starts now (0: as the data source says).
