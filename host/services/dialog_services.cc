@@ -92,6 +92,8 @@ int32_t LayoutHost::CloseDialog(int32_t instance, int32_t result) {
   for (DialogInstance* page : dialogs_.pagesOf(instance)) dialogs_.markClosed(page->instance, result);
   dialogs_.markClosed(instance, result);
   transcript_.line("dialog close " + std::to_string(dialog->tpl->resource));
+  if (closedDialogs_.size() >= 64) closedDialogs_.erase(closedDialogs_.begin());
+  closedDialogs_.push_back({dialog->tpl->resource, result});
   return 1;
 }
 

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/model/workspace.h"
@@ -167,6 +168,14 @@ class LayoutHost : public HostServices {
   int32_t ListIsRowSelected(int32_t dialog, int32_t item, int32_t row) override;
   int32_t SetDialogPeriodic(int32_t dialog, int32_t periodMs) override;
 
+  // A dialog that closed: its resource and the item that closed it (OK 1, Cancel 2, or the plug-in's own).
+  struct ClosedDialog {
+    int32_t resource = 0;
+    int32_t result = 0;
+  };
+  // The dialogs closed since the last call, oldest first (the newest 64 are kept).
+  std::vector<ClosedDialog> takeClosedDialogs() { return std::exchange(closedDialogs_, {}); }
+
  private:
   Box* box(BoxHandle handle);  // in the front document; 0 means the selected box
   // After a document was saved to a path: event 46, and event 47 when the path is on a server
@@ -179,6 +188,7 @@ class LayoutHost : public HostServices {
   Events events_;
   bool coreTableBound_ = true;
   std::function<void(int32_t)> modalLoop_;
+  std::vector<ClosedDialog> closedDialogs_;
   std::map<FolioBoxRecord*, std::unique_ptr<FolioBoxRecord>> records_;
   std::map<FolioHandle, std::unique_ptr<std::pair<char*, std::vector<char>>>> handles_;
   int16_t nextUniqueId_ = 1000;

@@ -133,6 +133,16 @@ void Serve::write(const std::string& id, bool ok, const std::string& error, bool
                {"buttons", message_.buttons}};
   }
   section("message", message, &lastMessage_);
+  // Which button closed a dialog is not in its transcript line; a front end or a seat that wants it
+  // (whether the login ended with OK) reads it here.
+  json closed = json::array();
+  for (const LayoutHost::ClosedDialog& c : host.takeClosedDialogs()) {
+    closed.push_back({{"id", c.resource}, {"result", c.result}});
+  }
+  if (!closed.empty()) {
+    a["closed"] = std::move(closed);
+    changed = true;
+  }
   json viewed = json::array();
   for (const Session::Viewed& v : session_.takeViewed()) {
     viewed.push_back(

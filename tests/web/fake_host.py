@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 # A stand-in for `layouthost serve` in the seat tests: answers every command, keeps a list of open
-# documents, asks "Save changes?" at the first save, writes each command to ROOT/commands.log, and
-# dies by SIGKILL on the command "crash".
+# documents, asks "Save changes?" at the first save, shows the login dialog's user name as `set` item 10
+# leaves it and says which item a `press` closed it with, writes each command to ROOT/commands.log,
+# and dies by SIGKILL on the command "crash".
 import json, os, signal, sys
 
 args = sys.argv[1:]
@@ -34,6 +35,10 @@ with open(os.path.join(root, "commands.log"), "a") as log:
         if cmd == "save" and not asked:
             asked = True
             reply.update(waiting="message", message={"title": "Save", "text": "Save changes?", "buttons": ["Yes", "No"]})
+        elif cmd == "set" and command.get("item") == 10:
+            reply["dialogs"] = [{"id": 30000, "items": [{"id": 10, "text": command.get("text")}, {"id": 20, "text": ""}]}]
+        elif cmd == "press":
+            reply.update(dialogs=[], closed=[{"id": 30000, "result": command.get("item")}])
         elif cmd == "answer":
             reply["message"] = None
         elif cmd == "front" and command.get("name") in docs:

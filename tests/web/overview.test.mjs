@@ -4,7 +4,8 @@
 // workstation on that newsroom shows City pages 1-8 with thumbnails and states. A click on a free
 // page opens it; the overview then shows it in work. The duplicate check's hit opens in the text viewer,
 // and the check's result (none, found and passed, found and cancelled) stands on each card. A page
-// maker who composes only Metro opens the overview on Metro.
+// maker who composes only Metro opens the overview on Metro, after a reload too, whatever user a
+// request names.
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
 import fs from 'node:fs';
@@ -221,6 +222,22 @@ test('a page maker who composes only Metro opens on Metro and may look at City; 
   assert.deepEqual({ ...s, stamp: undefined }, { edition: 'Metro Edition', open: [1, 2, 3, 4], viewOnly: false,
     day: '2026-12-05', issue: 'Issue 2026-12-06', stamp: undefined, note: '' });
   assert.match(s.stamp, /^updated \d\d:\d\d:\d\d$/);
+
+  // Who she is the server knows from the seat's login: after a reload the overview is still hers, and
+  // a request that names another user (demo composes every page of City) gets her view all the same.
+  await page.reload();
+  await page.waitForFunction(() => window.folio.state.menus?.length);
+  await page.locator('#overview-toggle').click();
+  await page.waitForFunction(() => window.folio.overview.data && document.querySelectorAll('#overview .ov-page').length === 8);
+  s = await seen();
+  assert.deepEqual([s.edition, s.open, s.viewOnly], ['Metro Edition', [1, 2, 3, 4], false]);
+  const claimed = await page.evaluate(async () => {
+    const ask = async (q) => (await fetch(`/overview/data?${q}`)).json();
+    const [own, city] = [await ask('login=demo'), await ask('edition=1&login=demo')];
+    return { edition: own.editionName, open: city.pages.filter((p) => p.mayCompose).length,
+      composes: city.editions.filter((e) => e.mayCompose).map((e) => e.name) };
+  });
+  assert.deepEqual(claimed, { edition: 'Metro Edition', open: 0, composes: ['Metro Edition'] });
 
   // City: hers to look at, not to compose; her choice stays when the pages are read again and when
   // the overview is shown again.

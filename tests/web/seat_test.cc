@@ -97,6 +97,28 @@ TEST_F(SeatTest, ACrashCostsOneSeatAndItsBrowserIsTold) {
   EXPECT_EQ(c->machine(), "WEB-01");
 }
 
+TEST_F(SeatTest, TheSeatsUserIsTheOneTheLoginClosedWithOk) {
+  SeatTable table(config_, 1, std::chrono::seconds(3600));
+  std::shared_ptr<Seat> a;
+  std::string error;
+  ASSERT_EQ(table.ClaimSeat("", &a, &error), SeatTable::Claim::kNew) << error;
+  EXPECT_EQ(a->user(), "");
+  // A name typed and typed over is nobody's login until OK closes the dialog; Cancel ends it.
+  struct Step {
+    const char* command;
+    const char* user;
+  };
+  for (const Step& step : {Step{R"({"id":1,"cmd":"set","item":10,"text":"demo"})", ""},
+                           Step{R"({"id":2,"cmd":"set","item":10,"text":"maya"})", ""},
+                           Step{R"({"id":3,"cmd":"press","item":1})", "maya"},
+                           Step{R"({"id":4,"cmd":"set","item":10,"text":"chief"})", "maya"},
+                           Step{R"({"id":5,"cmd":"press","item":2})", ""}}) {
+    ASSERT_TRUE(a->Send(step.command));
+    ASSERT_TRUE(Eventually([&] { return Log(1).find(step.command) != std::string::npos; }));
+    EXPECT_TRUE(Eventually([&] { return a->user() == step.user; })) << step.command << ": " << a->user();
+  }
+}
+
 TEST_F(SeatTest, EndingASeatSavesAndClosesEveryOpenPage) {
   SeatTable table(config_, 1, std::chrono::seconds(3600));
   std::shared_ptr<Seat> a;

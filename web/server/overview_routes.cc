@@ -42,14 +42,14 @@ bool OverviewRoutes::Owns(const std::string& path) {
   return path == "/overview/data" || path == "/overview/preview" || path == "/overview/lock";
 }
 
-OverviewAnswer OverviewRoutes::Answer(const std::string& path, const std::string& query) {
-  if (path == "/overview/data") return Data(query);
+OverviewAnswer OverviewRoutes::Answer(const std::string& path, const std::string& query, const std::string& user) {
+  if (path == "/overview/data") return Data(query, user);
   if (path == "/overview/preview") return Preview(query);
   if (path == "/overview/lock") return Lock(query);
   return {};
 }
 
-OverviewAnswer OverviewRoutes::Data(const std::string& query) {
+OverviewAnswer OverviewRoutes::Data(const std::string& query, const std::string& user) {
   companions::OverviewRequest request;
   request.edition = 0;  // none asked for: one the user composes pages of
   const std::string edition = Var(query, "edition"), date = Var(query, "date");
@@ -57,7 +57,8 @@ OverviewAnswer OverviewRoutes::Data(const std::string& query) {
     return Refuse(400, "Bad Request", "the edition is a number");
   if (!date.empty() && !companions::ParseDate(date, &request.workDate))
     return Refuse(400, "Bad Request", "the day is written yyyy-mm-dd");
-  request.login = Var(query, "login");
+  // A `login=` of the browser's is not taken: who may open which page is no claim of the browser's.
+  request.login = user;
   refresh_.Refresh();
   companions::EditionOverview overview;
   std::string error;

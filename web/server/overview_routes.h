@@ -27,11 +27,12 @@ class OverviewRoutes {
   }
   // Whether the path is the overview's ("/overview/data", "/overview/preview", "/overview/lock").
   static bool Owns(const std::string& path);
-  // `query` is the request's query string (without "?").
-  OverviewAnswer Answer(const std::string& path, const std::string& query);
+  // `query` is the request's query string (without "?"); `user`, the one logged in at the asking
+  // browser's seat ('' before the login): the overview is theirs, whatever the query names.
+  OverviewAnswer Answer(const std::string& path, const std::string& query, const std::string& user);
 
  private:
-  OverviewAnswer Data(const std::string& query);
+  OverviewAnswer Data(const std::string& query, const std::string& user);
   OverviewAnswer Preview(const std::string& query);
   // The lock row of the page a file is (`file`, a bare name; `date`, the work day, optional).
   OverviewAnswer Lock(const std::string& query);

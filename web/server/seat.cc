@@ -16,6 +16,34 @@ namespace {
 
 std::string ServerNote(const Json& body) { return Json{{"server", body}}.dump(); }
 
+// The plug-in's login dialog, its user name item and its OK button.
+constexpr int kLoginDialog = 30000;
+constexpr int kLoginUserItem = 10;
+constexpr int kLoginOk = 1;
+
+// A whole number field of a host's object, 0 when it is missing or not a number.
+int IntField(const Json& object, const char* key) {
+  auto it = object.find(key);
+  return it != object.end() && it->is_number_integer() ? it->get<int>() : 0;
+}
+
+// The user name the login dialog holds in a host's `dialogs` section; false when it is not open.
+bool LoginTyped(const Json& dialogs, std::string* user) {
+  if (!dialogs.is_array()) return false;
+  for (const Json& d : dialogs) {
+    if (!d.is_object() || IntField(d, "id") != kLoginDialog || !d.contains("items") || !d["items"].is_array()) continue;
+    for (const Json& item : d["items"]) {
+      if (item.is_object() && IntField(item, "id") == kLoginUserItem && item.contains("text") && item["text"].is_string()) {
+        *user = item["text"];
+        return true;
+      }
+    }
+    user->clear();
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 Seat::Seat(int number, std::string token)
@@ -64,6 +92,11 @@ Seat::State Seat::state() const {
 std::string Seat::crashMessage() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return crashMessage_;
+}
+
+std::string Seat::user() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return user_;
 }
 
 std::chrono::steady_clock::time_point Seat::lastActivity() const {
@@ -122,6 +155,18 @@ void Seat::OnHostLine(const std::string& line) {
       if (m->is_object() && m->contains("buttons") && (*m)["buttons"].is_array()) {
         for (const Json& b : (*m)["buttons"]) {
           if (b.is_string()) messageButtons_.push_back(b);
+        }
+      }
+    }
+    // The login: the plug-in closes its dialog with OK only once the name and password were accepted.
+    if (auto d = answer.find("dialogs"); d != answer.end()) LoginTyped(*d, &loginTyped_);
+    if (auto c = answer.find("closed"); c != answer.end() && c->is_array()) {
+      for (const Json& closed : *c) {
+        if (!closed.is_object() || IntField(closed, "id") != kLoginDialog) continue;
+        if (IntField(closed, "result") == kLoginOk) {
+          user_ = loginTyped_;
+        } else {
+          user_.clear();
         }
       }
     }

@@ -47,6 +47,10 @@ class Seat {
   const std::string& root() const { return root_; }
   State state() const;
   std::string crashMessage() const;
+  // The user logged in at the seat's host ('' before the login or after it was cancelled): the name
+  // the login dialog held when the plug-in closed it with OK, read from the host's own answers, never
+  // from what the browser says.
+  std::string user() const;
 
   // Attaches the browser's connection and detaches it; `key` identifies the connection. An earlier
   // connection of the same seat (another tab) is handed `drop` of its own with a reason and let go.
@@ -89,6 +93,8 @@ class Seat {
   std::vector<std::string> messageButtons_;
   int nextOwnId_ = 0;
   std::map<std::string, std::string> ownAnswers_;
+  std::string loginTyped_;  // the login dialog's user name as the host last showed it
+  std::string user_;
 };
 
 }  // namespace folio::web

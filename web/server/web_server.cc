@@ -167,12 +167,14 @@ int WebServer::HandleHttp(mg_connection* conn) {
   }
   if (OverviewRoutes::Owns(path)) {
     // The newsroom's pages are shown to a browser with a seat, as the workstation is.
-    if (!seats_->Find(SeatToken(conn))) {
+    const std::shared_ptr<Seat> seat = seats_->Find(SeatToken(conn));
+    if (!seat) {
       ReplyJson(conn, 403, "Forbidden", {{"error", "no seat"}});
       return 1;
     }
     const std::string query = request->query_string != nullptr ? request->query_string : "";
-    OverviewAnswer answer = overview_.Answer(path, query);
+    // Whose pages may be opened is the seat's user's, as its host logged them in.
+    OverviewAnswer answer = overview_.Answer(path, query, seat->user());
     Reply(conn, answer.status, answer.reason, answer.type,
           method == "HEAD" ? std::string_view() : std::string_view(answer.body));
     return 1;

@@ -16,7 +16,6 @@ import { el } from './text.js';
 import { Viewer } from './viewer.js';
 
 const $ = (id) => document.getElementById(id);
-const LOGIN = 30000;
 
 const state = new HostState();
 const progress = new Progress($('progress'));
@@ -31,14 +30,13 @@ const lockCommands = new Set(['menu', 'press', 'dpick', 'answer', 'key', 'save',
 
 const labels = { menu: (c) => c.path.replace(/&/g, ''), save: () => 'Saving', press: () => 'Working', dpick: () => 'Working' };
 
-// Every command goes through here: progress for slow ones, the login's user for the status line.
+// Every command goes through here: progress for slow ones, what was refused in words.
 function send(command) {
   // What this browser asked of its host, in order (kept for tests and for a support question).
   if (command.cmd !== 'render' && command.cmd !== 'state') {
     sent.push(command);
     if (sent.length > 5000) sent.shift();
   }
-  if (command.cmd === 'set' && command.item === 10 && state.dialogs?.some((d) => d.id === LOGIN)) tabs.user = command.text;
   const answer = connection.send(command);
   const label = labels[command.cmd];
   const tracked = label ? progress.track(answer, label(command)) : answer;
@@ -61,7 +59,7 @@ const tabs = new Tabs({ root: $('tabs'), state, send });
 let machine = '';
 const lockStatus = new LockStatus({ root: $('lock'), serverSave: $('server-save'), state, machine: () => machine });
 new Viewer({ state });
-const overview = new Overview({ root: $('overview'), toggle: $('overview-toggle'), state, send, login: () => tabs.user });
+const overview = new Overview({ root: $('overview'), toggle: $('overview-toggle'), state, send });
 
 state.subscribe((changed, answer) => {
   // The host's own transcript lines ("dialog open 32000 ...") say nothing to a page maker: they are

@@ -3,7 +3,8 @@
 // ads flowed against the plan, its last save on the server and the duplicate check. The server reads
 // it from the newsroom database and the previews; it is asked again every few seconds while shown.
 // A click on a page that is free and that the user may compose opens it in this workstation.
-// Without a choice of the user's the server shows an edition the user composes pages of.
+// Without a choice of the user's the server shows an edition the user composes pages of. Which user
+// that is the server knows from the seat's own login, so a reload changes nothing.
 import { clockOf, dayAfter, isDay, timeOf } from './stamps.js';
 import { el } from './text.js';
 
@@ -11,12 +12,11 @@ const REFRESH_MS = 4000;
 const OPEN_PAGE = 26000;
 
 export class Overview {
-  constructor({ root, toggle, state, send, login }) {
+  constructor({ root, toggle, state, send }) {
     this.root = root;
     this.toggle = toggle;
     this.state = state;
     this.send = send;
-    this.login = login;  // the user logged in at this workstation ('' before the log-in)
     this.edition = '';  // the user's choice ('' none yet: the server's)
     this.date = '';     // the same for the work day
     this.timer = null;
@@ -49,7 +49,6 @@ export class Overview {
     const q = new URLSearchParams();
     if (this.edition) q.set('edition', this.edition);
     if (this.date) q.set('date', this.date);
-    if (this.login()) q.set('login', this.login());
     try {
       const r = await fetch(`/overview/data?${q}`, { credentials: 'same-origin', cache: 'no-store' });
       const body = await r.json();

@@ -7,7 +7,6 @@ export class Tabs {
     this.root = root;
     this.state = state;
     this.send = send;
-    this.user = '';
     state.subscribe((changed) => {
       if (changed.has('documents') || changed.has('model')) this.draw();
     });
