@@ -171,50 +171,61 @@ class FrozenNode {
 };
 
 // The workstation's address: the data source's name after the database's ("" is the driver's list).
-class ClusterFailoverTest : public LiveSessionFixture, public ::testing::WithParamInterface<std::string> {};
+class ClusterFailoverTest : public LiveSessionFixture, public ::testing::WithParamInterface<std::string> {
+ protected:
+  // A workstation on the cluster with City page 1 open and the first race story flown on it: the
+  // node it works on (the first in the list, or the proxy's choice) and the page's holder noted.
+  void StartWithOneStoryFlown() {
+    ASSERT_TRUE(AllNodesUp());
+    ASSERT_NO_FATAL_FAILURE(MakeNewsroom(kDsn));
+    for (const char* folder : {"c/Layoutpages", "c/folioset/logs", "s/Layoutpages"})
+      std::filesystem::create_directories(std::filesystem::path(root_) / folder);
+    platform::MapDrive('s', root_ + "/s");
+    ASSERT_NO_FATAL_FAILURE(StartSession(RaceWorkstationSettings(kDsn + GetParam()), kRaceLogIn));
+    ASSERT_NO_FATAL_FAILURE(MakeRaceStories(2));
+    Run(kOpenCityPageOne);
+    Run("pick 11 \"" + RaceHeadline(1) + "\"\nclick " + RaceClick(1) + "\n");
+    ASSERT_NE(StoryBodyBox(RaceCode(1)), 0u);
+    nodeName_ = Value("select @@wsrep_node_name");
+    ASSERT_EQ(nodeName_.rfind("node", 0), 0u) << nodeName_;
+    holder_ = Value(kHolder);
+    ASSERT_NE(holder_, "/");
+  }
+
+  // The next command after the node was lost: the second story flown through another node, then the
+  // host's own save; both stories flown on page 1, the page given back after its copy reached the
+  // server.
+  void ExpectTheNextCommandGoesElsewhere(size_t from) {
+    Run("pick 11 \"" + RaceHeadline(2) + "\"\nclick " + RaceClick(2) + "\n");
+    EXPECT_NE(StoryBodyBox(RaceCode(2)), 0u) << Transcript(from);
+    EXPECT_NE(Value("select @@wsrep_node_name"), nodeName_);
+    EXPECT_EQ(Value(kHolder), holder_) << "the page is still held by this workstation";
+    Run("save\n");
+    EXPECT_FALSE(TranscriptHas("message ", from)) << Transcript(from);
+    for (int k = 1; k <= 2; ++k) {
+      EXPECT_EQ(
+          Value("select group_concat(concat(pageno,flow) order by pageno) from storypageassignmentdetails "
+                "where storycode='" +
+                RaceCode(k) + "'"),
+          "1Y,2N")
+          << RaceCode(k);
+    }
+    EXPECT_EQ(Value(kHolder), "/");
+  }
+
+  std::string nodeName_, holder_;
+};
 
 TEST_P(ClusterFailoverTest, ANodeKilledMidSessionLosesNothingAndTheNextCommandGoesElsewhere) {
-  ASSERT_TRUE(AllNodesUp());
-  ASSERT_NO_FATAL_FAILURE(MakeNewsroom(kDsn));
-  for (const char* folder : {"c/Layoutpages", "c/folioset/logs", "s/Layoutpages"})
-    std::filesystem::create_directories(std::filesystem::path(root_) / folder);
-  platform::MapDrive('s', root_ + "/s");
-  ASSERT_NO_FATAL_FAILURE(StartSession(RaceWorkstationSettings(kDsn + GetParam()), kRaceLogIn));
-  ASSERT_NO_FATAL_FAILURE(MakeRaceStories(2));
-  Run(kOpenCityPageOne);
-  Run("pick 11 \"" + RaceHeadline(1) + "\"\nclick " + RaceClick(1) + "\n");
-  ASSERT_NE(StoryBodyBox(RaceCode(1)), 0u);
-  // The node the workstation works on: the first in the list, or the proxy's choice.
-  const std::string nodeName = Value("select @@wsrep_node_name");
-  ASSERT_EQ(nodeName.rfind("node", 0), 0u) << nodeName;
-  const std::string holder = Value(kHolder);
-  ASSERT_NE(holder, "/");
-
-  const pid_t node = NodePid(std::atoi(nodeName.c_str() + 4));
+  ASSERT_NO_FATAL_FAILURE(StartWithOneStoryFlown());
+  const pid_t node = NodePid(std::atoi(nodeName_.c_str() + 4));
   ASSERT_GT(node, 0);
   ASSERT_EQ(kill(node, SIGKILL), 0);
   for (int i = 0; i < 400 && !Gone(node); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
   ASSERT_TRUE(Gone(node));
 
-  // The next command: the second story flown through another node, then the host's own save.
   const size_t from = transcript.lines().size();
-  Run("pick 11 \"" + RaceHeadline(2) + "\"\nclick " + RaceClick(2) + "\n");
-  EXPECT_NE(StoryBodyBox(RaceCode(2)), 0u) << Transcript(from);
-  EXPECT_NE(Value("select @@wsrep_node_name"), nodeName);
-  EXPECT_EQ(Value(kHolder), holder) << "the page is still held by this workstation";
-  Run("save\n");
-  EXPECT_FALSE(TranscriptHas("message ", from)) << Transcript(from);
-
-  // Both stories flown on page 1, the page given back after its copy reached the server.
-  for (int k = 1; k <= 2; ++k) {
-    EXPECT_EQ(
-        Value("select group_concat(concat(pageno,flow) order by pageno) from storypageassignmentdetails "
-              "where storycode='" +
-              RaceCode(k) + "'"),
-        "1Y,2N")
-        << RaceCode(k);
-  }
-  EXPECT_EQ(Value(kHolder), "/");
+  ExpectTheNextCommandGoesElsewhere(from);
   const std::filesystem::path copy = std::filesystem::path(root_) / kServerCopy;
   ASSERT_TRUE(std::filesystem::exists(copy));
 
@@ -229,40 +240,12 @@ TEST_P(ClusterFailoverTest, ANodeKilledMidSessionLosesNothingAndTheNextCommandGo
 // on its connections within the data source's time-outs and goes on through another node, with
 // nothing committed lost; the frozen node is evicted by the others meanwhile.
 TEST_P(ClusterFailoverTest, ANodeFrozenMidSessionHoldsNothingUpAndTheNextCommandGoesElsewhere) {
-  ASSERT_TRUE(AllNodesUp());
-  ASSERT_NO_FATAL_FAILURE(MakeNewsroom(kDsn));
-  for (const char* folder : {"c/Layoutpages", "c/folioset/logs", "s/Layoutpages"})
-    std::filesystem::create_directories(std::filesystem::path(root_) / folder);
-  platform::MapDrive('s', root_ + "/s");
-  ASSERT_NO_FATAL_FAILURE(StartSession(RaceWorkstationSettings(kDsn + GetParam()), kRaceLogIn));
-  ASSERT_NO_FATAL_FAILURE(MakeRaceStories(2));
-  Run(kOpenCityPageOne);
-  Run("pick 11 \"" + RaceHeadline(1) + "\"\nclick " + RaceClick(1) + "\n");
-  ASSERT_NE(StoryBodyBox(RaceCode(1)), 0u);
-  const std::string nodeName = Value("select @@wsrep_node_name");
-  ASSERT_EQ(nodeName.rfind("node", 0), 0u) << nodeName;
-  const std::string holder = Value(kHolder);
-  ASSERT_NE(holder, "/");
-
-  FrozenNode frozen(std::atoi(nodeName.c_str() + 4));
+  ASSERT_NO_FATAL_FAILURE(StartWithOneStoryFlown());
+  FrozenNode frozen(std::atoi(nodeName_.c_str() + 4));
   ASSERT_TRUE(frozen.frozen());
 
   const size_t from = transcript.lines().size();
-  Run("pick 11 \"" + RaceHeadline(2) + "\"\nclick " + RaceClick(2) + "\n");
-  EXPECT_NE(StoryBodyBox(RaceCode(2)), 0u) << Transcript(from);
-  EXPECT_NE(Value("select @@wsrep_node_name"), nodeName);
-  EXPECT_EQ(Value(kHolder), holder) << "the page is still held by this workstation";
-  Run("save\n");
-  EXPECT_FALSE(TranscriptHas("message ", from)) << Transcript(from);
-  for (int k = 1; k <= 2; ++k) {
-    EXPECT_EQ(
-        Value("select group_concat(concat(pageno,flow) order by pageno) from storypageassignmentdetails "
-              "where storycode='" +
-              RaceCode(k) + "'"),
-        "1Y,2N")
-        << RaceCode(k);
-  }
-  EXPECT_EQ(Value(kHolder), "/");
+  ExpectTheNextCommandGoesElsewhere(from);
   EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(root_) / kServerCopy));
 }
 
