@@ -204,6 +204,7 @@ struct PageOpen {
   // The page's column grid from its page row, inches (columns 0: none known).
   double gridLeft = 0, gridRight = 0, gridTop = 0, gridWidth = 0, gridGutter = 0;
   int32_t gridColumns = 0;
+  double gridBottom = 0, gridHeight = 0;
   // The page dialog.
   std::string dialogEditionCode;  // the edition chosen in the dialog
   std::string dialogEditionName;

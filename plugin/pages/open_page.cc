@@ -132,6 +132,8 @@ class PageOpening {
     opened.gridWidth = settings::ToNumber(row_.width);
     opened.gridGutter = settings::ToNumber(row_.gutter);
     opened.gridColumns = settings::ToInteger(row_.columns);
+    opened.gridBottom = settings::ToNumber(row_.bottom);
+    opened.gridHeight = settings::ToNumber(row_.height);
     opened.minutesToRelease = MinutesToRelease(row_.releaseTime, ref_.date.timeOfDay);
     templateFolder_ = settings::Read(settings::kTemplateLocationPath);
     if (templateFolder_ == "?") {

@@ -1,16 +1,34 @@
-// Where a click lays a story out: the page's column grid (from the page row: margins, columns,
-// gutter), so that a story starts at a column's left edge, and never above the top margin.
+// The page's column grid as a flow sees it (from the page row: size, margins, columns, gutter): the
+// area inside the margins and where the columns start, so that a story starts at a column's left
+// edge and stays inside the margins.
 #ifndef FOLIOSET_PLUGIN_STORIES_FLOW_GRID_H_
 #define FOLIOSET_PLUGIN_STORIES_FLOW_GRID_H_
 
 #include <cstdint>
+#include <vector>
+
+#include "plugin/stories/flow_placement.h"
 
 namespace folio {
 
 struct ColumnGrid {
   double left = 0, right = 0, top = 0, width = 0, gutter = 0;  // inches
   int32_t columns = 0;
+  double bottom = 0, height = 0;  // inches; height 0: not known
 };
+
+// The grid of the page opened last.
+ColumnGrid OpenPageGrid();
+
+// The width of one column (inches); 0 when the grid has no columns or no room for them.
+double ColumnWidth(const ColumnGrid& grid);
+
+// The left edges of the columns (16.16 points); none when the grid has no columns.
+std::vector<int32_t> ColumnStarts(const ColumnGrid& grid);
+
+// The area inside the margins (16.16 points, page coordinates); the page itself where the grid does
+// not know the page's size.
+Rect LiveArea(const ColumnGrid& grid, int32_t pageWidth, int32_t pageHeight);
 
 // The click (16.16 points) moved to the left edge of the nearest column and down to the top margin.
 // A grid without columns or without room for them leaves the click as it is.

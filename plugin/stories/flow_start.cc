@@ -45,10 +45,7 @@ int32_t StartStoryFlowAtClick(int32_t x, int32_t y) {
   StoriesState& stories = State().stories;
   // One point is added before the window-to-page conversion and taken off after it.
   int32_t top = Fixed::fromPoints(y + 1) - Fixed::kPoint, left = Fixed::fromPoints(x + 1) - Fixed::kPoint;
-  const PageOpen& opened = State().opened;
-  SnapToGrid({opened.gridLeft, opened.gridRight, opened.gridTop, opened.gridWidth, opened.gridGutter,
-              opened.gridColumns},
-             &top, &left);
+  SnapToGrid(OpenPageGrid(), &top, &left);
   if (stories.dummyPending && Host().GetCurrentBox() == 0) return FlowDummyAtClick(top, left);
   if (!IsPaletteStoryChosen()) return 0;
   const StoryListEntry entry = stories.picked;

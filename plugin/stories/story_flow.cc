@@ -17,6 +17,7 @@
 #include "plugin/stories/continuation_file.h"
 #include "plugin/stories/element_text.h"
 #include "plugin/stories/format_limits.h"
+#include "plugin/stories/story_placement.h"
 #include "plugin/stories/tagged_text.h"
 #include "plugin/tools/operations.h"
 #include "sdk/fixed.h"
@@ -312,7 +313,16 @@ int32_t FlowStoryAtPoint(const FlowRequest& request) {
       if (!stories.keepLineBreaks && lastSlug != 0) FitBoxToText(body);
     }
   }
-  if (!request.dummy) FlowStoryPictures(request.code, body, flow.format);
+  std::vector<BoxHandle> made = stories.flowedBoxes;
+  if (!request.dummy) {
+    const std::vector<BoxHandle> pictures = FlowStoryPictures(request.code, body, flow.format);
+    made.insert(made.end(), pictures.begin(), pictures.end());
+  }
+  if (!PlaceFlowedStory(request.dummy ? std::string("The dummy story") : "Story " + request.code, body, made)) {
+    stories.flowedBoxes.clear();
+    if (!request.dummy) ReleaseStoryFromPage(request.code, request.version);
+    return 0;
+  }
   if (strcasecmp(settings::Read(settings::kDatabaseConnectionASave).c_str(), "Y") == 0) SaveWhileWorking();
   return 1;
 }

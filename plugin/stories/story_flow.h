@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "plugin/stories/story_file.h"
 #include "sdk/host_services.h"
@@ -27,8 +28,8 @@ struct FlowRequest {
 
 // Returns 1 when the story was laid out, 0 when it stopped (with its message where there is one).
 int32_t FlowStoryAtPoint(const FlowRequest& request);
-// The pictures and captions of the story beside its body box.
-void FlowStoryPictures(const std::string& code, BoxHandle body, const StoryFormat& format);
+// The pictures and captions of the story beside its body box; answers the boxes made.
+std::vector<BoxHandle> FlowStoryPictures(const std::string& code, BoxHandle body, const StoryFormat& format);
 // The whole story (its file's text as picked) into the selected body box.
 int32_t FlowStoryIntoBox(const std::string& code, int32_t version, const std::string& text);
 

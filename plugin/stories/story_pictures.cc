@@ -81,59 +81,21 @@ int32_t StoryTop(int32_t bodyTop) {
   return top;
 }
 
-// Pictures over the story or left of it reach past the page's top or left edge when the story is
-// flowed near it, and a wide story flowed near the right edge runs past that one: the story and its
-// pictures then move together until all of them lie on the page across and below its top (a story
-// wider than the page keeps its left edge on the page).
-void KeepOnPage(const std::vector<BoxHandle>& pictures) {
-  std::vector<BoxHandle> all = State().stories.flowedBoxes;
-  all.insert(all.end(), pictures.begin(), pictures.end());
-  int32_t top = 0, left = 0, right = 0;
-  bool any = false;
-  for (BoxHandle box : all) {
-    FolioBoxRecord* r = Host().GetBoxRecord(0, box, 0);
-    if (r == nullptr) continue;
-    top = any ? std::min(top, std::min(r->top, r->bottom)) : std::min(r->top, r->bottom);
-    left = any ? std::min(left, std::min(r->left, r->right)) : std::min(r->left, r->right);
-    right = any ? std::max(right, std::max(r->left, r->right)) : std::max(r->left, r->right);
-    any = true;
-    Host().ReleaseBoxRecord(r, 0);
-  }
-  if (!any) return;
-  int32_t pageWidth = 0, pageHeight = 0;
-  Host().GetPageSize(&pageWidth, &pageHeight);
-  int32_t dx = 0;
-  if (pageWidth > 0 && right > pageWidth) dx = pageWidth - right;
-  if (left + dx < 0) dx = -left;
-  const int32_t dy = top < 0 ? -top : 0;
-  if (dx == 0 && dy == 0) return;
-  for (BoxHandle box : all) {
-    FolioBoxRecord* r = Host().GetBoxRecord(0, box, 0);
-    if (r == nullptr) continue;
-    const int32_t t = r->top + dy, l = r->left + dx;
-    Host().ReleaseBoxRecord(r, 0);
-    MoveBox(box, t, l);
-  }
-}
-
 }  // namespace
 
-void FlowStoryPictures(const std::string& code, BoxHandle body, const StoryFormat& format) {
+std::vector<BoxHandle> FlowStoryPictures(const std::string& code, BoxHandle body, const StoryFormat& format) {
   const bool fit = settings::Read(settings::kDatabaseConnectionFitpic) == "1";
   std::vector<PictureRow> rows = QueryPictures(code, fit);
   std::vector<BoxHandle> placed;
-  // A story without pictures is kept on the page as well.
   FolioBoxRecord* br = rows.empty() ? nullptr : Host().GetBoxRecord(0, body, 0);
-  if (br == nullptr) {
-    KeepOnPage(placed);
-    return;
-  }
+  if (br == nullptr) return placed;
   const int32_t T = br->top, L = br->left, B = br->bottom, R = br->right;
   Host().ReleaseBoxRecord(br, 0);
   // Pictures over the story stand over its headlines, not over the body under them.
   const int32_t storyTop = StoryTop(T);
   int32_t pageWidth = 0, pageHeight = 0;
   Host().GetPageSize(&pageWidth, &pageHeight);
+  const int32_t gutter = Fixed::fromInches(format.gutter);
 
   for (PictureRow& p : rows) {
     if (std::fabs(p.height) < 0.01) p.height = 1.5;
@@ -199,9 +161,12 @@ void FlowStoryPictures(const std::string& code, BoxHandle body, const StoryForma
     } else if (strcasecmp(pos.c_str(), "CAPTION") == 0) {
       px = L, py = storyTop - H;
     } else if (strcasecmp(pos.c_str(), "LEFT") == 0) {
-      px = L - W, py = T, cx = L - W, cy = T + H;
+      // Its columns and a gutter to the left, so that both picture and body start on a column
+      // (a picture fitted to its image may come out a little narrower than its columns).
+      px = L - (fit ? W + gutter : Fixed::fromInches(p.width * (format.columnWidth + format.gutter)));
+      py = T, cx = px, cy = T + H;
     } else if (strcasecmp(pos.c_str(), "RIGHT") == 0) {
-      px = R, py = T, cx = R, cy = T + H;
+      px = R + gutter, py = T, cx = px, cy = T + H;
     }
     MoveBox(picture, py, px);
     placed.push_back(picture);
@@ -210,7 +175,7 @@ void FlowStoryPictures(const std::string& code, BoxHandle body, const StoryForma
       placed.push_back(caption);
     }
   }
-  KeepOnPage(placed);
+  return placed;
 }
 
 }  // namespace folio
