@@ -179,9 +179,10 @@ grep -q 'text "Library extends hours\\r\\r\\rThe central library' "$out" || fail
 # A picture placed "CAPTION" has no caption box and also stands over the headline.
 above 'picture .*market.jpg' '8:"Headline1" 40:"CTY-1011"' || fail "the marathon picture over its headline"
 # Flowed near the page's top right corner, the marathon story (two columns from x 800) and its
-# picture moved down and left together until all of them stand on the page (936 points wide).
-[ "$(bounds 'picture .*market.jpg')" = "0,727.618,84.516,826.732" ] || fail "the marathon picture on the page"
-[ "$(bounds '8:"BODYTEXT" 40:"CTY-1011"' | cut -d, -f4)" = 936 ] || fail "the marathon body on the page"
+# picture moved down and left together until all of them stand inside the margins, on the last two
+# columns, the picture under the folio line (its page number and date end at 56).
+[ "$(bounds 'picture .*market.jpg')" = "66.152,691.614,150.668,790.728" ] || fail "the marathon picture on the page"
+[ "$(bounds '8:"BODYTEXT" 40:"CTY-1011"' | cut -d, -f4)" = 899.996 ] || fail "the marathon body ends on the right margin"
 grep -q '8:"BODYTEXT" 40:"CTY-1012"' "$out" || fail "body of CTY-1012"
 tail -5 "$out" | grep -q 'text "\\xB7\\xF0\\xA4\\xB7\\xEA\\xA4" data LYSL@1 8:"BODYTEXT" tag' || fail "the dummy's body"
 # Back on City page 1, a story's group deleted with the item tool: its row is 'N' again; the
