@@ -5,6 +5,7 @@
 
 #include "plugin/base/binding.h"
 #include "plugin/base/message_box.h"
+#include "plugin/base/page_area.h"
 #include "plugin/base/safe_paths.h"
 #include "plugin/base/shared_routines.h"
 #include "plugin/base/state.h"
@@ -109,6 +110,8 @@ int32_t CollectForOutput() {
     char picture[MAX_PATH] = {};
     if (!pictureBox || Host().IsBoxGrouped(box) || Host().GetPicturePath(box, picture, sizeof picture) == 0)
       continue;
+    // A picture put aside on the pasteboard is not printed: nothing to collect.
+    if (PageOfBox(box) == 0) continue;
     if (Host().GetPictureStatus(box) == 1) {
       ShowMessage("Some Pictures are Missing \"Collect For Output\" & \"Page Pass\" is not Possible.",
                   kCollectTitle);

@@ -268,20 +268,22 @@ namespace {
 
 class CollectTest : public testing::CoreTest {
  protected:
-  // A picture box on page 1 holding a copy of a demo picture at a Windows path.
-  void PictureBox(const std::string& windowsPath, const char* demoPicture) {
+  // A picture box holding a copy of a demo picture at a Windows path: on page 1, or beside it on the
+  // pasteboard when `left` lies past the page's right edge.
+  BoxHandle PictureBox(const std::string& windowsPath, const char* demoPicture, double left = 100) {
     std::filesystem::path file = platform::MapPath(windowsPath);
     std::filesystem::create_directories(file.parent_path());
     std::filesystem::copy_file(std::filesystem::path(FOLIO_AD_PICTURES) / demoPicture, file,
                                std::filesystem::copy_options::overwrite_existing);
     FolioBoxRecord* record = host_.NewBoxRecord(kShapeRectangle, kContentPicture, 0);
     record->top = Fixed::fromPoints(100);
-    record->left = Fixed::fromPoints(100);
+    record->left = Fixed::fromPoints(left);
     record->bottom = Fixed::fromPoints(200);
-    record->right = Fixed::fromPoints(200);
+    record->right = Fixed::fromPoints(left + 100);
     BoxHandle box = host_.CreateBox(record, 0, 0, 1);
     host_.ReleaseBoxRecord(record, 1);
-    ASSERT_EQ(host_.ImportPicture(box, windowsPath.c_str()), 1);
+    EXPECT_EQ(host_.ImportPicture(box, windowsPath.c_str()), 1);
+    return box;
   }
   bool Exists(const std::string& windowsPath) {
     return std::filesystem::exists(platform::MapPath(windowsPath));
@@ -316,6 +318,27 @@ TEST_F(CollectTest, AFailedCollectRemovesOnlyWhatItMade) {
   EXPECT_FALSE(Exists("c:\\output\\2026-12-05\\new.png"));
   EXPECT_TRUE(Exists("c:\\output\\2026-12-05\\shared.png"));
   EXPECT_TRUE(Exists("c:\\output\\2026-12-05\\other.lyd"));
+}
+
+// A picture put aside on the pasteboard is not printed: the pass neither collects it nor stops when
+// its file went missing.
+TEST_F(CollectTest, PicturesOnThePasteboardAreNotCollected) {
+  WriteSettings("[Collect For Output]\nFolder Name=c:\\output\n[Database Connection]\nCheckinout=N\n");
+  SavedDocument("c:\\Layoutpages\\2026-12-05\\p.lyd");  // 612 points wide
+  PageTag tag;
+  tag.editionCode = "1";
+  tag.pageNo = "1";
+  tag.dateFolder = "2026-12-05";
+  ASSERT_TRUE(WritePageTag(tag));
+  PictureBox("c:\\pictures\\on.png", "Cinema.png");
+  PictureBox("c:\\pictures\\aside.png", "Cinema.png", 700);
+  PictureBox("c:\\pictures\\gone.png", "Cinema.png", 700);
+  std::filesystem::remove(platform::MapPath("c:\\pictures\\gone.png"));
+
+  EXPECT_EQ(CollectForOutput(), 1);
+  EXPECT_TRUE(messages_.empty()) << messages_.front();
+  EXPECT_TRUE(Exists("c:\\output\\2026-12-05\\on.png"));
+  EXPECT_FALSE(Exists("c:\\output\\2026-12-05\\aside.png"));
 }
 
 }  // namespace
