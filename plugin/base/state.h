@@ -205,6 +205,7 @@ struct PageOpen {
   double gridLeft = 0, gridRight = 0, gridTop = 0, gridWidth = 0, gridGutter = 0;
   int32_t gridColumns = 0;
   double gridBottom = 0, gridHeight = 0;
+  std::string gridToldFor;  // the page last told that its grid is not the settings' grid
   // The page dialog.
   std::string dialogEditionCode;  // the edition chosen in the dialog
   std::string dialogEditionName;

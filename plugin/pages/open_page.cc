@@ -13,6 +13,7 @@
 #include "plugin/base/shared_routines.h"
 #include "plugin/db/paper_date.h"
 #include "plugin/db/statement.h"
+#include "plugin/pages/grid_note.h"
 #include "plugin/pages/page_identity.h"
 #include "plugin/pages/page_lock.h"
 #include "plugin/pages/page_paths.h"
@@ -98,6 +99,7 @@ class PageOpening {
     LogOpen();                // 14
     ReadContinuePages();      // 15
     RecordPagePreview(ref_);  // 16 (the lock was taken before the open)
+    TellGridDifference(ref_.EditionText() + "/" + ref_.PageText() + "/" + ref_.WorkDate());
     return 1;
   }
 

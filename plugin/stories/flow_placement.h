@@ -7,13 +7,9 @@
 #include <cstdint>
 #include <vector>
 
-namespace folio {
+#include "plugin/base/page_grid.h"
 
-struct Rect {
-  int32_t top = 0, left = 0, bottom = 0, right = 0;
-  int32_t width() const { return right - left; }
-  int32_t height() const { return bottom - top; }
-};
+namespace folio {
 
 // True when the two share some area (edges that only touch do not count).
 bool Overlaps(const Rect& a, const Rect& b);

@@ -1,10 +1,10 @@
 // The click on the page that flows the story chosen in the palette.
 #include "plugin/base/box_tags.h"
+#include "plugin/base/page_grid.h"
 #include "plugin/base/message_box.h"
 #include "plugin/base/state.h"
 #include "plugin/pages/page_identity.h"
 #include "plugin/settings/settings.h"
-#include "plugin/stories/flow_grid.h"
 #include "plugin/stories/operations.h"
 #include "plugin/stories/story_flow.h"
 #include "sdk/fixed.h"

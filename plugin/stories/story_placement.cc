@@ -6,8 +6,8 @@
 
 #include "plugin/base/message_box.h"
 #include "plugin/base/page_area.h"
+#include "plugin/base/page_grid.h"
 #include "plugin/base/state.h"
-#include "plugin/stories/flow_grid.h"
 #include "plugin/stories/flow_placement.h"
 #include "plugin/stories/in_the_way.h"
 #include "plugin/stories/story_flow.h"

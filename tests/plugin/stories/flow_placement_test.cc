@@ -3,7 +3,7 @@
 // story already there, and too large for any free place.
 #include <gtest/gtest.h>
 
-#include "plugin/stories/flow_grid.h"
+#include "plugin/base/page_grid.h"
 #include "plugin/stories/flow_placement.h"
 #include "sdk/fixed.h"
 

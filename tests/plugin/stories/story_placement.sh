@@ -80,4 +80,17 @@ S
       exit bad
     }' "$work/page$page.txt" || fail "page row $page: boxes outside the margins, off the grid or overlapping"
 done
-echo "stories placed inside the margins, on the grid, over nothing"
+
+# A workstation whose "Column Width" is not the page's: the page maker is told when the page opens,
+# with both grids named.
+root2="$work/ws-wide"
+new_workstation "$root2"
+sed -i 's/^Column Width=.*/Column Width=1.673/' "$root2/c/WINDOWS/system32/LayoutINI/KqVmrDezu_Flow.ini"
+{ sed -n '1,10p' "$work/page0.session"; cat <<'S'
+expect message "Column Width" "This page's columns are 1.3766 in wide with a gutter of 0.141 in; this workstation's settings give \"Column Width\" 1.673 in and \"Gutter Width\" 0.141 in. Change Column makes its widths from the settings, so they will not match this page's columns."
+S
+} > "$work/wide.session"
+"$build/layouthost" --plugin "$build/libfolioset.so" --root "$root2" --machine WS2 run "$work/wide.session" \
+  > "$work/wide.txt" 2>&1 || { cat "$work/wide.txt"; fail "the page open did not tell the grids apart"; }
+[ "$(grep -c '^message "Column Width"' "$work/wide.txt")" = 1 ] || fail "told once"
+echo "stories placed inside the margins, on the grid, over nothing; a wider settings grid told at the open"

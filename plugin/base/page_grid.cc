@@ -1,4 +1,4 @@
-#include "plugin/stories/flow_grid.h"
+#include "plugin/base/page_grid.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,15 +1,20 @@
-// The page's column grid as a flow sees it (from the page row: size, margins, columns, gutter): the
-// area inside the margins and where the columns start, so that a story starts at a column's left
-// edge and stays inside the margins.
-#ifndef FOLIOSET_PLUGIN_STORIES_FLOW_GRID_H_
-#define FOLIOSET_PLUGIN_STORIES_FLOW_GRID_H_
+// The page's column grid (from its page row: size, margins, columns, gutter): the area inside the
+// margins, the width of a column and where the columns start. A flow starts a story on a column and
+// keeps it inside the margins; a page open compares the grid with the workstation's settings.
+#ifndef FOLIOSET_PLUGIN_BASE_PAGE_GRID_H_
+#define FOLIOSET_PLUGIN_BASE_PAGE_GRID_H_
 
 #include <cstdint>
 #include <vector>
 
-#include "plugin/stories/flow_placement.h"
-
 namespace folio {
+
+// Bounds in 16.16 points.
+struct Rect {
+  int32_t top = 0, left = 0, bottom = 0, right = 0;
+  int32_t width() const { return right - left; }
+  int32_t height() const { return bottom - top; }
+};
 
 struct ColumnGrid {
   double left = 0, right = 0, top = 0, width = 0, gutter = 0;  // inches
@@ -36,4 +41,4 @@ void SnapToGrid(const ColumnGrid& grid, int32_t* top, int32_t* left);
 
 }  // namespace folio
 
-#endif  // FOLIOSET_PLUGIN_STORIES_FLOW_GRID_H_
+#endif  // FOLIOSET_PLUGIN_BASE_PAGE_GRID_H_
