@@ -138,6 +138,37 @@ test('a box moved and resized with the mouse, each undone', async () => {
   await page.waitForFunction(([id, bounds]) => JSON.stringify(window.folio.state.model.boxes.find((b) => b.id === id).bounds) === JSON.stringify(bounds), [target.id, target.bounds]);
 });
 
+test('a box dragged off the page lies on the pasteboard beside it, seen and picked up again', async () => {
+  const { page } = a;
+  let m = await model(page);
+  const number = m.boxes.find((b) => b.tag === 'PAGENUMBOX');
+  const [t, l, bt, r] = number.bounds;
+  const zoom = await page.evaluate(() => window.folio.pageView.zoom);
+  const centre = await screenPoint(page, (l + r) / 2, (t + bt) / 2);
+  await mouseDrag(page, centre, { x: centre.x + (m.pageWidth + 20 - l) * zoom, y: centre.y });
+  await page.waitForFunction(([id, w]) => window.folio.state.model.boxes.find((b) => b.id === id).bounds[1] >= w, [number.id, m.pageWidth]);
+  // Beside the page, drawn with its name where the view shows it.
+  const where = (id) => page.evaluate((box) => {
+    const rect = document.querySelector(`#page-layer rect.aside[data-box="${box}"]`);
+    if (!rect) return null;
+    const r = rect.getBoundingClientRect(), v = document.getElementById('pageview').getBoundingClientRect();
+    return { x: r.x, y: r.y, width: r.width, height: r.height, viewLeft: v.left, viewRight: v.right };
+  }, id);
+  await page.waitForFunction((box) => document.querySelector(`#page-layer rect.aside[data-box="${box}"]`), number.id);
+  const shown = await where(number.id);
+  assert.ok(shown.width > 0 && shown.x >= shown.viewLeft && shown.x + shown.width <= shown.viewRight, `in sight: ${JSON.stringify(shown)}`);
+  assert.equal(await page.locator('#page-layer .aside-label', { hasText: 'PAGENUMBOX' }).count(), 1);
+  await shot(page, '04-pasteboard');
+  // Another click elsewhere, then a click on it picks it up again.
+  const empty = await screenPoint(page, 300, 900);
+  await page.mouse.click(empty.x, empty.y);
+  await page.waitForFunction((id) => !window.folio.state.model.selection.includes(id), number.id);
+  await page.mouse.click(shown.x + shown.width / 2, shown.y + shown.height / 2);
+  await page.waitForFunction((id) => window.folio.state.model.selection.includes(id), number.id);
+  await page.keyboard.press('Control+z');
+  await page.waitForFunction(([id, left]) => window.folio.state.model.boxes.find((b) => b.id === id).bounds[1] === left, [number.id, l]);
+});
+
 test('a layout tool chosen from the menu bar: a top line over the selected box', async () => {
   const { page } = a;
   const lines = (m) => m.boxes.filter((b) => b.kind === 'line').length;

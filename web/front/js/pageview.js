@@ -221,10 +221,19 @@ export class PageView {
     for (const b of this.boxesOnPage()) {
       if (b.kind === 'group' && !b.selected) continue;
       const [t, l, bt, r] = b.bounds;
-      const rect = svg('rect', { x: l, y: this.toPage(t), width: r - l, height: bt - t, class: `box${b.selected ? ' selected' : ''}` });
+      // A box wholly off the page lies on the pasteboard: the page's picture does not show it, so it
+      // is drawn here as a sheet of its own with its name, to be seen and picked up again.
+      const aside = this.offPage(b.bounds);
+      const rect = svg('rect', { x: l, y: this.toPage(t), width: r - l, height: bt - t,
+        class: `box${aside ? ' aside' : ''}${b.selected ? ' selected' : ''}` });
       rect.dataset.box = String(b.id);
       if (b.tag) rect.dataset.tag = b.tag;
       g.append(rect);
+      if (aside && b.kind !== 'group') {
+        const label = svg('text', { x: l + 3 / this.zoom, y: this.toPage(t) + 12 / this.zoom, class: 'aside-label', 'font-size': 10 / this.zoom });
+        label.textContent = b.tag || b.text || b.kind;
+        g.append(label);
+      }
       if (b.kind === 'text' && b.cols > 1) {
         const inset = b.inset || [0, 0, 0, 0];
         const inner = r - l - inset[1] - inset[3];
@@ -255,6 +264,12 @@ export class PageView {
     }
     this.layer.append(g);
     for (const ghost of this.ghosts) this.layer.append(ghost);
+  }
+
+  // Whether bounds [t, l, b, r] lie wholly beside the page shown (on the pasteboard).
+  offPage([t, l, bt, r]) {
+    const top = this.model.pageTops?.[this.page - 1] ?? 0;
+    return r <= 0 || l >= this.model.pageWidth || bt <= top || t >= top + this.model.pageHeight;
   }
 
   pageOfY(y) {
