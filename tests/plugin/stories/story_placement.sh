@@ -14,6 +14,7 @@ rm -rf "$work"; mkdir -p "$work"
 . "$src/tests/support/newsroom_test.sh"
 newsroom_db t_story_placement
 
+flag() { sql "select flow from storypageassignmentdetails where storycode='$1' and edsupcode=1 and pageno=$2"; }
 root="$work/ws"
 new_workstation "$root"
 mkdir -p "$root/c/folioset/photos/processed"
@@ -80,6 +81,26 @@ S
       exit bad
     }' "$work/page$page.txt" || fail "page row $page: boxes outside the margins, off the grid or overlapping"
 done
+
+# A story that fits nowhere (City page 8 given a live area half an inch tall) is refused with the
+# room it needs: nothing of it stays on the page and it goes back to the palette unflown.
+sql "update layoutpagedummy set topmargin=20.5 where editioncode=1 and pageno=8"
+{ sed -n '1,7p' "$work/page0.session"; cat <<'S'
+pick 6 7
+press 1
+dialog 32000
+pick 11 0
+click 300 400
+dump boxes
+S
+} > "$work/full.session"
+"$build/layouthost" --plugin "$build/libfolioset.so" --root "$root" --machine WS run "$work/full.session" \
+  > "$work/full.txt" 2>&1 || { cat "$work/full.txt"; fail "layouthost on page 8"; }
+cat "$work/full.txt"
+grep -q '^message "Error" "Story CTY-1009 cannot be flowed here: it needs 99.1 x [0-9.]* pt, and no free place inside the page.s margins (864.0 x 36.0 pt) is that large."' \
+  "$work/full.txt" || fail "the refusal names the room the story needs"
+if grep -q '40:"CTY-1009"' "$work/full.txt"; then fail "a box of the refused story stayed"; fi
+[ "$(flag CTY-1009 8)" = N ] || fail "the refused story is unflown again"
 
 # A workstation whose "Column Width" is not the page's: the page maker is told when the page opens,
 # with both grids named.
