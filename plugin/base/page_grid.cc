@@ -14,7 +14,8 @@ int32_t Points(double inches) { return static_cast<int32_t>(inches * Fixed::kInc
 
 ColumnGrid OpenPageGrid() {
   const PageOpen& o = State().opened;
-  return {o.gridLeft, o.gridRight, o.gridTop, o.gridWidth, o.gridGutter, o.gridColumns, o.gridBottom, o.gridHeight};
+  return {o.gridLeft,   o.gridRight,   o.gridTop,    o.gridWidth,
+          o.gridGutter, o.gridColumns, o.gridBottom, o.gridHeight};
 }
 
 double ColumnWidth(const ColumnGrid& grid) {
@@ -35,7 +36,8 @@ std::vector<int32_t> ColumnStarts(const ColumnGrid& grid) {
 Rect LiveArea(const ColumnGrid& grid, int32_t pageWidth, int32_t pageHeight) {
   Rect page{0, 0, pageHeight, pageWidth};
   if (grid.width <= 0 || grid.height <= 0) return page;
-  Rect live{Points(grid.top), Points(grid.left), Points(grid.height - grid.bottom), Points(grid.width - grid.right)};
+  Rect live{Points(grid.top), Points(grid.left), Points(grid.height - grid.bottom),
+            Points(grid.width - grid.right)};
   if (live.width() <= 0 || live.height() <= 0) return page;
   return live;
 }

@@ -24,12 +24,15 @@ std::string Inches(double value) {
 
 }  // namespace
 
-std::string GridDifference(double pageColumn, double pageGutter, double settingsColumn, double settingsGutter) {
+std::string GridDifference(double pageColumn, double pageGutter, double settingsColumn,
+                           double settingsGutter) {
   if (pageColumn <= 0) return "";
-  if (std::fabs(pageColumn - settingsColumn) <= kSame && std::fabs(pageGutter - settingsGutter) <= kSame) return "";
+  if (std::fabs(pageColumn - settingsColumn) <= kSame && std::fabs(pageGutter - settingsGutter) <= kSame)
+    return "";
   return "This page's columns are " + Inches(pageColumn) + " wide with a gutter of " + Inches(pageGutter) +
-         "; this workstation's settings give \"Column Width\" " + Inches(settingsColumn) + " and \"Gutter Width\" " +
-         Inches(settingsGutter) + ". Change Column makes its widths from the settings, so they will not match " +
+         "; this workstation's settings give \"Column Width\" " + Inches(settingsColumn) +
+         " and \"Gutter Width\" " + Inches(settingsGutter) +
+         ". Change Column makes its widths from the settings, so they will not match " +
          "this page's columns.";
 }
 

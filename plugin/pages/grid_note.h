@@ -10,7 +10,8 @@ namespace folio {
 
 // The note for a page column width and gutter against the settings' (inches); empty when they agree
 // (to a thousandth of an inch: the page row and the settings round differently).
-std::string GridDifference(double pageColumn, double pageGutter, double settingsColumn, double settingsGutter);
+std::string GridDifference(double pageColumn, double pageGutter, double settingsColumn,
+                           double settingsGutter);
 
 // Shows the note for the page opened last, once per page (`page` names it) until another page opens.
 void TellGridDifference(const std::string& page);

@@ -14,11 +14,13 @@ namespace {
 constexpr int32_t kTolerance = 1 << 15;  // half a point
 
 bool Inside(const Rect& r, const Rect& live) {
-  return r.left >= live.left - kTolerance && r.right <= live.right + kTolerance && r.top >= live.top - kTolerance &&
-         r.bottom <= live.bottom + kTolerance;
+  return r.left >= live.left - kTolerance && r.right <= live.right + kTolerance &&
+         r.top >= live.top - kTolerance && r.bottom <= live.bottom + kTolerance;
 }
 
-Rect Moved(const Rect& r, int32_t dx, int32_t dy) { return {r.top + dy, r.left + dx, r.bottom + dy, r.right + dx}; }
+Rect Moved(const Rect& r, int32_t dx, int32_t dy) {
+  return {r.top + dy, r.left + dx, r.bottom + dy, r.right + dx};
+}
 
 int FirstCovered(const Rect& r, const std::vector<Rect>& obstacles) {
   for (size_t i = 0; i < obstacles.size(); ++i) {

@@ -1,7 +1,7 @@
 // The click on the page that flows the story chosen in the palette.
 #include "plugin/base/box_tags.h"
-#include "plugin/base/page_grid.h"
 #include "plugin/base/message_box.h"
+#include "plugin/base/page_grid.h"
 #include "plugin/base/state.h"
 #include "plugin/pages/page_identity.h"
 #include "plugin/settings/settings.h"

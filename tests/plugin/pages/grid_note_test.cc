@@ -1,9 +1,10 @@
 // The note at a page open when the page's columns are not the workstation's "Column Width" and
 // "Gutter Width": both values named, nothing said when they agree.
+#include "plugin/pages/grid_note.h"
+
 #include <gtest/gtest.h>
 
 #include "plugin/base/page_grid.h"
-#include "plugin/pages/grid_note.h"
 
 namespace folio {
 namespace {

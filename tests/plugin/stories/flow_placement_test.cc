@@ -1,17 +1,20 @@
 // Where a flowed story may stand, on the demo's broadsheet grid (13 x 21.5 in, margins 0.5 / 0.75 top,
 // 8 columns, gutter 0.141 in) with its folio line: dropped at the page's corners and edges, over a
 // story already there, and too large for any free place.
+#include "plugin/stories/flow_placement.h"
+
 #include <gtest/gtest.h>
 
 #include "plugin/base/page_grid.h"
-#include "plugin/stories/flow_placement.h"
 #include "sdk/fixed.h"
 
 namespace folio {
 namespace {
 
 int32_t Pt(double points) { return static_cast<int32_t>(points * Fixed::kPoint); }
-Rect R(double top, double left, double bottom, double right) { return {Pt(top), Pt(left), Pt(bottom), Pt(right)}; }
+Rect R(double top, double left, double bottom, double right) {
+  return {Pt(top), Pt(left), Pt(bottom), Pt(right)};
+}
 
 const ColumnGrid kDemo{0.5, 0.5, 0.75, 13.0, 0.141, 8, 0.5, 21.5};
 constexpr double kColumn = 99.117, kStep = kColumn + 10.152;  // points
@@ -45,14 +48,14 @@ TEST(FlowPlacementTest, MovesToTheNearestFreePlaceOrRefuses) {
     int blocker;       // what it covers where dropped
   } kCases[] = {
       {"top left corner, picture over the folio line", R(-20, 0, 300, 208), 0, false, true, 66.152, 36, 0},
-      {"top right corner: pulled in to the last columns that hold it", R(80, 700, 380, 908), 700, false, true, 80,
-       36 + 6 * kStep, -1},
+      {"top right corner: pulled in to the last columns that hold it", R(80, 700, 380, 908), 700, false, true,
+       80, 36 + 6 * kStep, -1},
       {"foot: lifted to end on the bottom margin", R(1300, 40, 1836, 248), 40, false, true, 976, 36, -1},
       {"bottom right corner", R(1500, 930, 1700, 1029), 930, false, true, 1312, 36 + 7 * kStep, -1},
       {"left picture reaching off the page: moved right until it fits, the body on a column",
        R(300, -180, 600, 210), 30, false, true, 300, 36 + 2 * kStep - 210, -1},
-      {"dropped just over a story: beside it, to the nearest side", R(380, 36 + 2 * kStep, 480, 36 + 3 * kStep),
-       36 + 2 * kStep, true, true, 289.848, 36 + 2 * kStep, 3},
+      {"dropped just over a story: beside it, to the nearest side",
+       R(380, 36 + 2 * kStep, 480, 36 + 3 * kStep), 36 + 2 * kStep, true, true, 289.848, 36 + 2 * kStep, 3},
       {"wider than the page", R(100, 36, 300, 1000), 36, false, false, 0, 0, -1},
       {"taller than the page", R(100, 36, 1700, 200), 36, false, false, 0, 0, -1},
   };
