@@ -213,6 +213,12 @@ export class PageView {
 
   boxesOnPage() { return (this.model?.boxes || []).filter((b) => b.page === this.page); }
 
+  // Whether bounds [t, l, b, r] lie wholly beside the page shown (on the pasteboard).
+  offPage([t, l, bt, r]) {
+    const top = this.model.pageTops?.[this.page - 1] ?? 0;
+    return r <= 0 || l >= this.model.pageWidth || bt <= top || t >= top + this.model.pageHeight;
+  }
+
   drawLayer() {
     const m = this.model;
     this.layer.replaceChildren();
@@ -264,12 +270,6 @@ export class PageView {
     }
     this.layer.append(g);
     for (const ghost of this.ghosts) this.layer.append(ghost);
-  }
-
-  // Whether bounds [t, l, b, r] lie wholly beside the page shown (on the pasteboard).
-  offPage([t, l, bt, r]) {
-    const top = this.model.pageTops?.[this.page - 1] ?? 0;
-    return r <= 0 || l >= this.model.pageWidth || bt <= top || t >= top + this.model.pageHeight;
   }
 
   pageOfY(y) {
