@@ -1,7 +1,9 @@
 // Story flow and story palette against a newsroom database: the time of one flow of a typical story
 // and of building the palette of a page with many stories, each beside the bare cost of the
 // statements it issued (the same texts run again and fetched, nothing else). Prints its figures and
-// the statements. Run by bench/stories_bench.sh, which makes the database.
+// the statements. The story must be assigned to the page and flown nowhere, so that the flow lays it
+// out (its take, boxes, text, pictures, save of the rows); a refused flow is said, and the run fails.
+// Run by bench/stories_bench.sh, which makes the database.
 //   stories_bench DSN EDITION PAGE STORY
 #include <chrono>
 #include <cstdio>
@@ -136,7 +138,8 @@ int main(int argc, char** argv) {
   double flowMs = Ms(Clock::now() - start);
   std::vector<std::string> flowTrace = trace;
   State().db.trace = nullptr;
-  std::printf("flow of %s: %s\n", argv[4], flown ? "laid out" : "refused");
+  std::printf("flow of %s on page %s: %s\n", argv[4], argv[3],
+              flown ? "laid out" : "REFUSED (the flow figure below is not a flow's)");
   Report("flow", flowMs, flowTrace, true);
   // The take the flow begins with (the similar-story check, the story's rows locked, two updates with
   // their audit copies), on its own: the story is given back first.
@@ -144,5 +147,5 @@ int main(int argc, char** argv) {
   start = Clock::now();
   TakeStory(argv[4], 1, true, true);
   std::printf("the flow's take alone: %.1f ms\n", Ms(Clock::now() - start));
-  return 0;
+  return flown ? 0 : 1;
 }
