@@ -14,7 +14,8 @@
 // settings give it); shorter pieces are found through the pages' gram filters.
 // FOLIO_BENCH_KEEP=1 stops before the next day, leaving the stored day in build/bench-db;
 // FOLIO_BENCH_REUSE=1 then checks against it again without storing it, and FOLIO_BENCH_PROFILE=1
-// sends the check's statements to the server's slow log.
+// sends the check's statements to the server's slow log; FOLIO_BENCH_TRACE=1 times each statement
+// of one more check.
 // Runs its own private server (build/bench-db) with room for a day of pages in memory
 // (FOLIO_DB_BUFFER_POOL=2G), as a newsroom's server would have. The text is built from a
 // vocabulary of 5000 words with the frequencies of natural text.
@@ -158,6 +159,20 @@ int main(int argc, char** argv) {
     start = Clock::now();
     indexed = dupcheck::SearchIndexed(db::MainConnection(), request);
     indexedBest = std::min(indexedBest, Seconds(start));
+  }
+  // FOLIO_BENCH_TRACE=1: one more check, with the time of each statement (to its next one).
+  if (std::getenv("FOLIO_BENCH_TRACE") != nullptr) {
+    std::string last;
+    auto mark = Clock::now();
+    State().db.trace = [&](const std::string& line) {
+      if (line.rfind("SQLExecDirect ", 0) != 0) return;
+      if (!last.empty()) std::printf("  %7.1f ms  %.150s\n", 1000 * Seconds(mark), last.c_str());
+      last = line;
+      mark = Clock::now();
+    };
+    dupcheck::SearchIndexed(db::MainConnection(), request);
+    State().db.trace = nullptr;
+    std::printf("  %7.1f ms  %.150s\n", 1000 * Seconds(mark), last.c_str());
   }
   std::printf("page %u: %zu pieces, %zu hits\n", page, pieces, indexed.size());
   if (withLiteral) {

@@ -205,8 +205,10 @@ std::string DeleteResultsBefore(const std::string& firstKeptDay, size_t limit) {
 }
 
 std::string EditionWindows(const std::string& edition) {
+  // Grouped by both parts of the key: the server then reads one entry a window (a loose scan),
+  // not every row of the day.
   return "select printwindow from duplicacycheck where editioncode=" + db::SqlNumber(edition) +
-         " group by printwindow";
+         " group by editioncode,printwindow";
 }
 
 std::string EditionName(const std::string& edition) {
