@@ -197,6 +197,7 @@ int main(int argc, char** argv) {
   // The next day: the whole stored day is a day old. The page is passed (stored, then checked),
   // the check purging the old rows first.
   Run("update duplicacycheck set storydate=storydate - interval 1 day");
+  Run("update duplicacygrams set storydate=storydate - interval 1 day");
   const std::string workDate = Value("select date_format(now(),'%Y-%m-%d')");
   const std::string earlierRows = "select count(*) from duplicacycheck where storydate<'" + workDate + " 04:00:00'";
   const std::string dayBefore = Value(earlierRows);

@@ -3,7 +3,8 @@
 // statements it issued (the same texts run again and fetched, nothing else). Prints its figures and
 // the statements. The story must be assigned to the page and flown nowhere, so that the flow lays it
 // out (its take, boxes, text, pictures, save of the rows); a refused flow is said, and the run fails.
-// Run by bench/stories_bench.sh, which makes the database.
+// FOLIO_BENCH_TRACE=1 also times each statement of the palette. Run by bench/stories_bench.sh,
+// which makes the database.
 //   stories_bench DSN EDITION PAGE STORY
 #include <chrono>
 #include <cstdio>
@@ -105,12 +106,23 @@ int main(int argc, char** argv) {
   State().page.pageId = static_cast<uint32_t>(std::atoi(argv[3]));
 
   std::vector<std::string> trace;
-  State().db.trace = [&trace](const std::string& line) { trace.push_back(line); };
+  // FOLIO_BENCH_TRACE=1: the palette's statements each with its time (to the next one).
+  const bool timed = std::getenv("FOLIO_BENCH_TRACE") != nullptr;
+  auto mark = Clock::now();
+  State().db.trace = [&trace, &mark, timed](const std::string& line) {
+    if (timed && line.rfind("SQLExecDirect ", 0) == 0) {
+      if (!trace.empty()) std::printf("  %7.1f ms  after  %.120s\n", Ms(Clock::now() - mark), trace.back().c_str());
+      mark = Clock::now();
+    }
+    if (line.rfind("SQLExecDirect ", 0) == 0 || !timed) trace.push_back(line);
+  };
 
   // The palette of the page (no dialog: the rows go nowhere, the work is the same).
   auto start = Clock::now();
   BuildStoryList(0, State().page.editionCode, State().page.pageId);
   double paletteMs = Ms(Clock::now() - start);
+  if (timed && !trace.empty())
+    std::printf("  %7.1f ms  after  %.120s\n", Ms(Clock::now() - mark), trace.back().c_str());
   std::vector<std::string> paletteTrace = trace;
   State().db.trace = nullptr;
   Report("palette", paletteMs, paletteTrace, false);

@@ -124,6 +124,9 @@ template <typename Found>
 void RunLookups(void* connection, const std::string& edition, const std::vector<PagePiece>& pieces,
                 const std::vector<Lookup>& lookups, const EarlierRows& earlier, Found found) {
   const std::string since = sql::StoredSince("r", earlier.workDate);
+  // The fingerprints of the earlier days' rows are passed over by their key (their ids are below the
+  // day's first), so that those rows are not read only to be passed over.
+  const std::string fromId = earlier.workDate.empty() ? "" : " and a.checkid>=" + db::SqlNumber(earlier.firstId);
   const std::string e = db::SqlNumber(edition);
   // Every lookup holds the context before its fingerprint (the others go by the gram filters).
   enum Kind { kWhole, kBefore };
@@ -156,7 +159,7 @@ void RunLookups(void* connection, const std::string& edition, const std::vector<
       db::Statement s(connection, "C13");
       const std::string text =
           "select straight_join q.n,r.pageno,r.BoxUniqueID,substring(r.Matter,a.pos-q.o+1,q.l) from (" +
-          list + ") q join duplicacyprint a on a.editioncode=" + e + kJoins[kind] +
+          list + ") q join duplicacyprint a on a.editioncode=" + e + kJoins[kind] + fromId +
           " join duplicacycheck r on r.id=a.checkid and r.pageno=a.pageno where a.pos>=q.o and " +
           (since.empty() ? "" : since + " and ") + "substring(r.Matter,a.pos-q.o+1,q.l)=q.t collate latin1_bin";
       if (!Fetched(s.Execute(text))) continue;
