@@ -22,9 +22,9 @@ root="${TMPDIR:-/tmp}/folio-stories-bench"
 rm -rf "$root"; mkdir -p "$root/c/folioset/photos/processed"
 "${builds[0]%%:*}/demo_photos" "$root/c/folioset/photos/processed"
 for n in $counts; do
-  for spec in "${builds[@]}"; do
-    build=${spec%%:*} src=.
-    [ "$spec" = "$build" ] || src=${spec#*:}
+  for given in "${builds[@]}"; do
+    build=${given%%:*} src=.
+    [ "$given" = "$build" ] || src=${given#*:}
     bash "$src/newsroom/db.sh" newdb "$dir" t_bench_stories --demo >/dev/null
     { echo "use t_bench_stories;"; sed "s/@STORIES@/$n/g; s/@LISTED@/${listed:-$n}/g" bench/many_stories.sql; } |
       $FOLIO_MARIADB
