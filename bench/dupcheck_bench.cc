@@ -1,9 +1,11 @@
 // The duplicate check of one 40-box page (boxes of about 2 KB) against a stored day of 100 pages,
 // by the literal statements and by the fingerprints of stored matter, on a private MariaDB
 // database. Prints both times, their ratio, the time to store a page, the size of the stored day
-// (rows and bytes on disk of the rows, of their fingerprints and of the pages' gram filters),
-// whether the hit lists are equal, and the first check of the next day (the purge of the whole
-// stored day, then the page's check).
+// (rows and bytes on disk of the rows, of their fingerprints and of the pages' gram filters, and
+// the bytes of the last two a character of text stored), whether the hit lists are equal, and the
+// first two checks of the next day (the page stored, the purge's step over the stored day, the
+// page's check), with the rows of the day before left after the first.
+// FOLIO_BENCH_DB=DIR runs the server under DIR instead of build/bench-db.
 //
 //   build/dupcheck_bench [pages] [boxes] [box length] [noliteral|literal] [guarantee]
 //
@@ -12,7 +14,8 @@
 // settings give it); shorter pieces are found through the pages' gram filters.
 // FOLIO_BENCH_KEEP=1 stops before the next day, leaving the stored day in build/bench-db;
 // FOLIO_BENCH_REUSE=1 then checks against it again without storing it, and FOLIO_BENCH_PROFILE=1
-// sends the check's statements to the server's slow log.
+// sends the check's statements to the server's slow log; FOLIO_BENCH_TRACE=1 times each statement
+// of one more check.
 // Runs its own private server (build/bench-db) with room for a day of pages in memory
 // (FOLIO_DB_BUFFER_POOL=2G), as a newsroom's server would have. The text is built from a
 // vocabulary of 5000 words with the frequencies of natural text.
@@ -73,7 +76,8 @@ int main(int argc, char** argv) {
   const bool withLiteral = !(argc > 4 && std::string(argv[4]) == "noliteral");
   const int guarantee = argc > 5 ? std::atoi(argv[5]) : dupcheck::GuaranteeFor(10, 50);
   const std::string script = FOLIO_SOURCE_DIR "/newsroom/db.sh";
-  const std::string dir = FOLIO_BINARY_DIR "/bench-db";
+  const std::string dir = std::getenv("FOLIO_BENCH_DB") != nullptr ? std::getenv("FOLIO_BENCH_DB")
+                                                                   : FOLIO_BINARY_DIR "/bench-db";
   const std::string dsn = "t_bench_dupcheck";
   // FOLIO_BENCH_REUSE=1 checks against the day a run with FOLIO_BENCH_KEEP=1 left (same sizes).
   const bool reuse = std::getenv("FOLIO_BENCH_REUSE") != nullptr;
@@ -156,6 +160,20 @@ int main(int argc, char** argv) {
     indexed = dupcheck::SearchIndexed(db::MainConnection(), request);
     indexedBest = std::min(indexedBest, Seconds(start));
   }
+  // FOLIO_BENCH_TRACE=1: one more check, with the time of each statement (to its next one).
+  if (std::getenv("FOLIO_BENCH_TRACE") != nullptr) {
+    std::string last;
+    auto mark = Clock::now();
+    State().db.trace = [&](const std::string& line) {
+      if (line.rfind("SQLExecDirect ", 0) != 0) return;
+      if (!last.empty()) std::printf("  %7.1f ms  %.150s\n", 1000 * Seconds(mark), last.c_str());
+      last = line;
+      mark = Clock::now();
+    };
+    dupcheck::SearchIndexed(db::MainConnection(), request);
+    State().db.trace = nullptr;
+    std::printf("  %7.1f ms  %.150s\n", 1000 * Seconds(mark), last.c_str());
+  }
   std::printf("page %u: %zu pieces, %zu hits\n", page, pieces, indexed.size());
   if (withLiteral) {
     std::printf("literal statements: %8.1f ms (%.2f ms a piece)\n", 1000 * literalBest,
@@ -167,12 +185,23 @@ int main(int argc, char** argv) {
   PrintSize("duplicacycheck");
   PrintSize("duplicacyprint");
   PrintSize("duplicacygrams");
+  // The index (fingerprints and gram filters) against the text it indexes.
+  const double chars = std::atof(Value("select sum(length(Matter)) from duplicacycheck").c_str());
+  const double indexBytes = std::atof(
+      Value("select sum(data_length+index_length) from information_schema.tables where "
+            "table_schema=database() and table_name in ('duplicacyprint','duplicacygrams')")
+          .c_str());
+  std::printf("index: %.2f bytes a character of text stored\n", chars > 0 ? indexBytes / chars : 0.0);
 
   if (std::getenv("FOLIO_BENCH_KEEP") != nullptr) return !withLiteral || literal == indexed ? 0 : 2;
   // The next day: the whole stored day is a day old. The page is passed (stored, then checked),
   // the check purging the old rows first.
   Run("update duplicacycheck set storydate=storydate - interval 1 day");
+  Run("update duplicacygrams set storydate=storydate - interval 1 day");
   const std::string workDate = Value("select date_format(now(),'%Y-%m-%d')");
+  const std::string earlierRows = "select count(*) from duplicacycheck where storydate<'" + workDate + " 04:00:00'";
+  const std::string dayBefore = Value(earlierRows);
+  request.workDate = workDate;
   start = Clock::now();
   dupcheck::StorePageRows(1, page, request.boxes, guarantee);
   const double store = Seconds(start);
@@ -183,6 +212,15 @@ int main(int argc, char** argv) {
       "first check of the next day: %.0f ms (store %.0f ms, purge %.0f ms, search %.0f ms), %zu hits\n",
       1000 * Seconds(start), 1000 * store, 1000 * purge, 1000 * (Seconds(start) - store - purge),
       nextDay.size());
+  std::printf("rows of the day before: %s, after the first check's purge %s\n", dayBefore.c_str(),
+              Value(earlierRows).c_str());
+  // The second check of the day, while the earlier day's rows are still being purged.
+  start = Clock::now();
+  dupcheck::PurgeOldRows(db::MainConnection(), workDate);
+  const double purge2 = Seconds(start);
+  nextDay = dupcheck::SearchIndexed(db::MainConnection(), request);
+  std::printf("second check of the next day: %.0f ms (purge %.0f ms, search %.0f ms), %zu hits\n",
+              1000 * Seconds(start), 1000 * purge2, 1000 * (Seconds(start) - purge2), nextDay.size());
   std::printf("fingerprints of purged rows left for later checks: %s\n",
               Value("select count(*) from duplicacyprint where checkid<(select min(id) from duplicacycheck)")
                   .c_str());

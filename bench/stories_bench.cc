@@ -1,7 +1,10 @@
 // Story flow and story palette against a newsroom database: the time of one flow of a typical story
 // and of building the palette of a page with many stories, each beside the bare cost of the
 // statements it issued (the same texts run again and fetched, nothing else). Prints its figures and
-// the statements. Run by bench/stories_bench.sh, which makes the database.
+// the statements. The story must be assigned to the page and flown nowhere, so that the flow lays it
+// out (its take, boxes, text, pictures, save of the rows); a refused flow is said, and the run fails.
+// FOLIO_BENCH_TRACE=1 also times each statement of the palette. Run by bench/stories_bench.sh,
+// which makes the database.
 //   stories_bench DSN EDITION PAGE STORY
 #include <chrono>
 #include <cstdio>
@@ -103,12 +106,23 @@ int main(int argc, char** argv) {
   State().page.pageId = static_cast<uint32_t>(std::atoi(argv[3]));
 
   std::vector<std::string> trace;
-  State().db.trace = [&trace](const std::string& line) { trace.push_back(line); };
+  // FOLIO_BENCH_TRACE=1: the palette's statements each with its time (to the next one).
+  const bool timed = std::getenv("FOLIO_BENCH_TRACE") != nullptr;
+  auto mark = Clock::now();
+  State().db.trace = [&trace, &mark, timed](const std::string& line) {
+    if (timed && line.rfind("SQLExecDirect ", 0) == 0) {
+      if (!trace.empty()) std::printf("  %7.1f ms  after  %.120s\n", Ms(Clock::now() - mark), trace.back().c_str());
+      mark = Clock::now();
+    }
+    if (line.rfind("SQLExecDirect ", 0) == 0 || !timed) trace.push_back(line);
+  };
 
   // The palette of the page (no dialog: the rows go nowhere, the work is the same).
   auto start = Clock::now();
   BuildStoryList(0, State().page.editionCode, State().page.pageId);
   double paletteMs = Ms(Clock::now() - start);
+  if (timed && !trace.empty())
+    std::printf("  %7.1f ms  after  %.120s\n", Ms(Clock::now() - mark), trace.back().c_str());
   std::vector<std::string> paletteTrace = trace;
   State().db.trace = nullptr;
   Report("palette", paletteMs, paletteTrace, false);
@@ -136,7 +150,8 @@ int main(int argc, char** argv) {
   double flowMs = Ms(Clock::now() - start);
   std::vector<std::string> flowTrace = trace;
   State().db.trace = nullptr;
-  std::printf("flow of %s: %s\n", argv[4], flown ? "laid out" : "refused");
+  std::printf("flow of %s on page %s: %s\n", argv[4], argv[3],
+              flown ? "laid out" : "REFUSED (the flow figure below is not a flow's)");
   Report("flow", flowMs, flowTrace, true);
   // The take the flow begins with (the similar-story check, the story's rows locked, two updates with
   // their audit copies), on its own: the story is given back first.
@@ -144,5 +159,5 @@ int main(int argc, char** argv) {
   start = Clock::now();
   TakeStory(argv[4], 1, true, true);
   std::printf("the flow's take alone: %.1f ms\n", Ms(Clock::now() - start));
-  return 0;
+  return flown ? 0 : 1;
 }

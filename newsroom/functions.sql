@@ -78,9 +78,13 @@ END//
 -- folio_datetext).  An unknown edition, a text that is no date or a bound
 -- other than 1 or 2 give NULL: the comparison with NULL then selects no
 -- story, rather than every story of every day.
+-- DETERMINISTIC: called with constants, as the story list calls it, the
+-- server works it out once per statement and finds the day's stories by
+-- their approval time; without it the function (and its look-up of the
+-- edition) runs twice for every assigned row of the page.
 DROP FUNCTION IF EXISTS checkedday//
 CREATE FUNCTION checkedday(edition INT, d VARCHAR(100), bound INT) RETURNS VARCHAR(10)
-  READS SQL DATA
+  DETERMINISTIC READS SQL DATA
 BEGIN
   IF bound IS NULL OR bound NOT IN (1, 2) THEN RETURN NULL; END IF;
   IF NOT EXISTS (SELECT 1 FROM editions WHERE EditionCode = edition) THEN

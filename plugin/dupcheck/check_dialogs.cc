@@ -60,6 +60,7 @@ void SearchDuplicates(int32_t dialog) {
   request.boxes = dupcheck::PageTextBoxes();
   request.minLength = settings::ReadProfileInt(settings::kDuplicacyCheckMinimunLength);
   request.maxLength = settings::ReadProfileInt(settings::kDuplicacyCheckMaximumLength);
+  request.workDate = State().paperDate.workDate;
   bool literal = settings::Read(settings::kDuplicacyCheckLiteralSearch) == "Y";
   std::vector<dupcheck::Hit> hits =
       literal ? dupcheck::SearchLiteral(connection, request) : dupcheck::SearchIndexed(connection, request);

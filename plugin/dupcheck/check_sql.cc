@@ -65,6 +65,26 @@ std::string Purge(const DbDialect& d, const std::string& workDate) {
   return Build(kPurge, d, "", "", "", "", workDate);
 }
 
+std::string PurgeStep(const std::string& workDate, size_t limit) {
+  return "delete from duplicacycheck where storydate <'" + db::SqlLiteralFor(DbDialect::kMySql, workDate) +
+         " 04:00:00' order by storydate limit " + std::to_string(limit);
+}
+
+std::string EarlierRowsLeft(const std::string& workDate) {
+  return "select 1 from duplicacycheck where storydate <'" + db::SqlLiteralFor(DbDialect::kMySql, workDate) +
+         " 04:00:00' limit 1";
+}
+
+std::string FirstIdOfDay(const std::string& workDate) {
+  return "select min(id) from duplicacycheck where storydate >='" +
+         db::SqlLiteralFor(DbDialect::kMySql, workDate) + " 04:00:00'";
+}
+
+std::string StoredSince(const std::string& row, const std::string& workDate) {
+  if (workDate.empty()) return std::string();
+  return row + ".storydate>='" + db::SqlLiteralFor(DbDialect::kMySql, workDate) + " 04:00:00'";
+}
+
 std::string SearchPiece(const DbDialect& d, const std::string& edition, const std::string& page,
                         const std::string& boxId, const std::string& piece, bool remainder) {
   std::string_view find = db::Pick(remainder ? kFindRemainder : kFind, d);
@@ -185,8 +205,10 @@ std::string DeleteResultsBefore(const std::string& firstKeptDay, size_t limit) {
 }
 
 std::string EditionWindows(const std::string& edition) {
+  // Grouped by both parts of the key: the server then reads one entry a window (a loose scan),
+  // not every row of the day.
   return "select printwindow from duplicacycheck where editioncode=" + db::SqlNumber(edition) +
-         " group by printwindow";
+         " group by editioncode,printwindow";
 }
 
 std::string EditionName(const std::string& edition) {
@@ -219,7 +241,7 @@ std::string PurgeGrams(const std::string& workDate, size_t limit) {
 }
 
 std::string PagesHolding(const std::string& edition, int gramLength,
-                         const std::vector<std::vector<uint64_t>>& probes) {
+                         const std::vector<std::vector<uint64_t>>& probes, const std::string& firstId) {
   const std::string e = db::SqlNumber(edition);
   std::string flags;
   for (const std::vector<uint64_t>& hashes : probes) {
@@ -243,12 +265,14 @@ std::string PagesHolding(const std::string& edition, int gramLength,
   if (flags.empty()) flags = "''";
   return "select r.pageno,concat(" + flags +
          ") from (select pageno,min(id) f from duplicacycheck where editioncode=" + e +
+         (db::SqlNumber(firstId) == "0" ? "" : " and id>=" + db::SqlNumber(firstId)) +
          " group by pageno) r left join duplicacygrams g on g.editioncode=" + e +
          " and g.pageno=r.pageno and g.firstid=r.f and g.gramlength=" + std::to_string(gramLength);
 }
 
 std::string FirstRowsIn(const std::string& edition, const std::string& page,
-                        const std::vector<PagesToRead>& asked) {
+                        const std::vector<PagesToRead>& asked, const std::string& workDate) {
+  const std::string since = StoredSince("duplicacycheck", workDate);
   std::string text;
   for (size_t n = 0; n < asked.size(); ++n) {
     const PagesToRead& a = asked[n];
@@ -256,7 +280,8 @@ std::string FirstRowsIn(const std::string& edition, const std::string& page,
     for (int32_t p : a.pages) pages += (pages.empty() ? "" : ",") + std::to_string(p);
     text += (n == 0 ? "(select " : " union all (select ") + std::to_string(n) +
             " n,pageno,BoxUniqueID from duplicacycheck where editioncode=" + db::SqlNumber(edition) +
-            (pages.empty() ? "" : " and pageno in (" + pages + ")") + " and instr(Matter,'" +
+            (pages.empty() ? "" : " and pageno in (" + pages + ")") + (since.empty() ? "" : " and " + since) +
+            " and instr(Matter,'" +
             db::SqlLiteralFor(DbDialect::kMySql, a.piece) + "')<>0 and not (pageno=" + db::SqlNumber(page) +
             " and BoxUniqueID=" + db::SqlNumber(a.boxId) + ") order by pageno,BoxUniqueID limit 1)";
   }

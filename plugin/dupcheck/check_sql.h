@@ -25,6 +25,14 @@ namespace folio::dupcheck::sql {
 std::string DeletePage(const DbDialect& d, const std::string& edition, const std::string& page);
 // Rows of earlier work days (workDate yyyy-mm-dd; Oracle's form dd-mm-yyyy, as its paper date gives).
 std::string Purge(const DbDialect& d, const std::string& workDate);
+// One step of that purge under MariaDB: up to `limit` of those rows, the oldest first (a day of
+// thousands of pages is too much to delete while a user waits for the check).
+std::string PurgeStep(const std::string& workDate, size_t limit);
+// Whether rows of work days before workDate are still stored (one row, or none), and the least id
+// of the rows of workDate and after (NULL when there are none): every row of the day has an id at
+// least that, so rows below it are earlier days' (MariaDB).
+std::string EarlierRowsLeft(const std::string& workDate);
+std::string FirstIdOfDay(const std::string& workDate);
 // The first other box of the edition whose matter holds the piece ("C11"). Under Oracle the
 // remainder piece is looked for in matter and matter1 only.
 std::string SearchPiece(const DbDialect& d, const std::string& edition, const std::string& page,
@@ -89,8 +97,9 @@ std::string PurgeGrams(const std::string& workDate, size_t limit);
 // the page's filter of runs of gramLength characters has both bits of every one of the piece's
 // hashes set, or the page has no filter for its rows at that length. probes[i] holds piece i's
 // hashes (PieceGrams).
+// Only rows with an id of at least firstId count ("0": every row).
 std::string PagesHolding(const std::string& edition, int gramLength,
-                         const std::vector<std::vector<uint64_t>>& probes);
+                         const std::vector<std::vector<uint64_t>>& probes, const std::string& firstId = "0");
 // A piece to look for by the literal condition in some of the edition's pages.
 struct PagesToRead {
   std::string boxId;           // the box of the checked page it comes from
@@ -98,9 +107,12 @@ struct PagesToRead {
   std::vector<int32_t> pages;  // empty: every page
 };
 // For each, the first other box (n, page number, box id; n from 0 in the list's order) whose matter
-// holds the piece among the given pages, in the order of page and box; none where no box does.
+// holds the piece among the given pages, in the order of page and box; none where no box does. With
+// a work day (yyyy-mm-dd), only rows stored from its start on count.
 std::string FirstRowsIn(const std::string& edition, const std::string& page,
-                        const std::vector<PagesToRead>& asked);
+                        const std::vector<PagesToRead>& asked, const std::string& workDate = "");
+// The condition that a row r was stored on the work day or after; empty for no work day.
+std::string StoredSince(const std::string& row, const std::string& workDate);
 
 }  // namespace folio::dupcheck::sql
 

@@ -112,9 +112,21 @@ Lookup PlanLookup(size_t piece, const std::string& text, const std::map<uint32_t
 // the server finds equal to the piece, so that a run common in the day is not sent back from
 // every box). Calls found(piece, box) for every candidate whose text is the piece's, byte for
 // byte.
+// Rows of earlier work days that the purge has not reached yet, passed over by the search: the
+// work day, and the least id of its rows (below it only earlier days' rows stand). Empty when no
+// such rows are left, as on every check of a day after its first few.
+struct EarlierRows {
+  std::string workDate;
+  std::string firstId = "0";
+};
+
 template <typename Found>
 void RunLookups(void* connection, const std::string& edition, const std::vector<PagePiece>& pieces,
-                const std::vector<Lookup>& lookups, Found found) {
+                const std::vector<Lookup>& lookups, const EarlierRows& earlier, Found found) {
+  const std::string since = sql::StoredSince("r", earlier.workDate);
+  // The fingerprints of the earlier days' rows are passed over by their key (their ids are below the
+  // day's first), so that those rows are not read only to be passed over.
+  const std::string fromId = earlier.workDate.empty() ? "" : " and a.checkid>=" + db::SqlNumber(earlier.firstId);
   const std::string e = db::SqlNumber(edition);
   // Every lookup holds the context before its fingerprint (the others go by the gram filters).
   enum Kind { kWhole, kBefore };
@@ -147,9 +159,9 @@ void RunLookups(void* connection, const std::string& edition, const std::vector<
       db::Statement s(connection, "C13");
       const std::string text =
           "select straight_join q.n,r.pageno,r.BoxUniqueID,substring(r.Matter,a.pos-q.o+1,q.l) from (" +
-          list + ") q join duplicacyprint a on a.editioncode=" + e + kJoins[kind] +
-          " join duplicacycheck r on r.id=a.checkid and r.pageno=a.pageno where a.pos>=q.o and "
-          "substring(r.Matter,a.pos-q.o+1,q.l)=q.t collate latin1_bin";
+          list + ") q join duplicacyprint a on a.editioncode=" + e + kJoins[kind] + fromId +
+          " join duplicacycheck r on r.id=a.checkid and r.pageno=a.pageno where a.pos>=q.o and " +
+          (since.empty() ? "" : since + " and ") + "substring(r.Matter,a.pos-q.o+1,q.l)=q.t collate latin1_bin";
       if (!Fetched(s.Execute(text))) continue;
       int32_t n = 0, pageNo = 0;
       std::string box;
@@ -172,7 +184,7 @@ void RunLookups(void* connection, const std::string& edition, const std::vector<
 // filters for the pieces of a statement), then the literal condition in only those pages' rows.
 void FirstHolding(void* connection, const std::string& edition, const SearchRequest& request,
                   const std::vector<PagePiece>& pieces, const std::vector<size_t>& scanned,
-                  std::map<size_t, StoredBox>* first) {
+                  const EarlierRows& earlier, std::map<size_t, StoredBox>* first) {
   const int gramLength = GramLengthFor(request.minLength);
   for (size_t from = 0; from < scanned.size(); from += kScannedPerStatement) {
     const size_t to = std::min(scanned.size(), from + kScannedPerStatement);
@@ -186,7 +198,7 @@ void FirstHolding(void* connection, const std::string& edition, const SearchRequ
     std::vector<sql::PagesToRead> asked(to - from);
     {
       db::Statement s(connection, "C11");
-      if (!Fetched(s.Execute(sql::PagesHolding(edition, gramLength, probes)))) continue;
+      if (!Fetched(s.Execute(sql::PagesHolding(edition, gramLength, probes, earlier.firstId)))) continue;
       int32_t pageNo = 0;
       std::string flags;
       s.Bind(1, &pageNo);
@@ -209,7 +221,8 @@ void FirstHolding(void* connection, const std::string& edition, const SearchRequ
     }
     if (read.empty()) continue;
     db::Statement s(connection, "C11");
-    if (!Fetched(s.Execute(sql::FirstRowsIn(edition, std::to_string(request.page), read)))) continue;
+    if (!Fetched(s.Execute(sql::FirstRowsIn(edition, std::to_string(request.page), read, earlier.workDate))))
+      continue;
     int32_t n = 0, pageNo = 0;
     std::string box;
     s.Bind(1, &n);
@@ -220,6 +233,25 @@ void FirstHolding(void* connection, const std::string& edition, const SearchRequ
         first->emplace(which[static_cast<size_t>(n)], StoredBox{pageNo, ToId(box)});
     }
   }
+}
+
+// Under MariaDB, whether rows of days before the request's work day are still stored, and if so
+// the least id of the day's rows; false when none of the day's rows are stored either (nothing can
+// be found then).
+bool FindEarlierRows(void* connection, const SearchRequest& request, EarlierRows* earlier) {
+  if (State().dialect != DbDialect::kMySql || request.workDate.empty()) return true;
+  {
+    db::Statement s(connection, "C12");
+    if (!Fetched(s.Execute(sql::EarlierRowsLeft(request.workDate))) || !Fetched(s.Fetch())) return true;
+  }
+  db::Statement s(connection, "C12");
+  std::string id;
+  if (!Fetched(s.Execute(sql::FirstIdOfDay(request.workDate)))) return true;
+  s.BindText(1, &id, 21);
+  if (!Fetched(s.Fetch()) || id.empty()) return false;
+  earlier->workDate = request.workDate;
+  earlier->firstId = id;
+  return true;
 }
 
 }  // namespace
@@ -234,6 +266,8 @@ std::vector<Hit> SearchIndexed(void* connection, const SearchRequest& request) {
   }
   if (pieces.empty()) return {};
 
+  EarlierRows earlier;
+  if (!FindEarlierRows(connection, request, &earlier)) return {};
   const std::string edition = std::to_string(request.edition);
   // The literal statement joins the edition's description: without it nothing is found.
   std::string editionName;
@@ -293,7 +327,7 @@ std::vector<Hit> SearchIndexed(void* connection, const SearchRequest& request) {
     auto [it, added] = first.emplace(piece, box);
     if (!added && box < it->second) it->second = box;
   };
-  RunLookups(connection, edition, pieces, lookups, found);
+  RunLookups(connection, edition, pieces, lookups, earlier, found);
 
   // The pieces the fingerprints cannot promise to find (and those holding a zero byte, looked for up
   // to it as the literal statement does): under MariaDB the literal condition in the pages the gram
@@ -307,7 +341,7 @@ std::vector<Hit> SearchIndexed(void* connection, const SearchRequest& request) {
       scanned.push_back(i);
     }
   }
-  FirstHolding(connection, edition, request, pieces, scanned, &first);
+  FirstHolding(connection, edition, request, pieces, scanned, earlier, &first);
 
   std::vector<Hit> hits;
   for (size_t i = 0; i < pieces.size(); ++i) {

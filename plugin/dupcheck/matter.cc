@@ -89,10 +89,11 @@ bool StorePageRows(uint32_t edition, uint32_t page, const std::vector<BoxText>& 
   });
 }
 
-void PurgeOldRows(void* connection, const std::string& workDate) {
+void PurgeOldRows(void* connection, const std::string& workDate, size_t rows) {
   {
     db::Statement purge(connection, "C10");
-    purge.Execute(sql::Purge(State().dialect, workDate));
+    purge.Execute(State().dialect == DbDialect::kMySql ? sql::PurgeStep(workDate, rows)
+                                                       : sql::Purge(State().dialect, workDate));
   }
   if (State().dialect == DbDialect::kMySql) {
     db::Statement purge(connection, "C10");

@@ -36,10 +36,16 @@ inline constexpr size_t kDeadRowsPerCheck = 50;
 // purge's step.
 inline constexpr size_t kDeadPrintsPerCheck = 4000;
 
-// Deletes the rows of work days before workDate (yyyy-mm-dd; Oracle dd-mm-yyyy) on the connection,
-// then one step of the fingerprints of rows that are gone, one of the pages stored again and (under
-// MariaDB) one of the pages' gram filters of earlier days.
-void PurgeOldRows(void* connection, const std::string& workDate);
+// Rows of earlier work days deleted at each check under MariaDB: a day of 3,000 pages holds some
+// 120,000 rows (hundreds of megabytes of matter), which the next day's first checks delete a step
+// at a time while the search passes them over (SearchRequest::workDate).
+inline constexpr size_t kPurgedRowsPerCheck = 500;
+
+// Deletes the rows of work days before workDate (yyyy-mm-dd; Oracle dd-mm-yyyy) on the connection
+// (under MariaDB the `rows` oldest of them), then one step of the fingerprints of rows that are
+// gone, one of the pages stored again and (under MariaDB) one of the pages' gram filters of earlier
+// days.
+void PurgeOldRows(void* connection, const std::string& workDate, size_t rows = kPurgedRowsPerCheck);
 // Deletes the fingerprints of at most `rows` rows that are gone (the oldest first).
 void DeleteDeadPrints(void* connection, size_t rows);
 // Deletes dead fingerprints of at most `pages` pages stored again (or left without rows), at most
@@ -52,6 +58,9 @@ struct SearchRequest {
   std::vector<BoxText> boxes;  // in the host's order
   int minLength = 10;
   int maxLength = 50;
+  // The work day (yyyy-mm-dd): SearchIndexed passes over rows stored before it, which the purge has
+  // not reached yet. Empty: every stored row counts.
+  std::string workDate;
 };
 
 // One piece found in another box of the edition: the first such box by page number and box id.

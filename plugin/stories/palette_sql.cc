@@ -98,6 +98,20 @@ std::string StoryFiles(const std::string& codes) {
   return "select storycode,version,styfile from storyinfo2 where storycode in (" + codes + ")";
 }
 
+std::string StoryFileHeads(const DbDialect& d, const std::string& codes) {
+  // NOTE: the same cut in each server's words: the first "}E" after "%Headline1" (the end of its
+  // matter), kept; a file without them gives its first "}E" or a character. Oracle's text from a
+  // CLOB holds 4000 characters at most: a longer beginning is cut there (and the file read whole).
+  static constexpr DialectTexts kTexts = {
+      "select storycode,version,substring(styfile,1,charindex('}E',styfile,charindex('%Headline1',styfile)+1)"
+      "+1),datalength(styfile) from storyinfo2 where storycode in ({C})",
+      "select storycode,version,dbms_lob.substr(styfile,least(instr(styfile,'}E',instr(styfile,'%Headline1')+1)"
+      "+1,4000),1),dbms_lob.getlength(styfile) from storyinfo2 where storycode in ({C})",
+      "select storycode,version,left(styfile,locate('}E',styfile,locate('%Headline1',styfile)+1)+1),"
+      "length(styfile) from storyinfo2 where storycode in ({C})"};
+  return db::Fill(db::Pick(kTexts, d), {{"C", codes}});
+}
+
 std::string PlacedRows(const std::string& codes, const std::string& edition) {
   return "select storycode,VersionCode,FLOW,pageno from storypageassignmentdetails where storycode in (" +
          codes + ") and Edsupcode=" + db::SqlNumber(edition) +

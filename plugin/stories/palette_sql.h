@@ -24,6 +24,10 @@ std::string Transfer(const DbDialect& d, const std::string& edition, const std::
 std::string InList(const DbDialect& d, const std::vector<std::string>& codes);
 std::string FirstPictures(const std::string& codes);
 std::string StoryFiles(const std::string& codes);
+// The beginning of each story file, up to the end of the first headline's matter as the server finds
+// it (what the list's headline and size columns read in a usual file), and the file's whole length:
+// code, version, beginning, length.
+std::string StoryFileHeads(const DbDialect& d, const std::string& codes);
 std::string PlacedRows(const std::string& codes, const std::string& edition);
 
 }  // namespace folio::palette_sql

@@ -1,5 +1,6 @@
 #include "plugin/stories/story_file.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -135,6 +136,48 @@ std::string HeadlineText(const std::string& file, size_t bufferSize) {
     out += c;
   }
   return out;
+}
+
+size_t PaletteReadEnd(const std::string& file, size_t bufferSize) {
+  constexpr size_t kOpen = std::string::npos;
+  size_t end = 0;
+  auto past = [&](const std::string& what, size_t from) {
+    const size_t at = file.find(what, from);
+    if (at == std::string::npos) return kOpen;
+    end = std::max(end, at + what.size());
+    return at + what.size();
+  };
+  // SizeText: the section, then each tag's braces.
+  const std::string format = "%Storyformat";
+  const size_t section = FindSection(file, format);
+  if (section == 0) return kOpen;
+  end = std::max(end, section + format.size());
+  for (const char* tag : {"\\LinesPerColumn", "\\Columns", "\\Words"}) {
+    size_t at = past(tag, section);
+    if (at == kOpen || (at = past("{", at)) == kOpen || past("}", at) == kOpen) return kOpen;
+  }
+  // HeadlineText: the section, its matter, and the matter's characters up to "}E" or a full buffer.
+  const std::string headline = "%Headline1";
+  const size_t from = FindSection(file, headline);
+  if (from == 0 || file.empty()) return kOpen;
+  end = std::max(end, from + headline.size());
+  size_t i = past("\\Matter", from);
+  if (i == kOpen || (i = past("{", i)) == kOpen) return kOpen;
+  const size_t room = bufferSize == 0 ? 0 : bufferSize - 1;
+  for (size_t taken = 0; taken < room; ++i) {
+    if (i >= file.size()) return kOpen;
+    if (file[i] == '}') {  // the character after it decides
+      if (i + 1 >= file.size()) return kOpen;
+      if (file[i + 1] == 'E') return std::max(end, i + 2);
+      end = std::max(end, i + 2);
+    }
+    if (file[i] == '\\') {
+      ++i;  // dropped with the character after it, whatever that is
+      continue;
+    }
+    ++taken;
+  }
+  return std::max(end, i);
 }
 
 std::string DummyStory(int columns, int headlineLines, bool bodySecondLine, bool slug, bool secondHeadline,

@@ -67,6 +67,10 @@ std::string SizeText(const std::string& file);
 // The plain text of the "%Headline1" matter, at most bufferSize - 1 characters; the placeholder
 // headline for an empty file.
 std::string HeadlineText(const std::string& file, size_t bufferSize);
+// How far into a story file SizeText and HeadlineText (with this buffer) look: one past the last
+// character either reads, or npos when a search of theirs runs to the end of the text. Where it is
+// not npos, any longer text that begins with this one gives them the same results.
+size_t PaletteReadEnd(const std::string& file, size_t bufferSize);
 // The complete text of a dummy story.
 std::string DummyStory(int columns, int headlineLines, bool bodySecondLine, bool slug, bool secondHeadline,
                        bool secondHeadlineSecondLine);

@@ -4,12 +4,15 @@
 // its placed row for its version in the edition and whether it is flown under any version. Asked
 // one story at a time that is four statements a row; here each is asked once for all the listed
 // stories (in IN lists of up to kCodesPerStatement codes), with the same first rows the one-story
-// queries give. The working story file is left holding the last listed story, as fetching each in
-// turn would leave it.
+// queries give. Of a story file only its beginning comes, up to the end of the first headline: the
+// two columns read no further in a usual file (a day of wire copy is tens of megabytes of files),
+// and a file whose beginning does not settle them (PaletteReadEnd) is fetched whole. The working
+// story file is left holding the last listed story, as fetching each in turn would leave it.
 #include <strings.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <utility>
@@ -57,12 +60,28 @@ std::string Key(std::string code) {
 
 struct Lookups {
   std::map<std::string, std::string> pictureScan;                // code -> scan of its first picture
-  std::map<std::pair<std::string, int32_t>, std::string> files;  // (code, version) -> story file
+  // (code, version) -> the story file, or as much of its beginning as the columns read
+  std::map<std::pair<std::string, int32_t>, std::string> files;
   std::map<std::pair<std::string, int32_t>, std::pair<std::string, int32_t>> placed;  // first placed row
   std::map<std::string, int32_t> flownPage;  // code -> page of its first 'Y' row
 };
 
 bool Fetched(int16_t rc) { return rc == db::kSqlSuccess || rc == db::kSqlSuccessWithInfo; }
+
+// The story files of the codes (an IN list), whole, over what `files` held of them.
+void ReadWholeFiles(const std::string& list, std::map<std::pair<std::string, int32_t>, std::string>* files) {
+  db::Statement s(db::MainConnection(), "C2");
+  if (s.Execute(palette_sql::StoryFiles(list)) == db::kSqlError) return;
+  std::string code;
+  int32_t version = 0;
+  s.BindText(1, &code, kCodeBuffer);
+  s.Bind(2, &version);
+  while (Fetched(s.Fetch())) {
+    std::string text;
+    s.GetLongText(3, &text);
+    (*files)[std::make_pair(Key(code), version)] = std::move(text);
+  }
+}
 
 void LookUp(const std::vector<std::string>& codes, uint32_t edition, Lookups* out) {
   const std::string list = palette_sql::InList(State().dialect, codes);
@@ -76,20 +95,27 @@ void LookUp(const std::vector<std::string>& codes, uint32_t edition, Lookups* ou
       while (Fetched(s.Fetch())) out->pictureScan.emplace(Key(code), scan);
     }
   }
+  // Story codes of files whose beginning does not settle the columns.
+  std::vector<std::string> whole;
   {
     db::Statement s(db::MainConnection(), "C2");
-    if (s.Execute(palette_sql::StoryFiles(list)) != db::kSqlError) {
-      std::string code;
+    if (s.Execute(palette_sql::StoryFileHeads(State().dialect, list)) != db::kSqlError) {
+      std::string code, length;
       int32_t version = 0;
       s.BindText(1, &code, kCodeBuffer);
       s.Bind(2, &version);
       while (Fetched(s.Fetch())) {
         std::string text;
         s.GetLongText(3, &text);
+        s.GetLongText(4, &length);
+        if (text.size() < std::strtoull(length.c_str(), nullptr, 10) &&
+            story_text::PaletteReadEnd(text, kHeadlineBuffer) == std::string::npos)
+          whole.push_back(code);
         out->files.emplace(std::make_pair(Key(code), version), std::move(text));
       }
     }
   }
+  if (!whole.empty()) ReadWholeFiles(palette_sql::InList(State().dialect, whole), &out->files);
   {
     db::Statement s(db::MainConnection(), "C2");
     if (s.Execute(palette_sql::PlacedRows(list, std::to_string(edition))) != db::kSqlError) {
@@ -197,7 +223,7 @@ void BuildStoryList(int32_t dialog, uint32_t edition, uint32_t page, bool pageOn
   }
 
   PageTexts PageText(edition);
-  const std::string* lastFile = nullptr;
+  const ListedRow* lastRow = nullptr;
   static const std::string kNoFile;
   for (const ListedRow& row : rows) {
     const std::string key = Key(row.code);
@@ -210,7 +236,7 @@ void BuildStoryList(int32_t dialog, uint32_t edition, uint32_t page, bool pageOn
     }
     auto file = found.files.find({key, row.version});
     const std::string& storyText = file == found.files.end() ? kNoFile : file->second;
-    lastFile = &storyText;
+    lastRow = &row;
     std::string headline = Cell(story_text::HeadlineText(storyText, kHeadlineBuffer));
 
     StoryListEntry entry;
@@ -240,7 +266,12 @@ void BuildStoryList(int32_t dialog, uint32_t edition, uint32_t page, bool pageOn
     Host().ListAddRow(dialog, item::kStoryList, line.c_str());
     stories.list.push_back(entry);
   }
-  if (lastFile != nullptr) WriteTextFile(kWorkingStoryFile, ToDiskLineEnds(*lastFile), "w");
+  if (lastRow != nullptr) {
+    const std::string key = Key(lastRow->code);
+    ReadWholeFiles(palette_sql::InList(State().dialect, {lastRow->code}), &found.files);
+    auto file = found.files.find({key, lastRow->version});
+    WriteTextFile(kWorkingStoryFile, ToDiskLineEnds(file == found.files.end() ? kNoFile : file->second), "w");
+  }
   Host().SetItemText(dialog, item::kCountItem,
                      ("Stories   # " + std::to_string(stories.list.size())).c_str());
 }

@@ -266,6 +266,40 @@ std::string Unshared(std::mt19937& rng, size_t length) {
   return text;
 }
 
+// The purge takes a day's rows a step at a time; until it has taken them all, the check passes
+// over them (by fingerprint, by gram filter and by the literal condition alike), while the day's
+// rows, on a page of their own or beside earlier rows of theirs, are found.
+TEST_F(DupCheckTest, RowsOfEarlierDaysAreNotFoundWhileThePurgeTakesThemInSteps) {
+  std::mt19937 rng(13);
+  const std::string old = Unshared(rng, 230), today = Unshared(rng, 230);
+  // Page 6 and page 7 yesterday; page 7 passed again today.
+  ASSERT_TRUE(StorePageRows(kEdition, 6, {Box(1, old), Box(2, Unshared(rng, 100)), Box(3, Unshared(rng, 100))}));
+  ASSERT_TRUE(StorePageRows(kEdition, 7, {Box(1, old)}));
+  ASSERT_TRUE(Run("update duplicacycheck set storydate='2026-12-05 03:59:59'"));
+  ASSERT_TRUE(Run("update duplicacygrams set storydate='2026-12-05 03:59:59'"));
+  ASSERT_TRUE(StorePageRows(kEdition, 7, {Box(4, today)}));
+  // The checked page holds both texts: four whole pieces and a last one of 30 characters each.
+  SearchRequest request = Request(9, {Box(1, old), Box(2, today)});
+  request.workDate = "2026-12-05";
+  for (auto [step, left] : {std::pair(0, 3), std::pair(2, 1), std::pair(2, 0)}) {
+    PurgeOldRows(db::MainConnection(), "2026-12-05", static_cast<size_t>(step));
+    EXPECT_EQ(Value("select count(*) from duplicacycheck where storydate<'2026-12-05 04:00:00'"),
+              std::to_string(left));
+    std::vector<Hit> hits = SearchIndexed(db::MainConnection(), request);
+    ASSERT_EQ(hits.size(), 5u) << left << " rows of yesterday left";
+    for (const Hit& hit : hits)
+      EXPECT_EQ(std::tuple(hit.box, hit.pageNo, hit.boxId), std::tuple(1u, "7", 4)) << hit.piece;
+  }
+  // Yesterday's rows only: nothing is found.
+  ASSERT_TRUE(StorePageRows(kEdition, 6, {Box(1, old)}));
+  ASSERT_TRUE(Run("update duplicacycheck set storydate='2026-12-05 03:59:59'"));
+  request.workDate = "2026-12-05";
+  EXPECT_EQ(SearchIndexed(db::MainConnection(), request), std::vector<Hit>{});
+  request.workDate.clear();  // every stored row counts
+  EXPECT_EQ(SearchIndexed(db::MainConnection(), request).size(), 10u);
+  EXPECT_EQ(Messages(), "");
+}
+
 // Days where the only shared text is one piece of the checked box, exactly as long as the pieces
 // the check must find, standing in a stored box at its start, at its end, at every offset around
 // the places the fingerprints are kept, and the remainder of exactly the least length.

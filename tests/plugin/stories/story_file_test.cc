@@ -107,6 +107,38 @@ TEST(StoryFileTest, SizeAndHeadlineTexts) {
   for (const auto& c : kCases) EXPECT_EQ(story_text::HeadlineText(c.file, c.buffer), c.headline) << c.file;
 }
 
+// The palette reads only the beginning of a story file when PaletteReadEnd says that beginning
+// settles the headline and the size text: then every cut at or past it reads as the whole file,
+// and a cut before it is told apart (npos), however the file is laid out.
+TEST(StoryFileTest, ABeginningSettlesThePaletteColumnsOnlyWhereItSaysSo) {
+  const std::string kFiles[] = {
+      kStory,
+      // The headline before the format, an escaped brace before its end, tags from a later section.
+      "x%Headline1\n\\Matter{a\\}Eb}c}EndOfMatter\n%Storyformat\n\\Columns{3}\n%Bodytext\n"
+      "\\LinesPerColumn{9}\\Words{12}",
+      // A headline longer than the buffer: it ends the read before its matter does.
+      "x%Storyformat\\LinesPerColumn{1}\\Columns{2}\\Words{3}%Headline1\\Matter{" + std::string(300, 'h') +
+          "}EndOfMatter",
+      // A tag without its closing brace, and no headline: only the whole file tells.
+      "x%Storyformat\\LinesPerColumn{1}\\Columns{2}\\Words{3",
+      "x%Storyformat\\LinesPerColumn{1}\\Columns{2}\\Words{3}",
+  };
+  for (const std::string& file : kFiles) {
+    const size_t end = story_text::PaletteReadEnd(file, 150);
+    const std::string size = story_text::SizeText(file), headline = story_text::HeadlineText(file, 150);
+    for (size_t cut = 0; cut <= file.size(); ++cut) {
+      const std::string beginning = file.substr(0, cut);
+      const size_t settled = story_text::PaletteReadEnd(beginning, 150);
+      EXPECT_EQ(settled != std::string::npos, end != std::string::npos && cut >= end) << cut << " " << file;
+      if (settled == std::string::npos) continue;
+      EXPECT_EQ(story_text::SizeText(beginning), size) << cut << " " << file;
+      EXPECT_EQ(story_text::HeadlineText(beginning, 150), headline) << cut << " " << file;
+    }
+  }
+  EXPECT_NE(story_text::PaletteReadEnd(kStory, 150), std::string::npos);
+  EXPECT_LT(story_text::PaletteReadEnd(kStory, 150), kStory.find("%Headline2"));
+}
+
 TEST(StoryFileTest, DummyStory) {
   std::string plain = story_text::DummyStory(5, 1, false, false, false, false);
   EXPECT_EQ(story_text::SizeText(plain), "14*5*348");
