@@ -362,7 +362,11 @@ const SetLine& SetLines::line(size_t i, const Story& story, const Colours& colou
       ++gaps;
   }
   const bool lastLine = brk.kind == BreakItem::kPenalty && brk.penalty == BreakItem::kForced;
-  if (m.para.alignment == 3 && !lastLine && spaces > 0 && spaceWidth > 0) {
+  // A line the breaking took only with its spaces, glyphs or letters tightened (a last line among
+  // them, or any line a little wider set alone than measured in its paragraph) is tightened to fit
+  // its slot, whatever its alignment: no line runs past its column.
+  const bool tooWide = natural > ToPango(width_);
+  if ((m.para.alignment == 3 && !lastLine && spaces > 0 && spaceWidth > 0) || tooWide) {
     const Spacing spacing = Justify(m.para, natural, spaceWidth, gaps, ToPango(width_), base.size);
     int spaceAdd = spacing.spaceAdd, letterAdd = spacing.letterAdd;
     int spacesLeft = spaces, gapsLeft = gaps;
@@ -376,7 +380,7 @@ const SetLine& SetLines::line(size_t i, const Story& story, const Colours& colou
     }
     line->justified = true;
     line->glyphScale = spacing.glyphScale;
-    line->wordSpace = spacing.glyphScale * (spaceWidth + spacing.spaceAdd) / spaceWidth;
+    if (spaceWidth > 0) line->wordSpace = spacing.glyphScale * (spaceWidth + spacing.spaceAdd) / spaceWidth;
     if (gaps > 0) line->letterSpace = spacing.glyphScale * FromPango(spacing.letterAdd) / gaps / base.size;
   }
   PangoRectangle ink{}, logical{};

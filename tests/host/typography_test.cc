@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <fstream>
 
 #include "host/render/box_layout.h"
 #include "host/render/render.h"
@@ -49,6 +50,32 @@ const char* const kHarbour =
     "Millbrook and the dredging of the outer channel to 16 metres. Residents of the Eastbank district, who "
     "opposed the scheme at every hearing, said they would consider an appeal. Their association fears "
     "heavier lorry traffic on Harbour Road and noise from night working.";
+
+// The issue of a paragraph whose last line, at its natural width, runs 5 points past a body column.
+const char* const kLateBoats =
+    "The late boats were cut last spring when the company lost two crews to the new wind farm service. It "
+    "has since trained eleven deckhands and hired a second captain, and the city has agreed to pay for the "
+    "evening shift for two years.";
+
+constexpr double kBodyColumn = 99.115;  // the demo pages' column, points
+
+// Texts of a file with one paragraph a line and a blank line between texts, each paragraph ended with
+// '\r' as a story holds it.
+std::vector<std::string> ReadTexts(const std::string& path) {
+  std::ifstream in(path);
+  std::vector<std::string> texts(1);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty()) {
+      if (!texts.back().empty()) texts.emplace_back();
+      continue;
+    }
+    if (!texts.back().empty()) texts.back() += '\r';
+    texts.back() += line;
+  }
+  if (texts.back().empty()) texts.pop_back();
+  return texts;
+}
 
 std::string LineText(const Story& story, const LaidLine& line) {
   return story.chars().substr(line.start, line.end - line.start);
@@ -422,6 +449,61 @@ TEST(LineBreaking, GlyphScaleAndLetterSpacingWithinLimitsAndDrawn) {
     // Drawn at its natural width the ink would stop (or run on) about 3 points from the edge.
     EXPECT_NEAR(drawn.RightmostInk(100, 115, line->baseline - 5, line->baseline), 109, 0.8);
   }
+}
+
+// A paragraph's last line that the breaking took with its word spaces, glyphs and letters tightened
+// is set so: it ends at the column's edge and the page shows all of it.
+TEST(LineBreaking, LastLineIsSetWithTheShrinkItWasTakenWith) {
+  Document doc(Fixed::fromPoints(200), Fixed::fromPoints(200), 1);
+  FolioBoxRecord r = Column(kBodyColumn, 190);
+  r.left = Fixed::fromPoints(36), r.right = Fixed::fromPoints(36 + kBodyColumn), r.top = Fixed::fromPoints(10);
+  Box& box = doc.addBox(r);
+  box.story = Body(kLateBoats);
+  HostCaches caches;
+  auto layout = LayoutOfBox(caches, doc, box);
+  const double right = 36 + kBodyColumn;
+  for (const LaidLine& line : layout->lines) EXPECT_LE(line.x + line.width, right + 0.01) << LineText(box.story, line);
+  const LaidLine& last = layout->lines.back();
+  ASSERT_EQ(LineText(box.story, last).substr(LineText(box.story, last).size() - 6), "years.");
+  ASSERT_LT(last.wordSpace, 1) << "the fixture's last line must be wider than the column at its natural width";
+  EXPECT_NEAR(last.x + last.width, right, 0.05);
+  DrawnPage drawn(doc, caches);
+  EXPECT_LE(drawn.RightmostInk(right - 20, right + 15, last.baseline - 7, last.baseline), right + 0.5);
+}
+
+// No line runs past its column in the demo newsroom's stories and in long prose, justified or ragged,
+// in the body column, a narrower and a wider one; the typography report counts such a line.
+TEST(LineBreaking, NoLineWiderThanItsColumn) {
+  Colours colours;
+  for (const char* file : {FOLIO_DEMO_STORIES, FOLIO_PROSE}) {
+    const std::vector<std::string> texts = ReadTexts(file);
+    ASSERT_GT(texts.size(), 5u) << file;
+    for (double width : {72.0, kBodyColumn, 210.0}) {
+      for (int alignment : {3, 0}) {
+        int lines = 0, over = 0;
+        std::string first;
+        for (const std::string& text : texts) {
+          Story story = Body(text, alignment);
+          TextLayout layout = LayOut(story, Column(width), {}, colours, true);
+          for (const LaidLine& line : layout.lines) {
+            ++lines;
+            if (line.x + line.width <= width + SpacingTally::kOverWide) continue;
+            if (over++ == 0) first = LineText(story, line) + " " + std::to_string(line.x + line.width);
+          }
+        }
+        EXPECT_EQ(over, 0) << file << " at " << width << " alignment " << alignment << " of " << lines
+                           << " lines, first: " << first;
+      }
+    }
+  }
+  TextLayout twoLines;
+  twoLines.lines.resize(2);
+  for (LaidLine& line : twoLines.lines) line.x = 10, line.width = 99, line.slotRight = 109;
+  twoLines.lines[1].width = 100;
+  SpacingTally tally;
+  tally.add(twoLines);
+  EXPECT_EQ(tally.overWide, 1);
+  EXPECT_NE(tally.describe().find(" over-wide 1"), std::string::npos) << tally.describe();
 }
 
 }  // namespace
