@@ -168,10 +168,23 @@ TEST(Hyphenation, ParagraphRulesHold) {
     none.paragraph(0).hyphenation = 0;  // a headline's style sheet
     EXPECT_EQ(LongestHyphenRun(LayOut(none, Column(60), {}, colours)), 0);
 
+    // Capitalised words whole, unless asked; justified text hyphenates them where the alternative is a
+    // loose line, as here, unless the house says not.
     Story capitals = Body("Internationally Telecommunications Infrastructure Representatives", alignment);
+    EXPECT_EQ(LongestHyphenRun(LayOut(capitals, Column(60), {}, colours)) > 0, alignment == 3);
+    capitals.paragraph(0).hyphenateCapitalsIfLoose = false;
     EXPECT_EQ(LongestHyphenRun(LayOut(capitals, Column(60), {}, colours)), 0);
     capitals.paragraph(0).hyphenateCapitals = true;
     EXPECT_GT(LongestHyphenRun(LayOut(capitals, Column(60), {}, colours)), 0);
+    // Where the paragraph can be set within the limits, its capitalised words stay whole.
+    Story names = Body(kHarbour, alignment);
+    for (const LaidLine& line : LayOut(names, Column(kBodyColumn), {}, colours).lines) {
+      if (!line.hyphenated) continue;
+      const std::string text = LineText(names, line);
+      const size_t word = text.find_last_of(' ', text.size() - 2);
+      EXPECT_FALSE(std::isupper(static_cast<unsigned char>(text[word == std::string::npos ? 0 : word + 1])))
+          << text;
+    }
 
     // "...establish-" / "ment" would leave the caption's last line a word's tail.
     Story caption = Body("the harbour before the establishment", alignment);
@@ -255,6 +268,7 @@ TEST(LineBreaking, TotalFitOnItems) {
   const std::vector<BreakItem> items = {box(30), glue, box(30), glue,  box(20), glue,
                                         box(60), glue, box(40), never, fill,    forced};
   BreakRules rules;
+  rules.glyphStretch = rules.glyphShrink = 0;  // word spaces alone
   auto ends = [](const std::vector<LineBreak>& breaks) {
     std::vector<size_t> out;
     for (const LineBreak& b : breaks) out.push_back(b.end);
@@ -272,7 +286,7 @@ TEST(LineBreaking, TotalFitOnItems) {
 TEST(LineBreaking, WithinTheLimitsBeforeBeyondThem) {
   auto box = [](double w) { return BreakItem{BreakItem::kBox, w}; };
   const BreakItem glue{BreakItem::kGlue, 10, 5, 3};
-  const BreakItem costlyHyphen = Penalty(2000, true);
+  const BreakItem costlyHyphen = Penalty(3500, true);
   const BreakItem never = Penalty(BreakItem::kNever);
   const BreakItem fill{BreakItem::kGlue, 0, 1e6};
   const BreakItem forced = Penalty(BreakItem::kForced);
@@ -280,6 +294,7 @@ TEST(LineBreaking, WithinTheLimitsBeforeBeyondThem) {
   const std::vector<BreakItem> items = {box(40), glue, box(42), glue,  box(3), costlyHyphen,
                                         box(20), glue, box(10), never, fill,   forced};
   BreakRules rules;
+  rules.glyphStretch = rules.glyphShrink = 0;  // word spaces alone
   std::vector<LineBreak> within = TotalFit(items, 100, rules);
   ASSERT_EQ(within.size(), 2u);
   EXPECT_EQ(within[0].end, 5u);  // "40 42 3-": tight, within the spaces' shrink
@@ -398,9 +413,9 @@ TEST(LineBreaking, NarrowColumnsAreSetWithoutLooseLines) {
   }
 }
 
-// A justified line gives first with its word spaces (80 to 133 %), then with its glyphs' scale (97 to
-// 103 %), then with its letter spacing (-3 to +6 % of the size); each within its limits; and the page
-// draws the scaled glyphs, so that the line's ink reaches the column's edge.
+// A justified line gives first with its word spaces (80 to 133 %), then with its glyphs' scale (to 1 %)
+// and its letter spacing (to 2 % of the size), then with each to its limit (97 to 103 %, -3 to +6 %);
+// and the page draws the scaled glyphs, so that the line's ink reaches the column's edge.
 TEST(LineBreaking, GlyphScaleAndLetterSpacingWithinLimitsAndDrawn) {
   Document doc(Fixed::fromPoints(400), Fixed::fromPoints(700), 1);
   FolioBoxRecord r = Column(99, 690);
@@ -427,18 +442,24 @@ TEST(LineBreaking, GlyphScaleAndLetterSpacingWithinLimitsAndDrawn) {
       EXPECT_NEAR(spaces, 0.80, 0.01) << "word spaces at their least before the glyphs narrow";
     }
     if (line.letterSpace > eps) {
-      EXPECT_NEAR(g, 1.03, eps) << "glyphs at their widest before letters are spaced";
+      EXPECT_GE(g, 1.01 - eps) << "glyphs widened 1 % before letters are spaced";
     }
     if (line.letterSpace < -eps) {
-      EXPECT_NEAR(g, 0.97, eps) << "glyphs at their narrowest before letters tighten";
+      EXPECT_LE(g, 0.99 + eps) << "glyphs narrowed 1 % before letters tighten";
+    }
+    if (g > 1.01 + eps) {
+      EXPECT_GE(line.letterSpace, 0.02 - eps) << "letters spaced 2 % before glyphs widen further";
+    }
+    if (g < 0.99 - eps) {
+      EXPECT_LE(line.letterSpace, -0.02 + eps) << "letters tightened 2 % before glyphs narrow further";
     }
     EXPECT_LE(line.letterSpace, 0.06 + eps);
     EXPECT_GE(line.letterSpace, -0.03 - eps);
     const char last = box.story.chars()[line.end - 1] == ' ' ? box.story.chars()[line.end - 2]
                                                              : box.story.chars()[line.end - 1];
     const bool letterLast = std::isalpha(static_cast<unsigned char>(last)) || line.hyphenated;
-    if (letterLast && g > 1.02 && (!widened || g > widened->horizontalScale)) widened = &line;
-    if (letterLast && g < 0.98 && (!narrowed || g < narrowed->horizontalScale)) narrowed = &line;
+    if (letterLast && g > 1.005 && (!widened || g > widened->horizontalScale)) widened = &line;
+    if (letterLast && g < 0.995 && (!narrowed || g < narrowed->horizontalScale)) narrowed = &line;
   }
   ASSERT_NE(widened, nullptr) << "the fixture must widen a line's glyphs";
   ASSERT_NE(narrowed, nullptr) << "the fixture must narrow a line's glyphs";
