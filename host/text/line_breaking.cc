@@ -127,7 +127,7 @@ int FitnessClass(double r) { return r < -0.5 ? 0 : r <= 0.5 ? 1 : r <= 1 ? 2 : 3
 std::vector<LineBreak> Unwind(const std::shared_ptr<Node>& last) {
   std::vector<LineBreak> out;
   for (const Node* n = last.get(); n && n->previous; n = n->previous.get())
-    out.push_back({n->position, n->ratio});
+    out.push_back({n->position, n->ratio, n->scale});
   std::reverse(out.begin(), out.end());
   return out;
 }

@@ -63,6 +63,7 @@ struct BreakRules {
 struct LineBreak {
   size_t end = 0;
   double ratio = 0;
+  double glyphScale = 1;  // of a justified line's glyphs, as the breaking counted on it
 };
 
 // How far a justified line gives beyond its word spaces, points, in the order the setter takes:

@@ -208,6 +208,29 @@ Spacing Justify(const ParagraphAttrs& p, int natural, int spaceWidth, int gaps, 
   return out;
 }
 
+// A line may take its glyphs' scale towards its neighbours' (as the breaking counted on them, between
+// lo and hi), its word spaces staying within their limits, so that neighbouring lines keep within
+// kScaleStep of each other where the breaks alone could not.
+Spacing TowardsNeighbours(const ParagraphAttrs& p, const Spacing& spacing, int natural, int spaceWidth,
+                          int gaps, int target, double lo, double hi) {
+  if (spaceWidth <= 0) return spacing;
+  const BreakRules flex = FlexOf(p);
+  lo = std::max(lo, 1 - flex.glyphShrink), hi = std::min(hi, 1 + flex.glyphStretch);
+  if (lo > hi || (spacing.glyphScale >= lo && spacing.glyphScale <= hi)) return spacing;
+  Spacing out;
+  out.glyphScale = std::clamp(spacing.glyphScale, lo, hi);
+  const int extra = static_cast<int>(std::lround(target / out.glyphScale)) - natural;
+  const double most = spaceWidth * std::max(0.0, p.wordSpaceMax - 100) / 100;
+  const double least = -spaceWidth * std::clamp(100 - p.wordSpaceMin, 0.0, 100.0) / 100;
+  out.spaceAdd = static_cast<int>(std::clamp<double>(extra, least, most));
+  out.letterAdd = extra - out.spaceAdd;
+  // Its letters spaced (tightened) no more than they were: never glyphs widened and letters tightened.
+  if (out.letterAdd != 0 && (gaps == 0 || (out.letterAdd > 0) != (spacing.letterAdd > 0) ||
+                             std::abs(out.letterAdd) > std::abs(spacing.letterAdd)))
+    return spacing;
+  return out;
+}
+
 }  // namespace
 
 void BreakFirstFitOnly(bool on) { firstFitOnly = on; }
@@ -381,7 +404,17 @@ const SetLine& SetLines::line(size_t i, const Story& story, const Colours& colou
   // its slot, whatever its alignment: no line runs past its column.
   const bool tooWide = natural > ToPango(width_);
   if ((m.para.alignment == 3 && !lastLine && spaces > 0 && spaceWidth > 0) || tooWide) {
-    const Spacing spacing = Justify(m.para, natural, spaceWidth, gaps, ToPango(width_), base.size);
+    // The neighbours in this paragraph that the breaking counted glyph scales on (a last line only
+    // where it is tightened).
+    double lo = 0, hi = 2;
+    for (size_t j : {i - 1, i + 1}) {
+      if (j >= breaks_.size() || (j + 1 == breaks_.size() && breaks_[j].glyphScale == 1)) continue;
+      lo = std::max(lo, breaks_[j].glyphScale - BreakRules::kScaleStep);
+      hi = std::min(hi, breaks_[j].glyphScale + BreakRules::kScaleStep);
+    }
+    const Spacing spacing =
+        TowardsNeighbours(m.para, Justify(m.para, natural, spaceWidth, gaps, ToPango(width_), base.size),
+                          natural, spaceWidth, gaps, ToPango(width_), lo, hi);
     int spaceAdd = spacing.spaceAdd, letterAdd = spacing.letterAdd;
     int spacesLeft = spaces, gapsLeft = gaps;
     for (Cluster& c : clusters) {

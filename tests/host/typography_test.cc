@@ -415,7 +415,8 @@ TEST(LineBreaking, NarrowColumnsAreSetWithoutLooseLines) {
 
 // A justified line gives first with its word spaces (80 to 133 %), then with its glyphs' scale (to 1 %)
 // and its letter spacing (to 2 % of the size), then with each to its limit (97 to 103 %, -3 to +6 %);
-// and the page draws the scaled glyphs, so that the line's ink reaches the column's edge.
+// (a line may take up to 1 % of glyph scale towards its neighbours' with its word spaces alone); and
+// the page draws the scaled glyphs, so that the line's ink reaches the column's edge.
 TEST(LineBreaking, GlyphScaleAndLetterSpacingWithinLimitsAndDrawn) {
   Document doc(Fixed::fromPoints(400), Fixed::fromPoints(700), 1);
   FolioBoxRecord r = Column(99, 690);
@@ -435,17 +436,19 @@ TEST(LineBreaking, GlyphScaleAndLetterSpacingWithinLimitsAndDrawn) {
     const double g = line.horizontalScale, spaces = line.wordSpace / g;
     EXPECT_GE(g, 0.97 - eps);
     EXPECT_LE(g, 1.03 + eps);
-    if (g > 1 + eps) {
-      EXPECT_NEAR(spaces, 1.33, 0.01) << "word spaces at their most before the glyphs widen";
+    if (g > 1.01 + eps) {
+      EXPECT_NEAR(spaces, 1.33, 0.01) << "word spaces at their most before the glyphs widen beyond 1 %";
     }
-    if (g < 1 - eps) {
-      EXPECT_NEAR(spaces, 0.80, 0.01) << "word spaces at their least before the glyphs narrow";
+    if (g < 0.99 - eps) {
+      EXPECT_NEAR(spaces, 0.80, 0.01) << "word spaces at their least before the glyphs narrow beyond 1 %";
     }
     if (line.letterSpace > eps) {
       EXPECT_GE(g, 1.01 - eps) << "glyphs widened 1 % before letters are spaced";
+      EXPECT_NEAR(spaces, 1.33, 0.01) << "word spaces at their most before letters are spaced";
     }
     if (line.letterSpace < -eps) {
       EXPECT_LE(g, 0.99 + eps) << "glyphs narrowed 1 % before letters tighten";
+      EXPECT_NEAR(spaces, 0.80, 0.01) << "word spaces at their least before letters tighten";
     }
     if (g > 1.01 + eps) {
       EXPECT_GE(line.letterSpace, 0.02 - eps) << "letters spaced 2 % before glyphs widen further";
