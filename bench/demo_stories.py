@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Prints the body text of the demo newsroom's stories (newsroom/demo.sql) for the typography bench:
 one story per block, one paragraph a line, a blank line between stories; the story format's matter
-sequences (\\B, \\I, \\U, \\S) are left out and a weekday stands for the day of the paper.
+sequences (\\B, \\I, \\U, \\S, \\R, \\=, \\*) are left out and a weekday stands for the day of the paper.
   demo_stories.py newsroom/demo.sql [stories.txt]   (standard output when no file is given)"""
 import re
 import sys
@@ -55,7 +55,7 @@ def main(path, out):
         body = args[7] if m.group(1) == "folio_demo_story" else args[8]
         if not body:
             continue
-        body = re.sub(r"\\[BIUS]", "", body).replace("|", "\r")
+        body = re.sub(r"\\[BIUSR=*]", "", body).replace("|", "\r")
         out.write("\n".join(p.strip() for p in body.split("\r") if p.strip()) + "\n\n")
 
 
