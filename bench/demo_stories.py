@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Prints the body text of the demo newsroom's stories (newsroom/demo.sql) for the typography bench:
 one story per block, one paragraph a line, a blank line between stories; the story format's matter
-sequences (\\B, \\I, \\U, \\S) are left out and a weekday stands for the day of the paper.
-  demo_stories.py newsroom/demo.sql > stories.txt"""
+sequences (\\B, \\I, \\U, \\S, \\R, \\=, \\*) are left out and a weekday stands for the day of the paper.
+  demo_stories.py newsroom/demo.sql [stories.txt]   (standard output when no file is given)"""
 import re
 import sys
 
@@ -48,17 +48,20 @@ def tokens(text, i):
     return args
 
 
-def main(path):
+def main(path, out):
     sql = open(path, encoding="utf-8").read()
     for m in re.finditer(r"^CALL (folio_demo_story(?:_full)?)\(", sql, re.M):
         args = tokens(sql, m.end())
         body = args[7] if m.group(1) == "folio_demo_story" else args[8]
         if not body:
             continue
-        body = re.sub(r"\\[BIUS]", "", body).replace("|", "\r")
-        print("\n".join(p.strip() for p in body.split("\r") if p.strip()))
-        print()
+        body = re.sub(r"\\[BIUSR=*]", "", body).replace("|", "\r")
+        out.write("\n".join(p.strip() for p in body.split("\r") if p.strip()) + "\n\n")
 
 
 if __name__ == "__main__":
-    main(sys.argv[1])
+    if len(sys.argv) > 2:
+        with open(sys.argv[2], "w", encoding="utf-8") as f:
+            main(sys.argv[1], f)
+    else:
+        main(sys.argv[1], sys.stdout)

@@ -1,9 +1,11 @@
-// The colour of the set text: word spaces of justified lines and hyphens, on pages (.lyd files, such
-// as the demo's pages) and for stories set in a body column, with plain line breaking (first fit,
-// no hyphenation) and with the text engine's own (hyphenation, total fit for justified text).
-//   typography_bench [--lines] STORIES.txt PAGE.lyd...   (bench/typography_bench.sh runs it on the demo)
+// The colour of the set text: word spaces of justified lines, glyph scaling, hyphens and lines wider
+// than their column, on pages (.lyd files, such as the demo's pages) and for stories set in a body
+// column, with plain line breaking (first fit, no hyphenation) and with the text engine's own
+// (hyphenation, total fit for justified text).
+//   typography_bench [--lines] STORIES.txt... PAGE.lyd...   (bench/typography_bench.sh runs it on the demo)
 // --lines also prints every loose line (word spaces over 150 %) of the engine's own setting.
-// STORIES.txt: one paragraph a line, a blank line between stories (bench/demo_stories.py).
+// STORIES.txt: one paragraph a line, a blank line between stories (bench/demo_stories.py; the long
+// prose of tests/host/data/prose.txt).
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -120,20 +122,25 @@ void Row(const std::string& what, const char* mode, const Result& r) {
 int main(int argc, char** argv) {
   using namespace folio::host;
   if (argc > 1 && std::string(argv[1]) == "--lines") showLoose = true, ++argv, --argc;
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: typography_bench [--lines] STORIES.txt [PAGE.lyd...]\n");
+  std::vector<std::string> pages, texts;
+  for (int i = 1; i < argc; ++i) {
+    std::string name = argv[i];
+    (name.size() > 4 && name.substr(name.size() - 4) == ".txt" ? texts : pages).push_back(name);
+  }
+  if (texts.empty()) {
+    std::fprintf(stderr, "usage: typography_bench [--lines] STORIES.txt... [PAGE.lyd...]\n");
     return 2;
   }
-  auto stories = ReadStories(argv[1]);
+  auto base = [](const std::string& path) { return path.substr(path.find_last_of('/') + 1); };
   for (bool plain : {true, false}) {
     if (plain && showLoose) continue;
     text::BreakFirstFitOnly(plain);
-    const char* mode = plain ? "before" : "after";
-    for (int i = 2; i < argc; ++i) {
-      std::string name = argv[i];
-      Row(name.substr(name.find_last_of('/') + 1), mode, Page(argv[i], plain));
+    const char* mode = plain ? "plain" : "engine";
+    for (const std::string& page : pages) Row(base(page), mode, Page(page, plain));
+    for (const std::string& file : texts) {
+      auto stories = ReadStories(file);
+      Row(base(file) + ", " + std::to_string(stories.size()) + " texts", mode, Stories(stories, plain));
     }
-    Row(std::to_string(stories.size()) + " stories, body column", mode, Stories(stories, plain));
   }
   text::BreakFirstFitOnly(false);
   return 0;

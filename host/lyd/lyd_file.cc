@@ -241,6 +241,8 @@ json ParagraphToJson(const text::ParagraphAttrs& p) {
   if (p.hyphenMinAfter != d.hyphenMinAfter) j["hyphenMinAfter"] = p.hyphenMinAfter;
   if (p.hyphensInRow != d.hyphensInRow) j["hyphensInRow"] = p.hyphensInRow;
   if (p.hyphenateCapitals != d.hyphenateCapitals) j["hyphenateCapitals"] = p.hyphenateCapitals;
+  if (p.hyphenateCapitalsIfLoose != d.hyphenateCapitalsIfLoose)
+    j["hyphenateCapitalsIfLoose"] = p.hyphenateCapitalsIfLoose;
   if (p.wordSpaceMin != d.wordSpaceMin) j["wordSpaceMin"] = p.wordSpaceMin;
   if (p.wordSpaceMax != d.wordSpaceMax) j["wordSpaceMax"] = p.wordSpaceMax;
   if (p.glyphScaleMin != d.glyphScaleMin) j["glyphScaleMin"] = p.glyphScaleMin;
@@ -265,6 +267,8 @@ text::ParagraphAttrs ParagraphFromJson(const json& j) {
   if (j.contains("hyphenMinAfter")) p.hyphenMinAfter = Int32(j, "hyphenMinAfter", 1, 20);
   if (j.contains("hyphensInRow")) p.hyphensInRow = Int32(j, "hyphensInRow", 0, 100);
   if (j.contains("hyphenateCapitals")) p.hyphenateCapitals = j.at("hyphenateCapitals").get<bool>();
+  if (j.contains("hyphenateCapitalsIfLoose"))
+    p.hyphenateCapitalsIfLoose = j.at("hyphenateCapitalsIfLoose").get<bool>();
   if (j.contains("wordSpaceMin")) p.wordSpaceMin = Real(j, "wordSpaceMin", 0, 100);
   if (j.contains("wordSpaceMax")) p.wordSpaceMax = Real(j, "wordSpaceMax", 100, 1000);
   if (j.contains("glyphScaleMin")) p.glyphScaleMin = Real(j, "glyphScaleMin", 50, 100);

@@ -204,11 +204,13 @@ TextLayout LayOut(const Story& story, const FolioBoxRecord& record, const std::v
       laid.originX = x0 + line.originX * scale;
       laid.x = x0 + line.offset * scale;
       laid.width = line.width * scale;
+      laid.slotRight = x1;
       laid.layout = line.layout;
       laid.layoutLine = 0;
       laid.justified = line.justified;
       laid.hyphenated = line.hyphenated;
       laid.wordSpace = line.wordSpace;
+      laid.glyphScale = line.glyphScale;
       laid.letterSpace = line.letterSpace;
       out.lines.push_back(laid);
       hyphens = line.hyphenated ? hyphens + 1 : 0;

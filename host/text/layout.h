@@ -34,6 +34,7 @@ struct LaidLine {
   double baseline = 0;
   double x = 0;      // left edge of the set text (after alignment)
   double width = 0;  // width of the set text
+  double slotRight = 0;  // right edge of the piece of the column the line was set in
   // For drawing: the Pango layout the line came from, its line index, the origin to draw it at
   // and the paragraph's horizontal scale (Pango has no per-run horizontal scale; see layout.cc).
   std::shared_ptr<_PangoLayout> layout;
@@ -41,9 +42,11 @@ struct LaidLine {
   double originX = 0;
   double horizontalScale = 1.0;
   // Typography: a justified line whose word spaces were stretched or shrunk to fill it, their share of
-  // the natural space, its letter spacing, and a line that ends with a hyphen.
+  // the natural space, its glyphs' horizontal scale (in horizontalScale with the paragraph's), its
+  // letter spacing, and a line that ends with a hyphen.
   bool justified = false;
   double wordSpace = 1.0;
+  double glyphScale = 1.0;
   double letterSpace = 0;  // added between letters, share of the size (negative: tightened)
   bool hyphenated = false;
 };

@@ -31,15 +31,15 @@ bool IsCapital(unsigned char c) {
          c == 0x8E || c == 0x9F;
 }
 
-// How far a justified line's glyphs may be scaled (share of their width) and its letters spaced
-// (points per letter), wider and narrower.
-struct Flex {
-  double glyphStretch, glyphShrink, letterStretch, letterShrink;
-};
-
-Flex FlexOf(const ParagraphAttrs& p, double size) {
-  return {std::max(0.0, p.glyphScaleMax - 100) / 100, std::clamp(100 - p.glyphScaleMin, 0.0, 50.0) / 100,
-          std::max(0.0, p.letterSpaceMax) / 100 * size, std::max(0.0, -p.letterSpaceMin) / 100 * size};
+// How far a justified line may give beyond its word spaces: its glyphs' scale (share of their width)
+// and its letter spacing (share of the size), wider and narrower, in the line breaking's terms.
+BreakRules FlexOf(const ParagraphAttrs& p) {
+  BreakRules r;
+  r.glyphStretch = std::max(0.0, p.glyphScaleMax - 100) / 100;
+  r.glyphShrink = std::clamp(100 - p.glyphScaleMin, 0.0, 50.0) / 100;
+  r.letterStretch = std::max(0.0, p.letterSpaceMax) / 100;
+  r.letterShrink = std::max(0.0, -p.letterSpaceMin) / 100;
+  return r;
 }
 
 // Advance of every character of [from, to) set in one unwrapped run, points.
@@ -73,11 +73,7 @@ struct Builder {
     BreakItem box;
     box.kind = BreakItem::kBox;
     box.width = At(b) - At(a);
-    if (m.para.alignment == 3) {
-      const Flex flex = FlexOf(m.para, story.attrsAt(a).size);
-      box.letterStretch = (b - a) * flex.letterStretch + box.width * flex.glyphStretch;
-      box.letterShrink = (b - a) * flex.letterShrink + box.width * flex.glyphShrink;
-    }
+    if (m.para.alignment == 3) box.letterRoom = (b - a) * story.attrsAt(a).size;
     m.items.push_back(box);
     m.spans.push_back({a, b});
   }
@@ -90,12 +86,13 @@ struct Builder {
     m.items.push_back(glue);
     m.spans.push_back({a, b});
   }
-  void Penalty(double penalty, double width, bool hyphen, int32_t a, int32_t b) {
+  void Penalty(double penalty, double width, bool hyphen, int32_t a, int32_t b, bool capital = false) {
     BreakItem p;
     p.kind = BreakItem::kPenalty;
     p.penalty = penalty;
     p.width = width;
     p.hyphen = hyphen;
+    p.capital = capital;
     m.items.push_back(p);
     m.spans.push_back({a, b});
   }
@@ -110,17 +107,24 @@ struct Builder {
     Penalty(BreakItem::kForced, 0, false, a, b);
   }
 
-  // Where a word [a, b) may break: (offset, hyphen width), a width of 0 after a hard hyphen.
-  std::vector<std::pair<int32_t, double>> WordBreaks(int32_t a, int32_t b) const {
+  // Where a word [a, b) may break: its offset, the hyphen's width (0 after a hard hyphen), and
+  // whether it is the point of a capitalised word, taken only against a loose line.
+  struct WordBreak {
+    int32_t offset;
+    double hyphenWidth;
+    bool capital;
+    bool operator<(const WordBreak& o) const { return offset < o.offset; }
+  };
+  std::vector<WordBreak> WordBreaks(int32_t a, int32_t b) const {
     const std::string& s = story.chars();
-    std::vector<std::pair<int32_t, double>> at;
+    std::vector<WordBreak> at;
     bool chosen = false;
     for (int32_t k = a; k < b; ++k) {
       if (s[k] == kSoftHyphen && k > a && k + 1 < b) {
-        at.push_back({k + 1, HyphenWidth(story.attrsAt(k - 1))});
+        at.push_back({k + 1, HyphenWidth(story.attrsAt(k - 1)), false});
         chosen = true;
       } else if (s[k] == '-' && k > a && k + 1 < b && IsLetter(s[k - 1]) && IsLetter(s[k + 1])) {
-        at.push_back({k + 1, 0.0});
+        at.push_back({k + 1, 0.0, false});
         chosen = true;
       }
     }
@@ -135,16 +139,18 @@ struct Builder {
         }
         int32_t e = r;
         while (e < b && IsLetter(s[e])) ++e;
-        bool capital = IsCapital(s[r]) && !p.hyphenateCapitals;
+        const bool capital = IsCapital(s[r]) && !p.hyphenateCapitals;
+        // Justified text may hyphenate a capitalised word where it would otherwise leave a line loose.
+        const bool capitalIfLoose = capital && p.hyphenateCapitalsIfLoose && p.alignment == 3;
         // A run glued to digits ("3rd", "A4") is not a word to hyphenate.
         bool digits = (r > a && std::isdigit(static_cast<unsigned char>(s[r - 1]))) ||
                       (e < b && std::isdigit(static_cast<unsigned char>(s[e])));
         // A run of letters longer than any word (a rule of dashes, a code) is left whole.
         const bool word = e - r >= p.hyphenMinWord && e - r <= kLongestWord;
-        if (word && !capital && !digits) {
+        if (word && (!capital || capitalIfLoose) && !digits) {
           for (int point : HyphenPoints(std::string_view(s).substr(r, e - r), p.language, p.hyphenMinBefore,
                                         p.hyphenMinAfter))
-            at.push_back({r + point, HyphenWidth(story.attrsAt(r + point - 1))});
+            at.push_back({r + point, HyphenWidth(story.attrsAt(r + point - 1)), capital});
         }
         r = e;
       }
@@ -155,20 +161,21 @@ struct Builder {
 
   void Word(int32_t a, int32_t b) {
     int32_t start = a;
-    for (auto [offset, hyphenWidth] : WordBreaks(a, b)) {
-      if (offset <= start) continue;
-      Box(start, offset);
-      Penalty(kHyphenPenalty, hyphenWidth, true, offset, offset);
-      start = offset;
+    for (const WordBreak& at : WordBreaks(a, b)) {
+      if (at.offset <= start) continue;
+      Box(start, at.offset);
+      Penalty(kHyphenPenalty, at.hyphenWidth, true, at.offset, at.offset, at.capital);
+      start = at.offset;
     }
     Box(start, b);
   }
 };
 
 // How a justified line of `natural` width (Pango units; word spaces spaceWidth of it, gaps places
-// between letters) fills `target`: the word spaces first, within their least and most; then the
-// glyphs scaled, then the letters spaced, each within its limits; what is still missing widens the
-// word spaces further (a loose line), what is still too much tightens the letters further.
+// between letters) fills `target`: the word spaces first, within their least and most; then its glyphs
+// scaled and its letters spaced within what goes unnoticed, then each to its limit (the order of
+// JustifiedGive, which the line breaking counted on); what is still missing widens the word spaces
+// further (a loose line), what is still too much tightens the letters further.
 struct Spacing {
   double glyphScale = 1;            // the line is set at target / glyphScale and drawn scaled by it
   int spaceAdd = 0, letterAdd = 0;  // Pango units at the scale the line is set in
@@ -176,24 +183,51 @@ struct Spacing {
 
 Spacing Justify(const ParagraphAttrs& p, int natural, int spaceWidth, int gaps, int target, double size) {
   Spacing out;
-  const Flex flex = FlexOf(p, size);
-  const double spaceRoom = spaceWidth * std::max(0.0, p.wordSpaceMax - 100) / 100;
-  const double spaceLess = spaceWidth * std::clamp(100 - p.wordSpaceMin, 0.0, 100.0) / 100;
-  if (target >= natural) {
-    if (natural + spaceRoom < target && natural + spaceRoom > 0)
-      out.glyphScale = std::min(1 + flex.glyphStretch, target / (natural + spaceRoom));
-    const int extra = static_cast<int>(std::lround(target / out.glyphScale)) - natural;
-    out.spaceAdd = std::min(extra, static_cast<int>(spaceRoom));
-    out.letterAdd = std::min(extra - out.spaceAdd, ToPango(gaps * flex.letterStretch));
-    out.spaceAdd = extra - out.letterAdd;
-  } else {
-    if (natural - spaceLess > target && natural - spaceLess > 0)
-      out.glyphScale = std::max(1 - flex.glyphShrink, target / (natural - spaceLess));
-    const int extra = static_cast<int>(std::lround(target / out.glyphScale)) - natural;  // < 0
-    out.spaceAdd = std::max(extra, -static_cast<int>(spaceLess));
-    out.letterAdd = gaps > 0 ? extra - out.spaceAdd : 0;
-    out.spaceAdd = extra - out.letterAdd;
+  const bool wider = target >= natural;
+  // The line with its word spaces at their most (least): what is still missing (too much) beyond.
+  const double spaces = spaceWidth * (wider ? std::max(0.0, p.wordSpaceMax - 100)
+                                            : -std::clamp(100 - p.wordSpaceMin, 0.0, 100.0)) / 100;
+  const double base = natural + spaces;
+  const double need = wider ? target - base : base - target;
+  double letters = 0;  // added by letter spacing, at the scale the line is drawn
+  if (base > 0 && need > 0) {
+    const JustifiedGive give = GiveOf(base, gaps * ToPango(size), FlexOf(p), wider);
+    double glyphs = std::min(need, give.glyphs);
+    letters = std::min(need - glyphs, give.letters);
+    if (need > glyphs + letters) {
+      glyphs += std::min(need - glyphs - letters, give.glyphsAll - give.glyphs);
+      letters = std::min(need - glyphs, give.lettersAll);
+    }
+    out.glyphScale = wider ? 1 + glyphs / base : 1 - glyphs / base;
+    // Narrower, what the limits leave too wide tightens the letters further.
+    if (!wider) letters = gaps > 0 ? target - out.glyphScale * base : 0;
   }
+  const int extra = static_cast<int>(std::lround(target / out.glyphScale)) - natural;
+  out.letterAdd = gaps > 0 ? static_cast<int>(std::lround(letters / out.glyphScale)) : 0;
+  out.spaceAdd = extra - out.letterAdd;
+  return out;
+}
+
+// A line may take its glyphs' scale towards its neighbours' (as the breaking counted on them, between
+// lo and hi), its word spaces staying within their limits, so that neighbouring lines keep within
+// kScaleStep of each other where the breaks alone could not.
+Spacing TowardsNeighbours(const ParagraphAttrs& p, const Spacing& spacing, int natural, int spaceWidth,
+                          int gaps, int target, double lo, double hi) {
+  if (spaceWidth <= 0) return spacing;
+  const BreakRules flex = FlexOf(p);
+  lo = std::max(lo, 1 - flex.glyphShrink), hi = std::min(hi, 1 + flex.glyphStretch);
+  if (lo > hi || (spacing.glyphScale >= lo && spacing.glyphScale <= hi)) return spacing;
+  Spacing out;
+  out.glyphScale = std::clamp(spacing.glyphScale, lo, hi);
+  const int extra = static_cast<int>(std::lround(target / out.glyphScale)) - natural;
+  const double most = spaceWidth * std::max(0.0, p.wordSpaceMax - 100) / 100;
+  const double least = -spaceWidth * std::clamp(100 - p.wordSpaceMin, 0.0, 100.0) / 100;
+  out.spaceAdd = static_cast<int>(std::clamp<double>(extra, least, most));
+  out.letterAdd = extra - out.spaceAdd;
+  // Its letters spaced (tightened) no more than they were: never glyphs widened and letters tightened.
+  if (out.letterAdd != 0 && (gaps == 0 || (out.letterAdd > 0) != (spacing.letterAdd > 0) ||
+                             std::abs(out.letterAdd) > std::abs(spacing.letterAdd)))
+    return spacing;
   return out;
 }
 
@@ -280,7 +314,7 @@ SetLines::SetLines(std::shared_ptr<const MeasuredParagraph> measured, int32_t fr
       if (c < span.second && at(c + 1) - at(start) <= width) continue;
       BreakItem piece = item;
       piece.width = at(c) - at(start);
-      piece.letterStretch = item.letterStretch * (c - start) / std::max(1, span.second - span.first);
+      piece.letterRoom = item.letterRoom * (c - start) / std::max(1, span.second - span.first);
       items_.push_back(piece), spans_.push_back({start, c});
       if (c < span.second) {
         BreakItem cut;
@@ -294,6 +328,9 @@ SetLines::SetLines(std::shared_ptr<const MeasuredParagraph> measured, int32_t fr
   rules.maxHyphensInRow = m.para.hyphensInRow;
   rules.noHyphenBeforeLastLine = m.para.hyphenation == 2 && !m.cut;
   rules.hyphensBefore = hyphensBefore;
+  const BreakRules flex = FlexOf(m.para);
+  rules.glyphStretch = flex.glyphStretch, rules.glyphShrink = flex.glyphShrink;
+  rules.letterStretch = flex.letterStretch, rules.letterShrink = flex.letterShrink;
   breaks_ = m.para.alignment == 3 && !firstFitOnly ? TotalFit(items_, width, rules)
                                                    : FirstFit(items_, width, rules);
   if (m.cut) {
@@ -362,8 +399,22 @@ const SetLine& SetLines::line(size_t i, const Story& story, const Colours& colou
       ++gaps;
   }
   const bool lastLine = brk.kind == BreakItem::kPenalty && brk.penalty == BreakItem::kForced;
-  if (m.para.alignment == 3 && !lastLine && spaces > 0 && spaceWidth > 0) {
-    const Spacing spacing = Justify(m.para, natural, spaceWidth, gaps, ToPango(width_), base.size);
+  // A line the breaking took only with its spaces, glyphs or letters tightened (a last line among
+  // them, or any line a little wider set alone than measured in its paragraph) is tightened to fit
+  // its slot, whatever its alignment: no line runs past its column.
+  const bool tooWide = natural > ToPango(width_);
+  if ((m.para.alignment == 3 && !lastLine && spaces > 0 && spaceWidth > 0) || tooWide) {
+    // The neighbours in this paragraph that the breaking counted glyph scales on (a last line only
+    // where it is tightened).
+    double lo = 0, hi = 2;
+    for (size_t j : {i - 1, i + 1}) {
+      if (j >= breaks_.size() || (j + 1 == breaks_.size() && breaks_[j].glyphScale == 1)) continue;
+      lo = std::max(lo, breaks_[j].glyphScale - BreakRules::kScaleStep);
+      hi = std::min(hi, breaks_[j].glyphScale + BreakRules::kScaleStep);
+    }
+    const Spacing spacing =
+        TowardsNeighbours(m.para, Justify(m.para, natural, spaceWidth, gaps, ToPango(width_), base.size),
+                          natural, spaceWidth, gaps, ToPango(width_), lo, hi);
     int spaceAdd = spacing.spaceAdd, letterAdd = spacing.letterAdd;
     int spacesLeft = spaces, gapsLeft = gaps;
     for (Cluster& c : clusters) {
@@ -376,7 +427,7 @@ const SetLine& SetLines::line(size_t i, const Story& story, const Colours& colou
     }
     line->justified = true;
     line->glyphScale = spacing.glyphScale;
-    line->wordSpace = spacing.glyphScale * (spaceWidth + spacing.spaceAdd) / spaceWidth;
+    if (spaceWidth > 0) line->wordSpace = spacing.glyphScale * (spaceWidth + spacing.spaceAdd) / spaceWidth;
     if (gaps > 0) line->letterSpace = spacing.glyphScale * FromPango(spacing.letterAdd) / gaps / base.size;
   }
   PangoRectangle ink{}, logical{};

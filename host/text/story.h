@@ -45,6 +45,8 @@ struct ParagraphAttrs {
   int32_t hyphenMinAfter = 2;   // fewest letters after it
   int32_t hyphensInRow = 2;     // most lines in a row that end with a hyphen; 0: no limit
   bool hyphenateCapitals = false;  // words with a capital first letter are left whole unless this is set
+  // ...or, in justified text, where leaving them whole would leave a line loose.
+  bool hyphenateCapitalsIfLoose = true;
   // Justified lines: word spaces, percent of the natural space, between the least and the most the
   // line breaking aims for. Where they alone cannot fill (or tighten) a line, its glyphs are scaled
   // horizontally within glyphScaleMin..glyphScaleMax (percent), then its letters spaced within

@@ -103,7 +103,8 @@ TEST(LydFile, TypographySettingsAreKeptAndDefaultsNotWritten) {
 
   text::ParagraphAttrs p;
   p.hyphenation = 0, p.language = "en-GB", p.hyphenMinWord = 7, p.hyphenMinBefore = 3, p.hyphenMinAfter = 4;
-  p.hyphensInRow = 3, p.hyphenateCapitals = true, p.wordSpaceMin = 90, p.wordSpaceMax = 150;
+  p.hyphensInRow = 3, p.hyphenateCapitals = true, p.hyphenateCapitalsIfLoose = false;
+  p.wordSpaceMin = 90, p.wordSpaceMax = 150;
   p.letterSpaceMax = 0, p.letterSpaceMin = -1.5, p.glyphScaleMin = 100, p.glyphScaleMax = 101;
   int32_t id = d.styles().define("Headline", text::CharAttrs{}, p);
   p.styleSheet = id;

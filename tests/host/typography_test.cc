@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <fstream>
 
 #include "host/render/box_layout.h"
 #include "host/render/render.h"
@@ -49,6 +50,32 @@ const char* const kHarbour =
     "Millbrook and the dredging of the outer channel to 16 metres. Residents of the Eastbank district, who "
     "opposed the scheme at every hearing, said they would consider an appeal. Their association fears "
     "heavier lorry traffic on Harbour Road and noise from night working.";
+
+// The issue of a paragraph whose last line, at its natural width, runs 5 points past a body column.
+const char* const kLateBoats =
+    "The late boats were cut last spring when the company lost two crews to the new wind farm service. It "
+    "has since trained eleven deckhands and hired a second captain, and the city has agreed to pay for the "
+    "evening shift for two years.";
+
+constexpr double kBodyColumn = 99.115;  // the demo pages' column, points
+
+// Texts of a file with one paragraph a line and a blank line between texts, each paragraph ended with
+// '\r' as a story holds it.
+std::vector<std::string> ReadTexts(const std::string& path) {
+  std::ifstream in(path);
+  std::vector<std::string> texts(1);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty()) {
+      if (!texts.back().empty()) texts.emplace_back();
+      continue;
+    }
+    if (!texts.back().empty()) texts.back() += '\r';
+    texts.back() += line;
+  }
+  if (texts.back().empty()) texts.pop_back();
+  return texts;
+}
 
 std::string LineText(const Story& story, const LaidLine& line) {
   return story.chars().substr(line.start, line.end - line.start);
@@ -141,10 +168,23 @@ TEST(Hyphenation, ParagraphRulesHold) {
     none.paragraph(0).hyphenation = 0;  // a headline's style sheet
     EXPECT_EQ(LongestHyphenRun(LayOut(none, Column(60), {}, colours)), 0);
 
+    // Capitalised words whole, unless asked; justified text hyphenates them where the alternative is a
+    // loose line, as here, unless the house says not.
     Story capitals = Body("Internationally Telecommunications Infrastructure Representatives", alignment);
+    EXPECT_EQ(LongestHyphenRun(LayOut(capitals, Column(60), {}, colours)) > 0, alignment == 3);
+    capitals.paragraph(0).hyphenateCapitalsIfLoose = false;
     EXPECT_EQ(LongestHyphenRun(LayOut(capitals, Column(60), {}, colours)), 0);
     capitals.paragraph(0).hyphenateCapitals = true;
     EXPECT_GT(LongestHyphenRun(LayOut(capitals, Column(60), {}, colours)), 0);
+    // Where the paragraph can be set within the limits, its capitalised words stay whole.
+    Story names = Body(kHarbour, alignment);
+    for (const LaidLine& line : LayOut(names, Column(kBodyColumn), {}, colours).lines) {
+      if (!line.hyphenated) continue;
+      const std::string text = LineText(names, line);
+      const size_t word = text.find_last_of(' ', text.size() - 2);
+      EXPECT_FALSE(std::isupper(static_cast<unsigned char>(text[word == std::string::npos ? 0 : word + 1])))
+          << text;
+    }
 
     // "...establish-" / "ment" would leave the caption's last line a word's tail.
     Story caption = Body("the harbour before the establishment", alignment);
@@ -228,6 +268,7 @@ TEST(LineBreaking, TotalFitOnItems) {
   const std::vector<BreakItem> items = {box(30), glue, box(30), glue,  box(20), glue,
                                         box(60), glue, box(40), never, fill,    forced};
   BreakRules rules;
+  rules.glyphStretch = rules.glyphShrink = 0;  // word spaces alone
   auto ends = [](const std::vector<LineBreak>& breaks) {
     std::vector<size_t> out;
     for (const LineBreak& b : breaks) out.push_back(b.end);
@@ -245,7 +286,7 @@ TEST(LineBreaking, TotalFitOnItems) {
 TEST(LineBreaking, WithinTheLimitsBeforeBeyondThem) {
   auto box = [](double w) { return BreakItem{BreakItem::kBox, w}; };
   const BreakItem glue{BreakItem::kGlue, 10, 5, 3};
-  const BreakItem costlyHyphen = Penalty(2000, true);
+  const BreakItem costlyHyphen = Penalty(3500, true);
   const BreakItem never = Penalty(BreakItem::kNever);
   const BreakItem fill{BreakItem::kGlue, 0, 1e6};
   const BreakItem forced = Penalty(BreakItem::kForced);
@@ -253,6 +294,7 @@ TEST(LineBreaking, WithinTheLimitsBeforeBeyondThem) {
   const std::vector<BreakItem> items = {box(40), glue, box(42), glue,  box(3), costlyHyphen,
                                         box(20), glue, box(10), never, fill,   forced};
   BreakRules rules;
+  rules.glyphStretch = rules.glyphShrink = 0;  // word spaces alone
   std::vector<LineBreak> within = TotalFit(items, 100, rules);
   ASSERT_EQ(within.size(), 2u);
   EXPECT_EQ(within[0].end, 5u);  // "40 42 3-": tight, within the spaces' shrink
@@ -371,9 +413,10 @@ TEST(LineBreaking, NarrowColumnsAreSetWithoutLooseLines) {
   }
 }
 
-// A justified line gives first with its word spaces (80 to 133 %), then with its glyphs' scale (97 to
-// 103 %), then with its letter spacing (-3 to +6 % of the size); each within its limits; and the page
-// draws the scaled glyphs, so that the line's ink reaches the column's edge.
+// A justified line gives first with its word spaces (80 to 133 %), then with its glyphs' scale (to 1 %)
+// and its letter spacing (to 2 % of the size), then with each to its limit (97 to 103 %, -3 to +6 %);
+// (a line may take up to 1 % of glyph scale towards its neighbours' with its word spaces alone); and
+// the page draws the scaled glyphs, so that the line's ink reaches the column's edge.
 TEST(LineBreaking, GlyphScaleAndLetterSpacingWithinLimitsAndDrawn) {
   Document doc(Fixed::fromPoints(400), Fixed::fromPoints(700), 1);
   FolioBoxRecord r = Column(99, 690);
@@ -393,25 +436,33 @@ TEST(LineBreaking, GlyphScaleAndLetterSpacingWithinLimitsAndDrawn) {
     const double g = line.horizontalScale, spaces = line.wordSpace / g;
     EXPECT_GE(g, 0.97 - eps);
     EXPECT_LE(g, 1.03 + eps);
-    if (g > 1 + eps) {
-      EXPECT_NEAR(spaces, 1.33, 0.01) << "word spaces at their most before the glyphs widen";
+    if (g > 1.01 + eps) {
+      EXPECT_NEAR(spaces, 1.33, 0.01) << "word spaces at their most before the glyphs widen beyond 1 %";
     }
-    if (g < 1 - eps) {
-      EXPECT_NEAR(spaces, 0.80, 0.01) << "word spaces at their least before the glyphs narrow";
+    if (g < 0.99 - eps) {
+      EXPECT_NEAR(spaces, 0.80, 0.01) << "word spaces at their least before the glyphs narrow beyond 1 %";
     }
     if (line.letterSpace > eps) {
-      EXPECT_NEAR(g, 1.03, eps) << "glyphs at their widest before letters are spaced";
+      EXPECT_GE(g, 1.01 - eps) << "glyphs widened 1 % before letters are spaced";
+      EXPECT_NEAR(spaces, 1.33, 0.01) << "word spaces at their most before letters are spaced";
     }
     if (line.letterSpace < -eps) {
-      EXPECT_NEAR(g, 0.97, eps) << "glyphs at their narrowest before letters tighten";
+      EXPECT_LE(g, 0.99 + eps) << "glyphs narrowed 1 % before letters tighten";
+      EXPECT_NEAR(spaces, 0.80, 0.01) << "word spaces at their least before letters tighten";
+    }
+    if (g > 1.01 + eps) {
+      EXPECT_GE(line.letterSpace, 0.02 - eps) << "letters spaced 2 % before glyphs widen further";
+    }
+    if (g < 0.99 - eps) {
+      EXPECT_LE(line.letterSpace, -0.02 + eps) << "letters tightened 2 % before glyphs narrow further";
     }
     EXPECT_LE(line.letterSpace, 0.06 + eps);
     EXPECT_GE(line.letterSpace, -0.03 - eps);
     const char last = box.story.chars()[line.end - 1] == ' ' ? box.story.chars()[line.end - 2]
                                                              : box.story.chars()[line.end - 1];
     const bool letterLast = std::isalpha(static_cast<unsigned char>(last)) || line.hyphenated;
-    if (letterLast && g > 1.02 && (!widened || g > widened->horizontalScale)) widened = &line;
-    if (letterLast && g < 0.98 && (!narrowed || g < narrowed->horizontalScale)) narrowed = &line;
+    if (letterLast && g > 1.005 && (!widened || g > widened->horizontalScale)) widened = &line;
+    if (letterLast && g < 0.995 && (!narrowed || g < narrowed->horizontalScale)) narrowed = &line;
   }
   ASSERT_NE(widened, nullptr) << "the fixture must widen a line's glyphs";
   ASSERT_NE(narrowed, nullptr) << "the fixture must narrow a line's glyphs";
@@ -422,6 +473,61 @@ TEST(LineBreaking, GlyphScaleAndLetterSpacingWithinLimitsAndDrawn) {
     // Drawn at its natural width the ink would stop (or run on) about 3 points from the edge.
     EXPECT_NEAR(drawn.RightmostInk(100, 115, line->baseline - 5, line->baseline), 109, 0.8);
   }
+}
+
+// A paragraph's last line that the breaking took with its word spaces, glyphs and letters tightened
+// is set so: it ends at the column's edge and the page shows all of it.
+TEST(LineBreaking, LastLineIsSetWithTheShrinkItWasTakenWith) {
+  Document doc(Fixed::fromPoints(200), Fixed::fromPoints(200), 1);
+  FolioBoxRecord r = Column(kBodyColumn, 190);
+  r.left = Fixed::fromPoints(36), r.right = Fixed::fromPoints(36 + kBodyColumn), r.top = Fixed::fromPoints(10);
+  Box& box = doc.addBox(r);
+  box.story = Body(kLateBoats);
+  HostCaches caches;
+  auto layout = LayoutOfBox(caches, doc, box);
+  const double right = 36 + kBodyColumn;
+  for (const LaidLine& line : layout->lines) EXPECT_LE(line.x + line.width, right + 0.01) << LineText(box.story, line);
+  const LaidLine& last = layout->lines.back();
+  ASSERT_EQ(LineText(box.story, last).substr(LineText(box.story, last).size() - 6), "years.");
+  ASSERT_LT(last.wordSpace, 1) << "the fixture's last line must be wider than the column at its natural width";
+  EXPECT_NEAR(last.x + last.width, right, 0.05);
+  DrawnPage drawn(doc, caches);
+  EXPECT_LE(drawn.RightmostInk(right - 20, right + 15, last.baseline - 7, last.baseline), right + 0.5);
+}
+
+// No line runs past its column in the demo newsroom's stories and in long prose, justified or ragged,
+// in the body column, a narrower and a wider one; the typography report counts such a line.
+TEST(LineBreaking, NoLineWiderThanItsColumn) {
+  Colours colours;
+  for (const char* file : {FOLIO_DEMO_STORIES, FOLIO_PROSE}) {
+    const std::vector<std::string> texts = ReadTexts(file);
+    ASSERT_GT(texts.size(), 5u) << file;
+    for (double width : {72.0, kBodyColumn, 210.0}) {
+      for (int alignment : {3, 0}) {
+        int lines = 0, over = 0;
+        std::string first;
+        for (const std::string& text : texts) {
+          Story story = Body(text, alignment);
+          TextLayout layout = LayOut(story, Column(width), {}, colours, true);
+          for (const LaidLine& line : layout.lines) {
+            ++lines;
+            if (line.x + line.width <= width + SpacingTally::kOverWide) continue;
+            if (over++ == 0) first = LineText(story, line) + " " + std::to_string(line.x + line.width);
+          }
+        }
+        EXPECT_EQ(over, 0) << file << " at " << width << " alignment " << alignment << " of " << lines
+                           << " lines, first: " << first;
+      }
+    }
+  }
+  TextLayout twoLines;
+  twoLines.lines.resize(2);
+  for (LaidLine& line : twoLines.lines) line.x = 10, line.width = 99, line.slotRight = 109;
+  twoLines.lines[1].width = 100;
+  SpacingTally tally;
+  tally.add(twoLines);
+  EXPECT_EQ(tally.overWide, 1);
+  EXPECT_NE(tally.describe().find(" over-wide 1"), std::string::npos) << tally.describe();
 }
 
 }  // namespace
