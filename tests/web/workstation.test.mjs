@@ -204,17 +204,19 @@ test('the page shown is the host\'s own picture of it; saved and passed', async 
   assert.ok(fs.existsSync(printed) && fs.readdirSync(printed).some((f) => /CTY-01\.pdf$/i.test(f)), 'the passed page was printed');
 });
 
-test('the status line follows the lock row and the server copy: given back after the save, then held by another seat', async () => {
+test('the status line follows the lock row and the server copy: given back after the pass, then held by another seat', async () => {
   const { page } = a;
   await lockReads(page, /^Not held: given back/);
-  // The server copy's time, not the time of the last save: a save of a page given back stays here.
+  // The server copy's time, not the time of the last save: a page given back is read-only here, its
+  // Save refused.
   const [copy] = [...lydFiles(path.join(work, 'server')).values()].filter((f) => /CTY-01\.lyd$/.test(f));
   assert.ok(copy, 'the page has its copy on the server');
   const written = fs.statSync(copy).mtimeMs;
   const hhmm = (ms) => new Date(ms).toTimeString().slice(0, 5);
   assert.equal(await page.locator('#server-save').textContent(), `Last server save ${hhmm(written)}`);
   await page.locator('#save').click();
-  await answerMessages(page);
+  assert.deepEqual(await answerMessages(page), []);
+  assert.match(await page.locator('#transcript').textContent(), /^Read-only: this page was given back/);
   await lockReads(page, /^Not held: given back/);
   assert.equal(fs.statSync(copy).mtimeMs, written, 'the server copy is left as it was');
   assert.equal(await page.locator('#server-save').textContent(), `Last server save ${hhmm(written)}`);
