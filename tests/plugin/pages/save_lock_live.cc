@@ -97,7 +97,7 @@ struct SavePath {
   const char* commands;
   bool givesBack;  // once the copy is on the server
   bool asked;      // the user asked for it: a page not held is told (a timed save says nothing)
-  bool prints;     // a page pass: prints only the page whose copy reached the server
+  bool passes;     // a page pass: goes on (to its duplicate check) only when the copy reached the server
 };
 const SavePath kSavePaths[] = {
     {"HostSave", "save\n", true, true, false},
@@ -126,12 +126,7 @@ TEST_P(SavePathTest, WritesTheServerOnlyWhileHeldAndKeepsThePageAfterAFailedCopy
   const size_t from = transcript.lines().size();
   ASSERT_NO_FATAL_FAILURE(Run(path.commands));
   const std::string messages = Messages(from);
-  if (path.prints) {
-    bool printed = false;
-    for (size_t i = from; i < transcript.lines().size(); ++i)
-      printed = printed || transcript.lines()[i].rfind("print ", 0) == 0;
-    EXPECT_EQ(printed, state == kHolding) << Transcript(from);
-  }
+  if (path.passes) EXPECT_EQ(TranscriptHas("dialog open 31500", from), state == kHolding) << Transcript(from);
   switch (state) {
     case kHolding:
       EXPECT_EQ(Read(kServerCopy), Read(kLocalCopy));

@@ -115,8 +115,10 @@ TEST_F(UndoStoryLiveTest, ARedoOfAStoryTakenByAnotherPageIsRefusedAndTakenBack) 
 TEST_F(UndoStoryLiveTest, UndoingARemovalTakesTheStoryAgain) {
   Run("tool 0\nselect-group BODYTEXT " + std::string(kLead) + "\nanswer Yes\nkey Delete\nidle 1\n");
   ASSERT_EQ(Flag(), "N") << Transcript();
+  const size_t from = transcript.lines().size();
   Run("undo\n");
-  EXPECT_EQ(Flag(), "Y");
+  EXPECT_NE(StoryBodyBox(kLead), 0u);
+  EXPECT_EQ(Flag(), "Y") << Transcript(from);
   Run("redo\n");
   EXPECT_EQ(Flag(), "N");
 }
