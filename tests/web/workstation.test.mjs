@@ -162,7 +162,10 @@ test('a second seat is refused the page the first holds; a third finds all seats
     const text = await message.textContent();
     assert.match(text, /This Page Already Opened From Machine WEB-01 By user/);
     assert.ok(!(await b.page.evaluate(() => window.folio.state.model?.document || '')).includes('CTY-01'), `not opened: ${text}`);
+    // The chief may take a page over from a workstation that is gone: this one is not, so No.
+    if (await message.locator('.buttons button', { hasText: 'No' }).count()) await message.locator('.buttons button', { hasText: 'No' }).click();
     await answerMessages(b.page);
+    assert.ok(!(await b.page.evaluate(() => window.folio.state.model?.document || '')).includes('CTY-01'), 'not taken over');
 
     const c = await newSeat(browser);
     await c.page.locator('.notice').waitFor();
