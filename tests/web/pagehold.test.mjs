@@ -44,6 +44,12 @@ async function dragStory(page, x, y) {
   await answerMessages(page);
 }
 
+// The palette, at its next tick, shows no story of the page flown.
+const paletteShowsNoneFlown = (page) => page.waitForFunction(() => {
+  const list = document.querySelector('#dock [data-dialog="32000"] [data-item="11"]');
+  return !list.querySelector('td[data-icon="flown"]') && list.querySelector('tr.row td[data-icon="open"]');
+}, null, { timeout: 20000 });
+
 // The server drive's copy of Metro page 2.
 const serverCopy = () => [...lydFiles(path.join(work, 'server')).values()].find((f) => /MET-02\.lyd$/i.test(f));
 
@@ -92,10 +98,7 @@ test('undo gives the story back (row N, palette unflown); it flows again; no mes
   assert.equal(flagOf(story), 'N', 'the undone story is not flown');
   assert.equal(await bodies(page), 0, 'its boxes are gone');
   // The palette shows it unflown at its next tick.
-  await page.waitForFunction(() => {
-    const list = document.querySelector('#dock [data-dialog="32000"] [data-item="11"]');
-    return !list.querySelector('td[data-icon="flown"]') && list.querySelector('tr.row td[data-icon="open"]');
-  }, null, { timeout: 20000 });
+  await paletteShowsNoneFlown(page);
   await shot(page, 'pagehold-03-undone');
   await dragStory(page, 40, 150);
   assert.equal(flagOf(story), 'Y', 'flown again');
@@ -110,6 +113,7 @@ test('the pass saves first and passes the server copy: printed, collected and se
   // A last change not saved by hand: the pass saves it.
   await page.keyboard.press('Control+z');
   await settled(page);
+  await paletteShowsNoneFlown(page);
   await dragStory(page, 40, 150);
   await menu(page, 'Folioset Pagination', 'Ory Utilities', 'Page Pass');
   await dialog(page, 31400).waitFor();

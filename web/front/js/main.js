@@ -75,6 +75,7 @@ lockStatus.onChange.push(() => {
   $('readonly').hidden = !why;
   $('readonly').textContent = why ? why.replace(/ Your change was not made.*$/, '') : '';
   document.body.classList.toggle('read-only', !!why);
+  toolbarState();
 });
 new Viewer({ state });
 const overview = new Overview({ root: $('overview'), toggle: $('overview-toggle'), state, send });
@@ -99,6 +100,9 @@ function toolbarState() {
   for (const b of document.querySelectorAll('#tools [data-tool]')) b.setAttribute('aria-pressed', String(m?.tool === Number(b.dataset.tool)));
   available($('undo'), !m ? NO_PAGE : m.undo ? '' : 'Nothing to undo on this page.');
   available($('redo'), !m ? NO_PAGE : m.redo ? '' : 'Nothing to redo on this page.');
+  // A page not held here: the buttons that would change it look greyed and say why.
+  const why = readOnly();
+  if (why) for (const id of ['save', 'give-back', 'undo', 'redo']) available($(id), why);
 }
 
 function onClick(button, act) {
