@@ -159,3 +159,20 @@ test('a page given back is read-only here: each change refused with one message,
   assert.deepEqual(await answerMessages(page), [], 'no message box');
   await shot(page, 'pagehold-05-read-only');
 });
+
+test('closing a page\'s tab asks, then saves it to the server and gives it back', async () => {
+  const { page } = maya;
+  await openPage(page, 'Metro', 2);
+  await page.waitForFunction(() => /^Held by /.test(document.getElementById('lock').textContent), null, { timeout: 20000 });
+  const held = () => sql(`select concat(userid, '/', status1) from pagerelease where EduOrSupCode=${METRO} and PageNo=3`).trim();
+  assert.equal(held(), `E003/${machine}`);
+  await page.locator('#tabs .tab', { hasText: 'MET-03' }).locator('.tab-close').click();
+  const question = page.locator('[role="alertdialog"][aria-label="Close page"]');
+  await question.waitFor();
+  await shot(page, 'pagehold-06-close-question');
+  assert.match(await question.textContent(), /Save .*MET-03.* to the server and give it back/);
+  await question.locator('button', { hasText: 'Save and give back' }).click();
+  await page.waitForFunction(() => !window.folio.state.documents.open.some((d) => /MET-03/.test(d.name)));
+  assert.equal(held(), '/', 'given back');
+  assert.ok([...lydFiles(path.join(work, 'server')).values()].some((f) => /MET-03\.lyd$/i.test(f)), 'saved on the server');
+});
