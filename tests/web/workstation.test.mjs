@@ -217,7 +217,7 @@ test('the status line follows the lock row and the server copy: given back after
   const written = fs.statSync(copy).mtimeMs;
   const hhmm = (ms) => new Date(ms).toTimeString().slice(0, 5);
   assert.equal(await page.locator('#server-save').textContent(), `Last server save ${hhmm(written)}`);
-  await page.locator('#save').click();
+  await page.locator('#save').click({ force: true });  // greyed, yet a click says why
   assert.deepEqual(await answerMessages(page), []);
   assert.match(await page.locator('#transcript').textContent(), /^Read-only: this page was given back/);
   await lockReads(page, /^Not held: given back/);
