@@ -39,11 +39,20 @@ enum {
   kEventAdBoxesCheck = 56,
   kEventDocumentClosing = 57,  // the front document is about to close (close, and each one as the host ends)
   kEventDeleteVeto = 62,
+  kEventHistoryStep = 63,  // the front document was changed by undo or redo (item: kHistoryUndo or
+                           // kHistoryRedo); a plug-in that sets the reply to 1 refuses the step, and
+                           // the host takes it back
   kEventSaveAfterDelete = 71,
   kEventIdle193 = 193,
   kEventIdle358 = 358,
   kEventIdle380 = 380,
 };
+
+// Event 44's item: 0 for the host's own save; kSaveKeepsPageHeld when the user saved with the front
+// end's Save, which keeps the page held as the plug-in's own saves do (the host's save gives it back).
+enum { kSaveKeepsPageHeld = 1 };
+// Event 63's item: which way the history stepped.
+enum { kHistoryUndo = 1, kHistoryRedo = 2 };
 
 // What happened in a plug-in dialog or palette (EventRecord.kind for dialog handlers).
 enum {

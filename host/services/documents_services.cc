@@ -112,7 +112,11 @@ int32_t LayoutHost::OpenDocument(const char* path) {
   return 1;
 }
 
-int32_t LayoutHost::SaveFrontDocument() {
+int32_t LayoutHost::SaveFrontDocument() { return saveFront(0); }
+
+int32_t LayoutHost::saveFrontDocumentKeepingPage() { return saveFront(kSaveKeepsPageHeld); }
+
+int32_t LayoutHost::saveFront(int32_t savedHow) {
   Document* document = workspace_.front();
   if (document == nullptr) return 0;
   if (document->path().empty()) {
@@ -125,7 +129,11 @@ int32_t LayoutHost::SaveFrontDocument() {
     return 0;
   }
   transcript_.line("document save " + Transcript::quote(document->path()));
-  events_.dispatchSimple(kEventPreviewAfterSave);
+  FolioEventRecord saved{};
+  saved.event = kEventPreviewAfterSave;
+  saved.item = savedHow;
+  saved.row = -1;
+  events_.dispatch(&saved);
   afterSave(document->path());
   return 1;
 }

@@ -64,6 +64,9 @@ class LayoutHost : public HostServices {
   Document& newDocument(int32_t width, int32_t height, int16_t pages = 1);
   bool openDocumentFile(const std::string& windowsPath, std::string* error);
   bool saveDocument(Document& document, const std::string& windowsPath, std::string* error);
+  // The front end's Save: the host's save of the front document, told to the plug-ins as a save that
+  // keeps the page held (event 44 with kSaveKeepsPageHeld). Returns 1 on success.
+  int32_t saveFrontDocumentKeepingPage();
 
   // ---- HostServices ----
   int32_t GetFrontDocument(int16_t* index) override;
@@ -181,6 +184,7 @@ class LayoutHost : public HostServices {
   // After a document was saved to a path: event 46, and event 47 when the path is on a server
   // (a network drive or share).
   void afterSave(const std::string& windowsPath);
+  int32_t saveFront(int32_t savedHow);
   Transcript& transcript_;
   Workspace workspace_;
   HostCaches caches_;

@@ -40,6 +40,7 @@ const std::vector<CommandForm>& CommandTable() {
       {"tag", 1, 2, {"element", "code"}},
       {"group", 2, -1, {"ids"}},
       {"save", 0, 1, {"file"}},
+      {"save-held", 0, 0, {}},
       {"close", 0, 0, {}},
       {"revert", 0, 0, {}},
       {"crash", 0, 0, {}},

@@ -277,6 +277,14 @@ bool Session::execute(const ScriptCommand& c) {
     if (!host_.SaveFrontDocumentAs(path.c_str())) return fail(c, "cannot save " + path);
     return true;
   }
+  if (n == "save-held") {
+    // The front end's Save: the page is saved and stays held (the host's `save` gives it back).
+    Document* d = host_.workspace().front();
+    if (d == nullptr) return fail(c, "no document is open");
+    if (d->path().empty()) return fail(c, "the document has no file yet");
+    if (!host_.saveFrontDocumentKeepingPage()) return fail(c, "cannot save " + d->path());
+    return true;
+  }
   if (n == "close") {
     if (!host_.CloseFrontDocument()) return fail(c, "no document is open");
     return true;

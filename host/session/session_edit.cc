@@ -32,8 +32,20 @@ bool Session::doEdit(const ScriptCommand& c) {
   if (d == nullptr) return fail(c, "no document is open");
   if (n == "undo" || n == "redo") {
     checkpoint();
-    if (!(n == "undo" ? history_.undo(*d) : history_.redo(*d))) return fail(c, "nothing to " + n);
+    const bool undo = n == "undo";
+    if (!(undo ? history_.undo(*d) : history_.redo(*d))) return fail(c, "nothing to " + n);
     caret_ = Caret{};
+    // The plug-ins bring what they keep of the page (a story's flown mark) in step with it; one that
+    // cannot (the story was taken by another page meanwhile) refuses, and the step is taken back.
+    FolioEventRecord step{};
+    step.event = kEventHistoryStep;
+    step.item = undo ? kHistoryUndo : kHistoryRedo;
+    step.row = -1;
+    host_.events().dispatch(&step);
+    if (step.reply == 1) {
+      if (Document* now = host_.workspace().front()) undo ? history_.redo(*now) : history_.undo(*now);
+      host_.transcript().line(n + " refused");
+    }
     return true;
   }
   double dx = 0, dy = 0;

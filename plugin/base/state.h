@@ -222,6 +222,7 @@ struct PageSaveState {
   // The page (edition, page, issue date) whose saves were last told that it is not held here: the
   // user is told once, not at every save, until the page is opened again.
   std::string notHeldToldFor;
+  bool serverCopyMade = false;  // the last save of the page reached its server copy
 };
 
 // The duplicate check between its dialogs (dupcheck/).

@@ -39,6 +39,7 @@ const EventTableEntry kEventTable[] = {
     {false, kEventPreviewAfterSave, &Guarded<&OnPreviewAfterSave>},
     {true, kStoryPaletteSlot, &Guarded<&OnStoryPaletteEvent>},
     {false, kEventDeleteVeto, &Guarded<&OnDeleteVeto>},
+    {false, kEventHistoryStep, &Guarded<&OnHistoryStep>},
     {true, kSaveTemplateSlot, &Guarded<&OnSaveTemplateDialogEvent>},
     {true, kModifyTemplateSlot, &Guarded<&OnModifyTemplateDialogEvent>},
     {false, kEventSaveAs, &Guarded<&OnSaveAsCopy>},

@@ -226,6 +226,8 @@ BackgroundCommand::BackgroundCommand() { ++State().db.backgroundDepth; }
 
 BackgroundCommand::~BackgroundCommand() { --State().db.backgroundDepth; }
 
+bool InBackgroundCommand() { return State().db.backgroundDepth > 0; }
+
 CommandScope::CommandScope() {
   DbState& db = State().db;
   if (db.commandDepth++ == 0) StartCommand(db);

@@ -100,6 +100,8 @@ class BackgroundCommand {
   BackgroundCommand(const BackgroundCommand&) = delete;
   BackgroundCommand& operator=(const BackgroundCommand&) = delete;
 };
+// True inside a BackgroundCommand: what goes wrong is not told in a message box of its own.
+bool InBackgroundCommand();
 // True when the database was found unreachable in the current command (and the user was told).
 bool DatabaseUnreachable();
 

@@ -42,7 +42,15 @@ bool Ask(const char* text) { return AskYesNo(text, kCollectTitle); }
 
 void PagePass(int32_t dialog) {
   const PageHooks& hooks = PageAreaHooks();
+  // What is passed is the server's copy: the page is saved and copied first (and given back, as the
+  // host's save does), and every step below works on that same saved page. A page this workstation
+  // does not hold, or whose copy failed, is not passed (the save said why).
+  State().pageSaving.serverCopyMade = false;
   Host().SaveFrontDocument();
+  if (!State().pageSaving.serverCopyMade) {
+    Step(dialog, "........Cancelling Page Pass........");
+    return;
+  }
   Step(dialog, "........Checking Duplicate Matter........");
   bool passed = hooks.checkDuplicates ? hooks.checkDuplicates() : true;
   Progress(dialog, kStepsBar, 1);

@@ -1,7 +1,8 @@
 // The host's document events around saving: after the host's own save the page goes on to the
-// server (44), a save-as copy goes there too (55), a save on the server drive counts towards the
+// server (44; kept held after the front end's Save), a save-as copy goes there too (55), a save on the server drive counts towards the
 // page images (47), and a page closed (57, also for each page open when the host ends) goes to the
 // server and is given back.
+#include "plugin/base/state.h"
 #include "plugin/pages/handlers.h"
 #include "plugin/pages/server_save.h"
 
@@ -9,6 +10,8 @@ namespace folio {
 
 int32_t OnPreviewAfterSave(FolioEventRecord* record) {
   if (record == nullptr) return 0;
+  // The front end's Save keeps the page held, as the plug-in's own saves do; the host's gives it back.
+  if (record->item == kSaveKeepsPageHeld) State().saving.savedByPlugin = true;
   AfterHostSave(1);  // the host sends this only after a save that succeeded
   return 0;
 }

@@ -8,6 +8,7 @@
 #include "plugin/base/safe_paths.h"
 #include "plugin/base/shared_routines.h"
 #include "plugin/base/state.h"
+#include "plugin/db/statement.h"
 #include "plugin/pages/operations.h"
 #include "plugin/pages/page_hooks.h"
 #include "plugin/pages/page_identity.h"
@@ -122,8 +123,11 @@ std::string PageKey(const PageRef& ref) {
   return ref.EditionText() + "/" + ref.PageText() + "/" + ref.IssueDate();
 }
 
-// Said once per page: every save after it would say the same.
+// Said once per page: every save after it would say the same. A save nobody asked for (the
+// palette's timed save) says nothing: a message box popping up by itself half a minute after the
+// page was given back tells the user nothing they did; the next save they ask for tells it.
 void TellNotHeldOnce(const PageRef& ref, Holding holding, const std::string& holder) {
+  if (db::InBackgroundCommand()) return;
   std::string& told = State().pageSaving.notHeldToldFor;
   if (told == PageKey(ref)) return;
   told = PageKey(ref);
@@ -248,6 +252,7 @@ void AfterHostSave(int32_t result) {
   if (name.empty() || IsHostWorkFile(name)) return;
   // The plug-in's own saves (SaveWhileWorking) leave the page open and held.
   const bool stillWorking = State().saving.savedByPlugin;
+  State().pageSaving.serverCopyMade = false;
   PagesOpened& pages = State().pages;
   if (!stillWorking && pages.openPages > 0) --pages.openPages;
   if (name == "FALSE") return;
@@ -255,6 +260,7 @@ void AfterHostSave(int32_t result) {
   if (!PageInFront(&ref)) return;
   // Given back only once the server has the work: the copy other workstations open.
   if (CopyHeldPageToServer(ref, FrontPath(), PagePathsFor(name)) == ServerCopy::kCopied) {
+    State().pageSaving.serverCopyMade = true;
     RunPageHook(PageAreaHooks().pageSaved);
     if (!stillWorking) ReleasePageLock(ref);
   }

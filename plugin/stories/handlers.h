@@ -13,6 +13,8 @@ int32_t OnStoryPaletteListItems(FolioEventRecord* record);
 int32_t OnStoryPaletteEvent(FolioEventRecord* record);
 int32_t OnFlowDummyDialogEvent(FolioEventRecord* record);
 int32_t OnContinueStoryDialogEvent(FolioEventRecord* record);
+// Undo or redo changed the front document (event 63): the story marks follow, or the step is refused.
+int32_t OnHistoryStep(FolioEventRecord* record);
 
 }  // namespace folio
 

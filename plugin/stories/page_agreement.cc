@@ -84,7 +84,7 @@ void LogPageStory(const std::string& line) {
                 std::string(stamp) + "\t" + line);
 }
 
-void ReleaseStoriesMissingFromPage(uint32_t edition, uint32_t page) {
+int ReleaseStoriesMissingFromPage(uint32_t edition, uint32_t page) {
   AssignmentValues v;
   v.edition = std::to_string(edition);
   v.page = std::to_string(page);
@@ -92,8 +92,10 @@ void ReleaseStoriesMissingFromPage(uint32_t edition, uint32_t page) {
   std::string code, version;
   db::ForEachRow(db::MainConnection(), "C1", story_sql::FlownOnPage(State().dialect, v),
                  {{&code, 61}, {&version, 12}}, [&] { flown.emplace_back(code, version); });
+  int released = 0;
   for (const auto& [storyCode, storyVersion] : flown) {
     if (StoryBodyBox(storyCode) != 0) continue;
+    ++released;
     v.code = storyCode;
     v.version = storyVersion;
     db::RunChange(db::MainConnection(), "C1", story_sql::ReleaseHold(State().dialect, v), true);
@@ -101,6 +103,7 @@ void ReleaseStoriesMissingFromPage(uint32_t edition, uint32_t page) {
     LogPageStory("story " + storyCode + " version " + storyVersion + " released: marked flown on edition " +
                  v.edition + " page " + v.page + " without its body on the page");
   }
+  return released;
 }
 
 void RepairContinuedBodies(uint32_t edition) {

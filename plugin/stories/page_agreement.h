@@ -13,8 +13,9 @@
 namespace folio {
 
 // Every story marked flown ('Y') on the page whose body box the front document does not hold is
-// released ('Y' -> 'D' -> 'N'): its flow was taken but the page with its boxes was never saved.
-void ReleaseStoriesMissingFromPage(uint32_t edition, uint32_t page);
+// released ('Y' -> 'D' -> 'N'): its flow was taken but the page with its boxes was never saved, or
+// an undo took its boxes off. Answers how many were released.
+int ReleaseStoriesMissingFromPage(uint32_t edition, uint32_t page);
 
 // Every body box of the front document whose note and stored continuation part disagree is brought
 // back to the story as it was before it was continued: a part without the body's cut (the page was

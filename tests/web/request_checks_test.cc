@@ -23,6 +23,8 @@ TEST(CommandFilter, TakesWhatHandsDoAndRefusesFilesClockAndScriptLines) {
       {R"({"id":6,"cmd":"save","args":[]})", true},
       {R"({"id":7,"cmd":"save","file":"c:\\folioset\\x.lyd"})", false},
       {R"({"id":8,"cmd":"save","args":["c:\\x.lyd"]})", false},
+      {R"({"id":30,"cmd":"save-held"})", true},
+      {R"({"id":31,"cmd":"save-held","file":"c:\\folioset\\x.lyd"})", false},
       {R"({"id":9,"cmd":"open","file":"c:\\folioset\\page.lyd"})", false},
       {R"({"id":10,"cmd":"export","args":["png","/etc/passwd"]})", false},
       {R"({"id":11,"cmd":"import-text","file":"../../secret"})", false},

@@ -169,7 +169,7 @@ const scriptWords = {
   'resize-from': ['handle', 'dx', 'dy'], snap: ['value'], undo: [], redo: [], caret: ['start', 'end'],
   select: ['element', 'code'], 'select-group': ['element', 'code'], deselect: [],
   resize: ['element', 'code', 'height'], tool: ['value'], front: ['name'], type: ['text'], paragraph: [],
-  save: [], close: [],
+  save: [], 'save-held': [], close: [],
 };
 
 // The session script of what a browser sent (window.folio.sent): one line a command.

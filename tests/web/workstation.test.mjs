@@ -193,7 +193,10 @@ test('a second seat is refused the page the first holds; a third finds all seats
     const text = await message.textContent();
     assert.match(text, /This Page Already Opened From Machine WEB-01 By user/);
     assert.ok(!(await b.page.evaluate(() => window.folio.state.model?.document || '')).includes('CTY-01'), `not opened: ${text}`);
+    // The chief may take a page over from a workstation that is gone: this one is not, so No.
+    if (await message.locator('.buttons button', { hasText: 'No' }).count()) await message.locator('.buttons button', { hasText: 'No' }).click();
     await answerMessages(b.page);
+    assert.ok(!(await b.page.evaluate(() => window.folio.state.model?.document || '')).includes('CTY-01'), 'not taken over');
 
     const c = await newSeat(browser);
     await c.page.locator('.notice').waitFor();
@@ -235,17 +238,19 @@ test('the page shown is the host\'s own picture of it; saved and passed', async 
   assert.ok(fs.existsSync(printed) && fs.readdirSync(printed).some((f) => /CTY-01\.pdf$/i.test(f)), 'the passed page was printed');
 });
 
-test('the status line follows the lock row and the server copy: given back after the save, then held by another seat', async () => {
+test('the status line follows the lock row and the server copy: given back after the pass, then held by another seat', async () => {
   const { page } = a;
   await lockReads(page, /^Not held: given back/);
-  // The server copy's time, not the time of the last save: a save of a page given back stays here.
+  // The server copy's time, not the time of the last save: a page given back is read-only here, its
+  // Save refused.
   const [copy] = [...lydFiles(path.join(work, 'server')).values()].filter((f) => /CTY-01\.lyd$/.test(f));
   assert.ok(copy, 'the page has its copy on the server');
   const written = fs.statSync(copy).mtimeMs;
   const hhmm = (ms) => new Date(ms).toTimeString().slice(0, 5);
   assert.equal(await page.locator('#server-save').textContent(), `Last server save ${hhmm(written)}`);
-  await page.locator('#save').click();
-  await answerMessages(page);
+  await page.locator('#save').click({ force: true });  // greyed, yet a click says why
+  assert.deepEqual(await answerMessages(page), []);
+  assert.match(await page.locator('#transcript').textContent(), /^Read-only: this page was given back/);
   await lockReads(page, /^Not held: given back/);
   assert.equal(fs.statSync(copy).mtimeMs, written, 'the server copy is left as it was');
   assert.equal(await page.locator('#server-save').textContent(), `Last server save ${hhmm(written)}`);

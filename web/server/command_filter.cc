@@ -9,11 +9,11 @@ namespace folio::web {
 namespace {
 
 // The session commands a page maker's mouse, keyboard and dialogs make, and the views asked for.
-constexpr std::array<std::string_view, 30> kAllowed = {
+constexpr std::array<std::string_view, 31> kAllowed = {
     "answer", "menu",  "dialog",     "set",    "pick",   "dpick",    "check",  "press",
     "key",    "click", "mouse",      "drag",   "move",   "resize-from", "snap", "undo",
     "redo",   "caret", "select",     "select-group", "deselect", "resize", "tool", "front",
-    "type",   "paragraph", "save",   "close",  "render", "state"};
+    "type",   "paragraph", "save",   "save-held", "close",  "render", "state"};
 
 bool Allowed(std::string_view cmd) {
   for (std::string_view a : kAllowed) {
@@ -45,7 +45,7 @@ bool FilterCommand(std::string_view line, std::string* forward, std::string* err
     return false;
   }
   // A save goes to the document's own file; a save under a name would name a file.
-  if (name == "save") {
+  if (name == "save" || name == "save-held") {
     for (auto it = command.begin(); it != command.end(); ++it) {
       if (it.key() != "id" && it.key() != "cmd" && !(it.key() == "args" && it->is_array() && it->empty())) {
         *error = "a save from a browser names no file";

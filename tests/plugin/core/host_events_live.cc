@@ -87,11 +87,8 @@ TEST_F(HostEventsLiveTest, RevertTurnsStoriesHeldInAReleaseBackIntoFlownStories)
   std::string held = std::string("update storypageassignmentdetails set flow='D' where storycode='") + kLead +
                      "' and edsupcode=1 and pageno=1";
   ASSERT_EQ(db::RunChange(db::MainConnection(), "T1", held, false), db::ChangeResult::kDone);
-  // The palette's save of the page given back by the user's save is kept here, and says so.
-  Run("idle 500\nexpect message \"Page Save Alert\" \"Page 1 of City Edition has been given back and is not "
-      "held by this workstation. It is saved on this workstation only; the server copy is left as it is. "
-      "Open "
-      "the page again to go on with it on the server.\"\ndump dialog\n");
+  // The palette's save of the page given back by the user's save is kept here, without a word.
+  Run("idle 500\nexpect no-message\ndump dialog\n");
   ASSERT_TRUE(TranscriptHas("\"20010 open\\x09\\x09")) << Transcript();
 
   size_t reverted = transcript.lines().size();

@@ -96,14 +96,19 @@ struct SavePath {
   const char* name;
   const char* commands;
   bool givesBack;  // once the copy is on the server
+  bool asked;      // the user asked for it: a page not held is told (a timed save says nothing)
+  bool passes;     // a page pass: goes on (to its duplicate check) only when the copy reached the server
 };
 const SavePath kSavePaths[] = {
-    {"HostSave", "save\n", true},
-    {"PaletteSave", "idle 500\n", false},
-    {"FlowSave", "pick 11 \"Port expansion cleared as container trade doubles\"\nclick 36 140\n", false},
-    {"Transfer", "menu \"Transfer Page on server\"\n", true},
+    {"HostSave", "save\n", true, true, false},
+    {"FrontEndSave", "save-held\n", false, true, false},
+    {"PaletteSave", "idle 500\n", false, false, false},
+    {"FlowSave", "pick 11 \"Port expansion cleared as container trade doubles\"\nclick 36 140\n", false, true,
+     false},
+    {"Transfer", "menu \"Transfer Page on server\"\n", true, true, false},
     // No to every question: the duplicate check's report and the collection for output.
-    {"Pass", "menu \"&Page Pass\"\ndialog 31400\nanswer No\nanswer No\nanswer No\npress 31408\n", true},
+    {"Pass", "menu \"&Page Pass\"\ndialog 31400\nanswer No\nanswer No\nanswer No\npress 31408\n", true, true,
+     true},
 };
 enum LockState { kHolding, kGivenAway, kCopyFails };
 
@@ -121,6 +126,7 @@ TEST_P(SavePathTest, WritesTheServerOnlyWhileHeldAndKeepsThePageAfterAFailedCopy
   const size_t from = transcript.lines().size();
   ASSERT_NO_FATAL_FAILURE(Run(path.commands));
   const std::string messages = Messages(from);
+  if (path.passes) EXPECT_EQ(TranscriptHas("dialog open 31500", from), state == kHolding) << Transcript(from);
   switch (state) {
     case kHolding:
       EXPECT_EQ(Read(kServerCopy), Read(kLocalCopy));
@@ -131,6 +137,10 @@ TEST_P(SavePathTest, WritesTheServerOnlyWhileHeldAndKeepsThePageAfterAFailedCopy
     case kGivenAway: {
       EXPECT_EQ(Read(kServerCopy), "B's page");
       EXPECT_EQ(Value(kHolder), "E002/B");
+      if (!path.asked) {
+        EXPECT_EQ(messages, "");
+        break;
+      }
       EXPECT_NE(
           messages.find("message \"Page Save Alert\" \"Page 1 of City Edition is held by B By user Carl  "
                         "Chief now. It is saved on this workstation only; the server copy is left as it "
@@ -185,7 +195,8 @@ TEST_F(SaveLockLiveTest, ATakeWaitsForTheCopyInProgress) {
   EXPECT_EQ(Value(kHolder), "/");
 }
 
-// The page is given back and still open here: the saves go on writing nothing, told once.
+// The page is given back and still open here: the saves go on writing nothing; the palette's timed
+// saves say nothing (no message box pops up by itself), the user's next save tells it once.
 TEST_F(SaveLockLiveTest, APageGivenBackIsNotWrittenByTheWorkstationThatGaveItBack) {
   ASSERT_NO_FATAL_FAILURE(Open());
   Run("save\n");
@@ -193,6 +204,9 @@ TEST_F(SaveLockLiveTest, APageGivenBackIsNotWrittenByTheWorkstationThatGaveItBac
   const std::string saved = Read(kServerCopy);
   size_t from = transcript.lines().size();
   Run("box text 400 36 450 300\ntype More from A.\nidle 500\nidle 500\n");
+  EXPECT_EQ(Read(kServerCopy), saved);
+  EXPECT_EQ(Messages(from), "");
+  Run("save-held\nsave\n");
   EXPECT_EQ(Read(kServerCopy), saved);
   std::string messages = Messages(from);
   EXPECT_NE(messages.find("Page 1 of City Edition has been given back and is not held by this workstation."),

@@ -60,6 +60,7 @@ class LiveSessionFixture : public PluginHostFixture {
     std::string error;
     ASSERT_TRUE(host::ParseScript(text, &script, &error)) << error;
     for (const host::ScriptCommand& command : script) {
+      session->checkpoint();  // as the runner: each command a user action, an undo step of its own
       ASSERT_TRUE(session->execute(command)) << session->failure() << "\n" << Transcript();
     }
   }

@@ -20,6 +20,8 @@ export class LockStatus {
     this.busy = false;
     this.again = false;
     this.timer = null;
+    this.holder = '';
+    this.onChange = [];
     state.subscribe((changed) => {
       if (changed.has('documents') && this.frontFile() !== this.file) this.refresh();
     });
@@ -32,20 +34,24 @@ export class LockStatus {
   }
 
   // Reads the lock row of the page in front; a read asked for while one is under way follows it.
-  async refresh() {
-    if (this.busy) { this.again = true; return; }
+  // Settles once the row of the page now in front has been read.
+  refresh() {
+    if (this.busy) { this.again = true; return this.cycle; }
     clearTimeout(this.timer);
     this.busy = true;
-    try {
-      do {
-        this.again = false;
-        this.file = this.frontFile();
-        await this.read(this.file);
-      } while (this.again);
-    } finally {
-      this.busy = false;
-    }
-    if (this.file) this.timer = setTimeout(() => this.refresh(), REFRESH_MS);
+    this.cycle = (async () => {
+      try {
+        do {
+          this.again = false;
+          this.file = this.frontFile();
+          await this.read(this.file);
+        } while (this.again);
+      } finally {
+        this.busy = false;
+      }
+      if (this.file) this.timer = setTimeout(() => this.refresh(), REFRESH_MS);
+    })();
+    return this.cycle;
   }
 
   async read(file) {
@@ -86,8 +92,14 @@ export class LockStatus {
       `${page}: another workstation holds it.`];
   }
 
+  // What the page's lock row said last: kind ('mine', 'free', 'elsewhere', 'unknown' or '' before it
+  // was read) and, when held elsewhere, who holds it.
+  lock() { return { kind: this.root.dataset.lock || '', holder: this.holder || '' }; }
+
   show(kind, text, title) {
+    this.holder = kind === 'elsewhere' ? text.replace(/^Held elsewhere: /, '') : '';
     this.root.dataset.lock = kind;
+    for (const f of this.onChange || []) f();
     this.root.textContent = text;
     this.root.title = title || '';
   }

@@ -9,6 +9,7 @@ import { MenuBar } from './menubar.js';
 import { Overview } from './overview.js';
 import { PageView } from './pageview.js';
 import { PaletteDrag } from './palette.js';
+import { changesPage, readOnlyReason } from './readonly.js';
 import { inWords, Said } from './refusals.js';
 import { HostState } from './state.js';
 import { Progress, Tabs } from './tabs.js';
@@ -26,12 +27,20 @@ const sent = [];
 
 // Commands after which the page's lock row may have changed (open, save, pass, release, close, log in,
 // a message box's answer or a dialog's button that finishes one of them).
-const lockCommands = new Set(['menu', 'press', 'dpick', 'answer', 'key', 'save', 'close', 'revert', 'front', 'open']);
+const lockCommands = new Set(['menu', 'press', 'dpick', 'answer', 'key', 'save', 'save-held', 'close', 'revert', 'front', 'open']);
 
-const labels = { menu: (c) => c.path.replace(/&/g, ''), save: () => 'Saving', press: () => 'Working', dpick: () => 'Working' };
+const labels = { menu: (c) => c.path.replace(/&/g, ''), save: () => 'Giving back', 'save-held': () => 'Saving', press: () => 'Working', dpick: () => 'Working' };
+
+// The page in front is read-only here while another workstation holds it or it was given back.
+const readOnly = () => (state.model ? readOnlyReason(lockStatus.lock()) : '');
 
 // Every command goes through here: progress for slow ones, what was refused in words.
 function send(command) {
+  const refusal = changesPage(command) ? readOnly() : '';
+  if (refusal) {
+    said.refused(refusal);
+    return Promise.resolve({ ok: false, error: refusal, readOnly: true });
+  }
   // What this browser asked of its host, in order (kept for tests and for a support question).
   if (command.cmd !== 'render' && command.cmd !== 'state') {
     sent.push(command);
@@ -52,12 +61,22 @@ function send(command) {
 
 const dialogs = new Dialogs({ layer: $('modal-layer'), dock: $('dock'), state, send });
 const dock = new Dock({ dock: $('dock'), edge: $('dock-edge') });
-new MenuBar($('menubar'), state, send, said);
+new MenuBar($('menubar'), state, send, said, [
+  { text: 'Pa&ge', items: [{ text: '&Save to server (Ctrl+S)', act: () => save() }, { text: '&Give back', act: () => giveBack() }] },
+]);
 const pageView = new PageView({ root: $('pageview'), state, send, zoomLabel: $('zoom-level'), pagesBar: $('pages') });
-new PaletteDrag({ dock: $('dock'), pageView, send, said });
-const tabs = new Tabs({ root: $('tabs'), state, send });
+new PaletteDrag({ dock: $('dock'), pageView, send, said, readOnly: () => readOnly() });
+const tabs = new Tabs({ root: $('tabs'), state, send, readOnly: () => readOnly(), lockKnown: () => lockStatus.refresh() });
 let machine = '';
 const lockStatus = new LockStatus({ root: $('lock'), serverSave: $('server-save'), state, machine: () => machine });
+// The banner over the page says whose the page is while it is read-only here.
+lockStatus.onChange.push(() => {
+  const why = readOnly();
+  $('readonly').hidden = !why;
+  $('readonly').textContent = why ? why.replace(/ Your change was not made.*$/, '') : '';
+  document.body.classList.toggle('read-only', !!why);
+  toolbarState();
+});
 new Viewer({ state });
 const overview = new Overview({ root: $('overview'), toggle: $('overview-toggle'), state, send });
 
@@ -77,10 +96,13 @@ function available(button, why) {
 
 function toolbarState() {
   const m = state.model;
-  for (const b of document.querySelectorAll('#zoom [data-zoom], #tools [data-tool], #save')) available(b, m ? '' : NO_PAGE);
+  for (const b of document.querySelectorAll('#zoom [data-zoom], #tools [data-tool], #save, #give-back')) available(b, m ? '' : NO_PAGE);
   for (const b of document.querySelectorAll('#tools [data-tool]')) b.setAttribute('aria-pressed', String(m?.tool === Number(b.dataset.tool)));
   available($('undo'), !m ? NO_PAGE : m.undo ? '' : 'Nothing to undo on this page.');
   available($('redo'), !m ? NO_PAGE : m.redo ? '' : 'Nothing to redo on this page.');
+  // A page not held here: the buttons that would change it look greyed and say why.
+  const why = readOnly();
+  if (why) for (const id of ['save', 'give-back', 'undo', 'redo']) available($(id), why);
 }
 
 function onClick(button, act) {
@@ -91,7 +113,12 @@ function onClick(button, act) {
 }
 
 for (const b of document.querySelectorAll('#zoom [data-zoom]')) onClick(b, () => pageView.setZoom(b.dataset.zoom));
-onClick($('save'), () => send({ cmd: 'save' }));
+// Save copies the page to the server and keeps it held; Give back is the host's own save, which
+// copies the page and gives it back to the newsroom (the page stays open, read-only).
+const save = () => send({ cmd: 'save-held' });
+const giveBack = () => send({ cmd: 'save' });
+onClick($('save'), save);
+onClick($('give-back'), giveBack);
 for (const b of document.querySelectorAll('#tools [data-tool]')) onClick(b, () => send({ cmd: 'tool', value: Number(b.dataset.tool) }));
 onClick($('undo'), () => send({ cmd: 'undo' }));
 onClick($('redo'), () => send({ cmd: 'redo' }));
@@ -112,7 +139,7 @@ document.addEventListener('keydown', (e) => {
   const mods = [e.ctrlKey && 'Ctrl', e.shiftKey && 'Shift', e.altKey && 'Alt'].filter(Boolean);
   if (e.ctrlKey && !e.altKey && key === 'Z') { e.preventDefault(); send({ cmd: e.shiftKey ? 'redo' : 'undo' }); return; }
   if (e.ctrlKey && !e.altKey && key === 'Y') { e.preventDefault(); send({ cmd: 'redo' }); return; }
-  if (e.ctrlKey && !e.altKey && !e.shiftKey && key === 'S') { e.preventDefault(); send({ cmd: 'save' }); return; }
+  if (e.ctrlKey && !e.altKey && !e.shiftKey && key === 'S') { e.preventDefault(); save(); return; }
   const typed = e.key.length === 1 && !e.ctrlKey && !e.altKey;
   if (typed && state.model?.caret) { e.preventDefault(); send({ cmd: 'type', text: e.key }); return; }
   const special = /^F\d+$/.test(key) || ['Left', 'Right', 'Up', 'Down', 'Delete', 'Backspace', 'PageUp', 'PageDown', 'Tab', 'Enter', 'Escape', 'Home', 'End'].includes(key);

@@ -5,7 +5,9 @@ import { plain } from './refusals.js';
 import { accelerator, el, labelNodes } from './text.js';
 
 export class MenuBar {
-  constructor(root, state, send, said) {
+  // own: the workstation's own menus after the plug-in's ({ text, items: [{ text, act }] }).
+  constructor(root, state, send, said, own = []) {
+    this.own = own;
     this.root = root;
     this.said = said;
     this.state = state;
@@ -28,6 +30,23 @@ export class MenuBar {
       });
       head.addEventListener('mouseenter', () => { if (this.open && this.open !== entry) this.show(entry); });
       entry.append(head, this.menu(top.items || [], [top.text]));
+      entry.dataset.accel = accelerator(top.text) || '';
+      this.root.append(entry);
+    }
+    for (const top of this.own) {
+      const entry = el('div', { class: 'top own' });
+      const head = el('button', { type: 'button', role: 'menuitem' }, labelNodes(top.text));
+      head.addEventListener('mousedown', (e) => {
+        e.preventDefault();
+        if (this.open === entry) this.close(); else this.show(entry);
+      });
+      const box = el('div', { class: 'menu', role: 'menu' });
+      for (const item of top.items) {
+        const button = el('button', { type: 'button', role: 'menuitem', class: 'item' }, labelNodes(item.text));
+        button.addEventListener('click', () => { this.close(); item.act(); });
+        box.append(el('div', { class: 'entry' }, button));
+      }
+      entry.append(head, box);
       entry.dataset.accel = accelerator(top.text) || '';
       this.root.append(entry);
     }

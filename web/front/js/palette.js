@@ -12,7 +12,8 @@ const LEADING = 11.5;  // points a line of body text takes, for the ghost only
 const HEADLINE = 40;  // points the headline takes above the body, for the ghost only
 
 export class PaletteDrag {
-  constructor({ dock, pageView, send, said }) {
+  constructor({ dock, pageView, send, said, readOnly }) {
+    this.readOnly = readOnly;
     this.pageView = pageView;
     this.send = send;
     this.said = said;
@@ -69,6 +70,8 @@ export class PaletteDrag {
       this.said.refused(`"${d.headline}" was dropped off the page: drop it on the page to flow it there.`);
       return;
     }
+    const refusal = this.readOnly();
+    if (refusal) { this.pageView.clearGhosts(); this.said.refused(refusal); return; }
     const picked = await this.send({ cmd: 'pick', item: STORY_LIST, row: d.row });
     if (!picked.ok) { this.pageView.clearGhosts(); return; }
     await this.send({ cmd: 'click', x: p.x, y: p.y });

@@ -3,10 +3,14 @@
 import { el } from './text.js';
 
 export class Tabs {
-  constructor({ root, state, send }) {
+  // readOnly(): the refusal when the page in front is not held here ('' when it is); lockKnown(): a
+  // promise settled once the lock row of the page in front has been read.
+  constructor({ root, state, send, readOnly, lockKnown }) {
     this.root = root;
     this.state = state;
     this.send = send;
+    this.readOnly = readOnly;
+    this.lockKnown = lockKnown;
     state.subscribe((changed) => {
       if (changed.has('documents') || changed.has('model')) this.draw();
     });
@@ -18,9 +22,47 @@ export class Tabs {
       const tab = el('div', { class: 'tab', role: 'tab', 'aria-selected': d.name === docs.front ? 'true' : 'false', title: d.path || d.name },
         d.name, d.dirty ? el('span', { class: 'dirty', title: 'changed since the last save' }, ' \u2022') : '');
       tab.addEventListener('click', () => { if (d.name !== docs.front) this.send({ cmd: 'front', name: d.name }); });
+      const close = el('button', { type: 'button', class: 'tab-close', title: 'Close this page', 'aria-label': `Close ${d.name}` }, '\u00d7');
+      close.addEventListener('click', (e) => { e.stopPropagation(); this.closePage(d.name); });
+      tab.append(close);
       return tab;
     }));
   }
+
+  // Closing a page's tab: a page held here is saved to the server and given back after a question
+  // (the host's save, then its close); one not held here is closed without a save.
+  async closePage(name) {
+    if (this.state.documents?.front !== name) {
+      const front = await this.send({ cmd: 'front', name });
+      if (front.ok === false) return;
+      await this.lockKnown();
+    }
+    const held = !this.readOnly();
+    const yes = await ask(held
+      ? { text: `Save ${name} to the server and give it back to the newsroom?`, ok: 'Save and give back' }
+      : { text: `Close ${name}? This workstation does not hold it: nothing is saved.`, ok: 'Close' });
+    if (!yes) return;
+    if (held) {
+      const saved = await this.send({ cmd: 'save' });
+      if (saved.ok === false) return;
+    }
+    await this.send({ cmd: 'close' });
+  }
+}
+
+// A question with its answer button and Cancel; resolves true for the answer.
+function ask({ text, ok }) {
+  return new Promise((resolve) => {
+    const answer = (value) => { box.remove(); resolve(value); };
+    const yes = el('button', { type: 'button', class: 'default' }, ok);
+    const no = el('button', { type: 'button' }, 'Cancel');
+    yes.addEventListener('click', () => answer(true));
+    no.addEventListener('click', () => answer(false));
+    const box = el('div', { class: 'notice', role: 'alertdialog', 'aria-label': 'Close page' },
+      el('div', {}, el('p', {}, text), el('div', { class: 'buttons' }, yes, ' ', no)));
+    document.body.append(box);
+    yes.focus();
+  });
 }
 
 // Shows progress while a command's answer is awaited longer than a moment (a page pass, a duplicate
