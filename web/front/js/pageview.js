@@ -4,9 +4,9 @@
 // host as clicks and drags in document points; zoom is the view's own. While the page has changed
 // and its new picture is on its way, the old one is shown faded under "Drawing the page…": a picture
 // of an older state is never shown as the page.
-import { el } from './text.js';
+import { caretShapes } from './textcaret.js';
+import { el, svg } from './text.js';
 
-const SVG = 'http://www.w3.org/2000/svg';
 const HANDLE_PX = 7;
 const MARGIN = 12;  // px around the sheet (its shadow)
 
@@ -20,12 +20,6 @@ function scrollBarWidth() {
     probe.remove();
   }
   return scrollBar;
-}
-
-function svg(tag, attrs) {
-  const node = document.createElementNS(SVG, tag);
-  for (const [k, v] of Object.entries(attrs)) node.setAttribute(k, v);
-  return node;
 }
 
 export class PageView {
@@ -45,6 +39,7 @@ export class PageView {
     this.drawn = 0;
     this.drag = null;
     this.ghosts = [];
+    this.highlight = null;    // {id, label}: a box a refusal is about, outlined until the next command
     this.holdGhosts = false;  // a drag is in progress: a picture arriving meanwhile keeps its ghost
     this.onShown = [];       // callbacks after the next picture is shown (timing, tests)
     this.sheet = el('div', { class: 'sheet' });
@@ -60,6 +55,26 @@ export class PageView {
     this.layer.addEventListener('pointerdown', (e) => this.onDown(e));
     this.layer.addEventListener('pointermove', (e) => this.onMove(e));
     this.layer.addEventListener('pointerup', (e) => this.onUp(e));
+    this.layer.addEventListener('dblclick', (e) => this.onDoubleClick(e));
+  }
+
+  // The item tool's double-click on a group takes the box under the pointer itself, with its handles,
+  // as desktop layout programs do (Esc goes back to the group).
+  onDoubleClick(e) {
+    if (!this.model || this.model.tool !== 0) return;
+    const p = this.point(e);
+    const inner = this.hit(p, true);
+    if (inner && inner.group != null) this.send({ cmd: 'select-inside', x: p.x, y: p.y });
+  }
+
+  // Esc with a box chosen inside its group: the group again. False when there is nothing to go back to.
+  backToGroup() {
+    const m = this.model;
+    if (!m || m.tool !== 0 || m.selection?.length !== 1) return false;
+    const box = m.boxes.find((b) => b.id === m.selection[0]);
+    if (!box || box.group == null) return false;
+    this.send({ cmd: 'select-outer' });
+    return true;
   }
 
   get model() { return this.state.model; }
@@ -254,7 +269,28 @@ export class PageView {
       g.append(node);
     }
     this.layer.append(g);
+    if (m.caret) this.layer.append(...caretShapes(m.caret, (y) => this.toPage(y), this.pageOfY(m.caret.at?.[1] ?? m.caret.rects?.[0]?.[0] ?? -1) === this.page));
+    this.drawHighlight();
     for (const ghost of this.ghosts) this.layer.append(ghost);
+  }
+
+  // The box a refusal is about, outlined in red with its name over it.
+  setHighlight(id, label = '') {
+    const was = this.highlight;
+    this.highlight = id == null ? null : { id, label };
+    if (was || this.highlight) this.drawLayer();
+  }
+
+  drawHighlight() {
+    const box = this.highlight && this.boxesOnPage().find((b) => b.id === this.highlight.id);
+    if (!box) return;
+    const [t, l, bt, r] = box.bounds;
+    const g = svg('g', { class: 'in-the-way', 'data-box': box.id });
+    const size = 12 / this.zoom;
+    const label = svg('text', { x: l, y: Math.max(size, this.toPage(t) - size / 3), 'font-size': size });
+    label.textContent = this.highlight.label;
+    g.append(svg('rect', { x: l, y: this.toPage(t), width: r - l, height: bt - t }), label);
+    this.layer.append(g);
   }
 
   pageOfY(y) {
@@ -266,15 +302,16 @@ export class PageView {
 
   // The box under a document point the way the host's tools pick it: the item tool takes the
   // outermost group, the content tool the box itself; the topmost box wins.
-  hit(p) {
+  // A box chosen inside its group (a double-click) is taken as it is, so that a drag moves it alone.
+  hit(p, inside = false) {
     const boxes = this.boxesOnPage().filter((b) => b.kind !== 'group');
     for (let i = boxes.length - 1; i >= 0; i--) {
       const [t, l, bt, r] = boxes[i].bounds;
       if (p.x >= l && p.x <= r && p.y >= t && p.y <= bt) {
         let box = boxes[i];
-        if (this.model.tool === 0) {
+        if (this.model.tool === 0 && !inside) {
           const byId = new Map(this.model.boxes.map((b) => [b.id, b]));
-          while (box.group != null && byId.has(box.group)) box = byId.get(box.group);
+          while (!box.selected && box.group != null && byId.has(box.group)) box = byId.get(box.group);
         }
         return box;
       }
@@ -326,6 +363,14 @@ export class PageView {
     if (!drag) return;
     const p = this.point(e);
     if (!drag.dragging) {
+      // A second click on the same spot selects the word, a third the paragraph (content tool).
+      const t = performance.now(), last = this.lastClick;
+      const count = last && t - last.t < 450 && Math.hypot(p.x - last.x, p.y - last.y) * this.zoom < 5 ? last.count + 1 : 1;
+      this.lastClick = { t, x: p.x, y: p.y, count };
+      if (count > 1 && this.model.tool === 1 && this.model.caret) {
+        this.send({ cmd: 'select-text', unit: count === 2 ? 'word' : 'paragraph' });
+        return;
+      }
       this.send({ cmd: 'click', x: p.x, y: p.y, mods: drag.mods });
       return;
     }

@@ -1,0 +1,44 @@
+// Text through the browser's clipboard at the content tool's caret: copy and cut take the selected
+// range of the host's text (paragraph marks as line ends), paste types the clipboard's text at the
+// caret (line ends as paragraph marks), so the host's own typing and Delete do the change.
+export class TextKeys {
+  constructor({ state, send }) {
+    this.state = state;
+    this.send = send;
+    document.addEventListener('copy', (e) => this.copy(e));
+    document.addEventListener('cut', (e) => this.copy(e, true));
+    document.addEventListener('paste', (e) => this.paste(e));
+  }
+
+  // The caret is in a text box and the event is not for a control of a dialog.
+  active(e) {
+    return !!this.state.model?.caret && !this.state.message && !e.target?.closest?.('.dialog, input, textarea, select');
+  }
+
+  // Ctrl+C, Ctrl+X and Ctrl+V at a caret are left to the browser, which makes them clipboard events.
+  lets(e) {
+    return this.active(e) && e.ctrlKey && !e.altKey && !e.shiftKey && ['c', 'x', 'v'].includes(e.key.toLowerCase());
+  }
+
+  selected() {
+    const m = this.state.model, c = m?.caret;
+    const box = c && m.boxes.find((b) => b.id === c.box);
+    return box ? (box.text || '').slice(c.start, c.end) : '';
+  }
+
+  copy(e, cut = false) {
+    if (!this.active(e)) return;
+    const text = this.selected();
+    if (!text) return;
+    e.preventDefault();
+    e.clipboardData.setData('text/plain', text.replace(/\r/g, '\n'));
+    if (cut) this.send({ cmd: 'key', key: 'Delete' });
+  }
+
+  paste(e) {
+    if (!this.active(e)) return;
+    const text = e.clipboardData.getData('text/plain');
+    e.preventDefault();
+    if (text) this.send({ cmd: 'type', text: text.replace(/\r\n|\n|\r/g, '\r') });
+  }
+}
