@@ -36,7 +36,7 @@ bool Session::doEdit(const ScriptCommand& c) {
   if (n == "undo" || n == "redo") {
     checkpoint();
     if (!(n == "undo" ? history_.undo(*d) : history_.redo(*d))) return fail(c, "nothing to " + n);
-    caret_ = Caret{};
+    // The caret stays where it was (within the text as it is now), so that typing goes on there.
     return true;
   }
   double dx = 0, dy = 0;

@@ -170,9 +170,36 @@ test('a correction typed at a caret moved with the keys: drawn, one undo step a 
   await settled(page);
   assert.equal((await model()).boxes.find((x) => x.id === body.id).text, corrected);
 
+  // Through the browser's clipboard: "very " cut and pasted after "new ".
+  for (const key of ['Control+ArrowLeft', 'Control+ArrowLeft', 'Control+Shift+ArrowRight', 'Control+x']) await page.keyboard.press(key);
+  await settled(page);
+  assert.equal((await model()).boxes.find((x) => x.id === body.id).text, `${body.text.slice(0, caret)}new ${body.text.slice(caret)}`,
+    JSON.stringify(await page.evaluate(() => [window.folio.sent.slice(-6), window.folio.state.model.caret])));
+  for (const key of ['Control+ArrowRight', 'Control+v']) await page.keyboard.press(key);
+  await settled(page);
+  const moved = `${body.text.slice(0, caret)}new very ${body.text.slice(caret)}`;
+  assert.equal((await model()).boxes.find((x) => x.id === body.id).text, moved);
+
   // Saved as typed: the page file holds the corrected text.
   await page.keyboard.press('Control+s');
   await answerMessages(page);
   const saved = pageBoxes(newestLyd(`${work}/seats`));
-  assert.ok(saved.includes('very new ') && !saved.includes('very old'), `the saved page has the correction: ${saved.slice(0, 600)}`);
+  assert.ok(saved.includes('new very ') && !saved.includes('very old'), `the saved page has the correction: ${saved.slice(0, 600)}`);
+});
+
+test('a story whose picture file is missing: the plug-in\'s message names the file looked for and the story', async () => {
+  await page.locator('#zoom [data-zoom="page"]').click();
+  await openPage(page, 'City', 1);
+  await answerMessages(page);
+  const row = rows().filter({ hasText: 'Water rates to rise' });
+  await row.waitFor();
+  await dropRow(row, 500, 1000);
+  const message = page.locator('[role="alertdialog"]', { hasText: 'Picture File is Missing' });
+  await message.waitFor();
+  assert.equal(await message.locator('.text').textContent(), 'Picture File is Missing');
+  const notes = await message.locator('.notes').textContent();
+  assert.match(notes, /File looked for: c:\\folioset\\photos\\processed\\missing\.jpg/);
+  assert.match(notes, /Story: CTY-1008, "Water rates to rise/);
+  await shot(page, 'craft-06-picture-missing');
+  await answerMessages(page);
 });

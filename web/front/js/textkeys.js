@@ -5,6 +5,11 @@ export class TextKeys {
   constructor({ state, send }) {
     this.state = state;
     this.send = send;
+    // The browser makes clipboard events only where text can be selected or typed: the keys are
+    // caught in a hidden text field that holds the selected text for the moment of the key.
+    this.catcher = Object.assign(document.createElement('textarea'), { className: 'clipboard-catcher', tabIndex: -1 });
+    this.catcher.setAttribute('aria-hidden', 'true');
+    document.body.append(this.catcher);
     document.addEventListener('copy', (e) => this.copy(e));
     document.addEventListener('cut', (e) => this.copy(e, true));
     document.addEventListener('paste', (e) => this.paste(e));
@@ -12,12 +17,19 @@ export class TextKeys {
 
   // The caret is in a text box and the event is not for a control of a dialog.
   active(e) {
-    return !!this.state.model?.caret && !this.state.message && !e.target?.closest?.('.dialog, input, textarea, select');
+    const t = e.target;
+    return !!this.state.model?.caret && !this.state.message && (t === this.catcher || !t?.closest?.('.dialog, input, textarea, select'));
   }
 
   // Ctrl+C, Ctrl+X and Ctrl+V at a caret are left to the browser, which makes them clipboard events.
   lets(e) {
-    return this.active(e) && e.ctrlKey && !e.altKey && !e.shiftKey && ['c', 'x', 'v'].includes(e.key.toLowerCase());
+    if (!this.active(e) || !e.ctrlKey || e.altKey || e.shiftKey || !['c', 'x', 'v'].includes(e.key.toLowerCase())) return false;
+    const back = document.activeElement;
+    this.catcher.value = e.key.toLowerCase() === 'v' ? '' : this.selected().replace(/\r/g, '\n') || ' ';
+    this.catcher.focus();
+    this.catcher.select();
+    setTimeout(() => { this.catcher.blur(); if (back?.focus && back !== document.body) back.focus(); }, 0);
+    return true;
   }
 
   selected() {
