@@ -16,6 +16,7 @@ before(async () => {
   fs.mkdirSync(artefacts, { recursive: true });
   browser = await launch();
   ({ page } = await newSeat(browser));
+  await page.context().grantPermissions(['clipboard-read', 'clipboard-write']);
 });
 after(async () => {
   if (page) {
@@ -107,6 +108,18 @@ test('a double-click takes one box of a story with its handles; Esc and Alt+arro
   await page.waitForFunction(([g, left]) => window.folio.state.model.boxes.find((x) => x.id === g).bounds[1] === left + 10,
     [group.id, group.bounds[1]]);
 
+  // X typed in the measures bar: the group moves there (a column start of the page's grid), one undo step.
+  const undoSteps = (await model()).undo;
+  const x = page.locator('#measures [data-measure="x"]');
+  assert.equal(Number(await x.inputValue()), group.bounds[1] + 10);
+  await x.fill('254.538');
+  await x.press('Enter');
+  await page.waitForFunction(([g, left]) => window.folio.state.model.boxes.find((b) => b.id === g).bounds[1] !== left, [group.id, group.bounds[1] + 10]);
+  m = await model();
+  assert.equal(m.boxes.find((b) => b.id === group.id).bounds[1], 254.538, JSON.stringify(m.boxes.find((b) => b.id === group.id)));
+  assert.equal(m.undo, undoSteps + 1);
+  await shot(page, 'craft-03-measures');
+
   await page.keyboard.press('F1');
   const keys = page.locator('.shortcuts');
   await keys.waitFor();
@@ -172,9 +185,8 @@ test('a correction typed at a caret moved with the keys: drawn, one undo step a 
 
   // Through the browser's clipboard: "very " cut and pasted after "new ".
   for (const key of ['Control+ArrowLeft', 'Control+ArrowLeft', 'Control+Shift+ArrowRight', 'Control+x']) await page.keyboard.press(key);
-  await settled(page);
-  assert.equal((await model()).boxes.find((x) => x.id === body.id).text, `${body.text.slice(0, caret)}new ${body.text.slice(caret)}`,
-    JSON.stringify(await page.evaluate(() => [window.folio.sent.slice(-6), window.folio.state.model.caret])));
+  await page.waitForFunction(([id, text]) => window.folio.state.model.boxes.find((x) => x.id === id).text === text,
+    [body.id, `${body.text.slice(0, caret)}new ${body.text.slice(caret)}`]);
   for (const key of ['Control+ArrowRight', 'Control+v']) await page.keyboard.press(key);
   await settled(page);
   const moved = `${body.text.slice(0, caret)}new very ${body.text.slice(caret)}`;
@@ -185,6 +197,23 @@ test('a correction typed at a caret moved with the keys: drawn, one undo step a 
   await answerMessages(page);
   const saved = pageBoxes(newestLyd(`${work}/seats`));
   assert.ok(saved.includes('new very ') && !saved.includes('very old'), `the saved page has the correction: ${saved.slice(0, 600)}`);
+
+  // A tool from the right-click menu: the plug-in's items for a box, greyed as the menu bar has them.
+  m = await model();
+  const now = m.boxes.find((x) => x.id === body.id);
+  const centre = await centreOf(now.bounds);
+  await page.mouse.click(centre.x, centre.y, { button: 'right' });
+  const context = page.locator('.context-menu');
+  await context.locator('.menu').first().waitFor();
+  const texts = await context.locator(':scope > .menu > .entry > .item').allTextContents();
+  assert.ok(texts.includes('Fit Box To Text') && texts.includes('Change Column'), JSON.stringify(texts));
+  await shot(page, 'craft-06-context-menu');
+  const undoSteps = m.undo;
+  await context.locator('.item', { hasText: 'Fit Box To Text' }).first().click();
+  await context.waitFor({ state: 'detached' });
+  await answerMessages(page);
+  await page.waitForFunction((n) => window.folio.state.model.undo > n, undoSteps);
+  assert.notDeepEqual((await model()).boxes.find((x) => x.id === body.id).bounds, now.bounds, 'the box was fitted to its text');
 });
 
 test('a story whose picture file is missing: the plug-in\'s message names the file looked for and the story', async () => {
@@ -200,6 +229,6 @@ test('a story whose picture file is missing: the plug-in\'s message names the fi
   const notes = await message.locator('.notes').textContent();
   assert.match(notes, /File looked for: c:\\folioset\\photos\\processed\\missing\.jpg/);
   assert.match(notes, /Story: CTY-1008, "Water rates to rise/);
-  await shot(page, 'craft-06-picture-missing');
+  await shot(page, 'craft-07-picture-missing');
   await answerMessages(page);
 });

@@ -2,9 +2,11 @@
 // bar, tabs, page view, dialogs and palettes, status line). Keys that are not typed into a control
 // go to the host as the desktop would deliver them.
 import { Connection } from './connection.js';
+import { ContextMenu } from './contextmenu.js';
 import { Dialogs } from './dialogs.js';
 import { Dock } from './dock.js';
 import { LockStatus } from './lockstatus.js';
+import { Measures } from './measures.js';
 import { MenuBar } from './menubar.js';
 import { MessageNotes } from './messagenotes.js';
 import { Overview } from './overview.js';
@@ -59,11 +61,13 @@ const shortcuts = new Shortcuts({ layer: $('modal-layer') });
 const textKeys = new TextKeys({ state, send: (c) => send(c) });
 const dialogs = new Dialogs({ layer: $('modal-layer'), dock: $('dock'), state, send });
 const dock = new Dock({ dock: $('dock'), edge: $('dock-edge') });
-new MenuBar($('menubar'), state, send, said);
+const menuBar = new MenuBar($('menubar'), state, send, said);
 const pageView = new PageView({ root: $('pageview'), state, send, zoomLabel: $('zoom-level'), pagesBar: $('pages') });
+new ContextMenu({ pageView, menuBar, state, send, host: $('menubar') });
 const palette = new PaletteDrag({ dock: $('dock'), pageView, send, said });
 const messageNotes = new MessageNotes({ state, pageView, palette });
 dialogs.notes = (m) => messageNotes.notes(m);
+new Measures({ toolbar: $('toolbar'), state, send, said });
 const tabs = new Tabs({ root: $('tabs'), state, send });
 let machine = '';
 const lockStatus = new LockStatus({ root: $('lock'), serverSave: $('server-save'), state, machine: () => machine });

@@ -5,8 +5,8 @@ export class TextKeys {
   constructor({ state, send }) {
     this.state = state;
     this.send = send;
-    // The browser makes clipboard events only where text can be selected or typed: the keys are
-    // caught in a hidden text field that holds the selected text for the moment of the key.
+    // The browser makes a paste event only where text can be typed: Ctrl+V is caught in a hidden
+    // text field for the moment of the key.
     this.catcher = Object.assign(document.createElement('textarea'), { className: 'clipboard-catcher', tabIndex: -1 });
     this.catcher.setAttribute('aria-hidden', 'true');
     document.body.append(this.catcher);
@@ -21,15 +21,35 @@ export class TextKeys {
     return !!this.state.model?.caret && !this.state.message && (t === this.catcher || !t?.closest?.('.dialog, input, textarea, select'));
   }
 
-  // Ctrl+C, Ctrl+X and Ctrl+V at a caret are left to the browser, which makes them clipboard events.
+  // Ctrl+C and Ctrl+X copy the range the host has once it answered the keys before them (a range
+  // just extended with Shift is on its way); Ctrl+V is left to the browser, which makes it a paste
+  // event, and the text typed goes after the keys before it.
   lets(e) {
     if (!this.active(e) || !e.ctrlKey || e.altKey || e.shiftKey || !['c', 'x', 'v'].includes(e.key.toLowerCase())) return false;
+    const key = e.key.toLowerCase();
+    if (key !== 'v') {
+      e.preventDefault();
+      this.copyWhenAnswered(key === 'x');
+      return true;
+    }
     const back = document.activeElement;
-    this.catcher.value = e.key.toLowerCase() === 'v' ? '' : this.selected().replace(/\r/g, '\n') || ' ';
+    this.catcher.value = '';
     this.catcher.focus();
-    this.catcher.select();
     setTimeout(() => { this.catcher.blur(); if (back?.focus && back !== document.body) back.focus(); }, 0);
     return true;
+  }
+
+  async copyWhenAnswered(cut) {
+    await this.send({ cmd: 'state' }).catch(() => null);
+    const text = this.selected();
+    if (!text) return;
+    try {
+      await navigator.clipboard.writeText(text.replace(/\r/g, '\n'));
+    } catch {
+      // No clipboard for the page (not focused, not allowed): the text stays, nothing is cut.
+      return;
+    }
+    if (cut) this.send({ cmd: 'key', key: 'Delete' });
   }
 
   selected() {
