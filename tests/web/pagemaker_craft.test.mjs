@@ -232,3 +232,31 @@ test('a story whose picture file is missing: the plug-in\'s message names the fi
   await shot(page, 'craft-07-picture-missing');
   await answerMessages(page);
 });
+
+test('zoom keeps what one looks at: Ctrl+wheel about the pointer, the buttons about the centre of the view', async () => {
+  await page.locator('#zoom [data-zoom="1"]').click();
+  await settled(page);
+  const under = (x, y) => page.evaluate(([cx, cy]) => window.folio.pageView.pointAt(cx, cy), [x, y]);
+  const view = await page.locator('#pageview').boundingBox();
+  const at = { x: view.x + view.width * 0.3, y: view.y + view.height * 0.6 };
+  const before = await under(at.x, at.y);
+  await page.mouse.move(at.x, at.y);
+  await page.keyboard.down('Control');
+  for (let i = 0; i < 3; i++) await page.mouse.wheel(0, -100);
+  await page.keyboard.up('Control');
+  await page.waitForFunction(() => window.folio.pageView.zoom > 1.2);
+  const zoom = await page.evaluate(() => window.folio.pageView.zoom);
+  const after = await under(at.x, at.y);
+  // Within two screen pixels.
+  assert.ok(Math.abs(after.x - before.x) * zoom <= 2 && Math.abs(after.y - before.y) * zoom <= 2,
+    `the point under the pointer stays: ${JSON.stringify({ before, after, zoom })}`);
+  const centre = { x: view.x + (await page.locator('#pageview').evaluate((v) => v.clientWidth)) / 2,
+    y: view.y + (await page.locator('#pageview').evaluate((v) => v.clientHeight)) / 2 };
+  const middle = await under(centre.x, centre.y);
+  await page.locator('#zoom [data-zoom="2"]').click();
+  const again = await under(centre.x, centre.y);
+  assert.ok(Math.abs(again.x - middle.x) * 2 <= 2 && Math.abs(again.y - middle.y) * 2 <= 2,
+    `200 % keeps the centre of the view: ${JSON.stringify({ middle, again })}`);
+  await shot(page, 'craft-08-zoomed');
+  await page.locator('#zoom [data-zoom="page"]').click();
+});

@@ -79,17 +79,31 @@ export class PageView {
 
   get model() { return this.state.model; }
 
+  // The zoom buttons keep the page point at the centre of the view where it is.
   setZoom(mode) {
-    this.zoomMode = mode;
-    this.layout();
+    const r = this.root.getBoundingClientRect();
+    this.zoomAbout(mode, r.left + this.root.clientWidth / 2, r.top + this.root.clientHeight / 2);
   }
 
+  // Ctrl+wheel zooms about the pointer: the page point under it stays under it.
   onWheel(e) {
     if (!e.ctrlKey || !this.model) return;
     e.preventDefault();
     const factor = e.deltaY < 0 ? 1.1 : 1 / 1.1;
-    this.zoomMode = Math.min(8, Math.max(0.1, this.zoom * factor));
+    this.zoomAbout(Math.min(8, Math.max(0.1, this.zoom * factor)), e.clientX, e.clientY);
+  }
+
+  // A new zoom, scrolled so that the page point at the screen point (x, y) stays there (as far as the
+  // page can be scrolled: a page smaller than the view is centred).
+  zoomAbout(mode, x, y) {
+    const before = this.layer.getBoundingClientRect();
+    const px = (x - before.left) / this.zoom, py = (y - before.top) / this.zoom;
+    this.zoomMode = mode;
     this.layout();
+    if (!this.model || !this.sheet.isConnected) return;
+    const after = this.layer.getBoundingClientRect();
+    this.root.scrollLeft += after.left + px * this.zoom - x;
+    this.root.scrollTop += after.top + py * this.zoom - y;
   }
 
   onState(changed, answer) {
