@@ -67,6 +67,21 @@ for (const ch of 'correction typed here') {
 }
 console.log(`keystroke to caret and text shown, 100 %, ${keys.length} keys: median ${median(keys).toFixed(1)} ms, max ${Math.max(...keys).toFixed(1)} ms`);
 
+// Every zoom level, up and down (the buttons and Ctrl+wheel steps), then the seat's memory below.
+for (const z of ['page', 'width', '1', '2', '1', 'page']) {
+  await page.locator(`#zoom [data-zoom="${z}"]`).click();
+  await page.waitForFunction(() => document.getElementById('page-image').dataset.current === 'true');
+}
+const pageBox = await page.locator('#pageview').boundingBox();
+await page.mouse.move(pageBox.x + pageBox.width / 2, pageBox.y + pageBox.height / 2);
+await page.keyboard.down('Control');
+for (const dy of [...Array(12).fill(-100), ...Array(12).fill(100)]) {
+  await page.mouse.wheel(0, dy);
+  await page.waitForFunction(() => document.getElementById('page-image').dataset.current === 'true');
+}
+await page.keyboard.up('Control');
+console.log('zoomed through fit page, fit width, 100 %, 200 % and 12 Ctrl+wheel steps up and down');
+
 const server = process.env.FOLIO_WEB_PID;
 const children = fs.readdirSync(`/proc/${server}/task`).flatMap((t) =>
   fs.readFileSync(`/proc/${server}/task/${t}/children`, 'utf8').trim().split(/\s+/).filter(Boolean));

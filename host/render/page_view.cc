@@ -178,6 +178,15 @@ std::vector<Region> PageView::changes(const Document* document) {
   return out;
 }
 
+size_t PageView::keptBytes() const {
+  size_t bytes = 0;
+  for (const Raster& r : rasters_) {
+    bytes += static_cast<size_t>(cairo_image_surface_get_stride(r.surface)) *
+             static_cast<size_t>(cairo_image_surface_get_height(r.surface));
+  }
+  return bytes;
+}
+
 bool PageView::render(const Document& document, int16_t page, double scale, const text::Rect* rect,
                       HostCaches& caches, std::string* png, int* width, int* height, std::string* error) {
   if (page < 1 || page > document.pageCount()) return *error = "no page " + std::to_string(page), false;
@@ -215,6 +224,10 @@ bool PageView::render(const Document& document, int16_t page, double scale, cons
     rasters_.insert(rasters_.begin(), r);
   } else if (kept != rasters_.begin()) {
     std::rotate(rasters_.begin(), kept, kept + 1);
+  }
+  while (rasters_.size() > 1 && keptBytes() > kKeptBytes) {
+    cairo_surface_destroy(rasters_.back().surface);
+    rasters_.pop_back();
   }
   Raster& r = rasters_.front();
   regionsRedrawn_ = 0;
