@@ -37,6 +37,7 @@ export class PageView {
     this.pendingRender = null;
     this.wanted = 0;         // changes of the page seen: the picture shown is current when it was asked after the last
     this.drawn = 0;
+    this.dirty = null;       // the page's region [t, l, b, r] changed since the picture shown was asked for
     this.drag = null;
     this.ghosts = [];
     this.highlight = null;    // {id, label}: a box a refusal is about, outlined until the next command
@@ -127,7 +128,9 @@ export class PageView {
       this.layout(false);
       this.drawLayer();
     }
-    const dirty = (answer.dirty || []).some((d) => d.page === this.page);
+    const touched = (answer.dirty || []).filter((d) => d.page === this.page);
+    for (const d of touched) this.dirty = unite(this.dirty, d.rect);
+    const dirty = touched.length > 0;
     if (m && (dirty || !this.shown || this.shown.document !== m.document || this.shown.page !== this.page)) {
       this.changed();
       this.render();
@@ -191,8 +194,9 @@ export class PageView {
   scale() { return Math.round(this.zoom * (window.devicePixelRatio || 1) * 1000) / 1000; }
 
   // Asks the host for the page at the view's scale. The host keeps its picture and draws again only
-  // the regions a change touched, so the whole page costs little; asking for the whole keeps the
-  // canvas exactly the host's picture, pixel for pixel.
+  // the regions a change touched. The picture shown is the same page at the same scale: only the
+  // region changed since is asked for and put in its place (the host cuts it from its own picture,
+  // so the canvas stays the host's picture pixel for pixel); else the whole page.
   async render() {
     const m = this.model;
     if (!m) return;
@@ -200,8 +204,18 @@ export class PageView {
     this.rendering = true;
     try {
       const page = this.page, document = m.document, scale = this.scale(), wanted = this.wanted;
-      const answer = await this.send({ cmd: 'render', page, scale });
-      if (answer.ok && answer.png) {
+      const same = this.shown && this.shown.document === document && this.shown.page === page && this.shown.scale === scale;
+      const rect = same && this.dirty ? clip(this.dirty, m.pageWidth, m.pageHeight) : null;
+      this.dirty = null;
+      const answer = await this.send(rect ? { cmd: 'render', page, scale, rect } : { cmd: 'render', page, scale });
+      if (answer.ok && answer.png && rect) {
+        const image = await decode(answer.png);
+        // The region's pixels replace the old ones (its picture may have see-through pixels).
+        const ctx = this.canvas.getContext('2d'), x = Math.floor(rect[1] * scale), y = Math.floor(rect[0] * scale);
+        ctx.clearRect(x, y, answer.width, answer.height);
+        ctx.drawImage(image, x, y);
+        this.shown = { document, page, scale };
+      } else if (answer.ok && answer.png) {
         const image = await decode(answer.png);
         const ctx = this.canvas.getContext('2d');
         this.canvas.width = answer.width;
@@ -215,6 +229,10 @@ export class PageView {
         // Asked after every change seen so far: the page as it is (a later change waits its turn).
         this.drawn = wanted;
         if (this.drawn === this.wanted && this.model?.document === document && this.page === page) this.setDrawing(false);
+      } else if (rect) {
+        // The region could not be had: the whole page next.
+        this.shown = null;
+        this.pendingRender = true;
       } else if (!this.pendingRender) {
         this.setDrawing(true, `The page could not be drawn${answer.error ? `: ${answer.error}` : ''}`);
       }
@@ -430,6 +448,19 @@ function resized([t, l, b, r], handle, dx, dy) {
 }
 
 function round3(v) { return Math.round(v * 1000) / 1000; }
+
+// The region holding both (either may be null).
+function unite(a, b) {
+  if (!a) return [...b];
+  if (!b) return a;
+  return [Math.min(a[0], b[0]), Math.min(a[1], b[1]), Math.max(a[2], b[2]), Math.max(a[3], b[3])];
+}
+
+// A region cut to the page; null when nothing of it is on the page.
+function clip([t, l, b, r], width, height) {
+  const c = [Math.max(0, t), Math.max(0, l), Math.min(height, b), Math.min(width, r)];
+  return c[2] > c[0] && c[3] > c[1] ? c : null;
+}
 
 function decode(base64) {
   return new Promise((resolve, reject) => {

@@ -71,6 +71,10 @@ export class TextKeys {
     if (!this.active(e)) return;
     const text = e.clipboardData.getData('text/plain');
     e.preventDefault();
-    if (text) this.send({ cmd: 'type', text: text.replace(/\r\n|\n|\r/g, '\r') });
+    // A text typed is one line: each line end is a paragraph mark of its own.
+    text.split(/\r\n|\n|\r/).forEach((line, i) => {
+      if (i > 0) this.send({ cmd: 'paragraph' });
+      if (line) this.send({ cmd: 'type', text: line });
+    });
   }
 }
