@@ -1,5 +1,6 @@
 #include "host/render/page_view.h"
 
+#include <malloc.h>
 #include <png.h>
 #include <zlib.h>
 
@@ -225,10 +226,15 @@ bool PageView::render(const Document& document, int16_t page, double scale, cons
   } else if (kept != rasters_.begin()) {
     std::rotate(rasters_.begin(), kept, kept + 1);
   }
+  bool freed = false;
   while (rasters_.size() > 1 && keptBytes() > kKeptBytes) {
     cairo_surface_destroy(rasters_.back().surface);
     rasters_.pop_back();
+    freed = true;
   }
+  // A zoom level left behind: the memory of its pictures (and of their encodings) goes back to the
+  // system, not only to the heap, so that a seat does not keep the size of its largest zoom.
+  if (freed) malloc_trim(0);
   Raster& r = rasters_.front();
   regionsRedrawn_ = 0;
   if (!r.dirty.empty()) {

@@ -48,7 +48,7 @@ class PageView {
   size_t pagesDrawn() const { return pagesDrawn_; }
   // The kept pictures' memory: the least recently used go first beyond this budget, so that a zoom
   // level visited once does not stay (the picture just drawn is kept whatever its size).
-  static constexpr size_t kKeptBytes = 24u << 20;
+  static constexpr size_t kKeptBytes = 16u << 20;
   size_t keptBytes() const;
   size_t keptPictures() const { return rasters_.size(); }
 
