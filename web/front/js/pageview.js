@@ -208,20 +208,20 @@ export class PageView {
       const rect = same && this.dirty ? clip(this.dirty, m.pageWidth, m.pageHeight) : null;
       this.dirty = null;
       const answer = await this.send(rect ? { cmd: 'render', page, scale, rect } : { cmd: 'render', page, scale });
-      if (answer.ok && answer.png && rect) {
-        const image = await decode(answer.png);
-        // The region's pixels replace the old ones (its picture may have see-through pixels).
-        const ctx = this.canvas.getContext('2d'), x = Math.floor(rect[1] * scale), y = Math.floor(rect[0] * scale);
-        ctx.clearRect(x, y, answer.width, answer.height);
-        ctx.drawImage(image, x, y);
-        this.shown = { document, page, scale };
-      } else if (answer.ok && answer.png) {
+      if (answer.ok && answer.png) {
         const image = await decode(answer.png);
         const ctx = this.canvas.getContext('2d');
-        this.canvas.width = answer.width;
-        this.canvas.height = answer.height;
-        ctx.clearRect(0, 0, answer.width, answer.height);
-        ctx.drawImage(image, 0, 0);
+        if (rect) {
+          // The region's pixels replace the old ones (its picture may have see-through pixels).
+          const x = Math.floor(rect[1] * scale), y = Math.floor(rect[0] * scale);
+          ctx.clearRect(x, y, answer.width, answer.height);
+          ctx.drawImage(image, x, y);
+        } else {
+          this.canvas.width = answer.width;
+          this.canvas.height = answer.height;
+          ctx.clearRect(0, 0, answer.width, answer.height);
+          ctx.drawImage(image, 0, 0);
+        }
         this.shown = { document, page, scale };
         this.canvas.dataset.scale = String(scale);
         this.canvas.dataset.page = String(page);
