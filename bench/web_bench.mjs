@@ -46,6 +46,42 @@ for (let i = 0; i < 20; i++) {
 const drags = await page.evaluate(() => window.folioTimings.map((t) => t.ms));
 console.log(`mouse-up to updated page shown, fit page (zoom ${zoom}), ${drags.length} drags: median ${median(drags).toFixed(1)} ms, max ${Math.max(...drags).toFixed(1)} ms`);
 
+// Keys typed at a caret at 100 %: each keystroke until the caret and the text are shown again.
+await page.locator('#zoom [data-zoom="1"]').click();
+await page.locator('#tools [data-tool="1"]').click();
+await page.waitForFunction(() => window.folio.state.model.tool === 1);
+const box = await page.evaluate((id) => window.folio.state.model.boxes.find((x) => x.id === id).bounds, target.id);
+await page.evaluate(([x, y]) => window.folio.send({ cmd: 'click', x, y }), [box[1] + 4, box[0] + 6]);
+await page.waitForFunction(() => window.folio.state.model.caret && document.getElementById('page-image').dataset.current === 'true');
+const keys = [];
+for (const ch of 'correction typed here') {
+  keys.push(await page.evaluate(async (key) => {
+    const t0 = performance.now();
+    const caret = window.folio.state.model.caret.start;
+    const shown = new Promise((resolve) => window.folio.pageView.onShown.push(resolve));
+    document.dispatchEvent(new KeyboardEvent('keydown', { key, bubbles: true }));
+    await shown;
+    if (window.folio.state.model.caret.start !== caret + 1) throw new Error('the caret did not move');
+    return performance.now() - t0;
+  }, ch));
+}
+console.log(`keystroke to caret and text shown, 100 %, ${keys.length} keys: median ${median(keys).toFixed(1)} ms, max ${Math.max(...keys).toFixed(1)} ms`);
+
+// Every zoom level, up and down (the buttons and Ctrl+wheel steps), then the seat's memory below.
+for (const z of ['page', 'width', '1', '2', '1', 'page']) {
+  await page.locator(`#zoom [data-zoom="${z}"]`).click();
+  await page.waitForFunction(() => document.getElementById('page-image').dataset.current === 'true');
+}
+const pageBox = await page.locator('#pageview').boundingBox();
+await page.mouse.move(pageBox.x + pageBox.width / 2, pageBox.y + pageBox.height / 2);
+await page.keyboard.down('Control');
+for (const dy of [...Array(12).fill(-100), ...Array(12).fill(100)]) {
+  await page.mouse.wheel(0, dy);
+  await page.waitForFunction(() => document.getElementById('page-image').dataset.current === 'true');
+}
+await page.keyboard.up('Control');
+console.log('zoomed through fit page, fit width, 100 %, 200 % and 12 Ctrl+wheel steps up and down');
+
 const server = process.env.FOLIO_WEB_PID;
 const children = fs.readdirSync(`/proc/${server}/task`).flatMap((t) =>
   fs.readFileSync(`/proc/${server}/task/${t}/children`, 'utf8').trim().split(/\s+/).filter(Boolean));

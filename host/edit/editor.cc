@@ -14,7 +14,31 @@ int16_t PageAt(const Document& document, int32_t y) {
       std::clamp<int64_t>(int64_t{y} / document.pageHeight() + 1, 1, document.pageCount()));
 }
 
+// The item tool takes the outermost group under the point, unless a box inside it was chosen (by a
+// double-click): then that box or the group of it that is selected, so that it can be moved alone.
+BoxHandle PickedByItemTool(const Document& document, BoxHandle hit) {
+  const std::vector<BoxHandle>& selected = document.selected();
+  for (const Box* b = document.find(hit); b != nullptr; b = b->group != 0 ? document.find(b->group) : nullptr) {
+    if (std::find(selected.begin(), selected.end(), b->handle) != selected.end()) return b->handle;
+  }
+  return document.outermost(hit);
+}
+
 }  // namespace
+
+bool Editor::selectInside(Document& document, int32_t x, int32_t y) {
+  BoxHandle hit = BoxAt(document, x, y, kGrabDistance);
+  if (hit == 0) return false;
+  document.select(hit);
+  return true;
+}
+
+bool Editor::selectOutermost(Document& document) {
+  const BoxHandle current = document.selection();
+  if (current == 0) return false;
+  document.select(document.outermost(current));
+  return true;
+}
 
 std::vector<BoxHandle> Editor::movable(const Document& document) const {
   // A box inside a selected group moves with the group, not twice.
@@ -51,7 +75,7 @@ void Editor::press(Document& document, int32_t tool, int32_t x, int32_t y, bool 
     if (!shift) document.select(0);
     return;
   }
-  BoxHandle target = tool == 0 ? document.outermost(hit) : hit;
+  BoxHandle target = tool == 0 ? PickedByItemTool(document, hit) : hit;
   if (shift) {
     document.toggleSelected(target);
   } else if (std::find(document.selected().begin(), document.selected().end(), target) ==

@@ -35,6 +35,11 @@ class Editor {
   // The button comes up: the drag ends.
   void release(Document& document, int32_t x, int32_t y);
   bool dragging() const { return drag_.kind != DragKind::kNone; }
+  // The item tool's double-click: selects the box under the point itself, inside its groups, so that
+  // its handles show and a drag moves it alone. False when no box is under the point.
+  bool selectInside(Document& document, int32_t x, int32_t y);
+  // Back from a box inside a group to the outermost group holding it. False when nothing is selected.
+  bool selectOutermost(Document& document);
 
   // Moves the selection by a distance; snapped when snapping is on and `snap` is asked for.
   // False when nothing is selected.

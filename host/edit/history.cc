@@ -4,7 +4,7 @@
 
 namespace folio::host::edit {
 
-void History::checkpoint(const Workspace& workspace) {
+void History::checkpoint(const Workspace& workspace, const Document* continuing) {
   std::set<uint64_t> open;
   for (const auto& d : workspace.documents()) {
     open.insert(d->serial());
@@ -21,6 +21,12 @@ void History::checkpoint(const Workspace& workspace) {
       continue;
     }
     Document::Content next = d->content(&s.now);
+    if (d.get() == continuing && !s.undo.empty()) {
+      // The same action goes on (a word being typed): its step grows instead of a new one.
+      s.redo.clear();
+      s.now = std::move(next);
+      continue;
+    }
     s.undo.push_back(std::move(s.now));
     if (s.undo.size() > kDepth) s.undo.pop_front();
     s.redo.clear();

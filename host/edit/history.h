@@ -19,8 +19,10 @@ class History {
   static constexpr size_t kDepth = 200;
 
   // Ends the user action: a document that changed since the last checkpoint gets an undo step (and
-  // loses its redo steps). Forgets documents no longer open.
-  void checkpoint(const Workspace& workspace);
+  // loses its redo steps). Forgets documents no longer open. `continuing`, when given, is a document
+  // whose change goes on the action of its last step (a word typed a key at a time): that step takes
+  // it, so that one undo takes the whole back.
+  void checkpoint(const Workspace& workspace, const Document* continuing = nullptr);
   // Takes the document back one step | forward one step; false when there is none.
   bool undo(Document& document);
   bool redo(Document& document);

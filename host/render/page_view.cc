@@ -1,5 +1,6 @@
 #include "host/render/page_view.h"
 
+#include <malloc.h>
 #include <png.h>
 #include <zlib.h>
 
@@ -178,6 +179,15 @@ std::vector<Region> PageView::changes(const Document* document) {
   return out;
 }
 
+size_t PageView::keptBytes() const {
+  size_t bytes = 0;
+  for (const Raster& r : rasters_) {
+    bytes += static_cast<size_t>(cairo_image_surface_get_stride(r.surface)) *
+             static_cast<size_t>(cairo_image_surface_get_height(r.surface));
+  }
+  return bytes;
+}
+
 bool PageView::render(const Document& document, int16_t page, double scale, const text::Rect* rect,
                       HostCaches& caches, std::string* png, int* width, int* height, std::string* error) {
   if (page < 1 || page > document.pageCount()) return *error = "no page " + std::to_string(page), false;
@@ -216,6 +226,15 @@ bool PageView::render(const Document& document, int16_t page, double scale, cons
   } else if (kept != rasters_.begin()) {
     std::rotate(rasters_.begin(), kept, kept + 1);
   }
+  bool freed = false;
+  while (rasters_.size() > 1 && keptBytes() > kKeptBytes) {
+    cairo_surface_destroy(rasters_.back().surface);
+    rasters_.pop_back();
+    freed = true;
+  }
+  // A zoom level left behind: the memory of its pictures (and of their encodings) goes back to the
+  // system, not only to the heap, so that a seat does not keep the size of its largest zoom.
+  if (freed) malloc_trim(0);
   Raster& r = rasters_.front();
   regionsRedrawn_ = 0;
   if (!r.dirty.empty()) {

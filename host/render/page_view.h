@@ -1,6 +1,7 @@
 // Pictures of pages for a live view: what changed since the last look (the regions to draw again),
-// and a page or a region of it drawn into memory as PNG by the exports' renderer. Each page at each
-// scale asked for is kept, and only the regions a change touched are drawn again.
+// and a page or a region of it drawn into memory as PNG by the exports' renderer. The pages at the
+// scales asked for last are kept (within a memory budget; the one just drawn always), and only the
+// regions a change touched are drawn again.
 #ifndef FOLIOSET_HOST_RENDER_PAGE_VIEW_H_
 #define FOLIOSET_HOST_RENDER_PAGE_VIEW_H_
 
@@ -45,6 +46,11 @@ class PageView {
   // Regions drawn again by the last render (for benchmarks and tests), and whole pages drawn.
   size_t regionsRedrawn() const { return regionsRedrawn_; }
   size_t pagesDrawn() const { return pagesDrawn_; }
+  // The kept pictures' memory: the least recently used go first beyond this budget, so that a zoom
+  // level visited once does not stay (the picture just drawn is kept whatever its size).
+  static constexpr size_t kKeptBytes = 16u << 20;
+  size_t keptBytes() const;
+  size_t keptPictures() const { return rasters_.size(); }
 
  private:
   struct Seen {

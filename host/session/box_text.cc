@@ -66,6 +66,18 @@ std::string Element(const Box& b) {
   return "";
 }
 
+// The story code of a story box's plug-in record (byte 40), or "" (an ad box's record has none there).
+std::string StoryCode(const Box& b) {
+  constexpr size_t kAdRecordSize = 322, kCodeOffset = 40, kCodeSize = 32;
+  for (int32_t scope : {kScopeContent, kScopeBox}) {
+    auto it = b.data.find({scope, FOLIO_DATA_KEY});
+    if (it == b.data.end() || it->second.size() == kAdRecordSize || it->second.size() <= kCodeOffset) continue;
+    std::string field(it->second.data() + kCodeOffset, std::min(kCodeSize, it->second.size() - kCodeOffset));
+    return field.substr(0, field.find('\0'));
+  }
+  return "";
+}
+
 std::vector<std::pair<size_t, std::string>> RecordTextList(const std::vector<char>& bytes) {
   std::vector<std::pair<size_t, std::string>> out;
   size_t i = 0;

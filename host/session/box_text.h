@@ -20,6 +20,8 @@ std::string ColourName(const Document& d, int32_t id);
 std::string Looks(const Document& d, const Box& b);
 // The element name of a box's plug-in record (content first, then the box), or "".
 std::string Element(const Box& b);
+// The story code of a story box's plug-in record, or "".
+std::string StoryCode(const Box& b);
 // The printable texts of a plug-in record: every run of two or more printable characters that
 // starts at a zero byte boundary, with its offset.
 std::vector<std::pair<size_t, std::string>> RecordTextList(const std::vector<char>& bytes);

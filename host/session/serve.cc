@@ -10,6 +10,7 @@
 
 #include "host/session/json_command.h"
 #include "host/session/state_json.h"
+#include "platform/missing_file.h"
 #include "win32/windows.h"
 
 namespace folio::host {
@@ -131,6 +132,7 @@ void Serve::write(const std::string& id, bool ok, const std::string& error, bool
     message = {{"title", Cp1252ToUtf8(message_.title)},
                {"text", Cp1252ToUtf8(message_.text)},
                {"buttons", message_.buttons}};
+    if (!message_.missing.empty()) message["missing"] = Cp1252ToUtf8(message_.missing);
   }
   section("message", message, &lastMessage_);
   // Which button closed a dialog is not in its transcript line; a front end or a seat that wants it
@@ -252,6 +254,8 @@ bool Serve::next(ScriptCommand* command) {
     }
     running_.push_back({sequence_, parsed.id, false, false, true, ""});
     *command = std::move(parsed.command);
+    // A file looked for before this command is not what a message box of this command is about.
+    platform::TakeMissingFile();
     lastTick_ = SteadyMillis();
     return true;
   }
@@ -273,7 +277,7 @@ void Serve::finished(const ScriptCommand& command, bool ok, const std::string& w
 }
 
 int Serve::answerMessage(const std::string& title, const std::string& text, unsigned type) {
-  message_ = {true, title, text, ButtonsOf(type)};
+  message_ = {true, title, text, ButtonsOf(type), platform::TakeMissingFile()};
   flush();
   std::string line;
   int answer = 0;

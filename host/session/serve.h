@@ -63,6 +63,7 @@ class Serve : public CommandSource {
     bool waiting = false;
     std::string title, text;
     std::vector<std::string> buttons;
+    std::string missing;  // the file the command looked for and did not find, named beside the text
   } message_;
   std::string lastModel_, lastDocuments_, lastMenus_, lastDialogs_, lastMessage_;
   size_t transcriptSeen_ = 0;

@@ -152,8 +152,10 @@ int Session::run(CommandSource& source) {
 }
 
 void Session::checkpoint() {
-  // A drag is one step however many moves it takes.
-  if (!editor_.dragging()) history_.checkpoint(host_.workspace());
+  // A drag is one step however many moves it takes; a word typed a key at a time is one step too.
+  if (editor_.dragging()) return;
+  history_.checkpoint(host_.workspace(), typingContinues_ ? host_.workspace().front() : nullptr);
+  typingContinues_ = false;
 }
 
 void Session::runUntil(int32_t modalInstance) {
@@ -198,13 +200,19 @@ bool Session::execute(const ScriptCommand& c) {
   if (n == "key") return doKey(c);
   if (n == "click") return doClick(c);
   // A box selected anew has no caret in it until one is put there.
-  if (n == "select" || n == "select-group" || n == "deselect") caret_ = Caret{};
+  // Anything else the user does between two keys ends the word being typed (pictures asked for and
+  // time passing do not: a pause ends it by its length).
+  if (n != "type" && n != "render" && n != "state" && n != "idle" && n != "advance") typing_ = TypingRun{};
+  if (n == "select" || n == "select-group" || n == "deselect" || n == "select-inside" || n == "select-outer")
+    caret_ = Caret{};
   if (n == "select") return doSelect(c);
   if (n == "select-group") return doSelect(c, true);
+  if (n == "select-inside" || n == "select-outer") return doSelectAt(c);
   if (n == "resize") return doResize(c);
   if (n == "mouse" || n == "drag") return doMouse(c);
   if (n == "move" || n == "resize-from" || n == "snap" || n == "undo" || n == "redo") return doEdit(c);
   if (n == "caret") return doText(c);
+  if (n == "select-text") return doSelectText(c);
   if (n == "render") return doRender(c);
   if (n == "state") return true;
   // The tool the user holds: 0 the item tool (its Delete deletes the selected box), 1 the content

@@ -69,6 +69,8 @@ class Session {
     int32_t start = 0, end = 0;
   };
   Caret caret() const;
+  // The end of the caret's range that stays put when Shift extends it (the other end is drawn).
+  int32_t caretAnchor() const { return caretAnchor_; }
   // The last `render` command's picture, taken by whoever answers it.
   struct Picture {
     std::string png;
@@ -103,6 +105,8 @@ class Session {
   // command's arguments from `first` on.
   Box* findTagged(const ScriptCommand& c, size_t first);
   bool doSelect(const ScriptCommand& c, bool wholeGroup = false);
+  // The item tool's double-click inside a group (select-inside X Y) and the way back (select-outer).
+  bool doSelectAt(const ScriptCommand& c);
   bool doResize(const ScriptCommand& c);
   bool doBox(const ScriptCommand& c);
   bool doTagOrGroup(const ScriptCommand& c);
@@ -116,8 +120,11 @@ class Session {
   void sendRawMessage(uint32_t message, uint32_t wParam, int32_t x, int32_t y);
   // The pointer at a point with modifiers held: raw messages for the plug-in, the editor's action.
   bool mouse(const ScriptCommand& c, const std::string& action, double x, double y, const std::string& mods);
-  // A caret keystroke (Backspace, Delete) in the selected text: true when it was taken.
-  bool caretKey(int vk);
+  // A caret keystroke in the selected text (Backspace, Delete, Enter; arrows, Home, End, by word with
+  // Ctrl, extending the selection with Shift): true when it was taken.
+  bool caretKey(int vk, bool ctrl, bool shift);
+  // select-text word|paragraph: the word or paragraph around the caret (a double or triple click).
+  bool doSelectText(const ScriptCommand& c);
   void tickDialogs(int count);
   void advance(int64_t ms);
 
@@ -142,6 +149,16 @@ class Session {
   edit::History history_;
   render::PageView pageView_;
   Caret caret_;
+  // Keys typed at a caret, one character a command: the keys of one word (and the space after it),
+  // typed without a pause, are one undo step.
+  static constexpr int64_t kTypingPauseMs = 1500;
+  struct TypingRun {
+    BoxHandle box = 0;
+    int32_t end = -1;       // where the caret was left
+    bool wordEnded = true;  // the last key ended a word
+    int64_t atMs = 0;
+  } typing_;
+  bool typingContinues_ = false;  // the last command's change goes on the last undo step
   int32_t caretAnchor_ = 0;     // where a text selection by the mouse started
   bool selectingText_ = false;  // the button is down in a text box with the content tool
   Picture picture_;

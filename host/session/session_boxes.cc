@@ -3,6 +3,7 @@
 #include "host/session/session.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "host/session/words.h"
@@ -50,6 +51,21 @@ bool Session::doSelect(const ScriptCommand& c, bool wholeGroup) {
   while (wholeGroup && d->find(chosen) != nullptr && d->find(chosen)->group != 0)
     chosen = d->find(chosen)->group;
   d->select(chosen);
+  return true;
+}
+
+bool Session::doSelectAt(const ScriptCommand& c) {
+  Document* d = host_.workspace().front();
+  if (d == nullptr) return fail(c, "no document is open");
+  if (c.name == "select-outer") {
+    if (!editor_.selectOutermost(*d)) return fail(c, "nothing is selected");
+    return true;
+  }
+  double x = 0, y = 0;
+  if (!ParseDouble(c.args[0], &x) || !ParseDouble(c.args[1], &y) || !(std::fabs(x) < 32768 && std::fabs(y) < 32768))
+    return fail(c, "select-inside wants X Y in points");
+  if (!editor_.selectInside(*d, Fixed::fromPoints(x), Fixed::fromPoints(y)))
+    return fail(c, "no box is under the point");
   return true;
 }
 

@@ -1,10 +1,13 @@
 // Session commands of editing: moving and resizing the selection, snapping, undo and redo, text at
 // a caret, revert, and pictures of a page.
 #include <algorithm>
+#include <cctype>
 
+#include "host/edit/caret.h"
 #include "host/edit/geometry.h"
 #include "host/session/session.h"
 #include "host/session/words.h"
+#include "platform/control.h"
 #include "sdk/fixed.h"
 #include "win32/windows.h"
 
@@ -34,7 +37,7 @@ bool Session::doEdit(const ScriptCommand& c) {
     checkpoint();
     const bool undo = n == "undo";
     if (!(undo ? history_.undo(*d) : history_.redo(*d))) return fail(c, "nothing to " + n);
-    caret_ = Caret{};
+    // The caret stays where it was (within the text as it is now), so that typing goes on there.
     // The plug-ins bring what they keep of the page (a story's flown mark) in step with it; one that
     // cannot (the story was taken by another page meanwhile) refuses, and the step is taken back.
     FolioEventRecord step{};
@@ -80,6 +83,7 @@ bool Session::doText(const ScriptCommand& c) {
     if (start < 0 || end < start || end > length)
       return fail(c, "the text has " + std::to_string(length) + " characters");
     caret_ = {box, static_cast<int32_t>(start), static_cast<int32_t>(end)};
+    caretAnchor_ = caret_.start;
     return true;
   }
   // Typing goes to the caret when one was put in this box, else to the end of the text.
@@ -89,22 +93,100 @@ bool Session::doText(const ScriptCommand& c) {
   }
   host_.SetTextSelection(box, at.start, at.end);
   const std::string text = c.name == "paragraph" ? "\r" : c.rest;
-  if (!host_.InsertText(box, text.c_str())) return fail(c, "the selected box takes no text");
-  if (caret_.box == box) caret_.start = caret_.end = at.start + static_cast<int32_t>(text.size());
+  // One key after another where the last left off, in the same word and without a pause: one step.
+  const int64_t now = platform::NowMillis();
+  const bool key = text.size() == 1 && text != "\r";
+  typingContinues_ = key && typing_.box == box && typing_.end == at.start && at.start == at.end &&
+                     !typing_.wordEnded && now - typing_.atMs < kTypingPauseMs;
+  if (!host_.InsertText(box, text.c_str())) {
+    typingContinues_ = false;
+    typing_ = TypingRun{};
+    return fail(c, "the selected box takes no text");
+  }
+  const int32_t after = at.start + static_cast<int32_t>(text.size());
+  if (caret_.box == box) caret_.start = caret_.end = caretAnchor_ = after;
+  const bool wordChar = key && (std::isalnum(static_cast<unsigned char>(text[0])) ||
+                                static_cast<unsigned char>(text[0]) >= 0xC0 || text[0] == '\'' || text[0] == '-');
+  // A word ends with the first key after it that is not a letter: that key still belongs to its step.
+  typing_ = key ? TypingRun{box, after, !wordChar, now} : TypingRun{};
   return true;
 }
 
-bool Session::caretKey(int vk) {
+bool Session::caretKey(int vk, bool ctrl, bool shift) {
   Caret at = caret();
   if (at.box == 0) return false;
-  if (at.start == at.end) {
-    if (vk == VK_BACK && at.start > 0) --at.start;
-    if (vk == VK_DELETE && at.end < host_.GetTextLength(at.box)) ++at.end;
+  Document* d = host_.workspace().front();
+  const Box* b = d->find(at.box);
+  if (vk == VK_BACK || vk == VK_DELETE || vk == VK_RETURN) {
+    if (ctrl || shift) return false;
+    if (at.start == at.end && vk != VK_RETURN) {
+      if (vk == VK_BACK && at.start > 0) --at.start;
+      if (vk == VK_DELETE && at.end < host_.GetTextLength(at.box)) ++at.end;
+      if (at.start == at.end) return true;
+    }
+    // Enter ends the paragraph at the caret (over a selection, in its place).
+    const char* text = vk == VK_RETURN ? "\r" : "";
+    host_.SetTextSelection(at.box, at.start, at.end);
+    host_.InsertText(at.box, text);
+    caret_.start = caret_.end = caretAnchor_ = at.start + (vk == VK_RETURN ? 1 : 0);
+    return true;
   }
-  if (at.start == at.end) return true;
-  host_.SetTextSelection(at.box, at.start, at.end);
-  host_.InsertText(at.box, "");
-  caret_.start = caret_.end = at.start;
+  if ((vk == 'B' || vk == 'I') && ctrl && !shift) {
+    // Bold and italic as local styles over the style sheet: the selected range turns over as its
+    // first character has it (nothing selected: nothing to style).
+    if (at.start == at.end) return true;
+    const int32_t attribute = vk == 'B' ? kAttrBold : kAttrItalic;
+    double on = 0;
+    host_.GetTextAttribute(at.box, at.start, attribute, &on);
+    host_.SetTextSelection(at.box, at.start, at.end);
+    host_.SetTextAttribute(at.box, attribute, on != 0 ? 0 : 1);
+    return true;
+  }
+  edit::CaretMove move;
+  switch (vk) {
+    case VK_LEFT: move = ctrl ? edit::CaretMove::kWordLeft : edit::CaretMove::kLeft; break;
+    case VK_RIGHT: move = ctrl ? edit::CaretMove::kWordRight : edit::CaretMove::kRight; break;
+    case VK_UP: move = edit::CaretMove::kUp; break;
+    case VK_DOWN: move = edit::CaretMove::kDown; break;
+    case VK_HOME: move = edit::CaretMove::kLineStart; break;
+    case VK_END: move = edit::CaretMove::kLineEnd; break;
+    default: return false;
+  }
+  // Shift moves the selection's free end; without it a selection collapses to the side moved to.
+  const bool ranged = at.start != at.end;
+  if (caretAnchor_ != at.start && caretAnchor_ != at.end) caretAnchor_ = at.start;
+  const int32_t active = caretAnchor_ == at.start ? at.end : at.start;
+  int32_t to = 0;
+  if (!shift && ranged && (move == edit::CaretMove::kLeft || move == edit::CaretMove::kRight)) {
+    to = move == edit::CaretMove::kLeft ? at.start : at.end;
+    caretAnchor_ = to;
+    caret_ = {at.box, to, to};
+    return true;
+  }
+  to = edit::MovedCaret(host_.caches(), *d, *b, active, move);
+  if (shift) {
+    caret_ = {at.box, std::min(caretAnchor_, to), std::max(caretAnchor_, to)};
+  } else {
+    caret_ = {at.box, to, to};
+    caretAnchor_ = to;
+  }
+  return true;
+}
+
+bool Session::doSelectText(const ScriptCommand& c) {
+  Caret at = caret();
+  if (at.box == 0) return fail(c, "no caret is in a text box");
+  const Box* b = host_.workspace().front()->find(at.box);
+  int32_t start = 0, end = 0;
+  if (c.args[0] == "word") {
+    edit::WordAround(b->story, at.start, &start, &end);
+  } else if (c.args[0] == "paragraph") {
+    edit::ParagraphAround(b->story, at.start, &start, &end);
+  } else {
+    return fail(c, "select-text wants word or paragraph");
+  }
+  caret_ = {at.box, start, end};
+  caretAnchor_ = start;
   return true;
 }
 

@@ -49,7 +49,8 @@ const KeyName kKeys[] = {
     {"F6", 0x75},   {"F7", 0x76},     {"F8", 0x77},        {"F9", 0x78},    {"F10", 0x79},
     {"F11", 0x7A},  {"F12", 0x7B},    {"Left", 0x25},      {"Up", 0x26},    {"Right", 0x27},
     {"Down", 0x28}, {"Delete", 0x2E}, {"Backspace", 0x08}, {"Enter", 0x0D}, {"Escape", 0x1B},
-    {"Tab", 0x09},  {"Space", 0x20},
+    {"Tab", 0x09},  {"Space", 0x20},  {"Home", 0x24},      {"End", 0x23},   {"PageUp", 0x21},
+    {"PageDown", 0x22},
 };
 
 }  // namespace
@@ -223,17 +224,20 @@ bool Session::doKey(const ScriptCommand& c) {
   sendRawMessage(WM_KEYDOWN, static_cast<uint32_t>(vk), 0, 0);
   platform::SetKeyDown(vk, false);
   const bool plain = modifiers.empty() || (modifiers.size() == 1 && Held(modifiers, VK_SHIFT));
+  // Alt+arrows nudge ten points whatever the plug-in does with Shift (its colour schemes).
+  const bool wide = modifiers.size() == 1 && Held(modifiers, VK_MENU);
   Document* d = host_.workspace().front();
   const bool takenByPlugin = d != before || (d != nullptr && Fingerprint(*d) != print);
   if ((vk == VK_DELETE || vk == VK_BACK) && modifiers.empty() && host_.GetToolMode() == 0) {
     // The item tool deletes the selected item on Delete and Backspace (after the raw message).
     host_.deleteSelectionByUser();
-  } else if ((vk == VK_DELETE || vk == VK_BACK) && modifiers.empty()) {
-    caretKey(vk);
-  } else if (vk >= VK_LEFT && vk <= VK_DOWN && plain && !takenByPlugin && d != nullptr &&
+  } else if (host_.GetToolMode() == 1 && !takenByPlugin && !Held(modifiers, VK_MENU) &&
+             caretKey(vk, Held(modifiers, VK_CONTROL), Held(modifiers, VK_SHIFT))) {
+    // The content tool's caret keys.
+  } else if (vk >= VK_LEFT && vk <= VK_DOWN && (plain || wide) && !takenByPlugin && d != nullptr &&
              host_.GetToolMode() == 0) {
-    // Arrows nudge the selection a point, ten with Shift, unless the plug-in acted on the key.
-    const int32_t step = Fixed::fromPoints(Held(modifiers, VK_SHIFT) ? 10 : 1);
+    // Arrows nudge the selection a point, ten with Shift or Alt, unless the plug-in acted on the key.
+    const int32_t step = Fixed::fromPoints(Held(modifiers, VK_SHIFT) || wide ? 10 : 1);
     const int32_t dx = vk == VK_LEFT ? -step : vk == VK_RIGHT ? step : 0;
     const int32_t dy = vk == VK_UP ? -step : vk == VK_DOWN ? step : 0;
     editor_.moveSelection(*d, dx, dy, false);

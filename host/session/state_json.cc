@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "host/edit/caret.h"
 #include "host/edit/geometry.h"
 #include "host/session/box_text.h"
 #include "host/session/json_command.h"
@@ -93,6 +94,8 @@ json BoxJson(LayoutHost& host, const Document& d, const Box& b) {
   j["data"] = data;
   std::string element = Element(b);
   j["tag"] = element.empty() ? json(nullptr) : Text(element);
+  const std::string story = element.empty() ? std::string() : StoryCode(b);
+  j["story"] = story.empty() ? json(nullptr) : Text(story);
   return j;
 }
 
@@ -117,6 +120,20 @@ json ModelJson(Session& session) {
   }
   Session::Caret caret = session.caret();
   const Box* caretBox = d->find(caret.box);
+  json caretJson = nullptr;
+  if (caretBox != nullptr) {
+    caretJson = {{"box", caretBox->storedId}, {"start", caret.start}, {"end", caret.end}};
+    // Where a front end draws it: the moving end's edge and the selected range's rectangles.
+    const int32_t active = session.caretAnchor() == caret.start ? caret.end : caret.start;
+    edit::CaretPlace place;
+    caretJson["at"] = edit::CaretPlaceOf(host.caches(), *d, *caretBox, active, &place)
+                          ? json{Pt(place.x), Pt(place.top), Pt(place.bottom)}
+                          : json(nullptr);
+    json rects = json::array();
+    for (const text::Rect& r : edit::RangeRects(host.caches(), *d, *caretBox, caret.start, caret.end))
+      rects.push_back({Pt(r.top), Pt(r.left), Pt(r.bottom), Pt(r.right)});
+    caretJson["rects"] = rects;
+  }
   json boxes = json::array();
   for (const auto& b : d->boxes()) boxes.push_back(BoxJson(host, *d, *b));
   return {{"document", Text(d->name())},
@@ -128,8 +145,7 @@ json ModelJson(Session& session) {
           {"snap", session.editor().snapping()},
           {"selection", selection},
           {"handles", handles},
-          {"caret", caretBox ? json{{"box", caretBox->storedId}, {"start", caret.start}, {"end", caret.end}}
-                             : json(nullptr)},
+          {"caret", caretJson},
           {"undo", session.history().undoSteps(d)},
           {"redo", session.history().redoSteps(d)},
           {"boxes", boxes}};

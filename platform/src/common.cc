@@ -348,6 +348,7 @@ void Reset() {
   internal::ResetKeys();
   internal::ResetClipboard();
   internal::ResetProcesses();
+  internal::ResetMissingFile();
 }
 
 }  // namespace folio::platform

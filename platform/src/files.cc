@@ -7,13 +7,27 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <mutex>
 #include <string>
+#include <utility>
 
 #include "internal.h"
+#include "platform/missing_file.h"
 #include "win32/crt.h"
 
 namespace folio::platform {
 namespace {
+
+// The last file looked for and not found, for a user interface to name beside a "missing" message.
+struct MissingFile {
+  std::mutex mu;
+  std::string path;
+};
+
+MissingFile& Missing() {
+  static auto* state = new MissingFile;
+  return *state;
+}
 
 using internal::ErrorFromErrno;
 using internal::Fail;
@@ -117,6 +131,21 @@ int WriteFlags(const char* mode) {
 }
 
 }  // namespace
+
+namespace internal {
+void NoteMissingFile(const std::string& windowsPath) {
+  MissingFile& m = Missing();
+  std::lock_guard lock(m.mu);
+  m.path = windowsPath.substr(0, 1024);
+}
+void ResetMissingFile() { TakeMissingFile(); }
+}  // namespace internal
+
+std::string TakeMissingFile() {
+  MissingFile& m = Missing();
+  std::lock_guard lock(m.mu);
+  return std::exchange(m.path, std::string());
+}
 
 namespace internal {
 
@@ -327,7 +356,10 @@ FOLIOWIN_API DWORD WINAPI GetFileAttributesA(LPCSTR path) {
     auto file = MapWindowsPath(path);
     if (!file) return Fail(ERROR_INVALID_NAME), INVALID_FILE_ATTRIBUTES;
     struct stat st;
-    if (lstat(file->c_str(), &st) != 0) return Fail(ErrorFromErrno(errno, *file)), INVALID_FILE_ATTRIBUTES;
+    if (lstat(file->c_str(), &st) != 0) {
+      folio::platform::internal::NoteMissingFile(path);
+      return Fail(ErrorFromErrno(errno, *file)), INVALID_FILE_ATTRIBUTES;
+    }
     if (!S_ISLNK(st.st_mode)) return folio::platform::internal::AttributesFromStat(st);
     struct stat target;
     DWORD pointedAt = stat(file->c_str(), &target) == 0

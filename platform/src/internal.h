@@ -22,6 +22,9 @@ void ResetMenus();
 void ResetKeys();
 void ResetClipboard();
 void ResetProcesses();
+void ResetMissingFile();
+// GetFileAttributesA found no such file: kept for TakeMissingFile.
+void NoteMissingFile(const std::string& windowsPath);
 
 // The folders AnchorWindowsFolder named (Linux paths as MapWindowsPath gives them).
 void Anchor(const std::string& linuxDir);

@@ -204,5 +204,21 @@ TEST(PageView, RedrawingTheTouchedRegionsGivesTheWholeDrawing) {
   EXPECT_FALSE(view.render(*doc, 2, 1.5, nullptr, caches, &png, &w, &h, &error));
 }
 
+// Zooming through the levels does not keep every level's picture: beyond the budget the least
+// recently used go, the one just drawn stays.
+TEST(PageView, KeptPicturesStayWithinTheirBudget) {
+  auto doc = SamplePage();
+  HostCaches caches;
+  PageView view;
+  std::string png, error;
+  int w = 0, h = 0;
+  for (double scale : {1.0, 4.0, 6.0, 8.0, 4.0, 1.0}) {
+    ASSERT_TRUE(view.render(*doc, 1, scale, nullptr, caches, &png, &w, &h, &error)) << error;
+    EXPECT_TRUE(view.keptBytes() <= PageView::kKeptBytes || view.keptPictures() == 1)
+        << "scale " << scale << ": " << view.keptBytes() << " bytes in " << view.keptPictures() << " pictures";
+  }
+  EXPECT_GE(view.keptPictures(), 2u);  // small pictures are still kept together
+}
+
 }  // namespace
 }  // namespace folio::host::render

@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/missing_file.h"
 #include "workstation.h"
 
 namespace folio::platform::testing {
@@ -160,6 +161,16 @@ TEST_F(FilesTest, ReadOnlyFilesResistDeletion) {
   EXPECT_FALSE(DeleteFileA("c:\\a.txt"));
   EXPECT_EQ(Err(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
   EXPECT_EQ(GetFileAttributesA("c:\\a.txt"), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST_F(FilesTest, TheLastFileLookedForAndNotFoundIsKeptOnceForAMessage) {
+  Put("c/pics/here.tif", "x");
+  TakeMissingFile();
+  EXPECT_EQ(GetFileAttributesA("c:\\pics\\gone.tif"), INVALID_FILE_ATTRIBUTES);
+  EXPECT_NE(GetFileAttributesA("c:\\pics\\here.tif"), INVALID_FILE_ATTRIBUTES);
+  // A file found afterwards does not hide the one that was missing; taking it forgets it.
+  EXPECT_EQ(TakeMissingFile(), "c:\\pics\\gone.tif");
+  EXPECT_EQ(TakeMissingFile(), "");
 }
 
 TEST_F(FilesTest, MoveDoesNotReplace) {

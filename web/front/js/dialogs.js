@@ -22,6 +22,7 @@ export class Dialogs {
     this.views = new Map();  // instance -> {root, controls: Map(id -> control)}
     this.activeTab = new Map();  // parent instance -> shown page instance (view state)
     this.messageView = null;
+    this.notes = null;  // message -> lines shown under its text (set by the workstation)
     state.subscribe((changed) => {
       if (changed.has('dialogs')) this.draw();
       if (changed.has('message')) this.drawMessage();
@@ -315,9 +316,12 @@ export class Dialogs {
       button.addEventListener('click', () => this.send({ cmd: 'answer', button: b }));
       return button;
     });
+    // What the workstation knows beside the plug-in's text (the box in the way, the file missing).
+    const notes = this.notes ? this.notes(m) : [];
     this.messageView = el('div', { class: 'window message', role: 'alertdialog', 'aria-label': m.title },
       el('div', { class: 'title' }, m.title || ''),
       el('div', { class: 'body' }, iconElement(m.icon || icon), el('div', { class: 'text' }, m.text || '')),
+      notes.length ? el('div', { class: 'notes' }, ...notes.map((n) => el('p', {}, n))) : '',
       el('div', { class: 'buttons' }, ...buttons));
     const veil = el('div', { class: 'veil message-veil' });
     this.layer.append(veil, this.messageView);

@@ -2,16 +2,21 @@
 // bar, tabs, page view, dialogs and palettes, status line). Keys that are not typed into a control
 // go to the host as the desktop would deliver them.
 import { Connection } from './connection.js';
+import { ContextMenu } from './contextmenu.js';
 import { Dialogs } from './dialogs.js';
 import { Dock } from './dock.js';
 import { LockStatus } from './lockstatus.js';
+import { Measures } from './measures.js';
 import { MenuBar } from './menubar.js';
+import { MessageNotes } from './messagenotes.js';
 import { Overview } from './overview.js';
 import { PageView } from './pageview.js';
 import { PaletteDrag } from './palette.js';
 import { changesPage, readOnlyReason } from './readonly.js';
 import { inWords, Said } from './refusals.js';
+import { Shortcuts } from './shortcuts.js';
 import { HostState } from './state.js';
+import { TextKeys } from './textkeys.js';
 import { Progress, Tabs } from './tabs.js';
 import { el } from './text.js';
 import { Viewer } from './viewer.js';
@@ -45,6 +50,8 @@ function send(command) {
   if (command.cmd !== 'render' && command.cmd !== 'state') {
     sent.push(command);
     if (sent.length > 5000) sent.shift();
+    // The page maker acts again: the box a refusal was about is no longer outlined.
+    if (command.cmd !== 'answer') pageView?.setHighlight(null);
   }
   const answer = connection.send(command);
   const label = labels[command.cmd];
@@ -59,13 +66,19 @@ function send(command) {
   return tracked;
 }
 
+const shortcuts = new Shortcuts({ layer: $('modal-layer') });
+const textKeys = new TextKeys({ state, send: (c) => send(c) });
 const dialogs = new Dialogs({ layer: $('modal-layer'), dock: $('dock'), state, send });
 const dock = new Dock({ dock: $('dock'), edge: $('dock-edge') });
-new MenuBar($('menubar'), state, send, said, [
+const menuBar = new MenuBar($('menubar'), state, send, said, [
   { text: 'Pa&ge', items: [{ text: '&Save to server (Ctrl+S)', act: () => save() }, { text: '&Give back', act: () => giveBack() }] },
 ]);
 const pageView = new PageView({ root: $('pageview'), state, send, zoomLabel: $('zoom-level'), pagesBar: $('pages') });
-new PaletteDrag({ dock: $('dock'), pageView, send, said, readOnly: () => readOnly() });
+new ContextMenu({ pageView, menuBar, state, send, host: $('menubar') });
+const palette = new PaletteDrag({ dock: $('dock'), pageView, send, said, readOnly: () => readOnly() });
+const messageNotes = new MessageNotes({ state, pageView, palette });
+dialogs.notes = (m) => messageNotes.notes(m);
+new Measures({ toolbar: $('toolbar'), state, send, said });
 const tabs = new Tabs({ root: $('tabs'), state, send, readOnly: () => readOnly(), lockKnown: () => lockStatus.refresh() });
 let machine = '';
 const lockStatus = new LockStatus({ root: $('lock'), serverSave: $('server-save'), state, machine: () => machine });
@@ -135,11 +148,19 @@ document.addEventListener('keydown', (e) => {
   const t = e.target;
   if (t.closest?.('.dialog, input, textarea, select')) return;
   if (['Control', 'Shift', 'Alt', 'Meta'].includes(e.key)) return;
+  // The keys panel: F1 anywhere, "?" when no text is being typed; Esc closes it.
+  if (e.key === 'F1' || (e.key === '?' && !state.model?.caret) || (e.key === 'Escape' && shortcuts.open)) {
+    e.preventDefault();
+    if (e.key === 'Escape') shortcuts.close(); else shortcuts.toggle();
+    return;
+  }
+  if (textKeys.lets(e)) return;
   const key = named[e.key] || (e.key.length === 1 ? e.key.toUpperCase() : e.key);
   const mods = [e.ctrlKey && 'Ctrl', e.shiftKey && 'Shift', e.altKey && 'Alt'].filter(Boolean);
   if (e.ctrlKey && !e.altKey && key === 'Z') { e.preventDefault(); send({ cmd: e.shiftKey ? 'redo' : 'undo' }); return; }
   if (e.ctrlKey && !e.altKey && key === 'Y') { e.preventDefault(); send({ cmd: 'redo' }); return; }
   if (e.ctrlKey && !e.altKey && !e.shiftKey && key === 'S') { e.preventDefault(); save(); return; }
+  if (key === 'Escape' && !mods.length && pageView.backToGroup()) { e.preventDefault(); return; }
   const typed = e.key.length === 1 && !e.ctrlKey && !e.altKey;
   if (typed && state.model?.caret) { e.preventDefault(); send({ cmd: 'type', text: e.key }); return; }
   const special = /^F\d+$/.test(key) || ['Left', 'Right', 'Up', 'Down', 'Delete', 'Backspace', 'PageUp', 'PageDown', 'Tab', 'Enter', 'Escape', 'Home', 'End'].includes(key);
@@ -197,5 +218,5 @@ async function start() {
   connection.open();
 }
 
-window.folio = { state, pageView, overview, lockStatus, dock, sent, send: (c) => send(c) };
+window.folio = { state, pageView, shortcuts, overview, lockStatus, dock, sent, send: (c) => send(c) };
 start();

@@ -4,9 +4,9 @@
 // host as clicks and drags in document points; zoom is the view's own. While the page has changed
 // and its new picture is on its way, the old one is shown faded under "Drawing the page…": a picture
 // of an older state is never shown as the page.
-import { el } from './text.js';
+import { caretShapes } from './textcaret.js';
+import { el, svg } from './text.js';
 
-const SVG = 'http://www.w3.org/2000/svg';
 const HANDLE_PX = 7;
 const MARGIN = 12;  // px around the sheet (its shadow)
 
@@ -20,12 +20,6 @@ function scrollBarWidth() {
     probe.remove();
   }
   return scrollBar;
-}
-
-function svg(tag, attrs) {
-  const node = document.createElementNS(SVG, tag);
-  for (const [k, v] of Object.entries(attrs)) node.setAttribute(k, v);
-  return node;
 }
 
 export class PageView {
@@ -43,8 +37,10 @@ export class PageView {
     this.pendingRender = null;
     this.wanted = 0;         // changes of the page seen: the picture shown is current when it was asked after the last
     this.drawn = 0;
+    this.dirty = null;       // the page's region [t, l, b, r] changed since the picture shown was asked for
     this.drag = null;
     this.ghosts = [];
+    this.highlight = null;    // {id, label}: a box a refusal is about, outlined until the next command
     this.holdGhosts = false;  // a drag is in progress: a picture arriving meanwhile keeps its ghost
     this.onShown = [];       // callbacks after the next picture is shown (timing, tests)
     this.sheet = el('div', { class: 'sheet' });
@@ -60,21 +56,55 @@ export class PageView {
     this.layer.addEventListener('pointerdown', (e) => this.onDown(e));
     this.layer.addEventListener('pointermove', (e) => this.onMove(e));
     this.layer.addEventListener('pointerup', (e) => this.onUp(e));
+    this.layer.addEventListener('dblclick', (e) => this.onDoubleClick(e));
+  }
+
+  // The item tool's double-click on a group takes the box under the pointer itself, with its handles,
+  // as desktop layout programs do (Esc goes back to the group).
+  onDoubleClick(e) {
+    if (!this.model || this.model.tool !== 0) return;
+    const p = this.point(e);
+    const inner = this.hit(p, true);
+    if (inner && inner.group != null) this.send({ cmd: 'select-inside', x: p.x, y: p.y });
+  }
+
+  // Esc with a box chosen inside its group: the group again. False when there is nothing to go back to.
+  backToGroup() {
+    const m = this.model;
+    if (!m || m.tool !== 0 || m.selection?.length !== 1) return false;
+    const box = m.boxes.find((b) => b.id === m.selection[0]);
+    if (!box || box.group == null) return false;
+    this.send({ cmd: 'select-outer' });
+    return true;
   }
 
   get model() { return this.state.model; }
 
+  // The zoom buttons keep the page point at the centre of the view where it is.
   setZoom(mode) {
-    this.zoomMode = mode;
-    this.layout();
+    const r = this.root.getBoundingClientRect();
+    this.zoomAbout(mode, r.left + this.root.clientWidth / 2, r.top + this.root.clientHeight / 2);
   }
 
+  // Ctrl+wheel zooms about the pointer: the page point under it stays under it.
   onWheel(e) {
     if (!e.ctrlKey || !this.model) return;
     e.preventDefault();
     const factor = e.deltaY < 0 ? 1.1 : 1 / 1.1;
-    this.zoomMode = Math.min(8, Math.max(0.1, this.zoom * factor));
+    this.zoomAbout(Math.min(8, Math.max(0.1, this.zoom * factor)), e.clientX, e.clientY);
+  }
+
+  // A new zoom, scrolled so that the page point at the screen point (x, y) stays there (as far as the
+  // page can be scrolled: a page smaller than the view is centred).
+  zoomAbout(mode, x, y) {
+    const before = this.layer.getBoundingClientRect();
+    const px = (x - before.left) / this.zoom, py = (y - before.top) / this.zoom;
+    this.zoomMode = mode;
     this.layout();
+    if (!this.model || !this.sheet.isConnected) return;
+    const after = this.layer.getBoundingClientRect();
+    this.root.scrollLeft += after.left + px * this.zoom - x;
+    this.root.scrollTop += after.top + py * this.zoom - y;
   }
 
   onState(changed, answer) {
@@ -98,7 +128,9 @@ export class PageView {
       this.layout(false);
       this.drawLayer();
     }
-    const dirty = (answer.dirty || []).some((d) => d.page === this.page);
+    const touched = (answer.dirty || []).filter((d) => d.page === this.page);
+    for (const d of touched) this.dirty = unite(this.dirty, d.rect);
+    const dirty = touched.length > 0;
     if (m && (dirty || !this.shown || this.shown.document !== m.document || this.shown.page !== this.page)) {
       this.changed();
       this.render();
@@ -162,8 +194,9 @@ export class PageView {
   scale() { return Math.round(this.zoom * (window.devicePixelRatio || 1) * 1000) / 1000; }
 
   // Asks the host for the page at the view's scale. The host keeps its picture and draws again only
-  // the regions a change touched, so the whole page costs little; asking for the whole keeps the
-  // canvas exactly the host's picture, pixel for pixel.
+  // the regions a change touched. The picture shown is the same page at the same scale: only the
+  // region changed since is asked for and put in its place (the host cuts it from its own picture,
+  // so the canvas stays the host's picture pixel for pixel); else the whole page.
   async render() {
     const m = this.model;
     if (!m) return;
@@ -171,14 +204,24 @@ export class PageView {
     this.rendering = true;
     try {
       const page = this.page, document = m.document, scale = this.scale(), wanted = this.wanted;
-      const answer = await this.send({ cmd: 'render', page, scale });
+      const same = this.shown && this.shown.document === document && this.shown.page === page && this.shown.scale === scale;
+      const rect = same && this.dirty ? clip(this.dirty, m.pageWidth, m.pageHeight) : null;
+      this.dirty = null;
+      const answer = await this.send(rect ? { cmd: 'render', page, scale, rect } : { cmd: 'render', page, scale });
       if (answer.ok && answer.png) {
         const image = await decode(answer.png);
         const ctx = this.canvas.getContext('2d');
-        this.canvas.width = answer.width;
-        this.canvas.height = answer.height;
-        ctx.clearRect(0, 0, answer.width, answer.height);
-        ctx.drawImage(image, 0, 0);
+        if (rect) {
+          // The region's pixels replace the old ones (its picture may have see-through pixels).
+          const x = Math.floor(rect[1] * scale), y = Math.floor(rect[0] * scale);
+          ctx.clearRect(x, y, answer.width, answer.height);
+          ctx.drawImage(image, x, y);
+        } else {
+          this.canvas.width = answer.width;
+          this.canvas.height = answer.height;
+          ctx.clearRect(0, 0, answer.width, answer.height);
+          ctx.drawImage(image, 0, 0);
+        }
         this.shown = { document, page, scale };
         this.canvas.dataset.scale = String(scale);
         this.canvas.dataset.page = String(page);
@@ -186,6 +229,10 @@ export class PageView {
         // Asked after every change seen so far: the page as it is (a later change waits its turn).
         this.drawn = wanted;
         if (this.drawn === this.wanted && this.model?.document === document && this.page === page) this.setDrawing(false);
+      } else if (rect) {
+        // The region could not be had: the whole page next.
+        this.shown = null;
+        this.pendingRender = true;
       } else if (!this.pendingRender) {
         this.setDrawing(true, `The page could not be drawn${answer.error ? `: ${answer.error}` : ''}`);
       }
@@ -269,7 +316,28 @@ export class PageView {
       g.append(node);
     }
     this.layer.append(g);
+    if (m.caret) this.layer.append(...caretShapes(m.caret, (y) => this.toPage(y), this.pageOfY(m.caret.at?.[1] ?? m.caret.rects?.[0]?.[0] ?? -1) === this.page));
+    this.drawHighlight();
     for (const ghost of this.ghosts) this.layer.append(ghost);
+  }
+
+  // The box a refusal is about, outlined in red with its name over it.
+  setHighlight(id, label = '') {
+    const was = this.highlight;
+    this.highlight = id == null ? null : { id, label };
+    if (was || this.highlight) this.drawLayer();
+  }
+
+  drawHighlight() {
+    const box = this.highlight && this.boxesOnPage().find((b) => b.id === this.highlight.id);
+    if (!box) return;
+    const [t, l, bt, r] = box.bounds;
+    const g = svg('g', { class: 'in-the-way', 'data-box': box.id });
+    const size = 12 / this.zoom;
+    const label = svg('text', { x: l, y: Math.max(size, this.toPage(t) - size / 3), 'font-size': size });
+    label.textContent = this.highlight.label;
+    g.append(svg('rect', { x: l, y: this.toPage(t), width: r - l, height: bt - t }), label);
+    this.layer.append(g);
   }
 
   pageOfY(y) {
@@ -281,15 +349,16 @@ export class PageView {
 
   // The box under a document point the way the host's tools pick it: the item tool takes the
   // outermost group, the content tool the box itself; the topmost box wins.
-  hit(p) {
+  // A box chosen inside its group (a double-click) is taken as it is, so that a drag moves it alone.
+  hit(p, inside = false) {
     const boxes = this.boxesOnPage().filter((b) => b.kind !== 'group');
     for (let i = boxes.length - 1; i >= 0; i--) {
       const [t, l, bt, r] = boxes[i].bounds;
       if (p.x >= l && p.x <= r && p.y >= t && p.y <= bt) {
         let box = boxes[i];
-        if (this.model.tool === 0) {
+        if (this.model.tool === 0 && !inside) {
           const byId = new Map(this.model.boxes.map((b) => [b.id, b]));
-          while (box.group != null && byId.has(box.group)) box = byId.get(box.group);
+          while (!box.selected && box.group != null && byId.has(box.group)) box = byId.get(box.group);
         }
         return box;
       }
@@ -341,6 +410,14 @@ export class PageView {
     if (!drag) return;
     const p = this.point(e);
     if (!drag.dragging) {
+      // A second click on the same spot selects the word, a third the paragraph (content tool).
+      const t = performance.now(), last = this.lastClick;
+      const count = last && t - last.t < 450 && Math.hypot(p.x - last.x, p.y - last.y) * this.zoom < 5 ? last.count + 1 : 1;
+      this.lastClick = { t, x: p.x, y: p.y, count };
+      if (count > 1 && this.model.tool === 1 && this.model.caret) {
+        this.send({ cmd: 'select-text', unit: count === 2 ? 'word' : 'paragraph' });
+        return;
+      }
       this.send({ cmd: 'click', x: p.x, y: p.y, mods: drag.mods });
       return;
     }
@@ -386,6 +463,19 @@ function resized([t, l, b, r], handle, dx, dy) {
 }
 
 function round3(v) { return Math.round(v * 1000) / 1000; }
+
+// The region holding both (either may be null).
+function unite(a, b) {
+  if (!a) return [...b];
+  if (!b) return a;
+  return [Math.min(a[0], b[0]), Math.min(a[1], b[1]), Math.max(a[2], b[2]), Math.max(a[3], b[3])];
+}
+
+// A region cut to the page; null when nothing of it is on the page.
+function clip([t, l, b, r], width, height) {
+  const c = [Math.max(0, t), Math.max(0, l), Math.min(height, b), Math.min(width, r)];
+  return c[2] > c[0] && c[3] > c[1] ? c : null;
+}
 
 function decode(base64) {
   return new Promise((resolve, reject) => {

@@ -18,6 +18,7 @@ export class PaletteDrag {
     this.send = send;
     this.said = said;
     this.drag = null;
+    this.last = null;  // the story last dropped on the page: {headline}
     dock.addEventListener('pointerdown', (e) => this.onDown(e));
     addEventListener('pointermove', (e) => this.onMove(e));
     addEventListener('pointerup', (e) => this.onUp(e));
@@ -72,9 +73,12 @@ export class PaletteDrag {
     }
     const refusal = this.readOnly();
     if (refusal) { this.pageView.clearGhosts(); this.said.refused(refusal); return; }
+    this.last = { headline: d.headline };
     const picked = await this.send({ cmd: 'pick', item: STORY_LIST, row: d.row });
     if (!picked.ok) { this.pageView.clearGhosts(); return; }
-    await this.send({ cmd: 'click', x: p.x, y: p.y });
+    const flowed = await this.send({ cmd: 'click', x: p.x, y: p.y }).catch(() => null);
+    // Refused (a message box instead of a flow, or nothing changed): no ghost stays on the page.
+    if (!flowed?.ok || flowed.waiting === 'message' || !(flowed.dirty || []).length) this.pageView.clearGhosts();
   }
 }
 

@@ -38,3 +38,12 @@ export function el(tag, props = {}, ...children) {
   node.append(...children);
   return node;
 }
+
+const SVG = 'http://www.w3.org/2000/svg';
+
+// An SVG element with its attributes.
+export function svg(tag, attrs) {
+  const node = document.createElementNS(SVG, tag);
+  for (const [k, v] of Object.entries(attrs)) node.setAttribute(k, v);
+  return node;
+}
