@@ -36,6 +36,8 @@ TEST(CommandFilter, TakesWhatHandsDoAndRefusesFilesClockAndScriptLines) {
       {R"([1,2])", false},
       {R"(not json)", false},
       {R"({"id":19,"cmd":"idle","count":100000000})", false},
+      {R"({"id":20,"cmd":"state","x":[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]})", false},
+      {R"({"id":21,"cmd":"open","cmd":"state"})", false},
   };
   for (const Case& c : cases) {
     std::string forward, error;

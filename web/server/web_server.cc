@@ -4,11 +4,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <cstring>
 #include <memory>
 
 #include "web/server/assets.h"
-#include "web/server/command_filter.h"
+#include "web/server/browser_frame.h"
 #include "web/server/origin.h"
 #include "web/server/token.h"
 
@@ -18,9 +19,10 @@ using Json = nlohmann::json;
 
 namespace {
 
-// What a connection of the WebSocket carries: its seat.
+// What a connection of the WebSocket carries: its seat, and whether the seat went to another window.
 struct WsLink {
   std::shared_ptr<Seat> seat;
+  std::atomic<bool> moved{false};
 };
 
 const char* Header(const mg_connection* conn, const char* name) {
@@ -204,7 +206,8 @@ void WebServer::HandleWsReady(mg_connection* conn) {
   WsSend(conn, Json{{"server", {{"seat", "attached"}, {"number", seat.number()}, {"machine", seat.machine()}}}}.dump());
   link->seat->Attach(
       conn, [conn](const std::string& text) { WsSend(conn, text); },
-      [conn](const std::string& text) {
+      [conn, link](const std::string& text) {
+        link->moved = true;
         WsSend(conn, text);
         mg_websocket_write(conn, MG_WEBSOCKET_OPCODE_CONNECTION_CLOSE, "", 0);
       });
@@ -213,43 +216,23 @@ void WebServer::HandleWsReady(mg_connection* conn) {
 int WebServer::HandleWsData(mg_connection* conn, int flags, char* data, size_t length) {
   auto* link = static_cast<WsLink*>(mg_get_user_connection_data(conn));
   if (link == nullptr) return 0;
-  const int opcode = flags & 0xf;
-  if (opcode == MG_WEBSOCKET_OPCODE_CONNECTION_CLOSE) return 0;
-  if (opcode == MG_WEBSOCKET_OPCODE_PING) {
-    mg_websocket_write(conn, MG_WEBSOCKET_OPCODE_PONG, data, length);
-    return 1;
-  }
-  if (opcode != MG_WEBSOCKET_OPCODE_TEXT) return 1;
-  if (length > kMaxMessageBytes) {
-    WsSend(conn, Json{{"server", {{"error", "message too long"}}}}.dump());
+  const FrameStep step = ReadBrowserFrame(flags, std::string_view(data, length), link->moved);
+  if (step.pong) mg_websocket_write(conn, MG_WEBSOCKET_OPCODE_PONG, data, length);
+  if (!step.reply.empty()) WsSend(conn, step.reply);
+  if (step.logout) {
+    WsSend(conn, Json{{"server", {{"seat", "ending"}}}}.dump());
+    link->seat->Detach(conn);
+    seats_->Release(link->seat, true);
+    WsSend(conn, Json{{"server", {{"seat", "ended"}}}}.dump());
     return 0;
   }
-  const std::string_view text(data, length);
-  Json message = Json::parse(text, nullptr, false);
-  if (message.is_object() && message.contains("server")) {
-    if (message["server"] == "logout") {
-      WsSend(conn, Json{{"server", {{"seat", "ending"}}}}.dump());
-      link->seat->Detach(conn);
-      seats_->Release(link->seat, true);
-      WsSend(conn, Json{{"server", {{"seat", "ended"}}}}.dump());
-      return 0;
-    }
-    return 1;
-  }
-  std::string forward, error;
-  if (!FilterCommand(text, &forward, &error)) {
-    Json refusal = {{"ok", false}, {"error", error}};
-    refusal["id"] = message.is_object() && message.contains("id") ? message["id"] : Json();
-    WsSend(conn, refusal.dump());
-    return 1;
-  }
-  if (!link->seat->Send(forward)) {
+  if (!step.forward.empty() && !link->seat->Send(step.forward)) {
     Json note;
     note["server"]["seat"] = "crashed";
     note["server"]["message"] = link->seat->crashMessage();
     WsSend(conn, note.dump());
   }
-  return 1;
+  return step.close ? 0 : 1;
 }
 
 void WebServer::HandleWsClose(const mg_connection* conn) {

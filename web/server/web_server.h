@@ -28,9 +28,6 @@ struct ServerOptions {
   int threads = 24;
 };
 
-// Longest WebSocket message taken from a browser; a longer one closes the connection.
-inline constexpr size_t kMaxMessageBytes = 64 * 1024;
-
 class WebServer {
  public:
   explicit WebServer(SeatTable* seats) : seats_(seats) {}
