@@ -1,0 +1,263 @@
+#!/usr/bin/env python3
+# folio-web under hostile clients, over raw sockets on the loopback network with a stand-in host:
+# requests naming another host (DNS rebinding) refused for the page, the seat, the WebSocket and the
+# overview; a deeply nested message refused while the seat keeps working; a cookie's sockets that
+# never answer the server's close, and idle or slow connections from another loopback address,
+# leave every other client answered within 2 s, the moved sockets hung up by the server.
+#   guard_test.py BUILD SOURCE
+import base64, json, os, re, select, shutil, socket, struct, subprocess, sys, tempfile, time
+
+build, src = sys.argv[1], sys.argv[2]
+work = tempfile.mkdtemp()
+os.makedirs(os.path.join(work, "ws"))
+server = subprocess.Popen(
+    [os.path.join(build, "folio-web"), "--workstation", os.path.join(work, "ws"), "--seats-dir",
+     os.path.join(work, "seats"), "--layouthost", os.path.join(src, "tests/web/fake_host.py"), "--port", "0",
+     "--seats", "3", "--host-name", "desk.paper.test"],
+    stdout=subprocess.PIPE, stderr=open(os.path.join(work, "log"), "w"), text=True)
+failures = []
+
+
+def finish(code):
+    server.terminate()
+    server.wait(timeout=30)
+    shutil.rmtree(work, ignore_errors=True)
+    sys.exit(code)
+
+
+def check(ok, what):
+    if not ok:
+        failures.append(what)
+        print("FAIL:", what)
+
+
+line = server.stdout.readline()
+match = re.match(r"folio-web: open http://([^/]+)/", line)
+if not match:
+    print("FAIL: folio-web did not start:", line, open(os.path.join(work, "log")).read())
+    finish(1)
+here = match.group(1)
+port = int(here.split(":")[1])
+
+
+def connect(source="127.0.0.1"):
+    s = socket.socket()
+    s.bind((source, 0))
+    s.connect(("127.0.0.1", port))
+    return s
+
+
+def request(method, path, host=here, headers=(), source="127.0.0.1", timeout=2.0):
+    """The status, headers and body of one request, or None when no answer came in time."""
+    s = connect(source)
+    s.settimeout(timeout)
+    text = f"{method} {path} HTTP/1.1\r\nHost: {host}\r\nConnection: close\r\n"
+    text += "".join(f"{k}: {v}\r\n" for k, v in headers) + "Content-Length: 0\r\n\r\n"
+    data = b""
+    try:
+        s.sendall(text.encode())
+        while True:
+            chunk = s.recv(65536)
+            if not chunk:
+                break
+            data += chunk
+    except OSError:
+        return None
+    finally:
+        s.close()
+    if not data:
+        return None
+    head, _, body = data.partition(b"\r\n\r\n")
+    return int(head.split()[1]), head.decode("latin-1"), body
+
+
+def claim_seat(host=here):
+    answer = request("POST", "/seat", host, [("Origin", f"http://{host}")])
+    cookie = re.search(r"folio_seat=([0-9a-f]{64})", answer[1]) if answer else None
+    return cookie.group(1) if cookie else None
+
+
+def ws_open(cookie, host=here, source="127.0.0.1", timeout=2.0):
+    """A WebSocket of the seat (the socket after the 101, with the server's attach note read), or the
+    status it was refused with (None: no answer in time)."""
+    s = connect(source)
+    s.settimeout(timeout)
+    key = base64.b64encode(os.urandom(16)).decode()
+    s.sendall((f"GET /ws HTTP/1.1\r\nHost: {host}\r\nOrigin: http://{host}\r\nCookie: folio_seat={cookie}\r\n"
+               f"Connection: Upgrade\r\nUpgrade: websocket\r\nSec-WebSocket-Version: 13\r\n"
+               f"Sec-WebSocket-Key: {key}\r\n\r\n").encode())
+    data = b""
+    try:
+        while b"\r\n\r\n" not in data:
+            chunk = s.recv(4096)
+            if not chunk:
+                break
+            data += chunk
+    except OSError:
+        pass
+    if not data.startswith(b"HTTP/1.1 101"):
+        s.close()
+        return int(data.split()[1]) if data else None
+    return Ws(s, data.partition(b"\r\n\r\n")[2])
+
+
+def ws_send(s, text, opcode=0x1):
+    payload = text.encode() if isinstance(text, str) else text
+    mask = os.urandom(4)
+    size = len(payload)
+    head = bytes([0x80 | opcode])
+    head += bytes([0x80 | size]) if size < 126 else (bytes([0x80 | 126]) + struct.pack(">H", size) if size < 65536
+                                                     else bytes([0x80 | 127]) + struct.pack(">Q", size))
+    s.sendall(head + mask + bytes(b ^ mask[i % 4] for i, b in enumerate(payload)))
+
+
+class Ws:
+    """Reads the frames of a WebSocket opened by ws_open."""
+
+    def __init__(self, s, pending):
+        self.s, self.buffer = s, pending
+
+    def send(self, text):
+        ws_send(self.s, text)
+
+    def frame(self, timeout=2.0):
+        """(opcode, payload) of the next frame, 'eof' when the server ended the connection, None on time-out."""
+        end = time.monotonic() + timeout
+        while True:
+            if len(self.buffer) >= 2:
+                size, at = self.buffer[1] & 0x7f, 2
+                if size == 126:
+                    size, at = struct.unpack(">H", self.buffer[2:4])[0], 4
+                elif size == 127:
+                    size, at = struct.unpack(">Q", self.buffer[2:10])[0], 10
+                if len(self.buffer) >= at + size:
+                    opcode, payload = self.buffer[0] & 0xf, self.buffer[at:at + size]
+                    self.buffer = self.buffer[at + size:]
+                    return opcode, payload
+            left = end - time.monotonic()
+            if left <= 0 or not select.select([self.s], [], [], left)[0]:
+                return None
+            try:
+                chunk = self.s.recv(65536)
+            except OSError:
+                return "eof"
+            if not chunk:
+                return "eof"
+            self.buffer += chunk
+
+    def answer(self, id, timeout=2.0):
+        """The host's answer to the command `id` (None when none came in time)."""
+        end = time.monotonic() + timeout
+        while time.monotonic() < end:
+            f = self.frame(end - time.monotonic())
+            if f is None or f == "eof":
+                return None
+            if f[0] == 0x1:
+                message = json.loads(f[1])
+                if "server" not in message and message.get("id") == id:
+                    return message
+        return None
+
+    def ended(self, timeout):
+        """True when the server ends the connection within `timeout` (frames before the end are read)."""
+        end = time.monotonic() + timeout
+        while time.monotonic() < end:
+            f = self.frame(end - time.monotonic())
+            if f == "eof":
+                return True
+            if f is None:
+                return False
+        return False
+
+
+# --- DNS rebinding: a page whose name points at the server gets nothing.
+cookie = claim_seat()
+check(cookie is not None, "a seat for the server's own address")
+for host in ("evil.example:%d" % port, "127.0.0.1.evil.example:%d" % port):
+    origin = [("Origin", f"http://{host}")]
+    for method, path, headers in (("GET", "/", ()), ("GET", "/js/main.js", ()), ("POST", "/seat", origin),
+                                  ("GET", "/overview/data", [("Cookie", f"folio_seat={cookie}")])):
+        answer = request(method, path, host, headers)
+        check(answer is not None and answer[0] == 421, f"{method} {path} for Host {host}: {answer and answer[0]}")
+    check(not isinstance(ws_open(cookie, host), Ws), f"a WebSocket for Host {host}")
+for host in ("desk.paper.test:%d" % port, "LOCALHOST:%d" % port, here):
+    answer = request("GET", "/", host)
+    check(answer is not None and answer[0] == 200, f"the page for Host {host}")
+
+# --- One deeply nested message: refused, and the seat and the server go on.
+w = ws_open(cookie)
+check(isinstance(w, Ws), "the seat's WebSocket")
+if isinstance(w, Ws):
+    w.send('{"id":"deep","cmd":"state","x":' + "[" * 1000 + "]" * 1000 + "}")
+    refusal = w.answer(None)
+    check(refusal is not None and refusal.get("ok") is False and "deep" in refusal.get("error", ""),
+          f"the nested message refused: {refusal}")
+    w.send('{"id":"after","cmd":"state"}')
+    check(w.answer("after") is not None, "the seat answers after a nested message")
+    w.s.close()
+
+# --- 22 sockets of one cookie that never answer the server's close: each moved one is hung up.
+thief = claim_seat()
+check(thief is not None, "a second seat")
+held = []
+for n in range(22):
+    s, tries = None, 0
+    while not isinstance(s, Ws) and tries < 20:
+        s = ws_open(thief)
+        tries += 1
+        if not isinstance(s, Ws):
+            time.sleep(0.1)  # the seat's cap of sockets: the one moved is still closing
+    check(isinstance(s, Ws), f"socket {n} of one cookie")
+    if isinstance(s, Ws):
+        held.append(s)
+start = time.monotonic()
+for n, w in enumerate(held[:-1]):
+    check(w.ended(max(0.1, 3.0 - (time.monotonic() - start))), f"moved socket {n} hung up within 3 s")
+# Meanwhile everybody else is served.
+answer = request("GET", "/")
+check(answer is not None and answer[0] == 200, "the page while one cookie's sockets move")
+other = ws_open(cookie)
+check(isinstance(other, Ws), "another seat's WebSocket while one cookie's sockets move")
+if isinstance(other, Ws):
+    other.send('{"id":"busy","cmd":"state"}')
+    check(other.answer("busy") is not None, "another seat's command while one cookie's sockets move")
+    other.s.close()
+for w in held:
+    w.s.close()
+
+# --- 80 connections from one other client: 40 idle, 40 sending their headers slowly.
+idle = [connect("127.0.0.2") for _ in range(40)]
+slow = [connect("127.0.0.2") for _ in range(40)]
+for s in slow:
+    s.sendall(b"GET / HTTP/1.1\r\n")
+time.sleep(0.5)
+for what, (method, path, headers) in {"the page": ("GET", "/", ()),
+                                      "the overview": ("GET", "/overview/data", [("Cookie", f"folio_seat={cookie}")]),
+                                      "a seat": ("POST", "/seat", [("Origin", f"http://{here}")])}.items():
+    began = time.monotonic()
+    answer = request(method, path, headers=headers)
+    check(answer is not None and answer[0] != 421, f"{what} answered within 2 s beside 80 idle connections "
+          f"({answer and answer[0]} after {time.monotonic() - began:.1f} s)")
+w = ws_open(cookie)
+check(isinstance(w, Ws), "a WebSocket beside 80 idle connections")
+if isinstance(w, Ws):
+    w.send('{"id":"idle","cmd":"state"}')
+    check(w.answer("idle") is not None, "a command beside 80 idle connections")
+    w.s.close()
+# The other client's connections beyond its share are ended at once.
+ended = 0
+for s in idle + slow:
+    if select.select([s], [], [], 0.05)[0]:
+        try:
+            ended += s.recv(1) == b""
+        except OSError:
+            ended += 1
+check(ended >= 80 - 32, f"{ended} of 80 connections of one client ended at once")
+for s in idle + slow:
+    s.close()
+
+if failures:
+    print(open(os.path.join(work, "log")).read())
+    finish(1)
+print("guard checks passed")
+finish(0)
