@@ -160,5 +160,20 @@ TEST_F(SeatTest, AnIdleSeatIsEnded) {
   }();
 }
 
+TEST_F(SeatTest, ASeatNoBrowserOpenedIsLetGo) {
+  SeatTable table(config_, 2, std::chrono::seconds(3600), std::chrono::seconds(1));
+  std::shared_ptr<Seat> used, unused;
+  std::string error;
+  ASSERT_EQ(table.ClaimSeat("", &used, &error), SeatTable::Claim::kNew) << error;
+  ASSERT_EQ(table.ClaimSeat("", &unused, &error), SeatTable::Claim::kNew) << error;
+  used->Attach(this, [](const std::string&) {}, nullptr);
+  EXPECT_TRUE(Eventually([&] { return unused->state() == Seat::State::kEnded; }));
+  EXPECT_EQ(used->state(), Seat::State::kLive);
+  // Its place is free again.
+  std::shared_ptr<Seat> next;
+  EXPECT_TRUE(Eventually([&] { return table.ClaimSeat("", &next, &error) == SeatTable::Claim::kNew; }));
+  used->Detach(this);
+}
+
 }  // namespace
 }  // namespace folio::web

@@ -109,8 +109,14 @@ bool Seat::Attached() const {
   return attachedKey_ != nullptr;
 }
 
+bool Seat::EverAttached() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return everAttached_;
+}
+
 void Seat::Attach(const void* key, Sink sink, Sink drop) {
   std::lock_guard<std::mutex> lock(mutex_);
+  everAttached_ = true;
   if (attachedKey_ != nullptr && attachedKey_ != key && drop_) {
     drop_(ServerNote({{"seat", "moved"}, {"message", "This workstation was opened in another window."}}));
   }

@@ -66,6 +66,9 @@ class Seat {
   void End(int graceMillis);
 
   std::chrono::steady_clock::time_point lastActivity() const;
+  // When the seat was handed out, and whether a browser ever attached to it.
+  std::chrono::steady_clock::time_point created() const { return created_; }
+  bool EverAttached() const;
   long ResidentKb() const { return host_.ResidentKb(); }
 
  private:
@@ -86,6 +89,8 @@ class Seat {
   bool heard_ = false;  // the host has answered (its hello)
   std::string crashMessage_;
   const void* attachedKey_ = nullptr;
+  bool everAttached_ = false;
+  const std::chrono::steady_clock::time_point created_ = std::chrono::steady_clock::now();
   Sink sink_, drop_;
   std::chrono::steady_clock::time_point lastActivity_;
   std::vector<std::string> openDocuments_;

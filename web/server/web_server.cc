@@ -47,8 +47,11 @@ constexpr const char* kCommonHeaders =
 
 void Reply(mg_connection* conn, int status, const char* reason, std::string_view type, std::string_view body,
            const std::string& extraHeaders = {}) {
-  mg_printf(conn, "HTTP/1.1 %d %s\r\nContent-Type: %.*s\r\nContent-Length: %zu\r\n%s%s\r\n", status, reason,
-            static_cast<int>(type.size()), type.data(), body.size(), kCommonHeaders, extraHeaders.c_str());
+  // Over TLS the browser is told to come back only over TLS.
+  const mg_request_info* request = mg_get_request_info(conn);
+  const char* hsts = request != nullptr && request->is_ssl ? "Strict-Transport-Security: max-age=31536000\r\n" : "";
+  mg_printf(conn, "HTTP/1.1 %d %s\r\nContent-Type: %.*s\r\nContent-Length: %zu\r\n%s%s%s\r\n", status, reason,
+            static_cast<int>(type.size()), type.data(), body.size(), kCommonHeaders, hsts, extraHeaders.c_str());
   mg_write(conn, body.data(), body.size());
 }
 
@@ -186,6 +189,11 @@ int WebServer::HandleHttp(mg_connection* conn) {
     const std::shared_ptr<Seat> seat = seats_->Find(SeatToken(conn));
     if (!seat) {
       ReplyJson(conn, 403, "Forbidden", {{"error", "no seat"}});
+      return 1;
+    }
+    // ... and only once its user has logged in: the overview is read as that user.
+    if (seat->user().empty()) {
+      ReplyJson(conn, 403, "Forbidden", {{"error", "not logged in"}});
       return 1;
     }
     const std::string query = request->query_string != nullptr ? request->query_string : "";
