@@ -3,7 +3,8 @@
 # requests naming another host (DNS rebinding) refused for the page, the seat, the WebSocket and the
 # overview; a deeply nested message refused while the seat keeps working; a cookie's sockets that
 # never answer the server's close, and idle or slow connections from another loopback address,
-# leave every other client answered within 2 s, the moved sockets hung up by the server.
+# leave every other client answered within 2 s, the moved sockets hung up by the server; wrong
+# passwords slowed down per name and address, and logged.
 #   guard_test.py BUILD SOURCE
 import os, re, select, shutil, subprocess, sys, tempfile, time
 
@@ -129,6 +130,34 @@ for s in idle + slow:
 check(ended >= 80 - 32, f"{ended} of 80 connections of one client ended at once")
 for s in idle + slow:
     s.close()
+
+# --- Wrong passwords: three tries free, then a wait that grows, for the name and for the address.
+gate = claim_seat() or cookie
+w = ws_open(gate)
+check(isinstance(w, Ws), "a WebSocket for the log-ins")
+if isinstance(w, Ws):
+    def attempt(n, user, password):
+        for k, command in enumerate(['"cmd":"set","item":10,"text":"%s"' % user,
+                                     '"cmd":"set","item":20,"text":"%s"' % password, '"cmd":"press","item":1']):
+            w.send('{"id":"%s-%d",%s}' % (n, k, command))
+            answer = w.answer("%s-%d" % (n, k))
+        return answer
+
+    for n in range(3):
+        answer = attempt(n, "maya", "wrong")
+        check(answer is not None and answer.get("message", {}).get("title") == "Invalid LogIn", f"wrong password {n}")
+    answer = attempt(3, "maya", "right")
+    check(answer is not None and answer.get("ok") is False and "try again in 1 s" in answer.get("error", ""),
+          f"a fourth try at once waits: {answer}")
+    answer = attempt(4, "chief", "right")
+    check(answer is not None and answer.get("ok") is False, f"another name from the same address waits: {answer}")
+    time.sleep(1.1)
+    answer = attempt(5, "maya", "right")
+    check(answer is not None and answer.get("closed"), f"the right password after the wait: {answer}")
+    w.s.close()
+log = open(os.path.join(work, "log")).read()
+check('log-in of "maya" from 127.0.0.1 failed (3 in a row)' in log, "failed log-ins logged")
+check('log-in of "chief" from 127.0.0.1 refused' in log, "refused log-ins logged")
 
 if failures:
     print(open(os.path.join(work, "log")).read())

@@ -28,7 +28,7 @@ int IntField(const Json& object, const char* key) {
 }
 
 // The user name the login dialog holds in a host's `dialogs` section; false when it is not open.
-bool LoginTyped(const Json& dialogs, std::string* user) {
+bool LoginDialogUser(const Json& dialogs, std::string* user) {
   if (!dialogs.is_array()) return false;
   for (const Json& d : dialogs) {
     if (!d.is_object() || IntField(d, "id") != kLoginDialog || !d.contains("items") || !d["items"].is_array()) continue;
@@ -109,6 +109,21 @@ bool Seat::Attached() const {
   return attachedKey_ != nullptr;
 }
 
+bool Seat::LoginOpen() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return loginOpen_;
+}
+
+std::string Seat::LoginTyped() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return loginTyped_;
+}
+
+void Seat::OnLoginOutcome(std::function<void(bool succeeded)> outcome) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  loginOutcome_ = std::move(outcome);
+}
+
 bool Seat::EverAttached() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return everAttached_;
@@ -165,12 +180,14 @@ void Seat::OnHostLine(const std::string& line) {
       }
     }
     // The login: the plug-in closes its dialog with OK only once the name and password were accepted.
-    if (auto d = answer.find("dialogs"); d != answer.end()) LoginTyped(*d, &loginTyped_);
+    if (auto d = answer.find("dialogs"); d != answer.end()) loginOpen_ = LoginDialogUser(*d, &loginTyped_);
+    bool loggedIn = false;
     if (auto c = answer.find("closed"); c != answer.end() && c->is_array()) {
       for (const Json& closed : *c) {
         if (!closed.is_object() || IntField(closed, "id") != kLoginDialog) continue;
         if (IntField(closed, "result") == kLoginOk) {
           user_ = loginTyped_;
+          loggedIn = true;
         } else {
           user_.clear();
         }
@@ -186,12 +203,19 @@ void Seat::OnHostLine(const std::string& line) {
         }
       }
     }
+    bool own = false;
     if (auto id = answer.find("id"); id != answer.end() && id->is_string()) {
       const std::string idText = *id;
       if (idText.rfind("seat:", 0) == 0) {
+        own = true;
         ownAnswers_[idText] = line;
         answered_.notify_all();
       }
+    }
+    // The answer to the browser's try of a log-in.
+    if (loginOutcome_ && !own && answer.contains("id") && !answer["id"].is_null()) {
+      loginOutcome_(loggedIn);
+      loginOutcome_ = nullptr;
     }
   }
   Deliver(line);

@@ -58,6 +58,13 @@ class Seat {
   void Detach(const void* key);
   bool Attached() const;
 
+  // Whether the login dialog is open, and the user name it holds.
+  bool LoginOpen() const;
+  std::string LoginTyped() const;
+  // `outcome` is told whether the login dialog closed with OK by the host's next answer to a
+  // browser's command (the command that tries the log-in is sent next).
+  void OnLoginOutcome(std::function<void(bool succeeded)> outcome);
+
   // A command line from the browser, already filtered; false when the host is gone.
   bool Send(const std::string& line);
 
@@ -99,6 +106,8 @@ class Seat {
   int nextOwnId_ = 0;
   std::map<std::string, std::string> ownAnswers_;
   std::string loginTyped_;  // the login dialog's user name as the host last showed it
+  bool loginOpen_ = false;
+  std::function<void(bool)> loginOutcome_;
   std::string user_;
 };
 

@@ -268,6 +268,26 @@ int WebServer::HandleWsData(mg_connection* conn, int flags, char* data, size_t l
     WsSend(conn, Json{{"server", {{"seat", "ended"}}}}.dump());
     return 0;
   }
+  if (!step.forward.empty() && link->seat->LoginOpen() && LoginGuard::TriesLogIn(step.forward)) {
+    const std::string user = link->seat->LoginTyped();
+    const std::string address = mg_get_request_info(conn)->remote_addr;
+    const auto wait = logins_->Wait(user, address, LoginGuard::Clock::now());
+    if (wait > LoginGuard::Clock::duration::zero()) {
+      const auto seconds = std::chrono::ceil<std::chrono::seconds>(wait).count();
+      nlohmann::json id = nlohmann::json::parse(step.forward).value("id", nlohmann::json());
+      WsSend(conn, Json{{"id", id.is_string() || id.is_number() ? id : Json()}, {"ok", false},
+                        {"error", "Too many failed log-ins: try again in " + std::to_string(seconds) + " s."}}
+                       .dump());
+      return 1;
+    }
+    link->seat->OnLoginOutcome([logins = logins_, user, address](bool succeeded) {
+      if (succeeded) {
+        logins->Succeeded(user, address);
+      } else {
+        logins->Failed(user, address, LoginGuard::Clock::now());
+      }
+    });
+  }
   if (!step.forward.empty() && !link->seat->Send(step.forward)) {
     Json note;
     note["server"]["seat"] = "crashed";

@@ -20,6 +20,7 @@
 #include "web/server/client_share.h"
 
 #include "web/server/host_names.h"
+#include "web/server/login_guard.h"
 #include "web/server/overview_routes.h"
 #include "web/server/seat_table.h"
 #include "web/server/socket_watch.h"
@@ -75,6 +76,7 @@ class WebServer {
   std::string address_;
   std::unique_ptr<SocketWatch> watch_;
   std::unique_ptr<ClientShareWatch> share_;
+  std::shared_ptr<LoginGuard> logins_ = std::make_shared<LoginGuard>();
   std::mutex socketsMutex_;
   std::map<const Seat*, int> seatSockets_;  // open WebSockets of each seat
 };
