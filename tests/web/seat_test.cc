@@ -87,6 +87,7 @@ TEST_F(SeatTest, ACrashCostsOneSeatAndItsBrowserIsTold) {
     EXPECT_NE(toBrowser.back().find("WEB-01"), std::string::npos) << toBrowser.back();
   }
   EXPECT_FALSE(a->Send(R"({"id":2,"cmd":"state"})"));
+  EXPECT_NE(a->GoneNote().find("WEB-01"), std::string::npos) << a->GoneNote();
   EXPECT_EQ(table.Find(a->token()), nullptr);
   EXPECT_EQ(b->state(), Seat::State::kLive);
   EXPECT_TRUE(b->Send(R"({"id":3,"cmd":"state"})"));
@@ -135,6 +136,9 @@ TEST_F(SeatTest, EndingASeatSavesAndClosesEveryOpenPage) {
     at = found + 1;
   }
   EXPECT_NE(log.find("\"Yes\""), std::string::npos) << log;
+  // A command after the end is not taken, and no crash is told of.
+  EXPECT_FALSE(a->Send(R"({"id":9,"cmd":"state"})"));
+  EXPECT_EQ(a->GoneNote(), "");
   std::shared_ptr<Seat> next;
   EXPECT_EQ(table.ClaimSeat(a->token(), &next, &error), SeatTable::Claim::kNew);
 }

@@ -164,6 +164,12 @@ bool Seat::Send(const std::string& line) {
   return host_.Send(line);
 }
 
+std::string Seat::GoneNote() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (state_ != State::kCrashed) return {};
+  return ServerNote({{"seat", "crashed"}, {"message", crashMessage_}});
+}
+
 void Seat::OnHostLine(const std::string& line) {
   Json answer = Json::parse(line, nullptr, false);
   if (answer.is_object()) {

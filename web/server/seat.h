@@ -67,6 +67,9 @@ class Seat {
 
   // A command line from the browser, already filtered; false when the host is gone.
   bool Send(const std::string& line);
+  // What the browser is told of a command Send did not take: the crash note of a crashed seat;
+  // nothing for a seat that is ending or ended (it tells its browser so itself).
+  std::string GoneNote() const;
 
   // Saves and closes every open document (answering message boxes with their first button), ends the
   // host and waits for it. Called on logout, on long idle and when the server stops.

@@ -289,10 +289,7 @@ int WebServer::HandleWsData(mg_connection* conn, int flags, char* data, size_t l
     });
   }
   if (!step.forward.empty() && !link->seat->Send(step.forward)) {
-    Json note;
-    note["server"]["seat"] = "crashed";
-    note["server"]["message"] = link->seat->crashMessage();
-    WsSend(conn, note.dump());
+    if (const std::string note = link->seat->GoneNote(); !note.empty()) WsSend(conn, note);
   }
   return step.close ? 0 : 1;
 }
