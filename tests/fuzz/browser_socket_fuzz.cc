@@ -7,10 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 #include "web/server/browser_frame.h"
 #include "web/server/browser_json.h"
@@ -60,7 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(sent.is_object() && !sent.contains("line") && !sent.contains("server") && sent["cmd"].is_string());
     Check(Depth(sent) <= folio::web::kMaxBrowserJsonDepth);
     const std::string cmd = sent["cmd"];
-    for (const char* refused : {"open", "export", "import-text", "import-picture", "advance", "idle", "expect", "dump"}) {
+    for (const char* refused :
+         {"open", "export", "import-text", "import-picture", "advance", "idle", "expect", "dump"}) {
       Check(cmd != refused);
     }
     std::string again;

@@ -1,11 +1,10 @@
 // The WebSocket path of a browser's message: frame kinds and sizes, nesting, what reaches the host.
+#include "web/server/browser_frame.h"
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
-
 #include <string>
-
-#include "web/server/browser_frame.h"
 
 namespace folio::web {
 namespace {

@@ -1,7 +1,7 @@
 // Wrong passwords cost time, per user name and per client address; a success clears both.
-#include <gtest/gtest.h>
-
 #include "web/server/login_guard.h"
+
+#include <gtest/gtest.h>
 
 namespace folio::web {
 namespace {
@@ -31,7 +31,7 @@ TEST(LoginGuard, TriesLogInIsThePressOfOk) {
     const char* line;
     bool tries;
   } cases[] = {
-      {R"({"id":1,"cmd":"press","item":1})", true},   {R"({"cmd":"press","args":[1]})", true},
+      {R"({"id":1,"cmd":"press","item":1})", true},    {R"({"cmd":"press","args":[1]})", true},
       {R"({"cmd":"press","args":["1"]})", true},       {R"({"cmd":"press","item":2})", false},
       {R"({"cmd":"set","item":1,"text":"x"})", false}, {R"({"cmd":"press"})", false},
   };

@@ -1,7 +1,8 @@
 // The server's hold on its connections: a silent WebSocket is pinged and hung up by its deadline, one
 // that answers is kept, a moved one is hung up at once; a client's newest connections beyond its share.
-#include <gtest/gtest.h>
+#include "web/server/socket_watch.h"
 
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -10,7 +11,6 @@
 #include <chrono>
 
 #include "web/server/client_share.h"
-#include "web/server/socket_watch.h"
 
 namespace folio::web {
 namespace {

@@ -6,7 +6,6 @@
 #define FOLIOSET_WEB_SERVER_BROWSER_JSON_H_
 
 #include <nlohmann/json.hpp>
-
 #include <string>
 #include <string_view>
 

@@ -4,12 +4,11 @@
 #include <chrono>
 #include <map>
 
-#include "web/server/connection_socket.h"
-
 namespace folio::web {
 
 std::vector<OpenSocket> OverShare(std::vector<OpenSocket> sockets, int perClient) {
-  std::sort(sockets.begin(), sockets.end(), [](const OpenSocket& a, const OpenSocket& b) { return a.inode < b.inode; });
+  std::sort(sockets.begin(), sockets.end(),
+            [](const OpenSocket& a, const OpenSocket& b) { return a.inode < b.inode; });
   std::map<std::string, int> held;
   std::vector<OpenSocket> over;
   for (const OpenSocket& s : sockets) {

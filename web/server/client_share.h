@@ -11,14 +11,9 @@
 #include <thread>
 #include <vector>
 
-namespace folio::web {
+#include "web/server/connection_socket.h"
 
-// One accepted connection of the server, as its socket shows it.
-struct OpenSocket {
-  int socket;
-  unsigned long inode;  // grows with each socket made, so it orders them by age
-  std::string client;   // the client's address
-};
+namespace folio::web {
 
 // The sockets to hang up so that no client holds more than `perClient`: each client's newest.
 std::vector<OpenSocket> OverShare(std::vector<OpenSocket> sockets, int perClient);

@@ -1,21 +1,17 @@
 #include "web/server/connection_socket.h"
 
-#include <sys/stat.h>
-
 #include <arpa/inet.h>
+#include <civetweb.h>
 #include <dirent.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
-
-#include <civetweb.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <string>
-
-#include "web/server/client_share.h"
 
 namespace folio::web {
 

@@ -4,13 +4,19 @@
 #ifndef FOLIOSET_WEB_SERVER_CONNECTION_SOCKET_H_
 #define FOLIOSET_WEB_SERVER_CONNECTION_SOCKET_H_
 
+#include <string>
 #include <vector>
 
 struct mg_connection;
 
 namespace folio::web {
 
-struct OpenSocket;
+// One accepted connection of the server, as its socket shows it.
+struct OpenSocket {
+  int socket;
+  unsigned long inode;  // grows with each socket made, so it orders them by age
+  std::string client;   // the client's address
+};
 
 // The descriptor of the connection's socket, found among the process's sockets by the client's
 // address and port and the server's port; -1 when none matches. Call it on the connection's own

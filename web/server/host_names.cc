@@ -38,7 +38,8 @@ std::string NameOf(std::string_view host) {
 
 HostNames::HostNames(const std::string& bind, const std::vector<std::string>& extra) {
   names_ = {"localhost", "127.0.0.1", "::1"};
-  const std::string address = Lower(bind.size() > 1 && bind.front() == '[' ? bind.substr(1, bind.size() - 2) : bind);
+  const std::string address =
+      Lower(bind.size() > 1 && bind.front() == '[' ? bind.substr(1, bind.size() - 2) : bind);
   anyAddress_ = address == "0.0.0.0" || address == "::";
   if (!anyAddress_) names_.push_back(address);
   for (const std::string& name : extra) names_.push_back(NameOf(name));

@@ -15,7 +15,8 @@ std::string AddressKey(const std::string& address) { return "address " + address
 // A name as the log shows it: printable, and not so long that it floods the log.
 std::string ForLog(const std::string& text) {
   std::string out;
-  for (char c : text.substr(0, 64)) out += static_cast<unsigned char>(c) < 0x20 || c == 0x7f || c == '"' ? '?' : c;
+  for (char c : text.substr(0, 64))
+    out += static_cast<unsigned char>(c) < 0x20 || c == 0x7f || c == '"' ? '?' : c;
   return out;
 }
 
@@ -28,20 +29,22 @@ long Seconds(LoginGuard::Clock::duration d) {
 bool LoginGuard::TriesLogIn(const std::string& line) {
   nlohmann::json command;
   std::string error;
-  if (!ReadBrowserJson(line, &command, &error) || !command.is_object() || command.value("cmd", "") != "press") return false;
+  if (!ReadBrowserJson(line, &command, &error) || !command.is_object() || command.value("cmd", "") != "press")
+    return false;
   // The login dialog's OK button is its item 1, named as "item" or as the first of "args".
-  const nlohmann::json item = command.contains("item") ? command["item"]
-                              : command.contains("args") && command["args"].is_array() && !command["args"].empty()
-                                  ? command["args"][0]
-                                  : nlohmann::json();
+  const nlohmann::json item =
+      command.contains("item") ? command["item"]
+      : command.contains("args") && command["args"].is_array() && !command["args"].empty()
+          ? command["args"][0]
+          : nlohmann::json();
   return item == 1 || item == "1";
 }
 
 LoginGuard::Clock::time_point LoginGuard::FreeFrom(const Record& r) const {
   if (r.failures >= kLockOutAfter) return r.last + kLockOut;
   if (r.failures < kFreeTries) return r.last;
-  const auto wait = std::min<Clock::duration>(std::chrono::seconds(1L << std::min(r.failures - kFreeTries, 20)),
-                                              kLongestWait);
+  const auto wait = std::min<Clock::duration>(
+      std::chrono::seconds(1L << std::min(r.failures - kFreeTries, 20)), kLongestWait);
   return r.last + wait;
 }
 
@@ -54,8 +57,8 @@ LoginGuard::Clock::duration LoginGuard::Wait(const std::string& user, const std:
       free = std::max(free, FreeFrom(it->second));
   }
   if (free <= now) return Clock::duration::zero();
-  std::fprintf(stderr, "folio-web: log-in of \"%s\" from %s refused: wait %ld s\n", ForLog(user).c_str(), address.c_str(),
-               Seconds(free - now));
+  std::fprintf(stderr, "folio-web: log-in of \"%s\" from %s refused: wait %ld s\n", ForLog(user).c_str(),
+               address.c_str(), Seconds(free - now));
   return free - now;
 }
 
@@ -69,8 +72,8 @@ void LoginGuard::Failed(const std::string& user, const std::string& address, Clo
     r.last = now;
     most = std::max(most, r.failures);
   }
-  std::fprintf(stderr, "folio-web: log-in of \"%s\" from %s failed (%d in a row)%s\n", ForLog(user).c_str(), address.c_str(),
-               most, most >= kLockOutAfter ? ": locked out" : "");
+  std::fprintf(stderr, "folio-web: log-in of \"%s\" from %s failed (%d in a row)%s\n", ForLog(user).c_str(),
+               address.c_str(), most, most >= kLockOutAfter ? ": locked out" : "");
 }
 
 void LoginGuard::Succeeded(const std::string& user, const std::string& address) {
@@ -86,8 +89,9 @@ void LoginGuard::Forget(Clock::time_point now) {
   }
   // Beyond the bound, the oldest go first (made-up names cost the maker, not the server).
   while (records_.size() >= kMostKept) {
-    auto oldest = std::min_element(records_.begin(), records_.end(),
-                                   [](const auto& a, const auto& b) { return a.second.last < b.second.last; });
+    auto oldest = std::min_element(records_.begin(), records_.end(), [](const auto& a, const auto& b) {
+      return a.second.last < b.second.last;
+    });
     records_.erase(oldest);
   }
 }

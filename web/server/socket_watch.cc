@@ -62,7 +62,8 @@ void SocketWatch::Run() {
       }
     }
     for (auto& [key, entry] : entries_) {
-      if (entry.hungUp || now - entry.heard < timing_.pingAfter || now - entry.pinged < timing_.pingAfter) continue;
+      if (entry.hungUp || now - entry.heard < timing_.pingAfter || now - entry.pinged < timing_.pingAfter)
+        continue;
       entry.pinged = now;
       // Under the lock, so that Remove (the connection closing) waits for a ping being written.
       if (entry.ping) entry.ping();
