@@ -164,19 +164,25 @@ TEST_F(SeatTest, AnIdleSeatIsEnded) {
   }();
 }
 
-TEST_F(SeatTest, ASeatNoBrowserOpenedIsLetGo) {
-  SeatTable table(config_, 2, std::chrono::seconds(3600), std::chrono::seconds(1));
-  std::shared_ptr<Seat> used, unused;
+TEST_F(SeatTest, ASeatNobodyLoggedInToIsLetGo) {
+  SeatTable table(config_, 3, std::chrono::seconds(3600), std::chrono::seconds(1));
+  std::shared_ptr<Seat> used, atLogin, unopened;
   std::string error;
-  ASSERT_EQ(table.ClaimSeat("", &used, &error), SeatTable::Claim::kNew) << error;
-  ASSERT_EQ(table.ClaimSeat("", &unused, &error), SeatTable::Claim::kNew) << error;
+  for (auto* seat : {&used, &atLogin, &unopened})
+    ASSERT_EQ(table.ClaimSeat("", seat, &error), SeatTable::Claim::kNew) << error;
   used->Attach(this, [](const std::string&) {}, nullptr);
-  EXPECT_TRUE(Eventually([&] { return unused->state() == Seat::State::kEnded; }));
+  atLogin->Attach(&atLogin, [](const std::string&) {}, nullptr);
+  ASSERT_TRUE(used->Send(R"({"id":1,"cmd":"set","item":10,"text":"maya"})"));
+  ASSERT_TRUE(used->Send(R"({"id":2,"cmd":"press","item":1})"));
+  ASSERT_TRUE(Eventually([&] { return used->user() == "maya"; }));
+  EXPECT_TRUE(Eventually([&] { return unopened->state() == Seat::State::kEnded; }));
+  EXPECT_TRUE(Eventually([&] { return atLogin->state() == Seat::State::kEnded; }));
   EXPECT_EQ(used->state(), Seat::State::kLive);
-  // Its place is free again.
+  // Their places are free again.
   std::shared_ptr<Seat> next;
   EXPECT_TRUE(Eventually([&] { return table.ClaimSeat("", &next, &error) == SeatTable::Claim::kNew; }));
   used->Detach(this);
+  atLogin->Detach(&atLogin);
 }
 
 }  // namespace

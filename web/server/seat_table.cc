@@ -94,7 +94,11 @@ void SeatTable::Watch() {
       Seat::State state = seat->state();
       if (state == Seat::State::kCrashed && !seat->Attached()) crashed.push_back(seat);
       if (state != Seat::State::kLive) continue;
-      if (!seat->EverAttached() && now - seat->created() > unusedLimit_) {
+      // A seat nobody logged in to holds its place only briefly: handed out and never opened, or
+      // opened and left at the login.
+      const bool loggedIn = !seat->user().empty();
+      if ((!seat->EverAttached() && now - seat->created() > unusedLimit_) ||
+          (!loggedIn && now - seat->lastActivity() > unusedLimit_)) {
         unused.push_back(seat);
       } else if (now - seat->lastActivity() > idleLimit_) {
         idle.push_back(seat);
@@ -107,7 +111,7 @@ void SeatTable::Watch() {
       Release(seat);
     }
     for (const auto& seat : unused) {
-      std::fprintf(stderr, "folio-web: seat %d (%s) never opened, ending it\n", seat->number(), seat->machine().c_str());
+      std::fprintf(stderr, "folio-web: seat %d (%s) not logged in to, ending it\n", seat->number(), seat->machine().c_str());
       Release(seat);
     }
     lock.lock();

@@ -19,8 +19,8 @@ namespace folio::web {
 
 class SeatTable {
  public:
-  // A seat no browser attached to within `unusedLimit` of being handed out is let go, so that seat
-  // requests alone cannot hold every seat.
+  // A seat no browser attached to within `unusedLimit` of being handed out, or left at the login
+  // that long, is let go, so that seat requests alone cannot hold every seat.
   SeatTable(SeatConfig config, int cap, std::chrono::seconds idleLimit,
             std::chrono::seconds unusedLimit = std::chrono::seconds(60));
   ~SeatTable();
