@@ -11,6 +11,7 @@ machine = args[args.index("--machine") + 1]
 docs = ["City-pg2.lyd", "City-pg3.lyd"]
 asked = False
 password = ""
+login_open = False
 
 
 def documents():
@@ -30,13 +31,15 @@ with open(os.path.join(root, "commands.log"), "a") as log:
         log.write(line)
         log.flush()
         cmd = command.get("cmd")
-        reply = {"id": command.get("id"), "ok": True, "waiting": "command"}
+        reply = {"id": command.get("id"), "ok": True, "waiting": "dialog" if login_open else "command"}
         if cmd == "crash":
             os.kill(os.getpid(), signal.SIGKILL)
         if cmd == "save" and not asked:
             asked = True
             reply.update(waiting="message", message={"title": "Save", "text": "Save changes?", "buttons": ["Yes", "No"]})
         elif cmd == "set" and command.get("item") == 10:
+            login_open = True
+            reply["waiting"] = "dialog"
             reply["dialogs"] = [{"id": 30000, "items": [{"id": 10, "text": command.get("text")}, {"id": 20, "text": ""}]}]
         elif cmd == "set" and command.get("item") == 20:
             password = command.get("text")
@@ -44,7 +47,8 @@ with open(os.path.join(root, "commands.log"), "a") as log:
             reply.update(waiting="message", message={"title": "Invalid LogIn", "text": "Either UserID or Password is "
                                                      "Not Correct.", "buttons": ["OK"]})
         elif cmd == "press":
-            reply.update(dialogs=[], closed=[{"id": 30000, "result": command.get("item")}])
+            login_open = False
+            reply.update(waiting="command", dialogs=[], closed=[{"id": 30000, "result": command.get("item")}])
         elif cmd == "answer":
             reply["message"] = None
         elif cmd == "front" and command.get("name") in docs:

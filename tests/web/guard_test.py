@@ -6,7 +6,7 @@
 # leave every other client answered within 2 s, the moved sockets hung up by the server; wrong
 # passwords slowed down per name and address, and logged.
 #   guard_test.py BUILD SOURCE
-import os, re, select, shutil, subprocess, sys, tempfile, time
+import atexit, os, re, select, shutil, subprocess, sys, tempfile, time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from raw_client import Ws, claim_seat, connect, request, use_server, ws_open  # noqa: E402
@@ -20,6 +20,8 @@ server = subprocess.Popen(
      "--seats", "3", "--host-name", "desk.paper.test"],
     stdout=subprocess.PIPE, stderr=open(os.path.join(work, "log"), "w"), text=True)
 failures = []
+# The server goes with the test, however the test ends.
+atexit.register(lambda: server.poll() is None and server.kill())
 
 
 def finish(code):
@@ -154,8 +156,12 @@ if isinstance(w, Ws):
     time.sleep(1.1)
     answer = attempt(5, "maya", "right")
     check(answer is not None and answer.get("closed"), f"the right password after the wait: {answer}")
+    # The log-in that succeeded cleared the name and the address.
+    answer = attempt(6, "maya", "wrong")
+    check(answer is not None and answer.get("message"), f"a wrong password after a log-in: {answer}")
     w.s.close()
 log = open(os.path.join(work, "log")).read()
+check('log-in of "maya" from 127.0.0.1 failed (1 in a row)' in log.split("refused")[-1], "a log-in clears the count")
 check('log-in of "maya" from 127.0.0.1 failed (3 in a row)' in log, "failed log-ins logged")
 check('log-in of "chief" from 127.0.0.1 refused' in log, "refused log-ins logged")
 

@@ -111,7 +111,8 @@ bool Seat::Attached() const {
 
 bool Seat::LoginOpen() const {
   std::lock_guard<std::mutex> lock(mutex_);
-  return loginOpen_;
+  // Over a message box the dialog takes nothing: a press then is the message box's.
+  return loginOpen_ && waiting_ == "dialog";
 }
 
 std::string Seat::LoginTyped() const {
@@ -187,10 +188,11 @@ void Seat::OnHostLine(const std::string& line) {
     }
     // The login: the plug-in closes its dialog with OK only once the name and password were accepted.
     if (auto d = answer.find("dialogs"); d != answer.end()) loginOpen_ = LoginDialogUser(*d, &loginTyped_);
-    bool loggedIn = false;
+    bool loggedIn = false, loginClosed = false;
     if (auto c = answer.find("closed"); c != answer.end() && c->is_array()) {
       for (const Json& closed : *c) {
         if (!closed.is_object() || IntField(closed, "id") != kLoginDialog) continue;
+        loginClosed = true;
         if (IntField(closed, "result") == kLoginOk) {
           user_ = loginTyped_;
           loggedIn = true;
@@ -218,10 +220,16 @@ void Seat::OnHostLine(const std::string& line) {
         answered_.notify_all();
       }
     }
-    // The answer to the browser's try of a log-in.
-    if (loginOutcome_ && !own && answer.contains("id") && !answer["id"].is_null()) {
-      loginOutcome_(loggedIn);
-      loginOutcome_ = nullptr;
+    // A try of a log-in ends when the plug-in closes its dialog (OK once the name and password were
+    // accepted; Cancel is no try) or answers it with a message box (a refusal).
+    if (loginOutcome_ && !own && (loginClosed || waiting_ == "message")) {
+      if (loginClosed && !loggedIn) {
+        loginOutcome_ = nullptr;
+      } else {
+        auto outcome = std::move(loginOutcome_);
+        loginOutcome_ = nullptr;
+        outcome(loggedIn);
+      }
     }
   }
   Deliver(line);

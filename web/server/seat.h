@@ -58,11 +58,11 @@ class Seat {
   void Detach(const void* key);
   bool Attached() const;
 
-  // Whether the login dialog is open, and the user name it holds.
+  // Whether the login dialog is open and waited on (no message box over it), and the user name it holds.
   bool LoginOpen() const;
   std::string LoginTyped() const;
-  // `outcome` is told whether the login dialog closed with OK by the host's next answer to a
-  // browser's command (the command that tries the log-in is sent next).
+  // `outcome` is told how the try of a log-in sent next ends: true when the plug-in closes the login
+  // dialog with OK, false when it answers with a message box; not told when the dialog is cancelled.
   void OnLoginOutcome(std::function<void(bool succeeded)> outcome);
 
   // A command line from the browser, already filtered; false when the host is gone.
