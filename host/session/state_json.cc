@@ -172,9 +172,10 @@ json DialogsJson(Dialogs& dialogs) {
     for (const auto& t : d->tpl->items) {
       const DialogItemState* s = d->item(t.id);
       if (s == nullptr) continue;
+      // What is typed into a password item never leaves the host: the front end keeps its own.
       json item = {{"id", t.id},
                    {"type", t.type},
-                   {"text", Text(s->text)},
+                   {"text", t.type == "password" ? json(nullptr) : json(Text(s->text))},
                    {"enabled", s->enabled},
                    {"checked", s->checked},
                    {"visible", t.visible}};

@@ -46,6 +46,14 @@ bool Await(const json& id, int line) {
       break;
     }
     for (const auto& l : a["transcript"]) std::cout << l.get<std::string>() << "\n";
+    for (const auto& d : a.value("dialogs", json::array())) {
+      for (const auto& item : d.value("items", json::array())) {
+        if (item.value("type", "") == "password" && !item["text"].is_null()) {
+          std::cout << "serve_replay: the text of password item " << item["id"] << " was sent\n";
+          g_failed = true;
+        }
+      }
+    }
     if (!a.value("ok", true)) {
       std::cout << "FAILED line " << line << ": " << a.value("error", std::string()) << "\n";
       g_failed = true;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "web/server/command_filter.h"
+#include "web/server/host_names.h"
 #include "web/server/origin.h"
 #include "web/server/token.h"
 
@@ -41,6 +42,8 @@ TEST(CommandFilter, TakesWhatHandsDoAndRefusesFilesClockAndScriptLines) {
       {R"([1,2])", false},
       {R"(not json)", false},
       {R"({"id":19,"cmd":"idle","count":100000000})", false},
+      {R"({"id":20,"cmd":"state","x":[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]})", false},
+      {R"({"id":21,"cmd":"open","cmd":"state"})", false},
   };
   for (const Case& c : cases) {
     std::string forward, error;
@@ -83,6 +86,35 @@ TEST(SameOrigin, OnlyTheServerItself) {
   for (const Case& c : cases) {
     EXPECT_EQ(SameOrigin(c.origin, c.host, c.tls), c.same) << c.origin << " vs " << c.host;
   }
+}
+
+TEST(HostNames, OnlyTheNamesTheServerIsReachedAt) {
+  const HostNames loopback("127.0.0.1", {}), named("10.1.2.3", {"Desk.Paper.Test"}), every("0.0.0.0", {});
+  struct Case {
+    const HostNames* names;
+    const char* host;
+    bool known;
+  } cases[] = {
+      {&loopback, "127.0.0.1:8080", true},
+      {&loopback, "LOCALHOST:8080", true},
+      {&loopback, "localhost", true},
+      {&loopback, "[::1]:8080", true},
+      {&loopback, "evil.example:8080", false},
+      {&loopback, "127.0.0.1.evil.example:8080", false},
+      {&loopback, "localhost.:8080", false},
+      {&loopback, "10.1.2.3:8080", false},
+      {&loopback, "", false},
+      {&loopback, "[::1", false},
+      {&loopback, "[::1]x", false},
+      {&named, "10.1.2.3:8080", true},
+      {&named, "desk.paper.test", true},
+      {&named, "desk.paper.test:8443", true},
+      {&named, "paper.test", false},
+      {&every, "192.168.4.7:8080", true},
+      {&every, "[fe80::1]:8080", true},
+      {&every, "desk.paper.test:8080", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.names->Known(c.host), c.known) << c.host;
 }
 
 TEST(SeatToken, CookieReadBackAndCompared) {

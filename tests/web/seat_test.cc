@@ -87,6 +87,7 @@ TEST_F(SeatTest, ACrashCostsOneSeatAndItsBrowserIsTold) {
     EXPECT_NE(toBrowser.back().find("WEB-01"), std::string::npos) << toBrowser.back();
   }
   EXPECT_FALSE(a->Send(R"({"id":2,"cmd":"state"})"));
+  EXPECT_NE(a->GoneNote().find("WEB-01"), std::string::npos) << a->GoneNote();
   EXPECT_EQ(table.Find(a->token()), nullptr);
   EXPECT_EQ(b->state(), Seat::State::kLive);
   EXPECT_TRUE(b->Send(R"({"id":3,"cmd":"state"})"));
@@ -135,6 +136,9 @@ TEST_F(SeatTest, EndingASeatSavesAndClosesEveryOpenPage) {
     at = found + 1;
   }
   EXPECT_NE(log.find("\"Yes\""), std::string::npos) << log;
+  // A command after the end is not taken, and no crash is told of.
+  EXPECT_FALSE(a->Send(R"({"id":9,"cmd":"state"})"));
+  EXPECT_EQ(a->GoneNote(), "");
   std::shared_ptr<Seat> next;
   EXPECT_EQ(table.ClaimSeat(a->token(), &next, &error), SeatTable::Claim::kNew);
 }
@@ -158,6 +162,27 @@ TEST_F(SeatTest, AnIdleSeatIsEnded) {
     std::lock_guard<std::mutex> l(m);
     return last;
   }();
+}
+
+TEST_F(SeatTest, ASeatNobodyLoggedInToIsLetGo) {
+  SeatTable table(config_, 3, std::chrono::seconds(3600), std::chrono::seconds(1));
+  std::shared_ptr<Seat> used, atLogin, unopened;
+  std::string error;
+  for (auto* seat : {&used, &atLogin, &unopened})
+    ASSERT_EQ(table.ClaimSeat("", seat, &error), SeatTable::Claim::kNew) << error;
+  used->Attach(this, [](const std::string&) {}, nullptr);
+  atLogin->Attach(&atLogin, [](const std::string&) {}, nullptr);
+  ASSERT_TRUE(used->Send(R"({"id":1,"cmd":"set","item":10,"text":"maya"})"));
+  ASSERT_TRUE(used->Send(R"({"id":2,"cmd":"press","item":1})"));
+  ASSERT_TRUE(Eventually([&] { return used->user() == "maya"; }));
+  EXPECT_TRUE(Eventually([&] { return unopened->state() == Seat::State::kEnded; }));
+  EXPECT_TRUE(Eventually([&] { return atLogin->state() == Seat::State::kEnded; }));
+  EXPECT_EQ(used->state(), Seat::State::kLive);
+  // Their places are free again.
+  std::shared_ptr<Seat> next;
+  EXPECT_TRUE(Eventually([&] { return table.ClaimSeat("", &next, &error) == SeatTable::Claim::kNew; }));
+  used->Detach(this);
+  atLogin->Detach(&atLogin);
 }
 
 }  // namespace

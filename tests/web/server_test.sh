@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # folio-web over HTTP and HTTPS with a stand-in host: the seat cookie's attributes, WebSocket upgrades
 # refused from another origin and without the seat's cookie, no file reachable by a path, the edition
-# overview only for a seat and only for well-formed requests, the template's settings laid out, bounded
+# overview only for a logged-in seat and only for well-formed requests, the template's settings laid out, bounded
 # headers and messages, the cap's "all seats busy".
 #   server_test.sh BUILD SOURCE
 set -uo pipefail
@@ -54,11 +54,29 @@ curl -s -X POST -H "Origin: http://$host" "$base/seat" | grep -q '"all seats bus
 # The edition overview: only for a seat; a request names an edition, a day and a page, never a file.
 [ "$(status "$base/overview/data")" = 403 ] || fail "the overview answered a browser without a seat"
 [ "$(status "$base/overview/preview?edition=1&date=2026-12-05&page=1")" = 403 ] || fail "a preview without a seat"
+# ... and only once the seat's user has logged in (the stand-in host takes any name).
+[ "$(status -H "Cookie: folio_seat=$cookie" "$base/overview/data?date=2026-12-05")" = 403 ] ||
+  fail "the overview answered a seat nobody logged in to"
+python3 - "$src/tests/web" "$host" "$cookie" <<'LOGIN' || fail "the seat's login"
+import sys
+sys.path.insert(0, sys.argv[1])
+from raw_client import use_server, ws_open
+use_server(sys.argv[2])
+w = ws_open(sys.argv[3])
+for n, command in enumerate(['"cmd":"set","item":10,"text":"demo"', '"cmd":"press","item":1']):
+    w.send('{"id":%d,%s}' % (n, command))
+    assert w.answer(n) is not None
+LOGIN
 for query in "edition=1%20or%201=1" "date=2026-02-30" "date=../../etc"; do
   [ "$(status -H "Cookie: folio_seat=$cookie" "$base/overview/data?$query")" = 400 ] || fail "overview data for $query"
 done
 [ "$(status -H "Cookie: folio_seat=$cookie" "$base/overview/preview?edition=1&date=2026-12-05&page=1&file=..%2F..%2Fetc%2Fpasswd")" = 404 ] ||
   fail "a preview not listed by the overview was served"
+long=$(head -c 300 /dev/zero | tr '\0' 1)
+[ "$(status -H "Cookie: folio_seat=$cookie" "$base/overview/data?edition=$long")" = 400 ] || fail "an over-long edition was not refused"
+# No newsroom database here: the browser is told so in the server's words, the driver's go to the log.
+unavailable=$(curl -s -H "Cookie: folio_seat=$cookie" "$base/overview/data?date=2026-12-05")
+[ "$unavailable" = '{"error":"the newsroom database cannot be reached"}' ] || fail "the overview's 503 said: $unavailable"
 long=$(head -c 20000 /dev/zero | tr '\0' a)
 [ "$(status -H "X-Long: $long" "$base/")" != 200 ] || fail "a 20 KB header was taken"
 stop
@@ -71,5 +89,6 @@ start --cert "$work/server.pem"
 host=${base#https://}
 [ "$(status "$base/")" = 200 ] || fail "the front end over TLS"
 curl -ks -D - -o /dev/null -X POST -H "Origin: https://$host" "$base/seat" | grep -q 'SameSite=Strict; Secure' || fail "the cookie over TLS is not Secure"
+curl -ks -D - -o /dev/null "$base/" | grep -qi '^Strict-Transport-Security: max-age=' || fail "no HSTS over TLS"
 stop
 echo "server checks passed"

@@ -1,8 +1,8 @@
 #include "web/server/command_filter.h"
 
-#include <nlohmann/json.hpp>
-
 #include <array>
+
+#include "web/server/browser_json.h"
 
 namespace folio::web {
 
@@ -26,8 +26,13 @@ bool Allowed(std::string_view cmd) {
 }  // namespace
 
 bool FilterCommand(std::string_view line, std::string* forward, std::string* error) {
-  nlohmann::json command = nlohmann::json::parse(line, nullptr, false);
-  if (command.is_discarded() || !command.is_object()) {
+  nlohmann::json command;
+  if (!ReadBrowserJson(line, &command, error)) return false;
+  return FilterCommand(command, line, forward, error);
+}
+
+bool FilterCommand(const nlohmann::json& command, std::string_view line, std::string* forward, std::string* error) {
+  if (!command.is_object()) {
     *error = "not a JSON object";
     return false;
   }
@@ -54,7 +59,12 @@ bool FilterCommand(std::string_view line, std::string* forward, std::string* err
       }
     }
   }
-  *forward = command.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  // A raw line break can only stand between tokens (inside a string it is not JSON), so a space
+  // there means the same to the host's reader.
+  forward->assign(line);
+  for (char& c : *forward) {
+    if (c == '\n' || c == '\r') c = ' ';
+  }
   return true;
 }
 

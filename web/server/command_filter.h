@@ -4,15 +4,21 @@
 #ifndef FOLIOSET_WEB_SERVER_COMMAND_FILTER_H_
 #define FOLIOSET_WEB_SERVER_COMMAND_FILTER_H_
 
+#include <nlohmann/json.hpp>
+
 #include <string>
 #include <string_view>
 
 namespace folio::web {
 
 // Checks one command line from the browser. On success returns true and sets *forward to the line
-// to send to the host (the object as received, re-serialised on one line). Otherwise false with the
+// to send to the host: the text as the browser sent it, its line breaks between tokens made spaces
+// so that it stays one line (it is never rebuilt from the parsed value). Otherwise false with the
 // reason in *error, for an answer to the browser; nothing is sent to the host.
 bool FilterCommand(std::string_view line, std::string* forward, std::string* error);
+
+// The same for a line already read with ReadBrowserJson into `command`.
+bool FilterCommand(const nlohmann::json& command, std::string_view line, std::string* forward, std::string* error);
 
 }  // namespace folio::web
 

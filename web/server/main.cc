@@ -4,7 +4,7 @@
 //
 //   folio-web --workstation DIR --seats-dir DIR [--layouthost PATH] [--plugin PATH] [--bind ADDR]
 //             [--port N] [--seats N] [--idle SECONDS] [--cert PEM] [--machine-prefix NAME]
-//             [--clock 'YYYY-MM-DD HH:MM:SS']
+//             [--host-name NAME]... [--clock 'YYYY-MM-DD HH:MM:SS']
 //
 // The hosts inherit the server's environment: FOLIO_DRIVES (the shared server drive) and the ODBC
 // settings of the newsroom database. SIGINT or SIGTERM ends every seat (its pages saved) and stops.
@@ -33,11 +33,15 @@ const char kHelp[] =
     "\n"
     "  folio-web --workstation DIR --seats-dir DIR [--layouthost PATH] [--plugin PATH] [--bind ADDR]\n"
     "            [--port N] [--seats N] [--idle SECONDS] [--cert PEM] [--machine-prefix NAME]\n"
-    "            [--clock 'YYYY-MM-DD HH:MM:SS']\n"
+    "            [--host-name NAME]... [--clock 'YYYY-MM-DD HH:MM:SS']\n"
     "  folio-web --help | --version\n"
     "\n"
-    "It listens on 127.0.0.1 (--bind), port 8080 (--port, 0 for a free one) and prints the address to\n"
-    "open; --seats caps the seats (4), --idle ends an idle seat (1800 s), --cert PEM serves HTTPS.\n"
+    "It listens on 127.0.0.1 (--bind, an IPv4 address; 0.0.0.0 for every interface; IPv6 addresses\n"
+    "are not served), port 8080 (--port, 0 for a free one) and prints the address to open; --seats\n"
+    "caps the seats (4), --idle ends an idle seat (1800 s), --cert PEM serves HTTPS.\n"
+    "Browsers must reach it by its address, localhost, or a name given with --host-name (once a\n"
+    "name; with --bind 0.0.0.0 any address written as digits): a request naming another host is\n"
+    "refused, so that no other site's DNS name can be pointed at the server.\n"
     "The layout host and the plug-in are found beside the program or where the packages put them.\n"
     "The hosts inherit the environment: FOLIO_DRIVES (the shared server drive and output share) and\n"
     "the ODBC settings of the newsroom database. SIGINT or SIGTERM saves every seat's pages and stops.\n";
@@ -45,7 +49,7 @@ const char kHelp[] =
 int Usage() {
   std::cerr << "usage: folio-web --workstation DIR --seats-dir DIR [--layouthost PATH] [--plugin PATH]\n"
                "                 [--bind ADDR] [--port N] [--seats N] [--idle SECONDS] [--cert PEM]\n"
-               "                 [--machine-prefix NAME] [--clock 'YYYY-MM-DD HH:MM:SS']\n";
+               "                 [--machine-prefix NAME] [--host-name NAME]... [--clock 'YYYY-MM-DD HH:MM:SS']\n";
   return 2;
 }
 
@@ -82,6 +86,7 @@ int main(int argc, char** argv) {
     else if (arg == "--machine-prefix") seat.machinePrefix = value;
     else if (arg == "--clock") seat.clock = value;
     else if (arg == "--bind") server.bind = value;
+    else if (arg == "--host-name") server.hostNames.push_back(value);
     else if (arg == "--cert") server.certificate = value;
     else if (arg == "--port") { if (!ToInt(value, 0, 65535, &server.port)) return Usage(); }
     else if (arg == "--seats") { if (!ToInt(value, 1, 256, &cap)) return Usage(); }
@@ -123,8 +128,10 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
   signal(SIGPIPE, SIG_IGN);
 
-  // Each open WebSocket keeps a worker thread: every seat's browser, one reconnecting, and the rest.
-  server.threads = std::max(server.threads, 2 * cap + 8);
+  // Each open connection keeps a worker thread: every seat's WebSocket, one taking over from it, the
+  // front end's requests, and one client's whole share besides, so that one client holding all it
+  // may leaves the others served.
+  server.threads = std::max(server.threads, 2 * cap + 16 + folio::web::kConnectionsPerClient);
   folio::web::SeatTable seats(seat, cap, std::chrono::seconds(idle));
   folio::web::WebServer web(&seats);
   if (const fs::path pageImages = here / "pageimages"; access(pageImages.c_str(), X_OK) == 0)

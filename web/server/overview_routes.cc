@@ -2,6 +2,7 @@
 
 #include <civetweb.h>
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -32,6 +33,27 @@ OverviewAnswer Refuse(int status, const char* reason, const std::string& why) {
   return a;
 }
 
+// A parameter longer than any this route takes is refused, not read as missing.
+bool AnyTooLong(const std::string& query) {
+  size_t at = 0;
+  while (at < query.size()) {
+    size_t end = query.find('&', at);
+    if (end == std::string::npos) end = query.size();
+    const std::string pair = query.substr(at, end - at);
+    const std::string name = pair.substr(0, pair.find('='));
+    char value[128];
+    if (!name.empty() && mg_get_var(query.c_str(), query.size(), name.c_str(), value, sizeof value) == -2) return true;
+    at = end + 1;
+  }
+  return false;
+}
+
+// The database's own words (a server's address, a socket path) go to the server's log, not to a browser.
+OverviewAnswer Unavailable(const std::string& error) {
+  std::fprintf(stderr, "folio-web: the edition overview: %s\n", error.c_str());
+  return Refuse(503, "Service Unavailable", "the newsroom database cannot be reached");
+}
+
 std::string Key(int edition, const std::string& date, int page) {
   return std::to_string(edition) + "/" + date + "/" + std::to_string(page);
 }
@@ -43,6 +65,7 @@ bool OverviewRoutes::Owns(const std::string& path) {
 }
 
 OverviewAnswer OverviewRoutes::Answer(const std::string& path, const std::string& query, const std::string& user) {
+  if (AnyTooLong(query)) return Refuse(400, "Bad Request", "a parameter is too long");
   if (path == "/overview/data") return Data(query, user);
   if (path == "/overview/preview") return Preview(query);
   if (path == "/overview/lock") return Lock(query);
@@ -63,7 +86,7 @@ OverviewAnswer OverviewRoutes::Data(const std::string& query, const std::string&
   companions::EditionOverview overview;
   std::string error;
   if (!companions::LoadEditionOverview(companion::DatabaseLoginFromSettings(), request, &overview, &error))
-    return Refuse(503, "Service Unavailable", error);
+    return Unavailable(error);
   {
     std::lock_guard lock(mutex_);
     for (const companions::PageOverview& page : overview.pages)
@@ -91,7 +114,7 @@ OverviewAnswer OverviewRoutes::Lock(const std::string& query) {
   switch (companions::FindPageOfFile(companion::DatabaseLoginFromSettings(), file, workDate, &edition, &page,
                                      &error)) {
     case companions::PageLookup::kFailed:
-      return Refuse(503, "Service Unavailable", error);
+      return Unavailable(error);
     case companions::PageLookup::kNotFound:
       return Refuse(404, "Not Found", error);
     case companions::PageLookup::kFound:

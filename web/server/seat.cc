@@ -28,7 +28,7 @@ int IntField(const Json& object, const char* key) {
 }
 
 // The user name the login dialog holds in a host's `dialogs` section; false when it is not open.
-bool LoginTyped(const Json& dialogs, std::string* user) {
+bool LoginDialogUser(const Json& dialogs, std::string* user) {
   if (!dialogs.is_array()) return false;
   for (const Json& d : dialogs) {
     if (!d.is_object() || IntField(d, "id") != kLoginDialog || !d.contains("items") || !d["items"].is_array()) continue;
@@ -109,8 +109,30 @@ bool Seat::Attached() const {
   return attachedKey_ != nullptr;
 }
 
+bool Seat::LoginOpen() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  // Over a message box the dialog takes nothing: a press then is the message box's.
+  return loginOpen_ && waiting_ == "dialog";
+}
+
+std::string Seat::LoginTyped() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return loginTyped_;
+}
+
+void Seat::OnLoginOutcome(std::function<void(bool succeeded)> outcome) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  loginOutcome_ = std::move(outcome);
+}
+
+bool Seat::EverAttached() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return everAttached_;
+}
+
 void Seat::Attach(const void* key, Sink sink, Sink drop) {
   std::lock_guard<std::mutex> lock(mutex_);
+  everAttached_ = true;
   if (attachedKey_ != nullptr && attachedKey_ != key && drop_) {
     drop_(ServerNote({{"seat", "moved"}, {"message", "This workstation was opened in another window."}}));
   }
@@ -143,6 +165,12 @@ bool Seat::Send(const std::string& line) {
   return host_.Send(line);
 }
 
+std::string Seat::GoneNote() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (state_ != State::kCrashed) return {};
+  return ServerNote({{"seat", "crashed"}, {"message", crashMessage_}});
+}
+
 void Seat::OnHostLine(const std::string& line) {
   Json answer = Json::parse(line, nullptr, false);
   if (answer.is_object()) {
@@ -159,12 +187,15 @@ void Seat::OnHostLine(const std::string& line) {
       }
     }
     // The login: the plug-in closes its dialog with OK only once the name and password were accepted.
-    if (auto d = answer.find("dialogs"); d != answer.end()) LoginTyped(*d, &loginTyped_);
+    if (auto d = answer.find("dialogs"); d != answer.end()) loginOpen_ = LoginDialogUser(*d, &loginTyped_);
+    bool loggedIn = false, loginClosed = false;
     if (auto c = answer.find("closed"); c != answer.end() && c->is_array()) {
       for (const Json& closed : *c) {
         if (!closed.is_object() || IntField(closed, "id") != kLoginDialog) continue;
+        loginClosed = true;
         if (IntField(closed, "result") == kLoginOk) {
           user_ = loginTyped_;
+          loggedIn = true;
         } else {
           user_.clear();
         }
@@ -180,11 +211,24 @@ void Seat::OnHostLine(const std::string& line) {
         }
       }
     }
+    bool own = false;
     if (auto id = answer.find("id"); id != answer.end() && id->is_string()) {
       const std::string idText = *id;
       if (idText.rfind("seat:", 0) == 0) {
+        own = true;
         ownAnswers_[idText] = line;
         answered_.notify_all();
+      }
+    }
+    // A try of a log-in ends when the plug-in closes its dialog (OK once the name and password were
+    // accepted; Cancel is no try) or answers it with a message box (a refusal).
+    if (loginOutcome_ && !own && (loginClosed || waiting_ == "message")) {
+      if (loginClosed && !loggedIn) {
+        loginOutcome_ = nullptr;
+      } else {
+        auto outcome = std::move(loginOutcome_);
+        loginOutcome_ = nullptr;
+        outcome(loggedIn);
       }
     }
   }

@@ -58,14 +58,27 @@ class Seat {
   void Detach(const void* key);
   bool Attached() const;
 
+  // Whether the login dialog is open and waited on (no message box over it), and the user name it holds.
+  bool LoginOpen() const;
+  std::string LoginTyped() const;
+  // `outcome` is told how the try of a log-in sent next ends: true when the plug-in closes the login
+  // dialog with OK, false when it answers with a message box; not told when the dialog is cancelled.
+  void OnLoginOutcome(std::function<void(bool succeeded)> outcome);
+
   // A command line from the browser, already filtered; false when the host is gone.
   bool Send(const std::string& line);
+  // What the browser is told of a command Send did not take: the crash note of a crashed seat;
+  // nothing for a seat that is ending or ended (it tells its browser so itself).
+  std::string GoneNote() const;
 
   // Saves and closes every open document (answering message boxes with their first button), ends the
   // host and waits for it. Called on logout, on long idle and when the server stops.
   void End(int graceMillis);
 
   std::chrono::steady_clock::time_point lastActivity() const;
+  // When the seat was handed out, and whether a browser ever attached to it.
+  std::chrono::steady_clock::time_point created() const { return created_; }
+  bool EverAttached() const;
   long ResidentKb() const { return host_.ResidentKb(); }
 
  private:
@@ -86,6 +99,8 @@ class Seat {
   bool heard_ = false;  // the host has answered (its hello)
   std::string crashMessage_;
   const void* attachedKey_ = nullptr;
+  bool everAttached_ = false;
+  const std::chrono::steady_clock::time_point created_ = std::chrono::steady_clock::now();
   Sink sink_, drop_;
   std::chrono::steady_clock::time_point lastActivity_;
   std::vector<std::string> openDocuments_;
@@ -94,6 +109,8 @@ class Seat {
   int nextOwnId_ = 0;
   std::map<std::string, std::string> ownAnswers_;
   std::string loginTyped_;  // the login dialog's user name as the host last showed it
+  bool loginOpen_ = false;
+  std::function<void(bool)> loginOutcome_;
   std::string user_;
 };
 

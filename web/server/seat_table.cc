@@ -7,8 +7,9 @@
 
 namespace folio::web {
 
-SeatTable::SeatTable(SeatConfig config, int cap, std::chrono::seconds idleLimit)
-    : config_(std::move(config)), cap_(cap), idleLimit_(idleLimit), watcher_([this] { Watch(); }) {}
+SeatTable::SeatTable(SeatConfig config, int cap, std::chrono::seconds idleLimit, std::chrono::seconds unusedLimit)
+    : config_(std::move(config)), cap_(cap), idleLimit_(idleLimit), unusedLimit_(unusedLimit),
+      watcher_([this] { Watch(); }) {}
 
 SeatTable::~SeatTable() { EndAll(); }
 
@@ -88,16 +89,29 @@ void SeatTable::Watch() {
     wake_.wait_for(lock, std::chrono::seconds(1));
     if (stopping_) break;
     auto now = std::chrono::steady_clock::now();
-    std::vector<std::shared_ptr<Seat>> crashed, idle;
+    std::vector<std::shared_ptr<Seat>> crashed, idle, unused;
     for (const auto& seat : seats_) {
       Seat::State state = seat->state();
       if (state == Seat::State::kCrashed && !seat->Attached()) crashed.push_back(seat);
-      if (state == Seat::State::kLive && now - seat->lastActivity() > idleLimit_) idle.push_back(seat);
+      if (state != Seat::State::kLive) continue;
+      // A seat nobody logged in to holds its place only briefly: handed out and never opened, or
+      // opened and left at the login.
+      const bool loggedIn = !seat->user().empty();
+      if ((!seat->EverAttached() && now - seat->created() > unusedLimit_) ||
+          (!loggedIn && now - seat->lastActivity() > unusedLimit_)) {
+        unused.push_back(seat);
+      } else if (now - seat->lastActivity() > idleLimit_) {
+        idle.push_back(seat);
+      }
     }
     lock.unlock();
     for (const auto& seat : crashed) Forget(seat);
     for (const auto& seat : idle) {
       std::fprintf(stderr, "folio-web: seat %d (%s) idle, ending it\n", seat->number(), seat->machine().c_str());
+      Release(seat);
+    }
+    for (const auto& seat : unused) {
+      std::fprintf(stderr, "folio-web: seat %d (%s) not logged in to, ending it\n", seat->number(), seat->machine().c_str());
       Release(seat);
     }
     lock.lock();

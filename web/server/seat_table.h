@@ -19,7 +19,10 @@ namespace folio::web {
 
 class SeatTable {
  public:
-  SeatTable(SeatConfig config, int cap, std::chrono::seconds idleLimit);
+  // A seat no browser attached to within `unusedLimit` of being handed out, or left at the login
+  // that long, is let go, so that seat requests alone cannot hold every seat.
+  SeatTable(SeatConfig config, int cap, std::chrono::seconds idleLimit,
+            std::chrono::seconds unusedLimit = std::chrono::seconds(60));
   ~SeatTable();
 
   enum class Claim { kExisting, kNew, kBusy, kFailed };
@@ -51,7 +54,7 @@ class SeatTable {
 
   const SeatConfig config_;
   const int cap_;
-  const std::chrono::seconds idleLimit_;
+  const std::chrono::seconds idleLimit_, unusedLimit_;
   std::mutex mutex_;
   std::condition_variable wake_;
   std::vector<std::shared_ptr<Seat>> seats_;

@@ -4,11 +4,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <cstring>
 #include <memory>
 
 #include "web/server/assets.h"
-#include "web/server/command_filter.h"
+#include "web/server/browser_frame.h"
+#include "web/server/connection_socket.h"
 #include "web/server/origin.h"
 #include "web/server/token.h"
 
@@ -18,9 +20,11 @@ using Json = nlohmann::json;
 
 namespace {
 
-// What a connection of the WebSocket carries: its seat.
+// What a connection of the WebSocket carries: its seat, and whether the seat went to another window.
 struct WsLink {
   std::shared_ptr<Seat> seat;
+  std::atomic<bool> moved{false};
+  bool counted = false;  // in the seat's count of open WebSockets
 };
 
 const char* Header(const mg_connection* conn, const char* name) {
@@ -43,8 +47,11 @@ constexpr const char* kCommonHeaders =
 
 void Reply(mg_connection* conn, int status, const char* reason, std::string_view type, std::string_view body,
            const std::string& extraHeaders = {}) {
-  mg_printf(conn, "HTTP/1.1 %d %s\r\nContent-Type: %.*s\r\nContent-Length: %zu\r\n%s%s\r\n", status, reason,
-            static_cast<int>(type.size()), type.data(), body.size(), kCommonHeaders, extraHeaders.c_str());
+  // Over TLS the browser is told to come back only over TLS.
+  const mg_request_info* request = mg_get_request_info(conn);
+  const char* hsts = request != nullptr && request->is_ssl ? "Strict-Transport-Security: max-age=31536000\r\n" : "";
+  mg_printf(conn, "HTTP/1.1 %d %s\r\nContent-Type: %.*s\r\nContent-Length: %zu\r\n%s%s%s\r\n", status, reason,
+            static_cast<int>(type.size()), type.data(), body.size(), kCommonHeaders, hsts, extraHeaders.c_str());
   mg_write(conn, body.data(), body.size());
 }
 
@@ -73,6 +80,7 @@ WebServer::~WebServer() { Stop(); }
 
 bool WebServer::Start(const ServerOptions& options, std::string* error) {
   tls_ = !options.certificate.empty();
+  names_ = HostNames(options.bind, options.hostNames);
   mg_init_library(tls_ ? MG_FEATURES_SSL : 0);
   const std::string bind = options.bind.find(':') != std::string::npos ? "[" + options.bind + "]" : options.bind;
   const std::string ports = bind + ":" + std::to_string(options.port) + (tls_ ? "s" : "");
@@ -82,9 +90,12 @@ bool WebServer::Start(const ServerOptions& options, std::string* error) {
       "num_threads", threads.c_str(),
       // Request line and headers together; a longer request is refused.
       "max_request_size", "16384",
-      "request_timeout_ms", "30000",
-      // An open WebSocket lives as long as its browser; a quiet one is kept by the browser's pings.
-      "websocket_timeout_ms", "3600000",
+      // A connection that does not finish its request (or a write its client does not take) within
+      // this holds its worker no longer.
+      "request_timeout_ms", "10000",
+      // An open WebSocket lives as long as its browser answers: the server pings a quiet one
+      // (SocketWatch), which resets this, and hangs up one that does not answer well before.
+      "websocket_timeout_ms", "120000",
       "enable_keep_alive", "yes",
   };
   if (tls_) {
@@ -94,6 +105,7 @@ bool WebServer::Start(const ServerOptions& options, std::string* error) {
     config.push_back("4");  // TLS 1.2 and newer
   }
   config.push_back(nullptr);
+  watch_ = std::make_unique<SocketWatch>(options.socketTiming);
   mg_callbacks callbacks{};
   char errorText[256] = "";
   mg_init_data init{};
@@ -114,6 +126,7 @@ bool WebServer::Start(const ServerOptions& options, std::string* error) {
   mg_server_port port{};
   int n = mg_get_server_ports(context_, 1, &port);
   int actualPort = n > 0 ? port.port : options.port;
+  share_ = std::make_unique<ClientShareWatch>(actualPort, kConnectionsPerClient);
   std::string host = options.bind == "0.0.0.0" || options.bind == "::" ? "127.0.0.1" : options.bind;
   if (host.find(':') != std::string::npos) host = "[" + host + "]";
   address_ = std::string(tls_ ? "https" : "http") + "://" + host + ":" + std::to_string(actualPort) + "/";
@@ -125,6 +138,8 @@ void WebServer::Stop() {
     mg_stop(context_);
     context_ = nullptr;
   }
+  share_.reset();
+  watch_.reset();
 }
 
 std::string WebServer::Address() const { return address_; }
@@ -134,6 +149,10 @@ int WebServer::HandleHttp(mg_connection* conn) {
   const std::string method = request->request_method != nullptr ? request->request_method : "";
   const std::string path = request->local_uri != nullptr ? request->local_uri : "";
 
+  if (!names_.Known(Header(conn, "Host"))) {
+    Reply(conn, 421, "Misdirected Request", "text/plain", "this server is not reached at that name\n");
+    return 1;
+  }
   if (path == "/seat") {
     if (method != "POST") {
       Reply(conn, 405, "Method Not Allowed", "text/plain", "POST only\n", "Allow: POST\r\n");
@@ -172,6 +191,11 @@ int WebServer::HandleHttp(mg_connection* conn) {
       ReplyJson(conn, 403, "Forbidden", {{"error", "no seat"}});
       return 1;
     }
+    // ... and only once its user has logged in: the overview is read as that user.
+    if (seat->user().empty()) {
+      ReplyJson(conn, 403, "Forbidden", {{"error", "not logged in"}});
+      return 1;
+    }
     const std::string query = request->query_string != nullptr ? request->query_string : "";
     // Whose pages may be opened is the seat's user's, as its host logged them in.
     OverviewAnswer answer = overview_.Answer(path, query, seat->user());
@@ -190,71 +214,94 @@ int WebServer::HandleHttp(mg_connection* conn) {
 
 int WebServer::HandleWsConnect(const mg_connection* conn) {
   // Returning non-zero refuses the upgrade.
+  if (!names_.Known(Header(conn, "Host"))) return 1;
   if (!SameOrigin(Header(conn, "Origin"), Header(conn, "Host"), tls_)) return 1;
   std::shared_ptr<Seat> seat = seats_->Find(SeatToken(conn));
   if (!seat) return 1;
-  mg_set_user_connection_data(const_cast<mg_connection*>(conn), new WsLink{seat});
+  {
+    std::lock_guard<std::mutex> lock(socketsMutex_);
+    if (seatSockets_[seat.get()] >= kSocketsPerSeat) return 1;
+  }
+  auto* link = new WsLink;
+  link->seat = std::move(seat);
+  mg_set_user_connection_data(const_cast<mg_connection*>(conn), link);
   return 0;
 }
 
 void WebServer::HandleWsReady(mg_connection* conn) {
   auto* link = static_cast<WsLink*>(mg_get_user_connection_data(conn));
   if (link == nullptr) return;
+  {
+    std::lock_guard<std::mutex> lock(socketsMutex_);
+    ++seatSockets_[link->seat.get()];
+    link->counted = true;
+  }
+  const int socket = ConnectionSocket(conn);
+  // Answers are small frames written as header and body: each leaves at once.
+  SendAtOnce(socket);
+  watch_->Add(conn, socket, [conn] { mg_websocket_write(conn, MG_WEBSOCKET_OPCODE_PING, "", 0); });
   const Seat& seat = *link->seat;
   WsSend(conn, Json{{"server", {{"seat", "attached"}, {"number", seat.number()}, {"machine", seat.machine()}}}}.dump());
   link->seat->Attach(
       conn, [conn](const std::string& text) { WsSend(conn, text); },
-      [conn](const std::string& text) {
+      [this, conn, link](const std::string& text) {
+        // The seat went to another window: this one is told, closed, and let go without waiting
+        // for its browser to agree.
+        link->moved = true;
         WsSend(conn, text);
         mg_websocket_write(conn, MG_WEBSOCKET_OPCODE_CONNECTION_CLOSE, "", 0);
+        watch_->HangUp(conn);
       });
 }
 
 int WebServer::HandleWsData(mg_connection* conn, int flags, char* data, size_t length) {
   auto* link = static_cast<WsLink*>(mg_get_user_connection_data(conn));
   if (link == nullptr) return 0;
-  const int opcode = flags & 0xf;
-  if (opcode == MG_WEBSOCKET_OPCODE_CONNECTION_CLOSE) return 0;
-  if (opcode == MG_WEBSOCKET_OPCODE_PING) {
-    mg_websocket_write(conn, MG_WEBSOCKET_OPCODE_PONG, data, length);
-    return 1;
-  }
-  if (opcode != MG_WEBSOCKET_OPCODE_TEXT) return 1;
-  if (length > kMaxMessageBytes) {
-    WsSend(conn, Json{{"server", {{"error", "message too long"}}}}.dump());
+  watch_->Heard(conn);
+  const FrameStep step = ReadBrowserFrame(flags, std::string_view(data, length), link->moved);
+  if (step.pong) mg_websocket_write(conn, MG_WEBSOCKET_OPCODE_PONG, data, length);
+  if (!step.reply.empty()) WsSend(conn, step.reply);
+  if (step.logout) {
+    WsSend(conn, Json{{"server", {{"seat", "ending"}}}}.dump());
+    link->seat->Detach(conn);
+    seats_->Release(link->seat, true);
+    WsSend(conn, Json{{"server", {{"seat", "ended"}}}}.dump());
     return 0;
   }
-  const std::string_view text(data, length);
-  Json message = Json::parse(text, nullptr, false);
-  if (message.is_object() && message.contains("server")) {
-    if (message["server"] == "logout") {
-      WsSend(conn, Json{{"server", {{"seat", "ending"}}}}.dump());
-      link->seat->Detach(conn);
-      seats_->Release(link->seat, true);
-      WsSend(conn, Json{{"server", {{"seat", "ended"}}}}.dump());
-      return 0;
+  if (!step.forward.empty() && link->seat->LoginOpen() && LoginGuard::TriesLogIn(step.forward)) {
+    const std::string user = link->seat->LoginTyped();
+    const std::string address = mg_get_request_info(conn)->remote_addr;
+    const auto wait = logins_->Wait(user, address, LoginGuard::Clock::now());
+    if (wait > LoginGuard::Clock::duration::zero()) {
+      const auto seconds = std::chrono::ceil<std::chrono::seconds>(wait).count();
+      nlohmann::json id = nlohmann::json::parse(step.forward).value("id", nlohmann::json());
+      WsSend(conn, Json{{"id", id.is_string() || id.is_number() ? id : Json()}, {"ok", false},
+                        {"error", "Too many failed log-ins: try again in " + std::to_string(seconds) + " s."}}
+                       .dump());
+      return 1;
     }
-    return 1;
+    link->seat->OnLoginOutcome([logins = logins_, user, address](bool succeeded) {
+      if (succeeded) {
+        logins->Succeeded(user, address);
+      } else {
+        logins->Failed(user, address, LoginGuard::Clock::now());
+      }
+    });
   }
-  std::string forward, error;
-  if (!FilterCommand(text, &forward, &error)) {
-    Json refusal = {{"ok", false}, {"error", error}};
-    refusal["id"] = message.is_object() && message.contains("id") ? message["id"] : Json();
-    WsSend(conn, refusal.dump());
-    return 1;
+  if (!step.forward.empty() && !link->seat->Send(step.forward)) {
+    if (const std::string note = link->seat->GoneNote(); !note.empty()) WsSend(conn, note);
   }
-  if (!link->seat->Send(forward)) {
-    Json note;
-    note["server"]["seat"] = "crashed";
-    note["server"]["message"] = link->seat->crashMessage();
-    WsSend(conn, note.dump());
-  }
-  return 1;
+  return step.close ? 0 : 1;
 }
 
 void WebServer::HandleWsClose(const mg_connection* conn) {
   auto* link = static_cast<WsLink*>(mg_get_user_connection_data(conn));
   if (link == nullptr) return;
+  watch_->Remove(conn);
+  if (link->counted) {
+    std::lock_guard<std::mutex> lock(socketsMutex_);
+    if (--seatSockets_[link->seat.get()] <= 0) seatSockets_.erase(link->seat.get());
+  }
   link->seat->Detach(conn);
   delete link;
   mg_set_user_connection_data(const_cast<mg_connection*>(conn), nullptr);

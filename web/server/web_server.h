@@ -6,15 +6,24 @@
 //                   200 {"seat":N,"machine":"WEB-01","new":bool}; 503 {"error":"all seats busy"}
 //   GET  /ws        WebSocket of the cookie's seat: text frames are serve protocol lines both ways,
 //                   plus the server's own notes {"server":{...}} and the browser's {"server":"logout"}
+// Every request naming another host than the server's own (HostNames) is answered 421.
 #ifndef FOLIOSET_WEB_SERVER_WEB_SERVER_H_
 #define FOLIOSET_WEB_SERVER_WEB_SERVER_H_
 
 #include <cstddef>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
+#include "web/server/client_share.h"
+
+#include "web/server/host_names.h"
+#include "web/server/login_guard.h"
 #include "web/server/overview_routes.h"
 #include "web/server/seat_table.h"
+#include "web/server/socket_watch.h"
 
 struct mg_context;
 struct mg_connection;
@@ -26,10 +35,15 @@ struct ServerOptions {
   int port = 8080;
   std::string certificate;  // PEM with the key; TLS when set
   int threads = 24;
+  std::vector<std::string> hostNames;  // names the server is reached at besides its address and localhost
+  SocketWatch::Timing socketTiming;    // when a quiet WebSocket is pinged and a silent one hung up
 };
 
-// Longest WebSocket message taken from a browser; a longer one closes the connection.
-inline constexpr size_t kMaxMessageBytes = 64 * 1024;
+// Open connections one client address may hold (each holds a worker thread): a browser's parallel
+// requests for the front end and its WebSocket, several windows, with room to spare.
+inline constexpr int kConnectionsPerClient = 32;
+// WebSockets one seat may have open: its window, one taking over from it, one reconnecting.
+inline constexpr int kSocketsPerSeat = 3;
 
 class WebServer {
  public:
@@ -58,7 +72,13 @@ class WebServer {
   OverviewRoutes overview_;
   mg_context* context_ = nullptr;
   bool tls_ = false;
+  HostNames names_;
   std::string address_;
+  std::unique_ptr<SocketWatch> watch_;
+  std::unique_ptr<ClientShareWatch> share_;
+  std::shared_ptr<LoginGuard> logins_ = std::make_shared<LoginGuard>();
+  std::mutex socketsMutex_;
+  std::map<const Seat*, int> seatSockets_;  // open WebSockets of each seat
 };
 
 }  // namespace folio::web

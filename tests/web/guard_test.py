@@ -1,0 +1,172 @@
+#!/usr/bin/env python3
+# folio-web under hostile clients, over raw sockets on the loopback network with a stand-in host:
+# requests naming another host (DNS rebinding) refused for the page, the seat, the WebSocket and the
+# overview; a deeply nested message refused while the seat keeps working; a cookie's sockets that
+# never answer the server's close, and idle or slow connections from another loopback address,
+# leave every other client answered within 2 s, the moved sockets hung up by the server; wrong
+# passwords slowed down per name and address, and logged.
+#   guard_test.py BUILD SOURCE
+import atexit, os, re, select, shutil, subprocess, sys, tempfile, time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from raw_client import Ws, claim_seat, connect, request, use_server, ws_open  # noqa: E402
+
+build, src = sys.argv[1], sys.argv[2]
+work = tempfile.mkdtemp()
+os.makedirs(os.path.join(work, "ws"))
+server = subprocess.Popen(
+    [os.path.join(build, "folio-web"), "--workstation", os.path.join(work, "ws"), "--seats-dir",
+     os.path.join(work, "seats"), "--layouthost", os.path.join(src, "tests/web/fake_host.py"), "--port", "0",
+     "--seats", "3", "--host-name", "desk.paper.test"],
+    stdout=subprocess.PIPE, stderr=open(os.path.join(work, "log"), "w"), text=True)
+failures = []
+# The server goes with the test, however the test ends.
+atexit.register(lambda: server.poll() is None and server.kill())
+
+
+def finish(code):
+    server.terminate()
+    server.wait(timeout=30)
+    shutil.rmtree(work, ignore_errors=True)
+    sys.exit(code)
+
+
+def check(ok, what):
+    if not ok:
+        failures.append(what)
+        print("FAIL:", what)
+
+
+line = server.stdout.readline()
+match = re.match(r"folio-web: open http://([^/]+)/", line)
+if not match:
+    print("FAIL: folio-web did not start:", line, open(os.path.join(work, "log")).read())
+    finish(1)
+here = match.group(1)
+port = int(here.split(":")[1])
+use_server(here)
+
+
+# --- DNS rebinding: a page whose name points at the server gets nothing.
+cookie = claim_seat()
+check(cookie is not None, "a seat for the server's own address")
+for host in ("evil.example:%d" % port, "127.0.0.1.evil.example:%d" % port):
+    origin = [("Origin", f"http://{host}")]
+    for method, path, headers in (("GET", "/", ()), ("GET", "/js/main.js", ()), ("POST", "/seat", origin),
+                                  ("GET", "/overview/data", [("Cookie", f"folio_seat={cookie}")])):
+        answer = request(method, path, host, headers)
+        check(answer is not None and answer[0] == 421, f"{method} {path} for Host {host}: {answer and answer[0]}")
+    check(not isinstance(ws_open(cookie, host), Ws), f"a WebSocket for Host {host}")
+for host in ("desk.paper.test:%d" % port, "LOCALHOST:%d" % port, here):
+    answer = request("GET", "/", host)
+    check(answer is not None and answer[0] == 200, f"the page for Host {host}")
+
+# --- One deeply nested message: refused, and the seat and the server go on.
+w = ws_open(cookie)
+check(isinstance(w, Ws), "the seat's WebSocket")
+if isinstance(w, Ws):
+    w.send('{"id":"deep","cmd":"state","x":' + "[" * 1000 + "]" * 1000 + "}")
+    refusal = w.answer(None)
+    check(refusal is not None and refusal.get("ok") is False and "deep" in refusal.get("error", ""),
+          f"the nested message refused: {refusal}")
+    w.send('{"id":"after","cmd":"state"}')
+    check(w.answer("after") is not None, "the seat answers after a nested message")
+    w.s.close()
+
+# --- 22 sockets of one cookie that never answer the server's close: each moved one is hung up.
+thief = claim_seat()
+check(thief is not None, "a second seat")
+held = []
+for n in range(22):
+    s, tries = None, 0
+    while not isinstance(s, Ws) and tries < 20:
+        s = ws_open(thief)
+        tries += 1
+        if not isinstance(s, Ws):
+            time.sleep(0.1)  # the seat's cap of sockets: the one moved is still closing
+    check(isinstance(s, Ws), f"socket {n} of one cookie")
+    if isinstance(s, Ws):
+        held.append(s)
+start = time.monotonic()
+for n, w in enumerate(held[:-1]):
+    check(w.ended(max(0.1, 3.0 - (time.monotonic() - start))), f"moved socket {n} hung up within 3 s")
+# Meanwhile everybody else is served.
+answer = request("GET", "/")
+check(answer is not None and answer[0] == 200, "the page while one cookie's sockets move")
+other = ws_open(cookie)
+check(isinstance(other, Ws), "another seat's WebSocket while one cookie's sockets move")
+if isinstance(other, Ws):
+    other.send('{"id":"busy","cmd":"state"}')
+    check(other.answer("busy") is not None, "another seat's command while one cookie's sockets move")
+    other.s.close()
+for w in held:
+    w.s.close()
+
+# --- 80 connections from one other client: 40 idle, 40 sending their headers slowly.
+idle = [connect("127.0.0.2") for _ in range(40)]
+slow = [connect("127.0.0.2") for _ in range(40)]
+for s in slow:
+    s.sendall(b"GET / HTTP/1.1\r\n")
+time.sleep(0.5)
+for what, (method, path, headers) in {"the page": ("GET", "/", ()),
+                                      "the overview": ("GET", "/overview/data", [("Cookie", f"folio_seat={cookie}")]),
+                                      "a seat": ("POST", "/seat", [("Origin", f"http://{here}")])}.items():
+    began = time.monotonic()
+    answer = request(method, path, headers=headers)
+    check(answer is not None and answer[0] != 421, f"{what} answered within 2 s beside 80 idle connections "
+          f"({answer and answer[0]} after {time.monotonic() - began:.1f} s)")
+w = ws_open(cookie)
+check(isinstance(w, Ws), "a WebSocket beside 80 idle connections")
+if isinstance(w, Ws):
+    w.send('{"id":"idle","cmd":"state"}')
+    check(w.answer("idle") is not None, "a command beside 80 idle connections")
+    w.s.close()
+# The other client's connections beyond its share are ended at once.
+ended = 0
+for s in idle + slow:
+    if select.select([s], [], [], 0.05)[0]:
+        try:
+            ended += s.recv(1) == b""
+        except OSError:
+            ended += 1
+check(ended >= 80 - 32, f"{ended} of 80 connections of one client ended at once")
+for s in idle + slow:
+    s.close()
+
+# --- Wrong passwords: three tries free, then a wait that grows, for the name and for the address.
+gate = claim_seat() or cookie
+w = ws_open(gate)
+check(isinstance(w, Ws), "a WebSocket for the log-ins")
+if isinstance(w, Ws):
+    def attempt(n, user, password):
+        for k, command in enumerate(['"cmd":"set","item":10,"text":"%s"' % user,
+                                     '"cmd":"set","item":20,"text":"%s"' % password, '"cmd":"press","item":1']):
+            w.send('{"id":"%s-%d",%s}' % (n, k, command))
+            answer = w.answer("%s-%d" % (n, k))
+        return answer
+
+    for n in range(3):
+        answer = attempt(n, "maya", "wrong")
+        check(answer is not None and answer.get("message", {}).get("title") == "Invalid LogIn", f"wrong password {n}")
+    answer = attempt(3, "maya", "right")
+    check(answer is not None and answer.get("ok") is False and "try again in 1 s" in answer.get("error", ""),
+          f"a fourth try at once waits: {answer}")
+    answer = attempt(4, "chief", "right")
+    check(answer is not None and answer.get("ok") is False, f"another name from the same address waits: {answer}")
+    time.sleep(1.1)
+    answer = attempt(5, "maya", "right")
+    check(answer is not None and answer.get("closed"), f"the right password after the wait: {answer}")
+    # The log-in that succeeded cleared the name and the address.
+    answer = attempt(6, "maya", "wrong")
+    check(answer is not None and answer.get("message"), f"a wrong password after a log-in: {answer}")
+    w.s.close()
+log = open(os.path.join(work, "log")).read()
+check('log-in of "maya" from 127.0.0.1 failed (1 in a row)' in log.split("refused")[-1], "a log-in clears the count")
+check('log-in of "maya" from 127.0.0.1 failed (3 in a row)' in log, "failed log-ins logged")
+check('log-in of "chief" from 127.0.0.1 refused' in log, "refused log-ins logged")
+
+if failures:
+    print(open(os.path.join(work, "log")).read())
+    finish(1)
+print("guard checks passed")
+finish(0)
