@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "web/server/desk/desk_routes.h"
 #include "web/server/overview_routes.h"
 #include "web/server/seat_table.h"
 
@@ -54,8 +55,11 @@ class WebServer {
   void HandleWsClose(const ::mg_connection* conn);
 
  private:
+  void HandleDesk(::mg_connection* conn, const std::string& method, const std::string& path);
+
   SeatTable* seats_;
   OverviewRoutes overview_;
+  DeskRoutes desk_;
   mg_context* context_ = nullptr;
   bool tls_ = false;
   std::string address_;
