@@ -81,7 +81,12 @@ TEST(DeskStoryFile, WhatTheWriterWritesThePluginReadsBack) {
     EXPECT_EQ(format.headlines, static_cast<int>(c.story.headlines.size()));
     EXPECT_EQ(format.slugs, c.story.crosser.empty() ? 0 : 1);
     EXPECT_EQ(FormatOutOfRange(fetched, format, c.story.columns), "");
-    EXPECT_EQ(story_text::HeadlineText(fetched, 150), c.story.headlines.front().substr(0, 149));
+    // The palette's headline reader drops every backslash pair, so a literal backslash (written
+    // doubled) is not shown there; everything else is.
+    std::string shown;
+    for (char ch : c.story.headlines.front())
+      if (ch != '\\') shown += ch;
+    EXPECT_EQ(story_text::HeadlineText(fetched, 150), shown.substr(0, 149));
     EXPECT_EQ(story_text::SizeText(fetched), std::to_string(FileLinesPerColumn(c.story)) + "*" +
                                                  std::to_string(c.story.columns) + "*" +
                                                  std::to_string(CountWords(c.story)));
