@@ -117,7 +117,10 @@ test('the page maker drags the story from City page 2\'s palette onto the page a
   const body = await page.evaluate(() => window.folio.state.model.boxes.find((b) => b.tag === 'BODYTEXT'
     && b.text.includes('The night ferry is back')));
   assert.ok(body, 'the body box holds the story');
-  assert.ok(body.text.startsWith('By Dana Demo'), 'the byline is the body\'s first paragraph');
+  // The byline comes first (the flow puts the house's special character before it; the model shows a
+  // paragraph's end as a blank).
+  assert.match(body.text, /^(\S {2})?By Dana Demo The night ferry is back, and it is very fast\./,
+    JSON.stringify(body.text.slice(0, 60)));
   assert.equal(body.overflow, false, 'the body sets without overflow');
   await shot(page, 'desk-03-flown-on-city-2');
   // The desk's list shows it flown at its next reading (the window coming to the front reads it).

@@ -59,9 +59,12 @@ export class AssignPanel {
   async act(path, body, done) {
     try {
       await post(path, body);
-      this.say(done);
+      const page = this.field('assign-page')?.value;
       await this.desk.editor.open(this.story.code);
-      this.showPage();
+      // The panel is drawn again with the story: the page asked for stays shown.
+      if (page) this.field('assign-page').value = page;
+      await this.showPage();
+      this.say(done);
       this.onChange();
     } catch (e) { this.say(e.message, true); }
   }

@@ -114,11 +114,11 @@ export class StoryEditor {
   async save() {
     try {
       const saved = await post('/desk/save', { story: this.collect(), revision: this.revision });
-      this.say(`Saved ${saved.code}, version ${saved.version}.`);
       const wasNew = !this.story.code;
       this.story.code = saved.code;
       this.revision = saved.revision;
       if (wasNew || saved.version !== this.story.version) await this.open(saved.code);
+      this.say(`Saved ${saved.code}, version ${saved.version}.`);
       this.onChange();
     } catch (e) {
       this.say(e.message, true);
