@@ -11,6 +11,7 @@ import { artefacts, item, launch, login, newSeat, openPage, settled, shot, url }
 
 let browser, reporter, chief;
 let code = '';
+let fitLines = 0;  // the lines the desk's copy fit said the body sets
 
 before(async () => {
   fs.mkdirSync(artefacts, { recursive: true });
@@ -48,6 +49,13 @@ test('a reporter writes a story with italic at the desk', async () => {
   await desk.keyboard.type('very');
   await desk.keyboard.press('Control+i');
   await desk.keyboard.type(' fast. Passengers cheered as it left the fish market berth at nine.');
+  // The copy fit follows the typing: as long as it sets, then against a format of 3 lines a column.
+  await desk.locator('#desk-fit', { hasText: /^Sets \d+ lines, \d+ a column in 2 \(as long as it sets\)$/ }).waitFor();
+  await desk.locator('[name="lines"]').fill('3');
+  await desk.locator('#desk-fit', { hasText: /^Sets \d+ lines, \d+ a column in 2: (\d+ (over|short)|fits)$/ }).waitFor();
+  await desk.locator('[name="lines"]').fill('');
+  await desk.locator('#desk-fit', { hasText: /as long as it sets/ }).waitFor();
+  fitLines = Number(await desk.locator('#desk-fit').getAttribute('data-lines'));
   await desk.locator('#desk-save').click();
   await status(desk).filter({ hasText: /^Saved D\d{6}-\d+, version 1\.$/ }).waitFor();
   code = (await status(desk).textContent()).match(/D\d{6}-\d+/)[0];
@@ -122,6 +130,8 @@ test('the page maker drags the story from City page 2\'s palette onto the page a
   assert.match(body.text, /^(\S {2})?By Dana Demo The night ferry is back, and it is very fast\./,
     JSON.stringify(body.text.slice(0, 60)));
   assert.equal(body.overflow, false, 'the body sets without overflow');
+  assert.ok(fitLines > 0);
+  assert.equal(body.lines, fitLines, 'the body sets in the lines the desk\'s copy fit said');
   await shot(page, 'desk-03-flown-on-city-2');
   // The desk's list shows it flown at its next reading (the window coming to the front reads it).
   await chief.desk.bringToFront();

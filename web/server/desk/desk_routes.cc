@@ -7,7 +7,10 @@
 #include "companions/common/workstation_settings.h"
 #include "companions/overview/edition_overview.h"
 #include "companions/overview/overview_sql.h"
+#include "plugin/settings/settings.h"
 #include "web/server/desk/code_page.h"
+#include "web/server/desk/copy_fit.h"
+#include "web/server/desk/desk_sql.h"
 #include "web/server/desk/desk_request.h"
 #include "web/server/desk/desk_store.h"
 
@@ -70,11 +73,38 @@ bool DayOf(const std::string& query, companions::NewsroomDb& db, std::string* da
 
 bool EditionOf(const std::string& text, int* edition) { return companions::ParseEditionCode(text, edition); }
 
+// The page template a story is set on: the page's of the edition (page 1 when none is named), in the
+// workstation's template folder.
+bool TemplateOf(companions::NewsroomDb& db, int edition, int page, std::string* path, std::string* error) {
+  std::vector<companions::Row> rows;
+  const std::string ed = std::to_string(edition);
+  if (!db.Query(desk::sql::kTemplateOf, {ed, std::to_string(page > 0 ? page : 1), ed}, &rows, error)) return false;
+  if (rows.empty() || rows[0][0].empty()) return *error = "The edition has no page template for this page.", false;
+  *path = companion::ReadSetting(settings::kTemplateLocationLayoutFolderPath) + "\\" + rows[0][0] + ".lyd";
+  return true;
+}
+
+// The copy fit of a story for an edition's page: its lines against the format's.
+bool FitOf(companions::NewsroomDb& db, const desk::Story& story, int edition, int page, Json* out,
+           std::string* error) {
+  std::string templatePath;
+  if (!TemplateOf(db, edition, page, &templatePath, error)) return false;
+  desk::Story fitted = story;
+  if (fitted.code.empty()) fitted.code = "FIT";
+  desk::CopyFit fit;
+  if (!desk::FitCopy(desk::WriteStoryFile(fitted), templatePath, &fit, error)) return false;
+  *out = {{"lines", fit.lines}, {"columns", fit.columns}, {"linesPerColumn", fit.linesPerColumn},
+          {"formatLines", story.lines}};
+  // Over (positive) or short (negative) of the format's room, in lines of all columns.
+  if (story.lines > 0) (*out)["over"] = fit.lines - story.lines * story.columns;
+  return true;
+}
+
 }  // namespace
 
 bool DeskRoutes::TakesChange(std::string_view path) {
   return path == "/desk/hold" || path == "/desk/release" || path == "/desk/save" || path == "/desk/approve" ||
-         path == "/desk/assign" || path == "/desk/unassign";
+         path == "/desk/assign" || path == "/desk/unassign" || path == "/desk/fit";
 }
 
 DeskAnswer DeskRoutes::Answer(const std::string& path, const std::string& query, std::string_view body,
@@ -124,13 +154,20 @@ DeskAnswer DeskRoutes::Answer(const std::string& path, const std::string& query,
 
   Json request;
   if (!desk::ParseBody(body, &request, &error)) return Refuse(400, "Bad Request", error);
-  if (path == "/desk/save") {
+  if (path == "/desk/save" || path == "/desk/fit") {
     desk::Story story;
-    int revision = 0;
+    int revision = 0, edition = 0, page = 0;
     auto at = request.find("story");
     if (at == request.end() || !desk::StoryFromJson(*at, &story, &error) ||
-        !desk::NumberField(request, "revision", 0, 1 << 30, 0, &revision, &error))
+        !desk::NumberField(request, "revision", 0, 1 << 30, 0, &revision, &error) ||
+        !desk::NumberField(request, "edition", 0, 1 << 30, 0, &edition, &error) ||
+        !desk::NumberField(request, "page", 0, 999, 0, &page, &error))
       return Refuse(400, "Bad Request", error.empty() ? "The story is missing." : error);
+    Json fit;
+    const bool fitted = edition > 0 && FitOf(db, story, edition, page, &fit, &error);
+    if (path == "/desk/fit") return fitted ? Ok(fit) : Refuse(400, "Bad Request", error.empty() ? "Choose an edition." : error);
+    // A story as long as it sets is written with the lines it sets in a column.
+    if (fitted && story.lines == 0) story.setLines = fit["linesPerColumn"].get<int>();
     return OfOutcome(store.Save(who, story, revision));
   }
   std::string code;

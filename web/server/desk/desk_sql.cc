@@ -125,6 +125,10 @@ const char* const kInsertSimilar = "insert ignore into LocalStoryCheck (OldStory
 const char* const kDeleteOpenAssignments =
     "delete from storypageassignmentdetails where storycode = ? and edsupcode = ? and flow = 'N'";
 
+const char* const kTemplateOf =
+    "select d.dummypath from layoutpagedummy d where d.editioncode = ? and d.pageno = ?"
+    " and d.pagecode = (select p.Pagecode from editionpages p where p.EditionCode = ? and p.Isdefault = 'y')";
+
 const char* const kLog =
     "insert into desklog (storycode, employeecode, machine, action, detail, loggedat) values (?, ?, ?, ?, ?, now())";
 

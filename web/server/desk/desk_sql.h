@@ -39,6 +39,8 @@ extern const char* const kStoryExists;           // code
 extern const char* const kInsertSimilar;         // old code, code
 extern const char* const kDeleteOpenAssignments;  // code, edition
 
+extern const char* const kTemplateOf;  // edition, page, edition -> the page template's name
+
 extern const char* const kLog;  // code, employee, machine, action, detail
 
 }  // namespace folio::desk::sql

@@ -7,6 +7,7 @@ import { get, post } from './desk_api.js';
 import { nodesToRuns, runsToNodes } from './body_text.js';
 
 const HOLD_MS = 60000;  // the hold is renewed while the story is open
+const FIT_MS = 250;     // the copy fit is asked for once typing pauses this long
 
 export class StoryEditor {
   constructor({ root, say, onChange, desk }) {
@@ -15,6 +16,40 @@ export class StoryEditor {
     this.revision = 0;
     this.readOnly = false;
     this.timer = null;
+    this.fitTimer = null;
+    this.fitAsked = 0;
+    // Every change to the story's text or format sets it again.
+    root.addEventListener('input', (e) => { if (!e.target.closest('#desk-assign')) this.scheduleFit(); });
+    root.addEventListener('change', (e) => { if (!e.target.closest('#desk-assign')) this.scheduleFit(); });
+  }
+
+  // Where the story is set: the page it is assigned to in the desk's edition, else that edition's first.
+  target() {
+    const edition = Number(this.desk.edition.value) || 0;
+    const on = (this.story?.assignments || []).find((a) => a.edition === edition);
+    return { edition, page: on ? on.page : 0 };
+  }
+
+  scheduleFit() {
+    clearTimeout(this.fitTimer);
+    this.fitTimer = setTimeout(() => this.fit(), FIT_MS);
+  }
+
+  async fit() {
+    const shown = this.root.querySelector('#desk-fit');
+    if (!this.story || !shown) return;
+    const asked = ++this.fitAsked;
+    try {
+      const f = await post('/desk/fit', { story: this.collect(), ...this.target() });
+      if (asked !== this.fitAsked) return;  // a later keystroke's answer is on its way
+      const per = `${f.lines} lines, ${f.linesPerColumn} a column in ${f.columns}`;
+      const over = f.over === undefined ? ' (as long as it sets)' : f.over > 0 ? `: ${f.over} over` : f.over < 0 ? `: ${-f.over} short` : ': fits';
+      shown.textContent = `Sets ${per}${over}`;
+      shown.dataset.lines = f.lines;
+      shown.classList.toggle('over', f.over > 0);
+    } catch (e) {
+      if (asked === this.fitAsked) shown.textContent = e.message;
+    }
   }
 
   async open(code) {
@@ -88,10 +123,11 @@ export class StoryEditor {
       field('byline', 'Byline', story.byline, 35),
       field('dateline', 'Dateline', story.dateline, 20),
       el('div', { class: 'desk-format' }, el('label', {}, 'Columns ', columns),
-        el('label', {}, ' Lines per column ', lines)),
+        el('label', {}, ' Lines per column ', lines), el('span', { id: 'desk-fit', 'aria-live': 'polite' })),
       tools, this.body, buttons,
       el('div', { id: 'desk-assign' }));
     this.desk.assign.show(story);
+    this.fit();
     if (!ro && story.code) this.timer = setInterval(() => post('/desk/hold', { code: story.code }).catch(() => {}), HOLD_MS);
   }
 
@@ -113,7 +149,7 @@ export class StoryEditor {
 
   async save() {
     try {
-      const saved = await post('/desk/save', { story: this.collect(), revision: this.revision });
+      const saved = await post('/desk/save', { story: this.collect(), revision: this.revision, ...this.target() });
       const wasNew = !this.story.code;
       this.story.code = saved.code;
       this.revision = saved.revision;
