@@ -59,6 +59,14 @@ for query in "edition=1%20or%201=1" "date=2026-02-30" "date=../../etc"; do
 done
 [ "$(status -H "Cookie: folio_seat=$cookie" "$base/overview/preview?edition=1&date=2026-12-05&page=1&file=..%2F..%2Fetc%2Fpasswd")" = 404 ] ||
   fail "a preview not listed by the overview was served"
+# The story desk: only for a seat; changes only by POST from this server's own page, bounded.
+[ "$(status "$base/desk/stories?edition=1")" = 403 ] || fail "the desk answered a browser without a seat"
+[ "$(status -X POST -H "Origin: http://$host" "$base/desk/save")" = 403 ] || fail "a desk save without a seat"
+[ "$(status -X POST -H 'Origin: http://evil.test' -H "Cookie: folio_seat=$cookie" "$base/desk/save")" = 403 ] ||
+  fail "a desk save from another site"
+[ "$(status -H "Cookie: folio_seat=$cookie" "$base/desk/save")" = 405 ] || fail "a desk save by GET"
+[ "$(status -X POST -H "Origin: http://$host" -H "Cookie: folio_seat=$cookie" -H 'Content-Length: 9999999' \
+      "$base/desk/save")" = 413 ] || fail "a desk request of 10 MB was read"
 long=$(head -c 20000 /dev/zero | tr '\0' a)
 [ "$(status -H "X-Long: $long" "$base/")" != 200 ] || fail "a 20 KB header was taken"
 stop
