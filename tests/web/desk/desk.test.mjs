@@ -1,4 +1,5 @@
-// The story desk end to end: a reporter (demo) writes a story with an italic word at the desk, the
+// The story desk end to end: a reporter (demo) writes a story with an italic word and a picture (a
+// file that is no picture refused) at the desk, the
 // desk's chief approves it and assigns it to City page 2, then opens the page as its page maker and
 // drags the story from the palette onto it, where it sets with its italic; the desk's list shows it
 // flown on page 2. A second editor finds the story held, and a save the other's overtook is refused.
@@ -59,6 +60,21 @@ test('a reporter writes a story with italic at the desk', async () => {
   await desk.locator('#desk-save').click();
   await status(desk).filter({ hasText: /^Saved D\d{6}-\d+, version 1\.$/ }).waitFor();
   code = (await status(desk).textContent()).match(/D\d{6}-\d+/)[0];
+  // A file that is not a picture is refused by name, and nothing is kept of it.
+  const photos = path.join(process.env.FOLIO_WORK, 'server', 'Photos');
+  const kept = () => (fs.existsSync(photos) ? fs.readdirSync(photos, { recursive: true }).length : 0);
+  await desk.locator('[name="picture-file"]').setInputFiles({ name: 'ferry.jpg', mimeType: 'image/jpeg',
+    buffer: Buffer.from('this is a letter, not a photograph') });
+  await desk.locator('#desk-picture-add').click();
+  await status(desk).filter({ hasText: 'ferry.jpg: The file is not a picture: the desk takes JPEG, PNG or TIFF files.' }).waitFor();
+  assert.equal(kept(), 0, 'nothing of the refused file is on the server drive');
+  await desk.locator('[name="picture-file"]').setInputFiles(path.join(process.env.FOLIO_WORK, 'workstation', 'c', 'folioset', 'harbour.png'));
+  await desk.locator('[name="picture-position"]').selectOption('BOTTOM');
+  await desk.locator('[name="picture-caption"]').fill('The ferry at the fish market berth.');
+  await desk.locator('#desk-picture-add').click();
+  await status(desk).filter({ hasText: 'Added the picture harbour.png.' }).waitFor();
+  await desk.locator('#desk-pictures li', { hasText: /\.tif: BOTTOM, 2 col\. — The ferry at the fish market berth\./ }).waitFor();
+  assert.equal(kept(), 3, 'the original and its processed copy (in its folder) are on the server drive');
   const row = desk.locator(`.desk-stories tr[data-code="${code}"]`);
   await row.waitFor();
   assert.match(await row.textContent(), /Night ferry returns.*Draft/);
@@ -130,6 +146,9 @@ test('the page maker drags the story from City page 2\'s palette onto the page a
   assert.match(body.text, /^(\S {2})?By Dana Demo The night ferry is back, and it is very fast\./,
     JSON.stringify(body.text.slice(0, 60)));
   assert.equal(body.overflow, false, 'the body sets without overflow');
+  const picture = await page.evaluate((c) => window.folio.state.model.boxes.find((b) => b.kind === 'picture'
+    && (b.picture || '').includes(`processed\\${c}-`)), code);
+  assert.ok(picture, 'the story\'s picture is set with it from the processed copy');
   assert.ok(fitLines > 0);
   assert.equal(body.lines, fitLines, 'the body sets in the lines the desk\'s copy fit said');
   await shot(page, 'desk-03-flown-on-city-2');

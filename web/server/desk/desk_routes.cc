@@ -11,6 +11,7 @@
 #include "web/server/desk/code_page.h"
 #include "web/server/desk/copy_fit.h"
 #include "web/server/desk/desk_sql.h"
+#include "web/server/desk/desk_picture.h"
 #include "web/server/desk/desk_request.h"
 #include "web/server/desk/desk_store.h"
 
@@ -23,7 +24,7 @@ namespace {
 const char* const kEditionList = "select EditionCode, Description from editions order by EditionCode";
 
 std::string Var(const std::string& query, const char* name) {
-  char value[128] = "";
+  char value[1024] = "";
   const int n = mg_get_var(query.c_str(), query.size(), name, value, sizeof value);
   return n > 0 ? std::string(value, static_cast<size_t>(n)) : std::string();
 }
@@ -104,7 +105,7 @@ bool FitOf(companions::NewsroomDb& db, const desk::Story& story, int edition, in
 
 bool DeskRoutes::TakesChange(std::string_view path) {
   return path == "/desk/hold" || path == "/desk/release" || path == "/desk/save" || path == "/desk/approve" ||
-         path == "/desk/assign" || path == "/desk/unassign" || path == "/desk/fit";
+         path == "/desk/assign" || path == "/desk/unassign" || path == "/desk/fit" || path == "/desk/picture";
 }
 
 DeskAnswer DeskRoutes::Answer(const std::string& path, const std::string& query, std::string_view body,
@@ -152,6 +153,25 @@ DeskAnswer DeskRoutes::Answer(const std::string& path, const std::string& query,
   }
   if (!TakesChange(path)) return {};
 
+  if (path == "/desk/picture") {
+    // The picture is the body as it came; what it is for is in the query.
+    const std::string code = Var(query, "code"), position = Var(query, "position");
+    std::string caption, bad;
+    int columns = std::atoi(Var(query, "columns").c_str());
+    if (!desk::IsStoryCode(code)) return Refuse(400, "Bad Request", "That is no story code.");
+    if (position != "TOP" && position != "BOTTOM" && position != "LEFT" && position != "RIGHT" && position != "CAPTION")
+      return Refuse(400, "Bad Request", "The picture stands TOP, BOTTOM, LEFT, RIGHT or CAPTION.");
+    if (columns < 1 || columns > 8) return Refuse(400, "Bad Request", "A picture is 1 to 8 columns wide.");
+    if (!desk::FromUtf8(Var(query, "caption"), &caption, &bad))
+      return Refuse(400, "Bad Request", "The character " + bad + " cannot be set in the newsroom's code page.");
+    desk::StoredPicture stored;
+    if (!desk::StorePicture(body, code, columns, desk::kColumnWidthInches, desk::kGutterInches, &stored, &error))
+      return Refuse(400, "Bad Request", error);
+    const desk::Outcome outcome = store.AddPicture(who, code, stored.original, stored.processed, stored.heightInches,
+                                                   stored.widthInches, columns, position, caption);
+    if (!outcome.ok()) desk::RemovePicture(stored);
+    return OfOutcome(outcome);
+  }
   Json request;
   if (!desk::ParseBody(body, &request, &error)) return Refuse(400, "Bad Request", error);
   if (path == "/desk/save" || path == "/desk/fit") {

@@ -125,6 +125,16 @@ const char* const kInsertSimilar = "insert ignore into LocalStoryCheck (OldStory
 const char* const kDeleteOpenAssignments =
     "delete from storypageassignmentdetails where storycode = ? and edsupcode = ? and flow = 'N'";
 
+// A picture ready for print (scan '1'); its caption is keyed by the original's path, as the flow reads it.
+const char* const kInsertPicture =
+    "insert into storypictures (storycode, path, processimagepath, image_height, image_width, col, position, scan)"
+    " values (?, ?, ?, ?, ?, ?, ?, '1')";
+const char* const kInsertCaption =
+    "insert into photoinfo2 (FILEPATH, caption) values (?, ?) on duplicate key update caption = values(caption)";
+const char* const kPictures =
+    "select p.processimagepath, coalesce(p.position, ''), coalesce(p.col, 0), coalesce(c.caption, '')"
+    " from storypictures p left join photoinfo2 c on c.FILEPATH = p.path where p.storycode = ? order by p.id";
+
 const char* const kTemplateOf =
     "select d.dummypath from layoutpagedummy d where d.editioncode = ? and d.pageno = ?"
     " and d.pagecode = (select p.Pagecode from editionpages p where p.EditionCode = ? and p.Isdefault = 'y')";

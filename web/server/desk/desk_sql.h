@@ -39,6 +39,9 @@ extern const char* const kStoryExists;           // code
 extern const char* const kInsertSimilar;         // old code, code
 extern const char* const kDeleteOpenAssignments;  // code, edition
 
+extern const char* const kInsertPicture;   // code, path, processed, height, width, cols, position
+extern const char* const kInsertCaption;   // path, caption
+extern const char* const kPictures;        // code -> processed path, position, cols, caption
 extern const char* const kTemplateOf;  // edition, page, edition -> the page template's name
 
 extern const char* const kLog;  // code, employee, machine, action, detail

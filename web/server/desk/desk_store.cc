@@ -1,5 +1,6 @@
 #include "web/server/desk/desk_store.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "plugin/stories/story_file.h"
@@ -91,8 +92,9 @@ bool DeskStore::ListStories(int edition, const std::string& day, Json* out, std:
 }
 
 bool DeskStore::LoadStory(const std::string& code, Json* out, std::string* error) {
-  std::vector<Row> rows, placed;
-  if (!Query(sql::kStory, {code}, &rows) || !Query(sql::kAssignments, {code}, &placed))
+  std::vector<Row> rows, placed, pictures;
+  if (!Query(sql::kStory, {code}, &rows) || !Query(sql::kAssignments, {code}, &placed) ||
+      !Query(sql::kPictures, {code}, &pictures))
     return *error = lastError_, false;
   if (rows.empty()) return *error = "There is no story " + ToUtf8(code) + ".", false;
   const Row& r = rows[0];
@@ -116,7 +118,11 @@ bool DeskStore::LoadStory(const std::string& code, Json* out, std::string* error
   Json assignments = Json::array();
   for (const Row& a : placed)
     assignments.push_back({{"edition", ToInt(a[0])}, {"page", ToInt(a[1])}, {"flow", a[2]}, {"version", ToInt(a[3])}});
+  Json shown = Json::array();
+  for (const Row& p : pictures)
+    shown.push_back({{"file", ToUtf8(p[0])}, {"position", p[1]}, {"columns", ToInt(p[2])}, {"caption", ToUtf8(p[3])}});
   *out = {{"code", ToUtf8(code)},
+          {"pictures", shown},
           {"version", ToInt(r[0])},
           {"status", r[1]},
           {"approved", r[8] != "0"},
@@ -353,6 +359,25 @@ Outcome DeskStore::Unassign(const Employee& who, const std::string& code, int ed
     if (!Exec(sql::kDeleteOpenAssignments, {code, ed})) return false;
     *data = {{"code", code}, {"edition", edition}};
     *detail = "taken off edition " + ed;
+    return true;
+  });
+}
+
+Outcome DeskStore::AddPicture(const Employee& who, const std::string& code, const std::string& original,
+                              const std::string& processed, double heightInches, double widthInches, int columns,
+                              const std::string& position, const std::string& caption) {
+  return Change(who, code, "picture", [&](std::string* refusal, Json* data, std::string* detail) {
+    std::vector<Row> exists;
+    if (!Query(sql::kStoryExists, {code}, &exists)) return false;
+    if (exists.empty() || exists[0][0] == "0") return *refusal = "There is no story " + code + ".", false;
+    char height[32], width[32];
+    std::snprintf(height, sizeof height, "%.3f", heightInches);
+    std::snprintf(width, sizeof width, "%.3f", widthInches);
+    if (!Exec(sql::kInsertPicture, {code, original, processed, height, width, std::to_string(columns), position}) ||
+        (!caption.empty() && !Exec(sql::kInsertCaption, {original, caption})))
+      return false;
+    *data = {{"code", code}, {"file", processed}};
+    *detail = processed + " " + position + " " + std::to_string(columns) + " columns";
     return true;
   });
 }

@@ -66,6 +66,11 @@ class DeskStore {
   Outcome Assign(const Employee& who, const std::string& code, int edition, int page, const std::string& priority,
                  const std::string& similarTo);
   Outcome Unassign(const Employee& who, const std::string& code, int edition);
+  // Records a stored picture of the story with its caption, position (TOP, BOTTOM, LEFT, RIGHT,
+  // CAPTION) and width in columns.
+  Outcome AddPicture(const Employee& who, const std::string& code, const std::string& original,
+                     const std::string& processed, double heightInches, double widthInches, int columns,
+                     const std::string& position, const std::string& caption);
 
  private:
   Outcome Change(const Employee& who, const std::string& code, const char* action,

@@ -40,8 +40,11 @@ struct Story {
   bool operator==(const Story&) const = default;
 };
 
-// The script font the desk's stories are written with (the house's body face).
+// The script font the desk's stories are written with (the house's body face), and their column
+// width and gutter (inches), those of the newsroom's page grid.
 inline constexpr const char* kScriptFont = "Times New Roman";
+inline constexpr double kColumnWidthInches = 1.799213;
+inline constexpr double kGutterInches = 0.133858;
 
 // Checks a story from the browser: a reason a person can act on, or "" when it may be written.
 std::string CheckStory(const Story& story);

@@ -5,6 +5,7 @@
 import { el } from '../text.js';
 import { get, post } from './desk_api.js';
 import { nodesToRuns, runsToNodes } from './body_text.js';
+import { picturePanel } from './picture_panel.js';
 
 const HOLD_MS = 60000;  // the hold is renewed while the story is open
 const FIT_MS = 250;     // the copy fit is asked for once typing pauses this long
@@ -125,6 +126,7 @@ export class StoryEditor {
       el('div', { class: 'desk-format' }, el('label', {}, 'Columns ', columns),
         el('label', {}, ' Lines per column ', lines), el('span', { id: 'desk-fit', 'aria-live': 'polite' })),
       tools, this.body, buttons,
+      story.code && !ro ? picturePanel(story, { say: this.say, reopen: () => this.open(story.code) }) : '',
       el('div', { id: 'desk-assign' }));
     this.desk.assign.show(story);
     this.fit();
