@@ -9,7 +9,13 @@
 #include "plugin/stories/format_limits.h"
 #include "plugin/stories/story_file.h"
 #include "plugin/stories/tagged_text.h"
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
 #include "web/server/desk/code_page.h"
+#include "web/server/desk/desk_import.h"
 #include "web/server/desk/desk_request.h"
 #include "web/server/desk/desk_story.h"
 
@@ -164,6 +170,51 @@ TEST(DeskRequest, AStoryFromTheBrowserIsCheckedAndInTheCodePage) {
   for (const Case& c : cases) {
     EXPECT_FALSE(StoryFromJson(nlohmann::json::parse(c.json), &story, &error)) << c.json;
     EXPECT_EQ(error, c.error) << c.json;
+  }
+}
+
+// The file of a format made by pandoc from markdown (pandoc itself writes .docx and .odt).
+std::string Made(const std::string& markdown, const std::string& ending) {
+  const std::string source = ::testing::TempDir() + "desk-import.md", made = ::testing::TempDir() + "desk-import" + ending;
+  std::ofstream(source) << markdown;
+  if (std::system(("pandoc -o '" + made + "' '" + source + "'").c_str()) != 0) return {};
+  std::ifstream in(made, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+TEST(DeskImport, EveryFormatKeepsItsBoldAndItalic) {
+  if (std::system("pandoc --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "pandoc is not installed";
+  const std::string markdown = "The ferry is *very* **fast**, H~2~O and 10^3^.\n\nSecond paragraph.\n";
+  const nlohmann::json expected = nlohmann::json::parse(R"([
+      [{"text":"The ferry is "},{"text":"very","italic":true},{"text":" "},{"text":"fast","bold":true},
+       {"text":", H"},{"text":"2","subscript":true},{"text":"O and 10"},{"text":"3","superscript":true},{"text":"."}],
+      [{"text":"Second paragraph."}]])");
+  for (const char* ending : {".docx", ".odt", ".html", ".md"}) {
+    const std::string bytes = std::string(ending) == ".md" ? markdown : Made(markdown, ending);
+    ASSERT_FALSE(bytes.empty()) << ending;
+    nlohmann::json body;
+    std::string error;
+    ASSERT_TRUE(ImportBody(bytes, std::string("story") + ending, &body, &error)) << ending << ": " << error;
+    EXPECT_EQ(body, expected) << ending;
+  }
+  nlohmann::json body;
+  std::string error;
+  ASSERT_TRUE(ImportBody("One line\nruns on.\n\n\nTwo\r\n", "notes.txt", &body, &error)) << error;
+  EXPECT_EQ(body, nlohmann::json::parse(R"([[{"text":"One line runs on."}],[{"text":"Two"}]])"));
+
+  struct Refused {
+    const char* name;
+    std::string bytes;
+    const char* starts;
+  } refused[] = {
+      {"notes.docx", "this is no word processor file", "notes.docx cannot be read: "},
+      {"photo.jpg", "\xFF\xD8\xFF", "photo.jpg is no .docx, .odt, .html, .md or .txt file."},
+  };
+  for (const Refused& r : refused) {
+    EXPECT_FALSE(ImportBody(r.bytes, r.name, &body, &error)) << r.name;
+    EXPECT_EQ(error.rfind(r.starts, 0), 0u) << error;
   }
 }
 

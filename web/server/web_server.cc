@@ -9,6 +9,7 @@
 
 #include "web/server/assets.h"
 #include "web/server/command_filter.h"
+#include "web/server/desk/desk_import.h"
 #include "web/server/desk/desk_picture.h"
 #include "web/server/desk/desk_request.h"
 #include "web/server/desk/desk_routes.h"
@@ -216,7 +217,9 @@ void WebServer::HandleDesk(mg_connection* conn, const std::string& method, const
   std::string body;
   if (change) {
     const mg_request_info* request = mg_get_request_info(conn);
-    const size_t limit = path == "/desk/picture" ? desk::kMaxPictureBytes : desk::kMaxBodyBytes;
+    const size_t limit = path == "/desk/picture"  ? desk::kMaxPictureBytes
+                         : path == "/desk/import" ? desk::kMaxImportBytes
+                                                  : desk::kMaxBodyBytes;
     if (request->content_length < 0 || static_cast<size_t>(request->content_length) > limit) {
       ReplyJson(conn, 413, "Payload Too Large", {{"error", "The request is too large."}});
       return;

@@ -1,9 +1,10 @@
 // The story desk end to end: a reporter (demo) writes a story with an italic word and a picture (a
-// file that is no picture refused) at the desk, the
+// file that is no picture refused; an imported .docx keeps its italic) at the desk, the
 // desk's chief approves it and assigns it to City page 2, then opens the page as its page maker and
 // drags the story from the palette onto it, where it sets with its italic; the desk's list shows it
 // flown on page 2. A second editor finds the story held, and a save the other's overtook is refused.
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
@@ -43,8 +44,19 @@ test('a reporter writes a story with italic at the desk', async () => {
   await desk.locator('[name="headline0"]').fill('Night ferry returns to the harbour');
   await desk.locator('[name="byline"]').fill('By Dana Demo');
   await desk.locator('[name="columns"]').selectOption('2');
+  // An imported .docx keeps its italic; a file no reader can read is refused by its name.
+  const source = path.join(artefacts, 'desk-import.md');
+  fs.writeFileSync(source, 'An *imported* ferry story.\n');
+  execFileSync('pandoc', ['-o', path.join(artefacts, 'desk-import.docx'), source]);
+  await desk.locator('[name="import-file"]').setInputFiles(path.join(artefacts, 'desk-import.docx'));
+  await desk.locator('.desk-body i', { hasText: 'imported' }).waitFor();
+  await desk.locator('[name="import-file"]').setInputFiles({ name: 'notes.docx', mimeType: 'application/octet-stream',
+    buffer: Buffer.from('no word processor file') });
+  await status(desk).filter({ hasText: /^notes\.docx cannot be read: / }).waitFor();
   const body = desk.locator('.desk-body');
   await body.click();
+  await desk.keyboard.press('Control+a');
+  await desk.keyboard.press('Delete');
   await desk.keyboard.type('The night ferry is back, and it is ');
   await desk.keyboard.press('Control+i');
   await desk.keyboard.type('very');

@@ -11,6 +11,7 @@
 #include "web/server/desk/code_page.h"
 #include "web/server/desk/copy_fit.h"
 #include "web/server/desk/desk_sql.h"
+#include "web/server/desk/desk_import.h"
 #include "web/server/desk/desk_picture.h"
 #include "web/server/desk/desk_request.h"
 #include "web/server/desk/desk_store.h"
@@ -105,7 +106,8 @@ bool FitOf(companions::NewsroomDb& db, const desk::Story& story, int edition, in
 
 bool DeskRoutes::TakesChange(std::string_view path) {
   return path == "/desk/hold" || path == "/desk/release" || path == "/desk/save" || path == "/desk/approve" ||
-         path == "/desk/assign" || path == "/desk/unassign" || path == "/desk/fit" || path == "/desk/picture";
+         path == "/desk/assign" || path == "/desk/unassign" || path == "/desk/fit" || path == "/desk/picture" ||
+         path == "/desk/import";
 }
 
 DeskAnswer DeskRoutes::Answer(const std::string& path, const std::string& query, std::string_view body,
@@ -153,6 +155,15 @@ DeskAnswer DeskRoutes::Answer(const std::string& path, const std::string& query,
   }
   if (!TakesChange(path)) return {};
 
+  if (path == "/desk/import") {
+    // The file is the body as it came; its name (which says its format) is in the query.
+    const std::string name = Var(query, "name");
+    if (name.empty() || name.size() > 200 || name.find_first_of("/\\") != std::string::npos)
+      return Refuse(400, "Bad Request", "The file's name is missing.");
+    Json imported;
+    if (!desk::ImportBody(body, name, &imported, &error)) return Refuse(400, "Bad Request", error);
+    return Ok({{"body", imported}});
+  }
   if (path == "/desk/picture") {
     // The picture is the body as it came; what it is for is in the query.
     const std::string code = Var(query, "code"), position = Var(query, "position");

@@ -113,9 +113,12 @@ export class StoryEditor {
     const state = story.code
       ? `${story.code}, version ${story.version}${story.approved ? ', approved' : ', draft'}`
       : 'New story';
+    const importFile = el('input', { type: 'file', name: 'import-file', disabled: ro,
+      accept: '.docx,.odt,.html,.htm,.md,.txt', onchange: () => this.importBody(importFile) });
     const buttons = el('div', { class: 'desk-buttons' },
       el('button', { type: 'button', id: 'desk-save', disabled: ro, onclick: () => this.save() }, 'Save'),
-      el('button', { type: 'button', onclick: () => this.close() }, 'Close'));
+      el('button', { type: 'button', onclick: () => this.close() }, 'Close'),
+      el('label', { class: 'import' }, ' Body from a file ', importFile));
     this.root.replaceChildren(
       el('h2', {}, state),
       ...heads,
@@ -131,6 +134,22 @@ export class StoryEditor {
     this.desk.assign.show(story);
     this.fit();
     if (!ro && story.code) this.timer = setInterval(() => post('/desk/hold', { code: story.code }).catch(() => {}), HOLD_MS);
+  }
+
+  // The body read from a .docx, .odt, .html, .md or .txt file takes the place of the one in the field.
+  async importBody(input) {
+    const chosen = input.files[0];
+    if (!chosen) return;
+    try {
+      const r = await fetch(`/desk/import?${new URLSearchParams({ name: chosen.name })}`,
+        { method: 'POST', credentials: 'same-origin', body: chosen });
+      const answer = await r.json().catch(() => ({ error: r.statusText }));
+      if (!r.ok) throw new Error(answer.error || r.statusText);
+      this.body.replaceChildren(runsToNodes(answer.body));
+      this.say(`The body is read from ${chosen.name}; save to keep it.`);
+      this.scheduleFit();
+    } catch (e) { this.say(e.message, true); }
+    input.value = '';
   }
 
   value(name) { return this.root.querySelector(`[name="${name}"]`).value; }
