@@ -62,6 +62,11 @@ test('a reporter writes a story with italic at the desk', async () => {
   await desk.keyboard.type('very');
   await desk.keyboard.press('Control+i');
   await desk.keyboard.type(' fast. Passengers cheered as it left the fish market berth at nine.');
+  // A second paragraph long enough that a column's width, the body's style and its byline decide
+  // where its lines break.
+  await desk.keyboard.press('Enter');
+  await desk.keyboard.type('The crossing to the island takes forty minutes, twenty less than on the old boat, '
+    + 'and the first sailing leaves at half past six every weekday morning from the east quay.');
   // The copy fit follows the typing: as long as it sets, then against a format of 3 lines a column.
   await desk.locator('#desk-fit', { hasText: /^Sets \d+ lines, \d+ a column in 2 \(as long as it sets\)$/ }).waitFor();
   await desk.locator('[name="lines"]').fill('3');
