@@ -67,6 +67,13 @@ test('a reporter writes a story with italic at the desk', async () => {
   await desk.keyboard.press('Enter');
   await desk.keyboard.type('The crossing to the island takes forty minutes, twenty less than on the old boat, '
     + 'and the first sailing leaves at half past six every weekday morning from the east quay.');
+  await desk.keyboard.press('Enter');
+  await desk.keyboard.insertText('Fares stay as they were for the first month: a single crossing costs four pounds '
+    + 'twenty for adults and half that for children, pensioners and students with a card. Season tickets bought '
+    + 'before the refit are valid until they run out, the harbour office said, and cyclists travel free on the '
+    + 'lower deck. Islanders had waited two winters for the service to return, making do with the small launch '
+    + 'that carried twelve passengers and no freight, and the shop on the island had its goods brought over by '
+    + 'the fishing boats. The council will review the timetable in the spring, once the summer visitors come.');
   // The copy fit follows the typing: as long as it sets, then against a format of 3 lines a column.
   await desk.locator('#desk-fit', { hasText: /^Sets \d+ lines, \d+ a column in 2 \(as long as it sets\)$/ }).waitFor();
   await desk.locator('[name="lines"]').fill('3');
