@@ -83,6 +83,10 @@ TEST_F(DeskStoreLive, AReportersStoryApprovedAndAssignedIsOnThePagesPalette) {
   EXPECT_NE(palette.find("|CTY-1007|1|N\n"), std::string::npos) << palette;
   EXPECT_EQ(Rows("select OldStoryCode, StoryCode from LocalStoryCheck where StoryCode = ?", {code}),
             "CTY-1007|" + code + "\n");
+  nlohmann::json opened;
+  std::string why;
+  ASSERT_TRUE(store_.LoadStory("CTY-1007", &opened, &why)) << why;
+  EXPECT_EQ(opened["similar"], (nlohmann::json::array({{{"old", "CTY-1007"}, {"new", code}}})));
 
   nlohmann::json list, page;
   std::string error;

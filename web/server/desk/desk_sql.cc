@@ -122,6 +122,9 @@ const char* const kInsertAssignment =
     " ?, 'A', 'N', ?, ?, ?)";
 const char* const kStoryExists = "select count(*) from storyinfo where storycode = ?";
 const char* const kInsertSimilar = "insert ignore into LocalStoryCheck (OldStoryCode, StoryCode) values (?, ?)";
+const char* const kSimilar =
+    "select OldStoryCode, StoryCode from LocalStoryCheck where StoryCode = ? or OldStoryCode = ?"
+    " order by OldStoryCode, StoryCode";
 const char* const kDeleteOpenAssignments =
     "delete from storypageassignmentdetails where storycode = ? and edsupcode = ? and flow = 'N'";
 

@@ -37,6 +37,7 @@ extern const char* const kMoveAssignment;        // page, priority, version, col
 extern const char* const kInsertAssignment;      // code, version, edition, edition, page, cols, depth, priority
 extern const char* const kStoryExists;           // code
 extern const char* const kInsertSimilar;         // old code, code
+extern const char* const kSimilar;               // code, code -> old code, new code
 extern const char* const kDeleteOpenAssignments;  // code, edition
 
 extern const char* const kInsertPicture;   // code, path, processed, height, width, cols, position

@@ -92,9 +92,9 @@ bool DeskStore::ListStories(int edition, const std::string& day, Json* out, std:
 }
 
 bool DeskStore::LoadStory(const std::string& code, Json* out, std::string* error) {
-  std::vector<Row> rows, placed, pictures;
+  std::vector<Row> rows, placed, pictures, similar;
   if (!Query(sql::kStory, {code}, &rows) || !Query(sql::kAssignments, {code}, &placed) ||
-      !Query(sql::kPictures, {code}, &pictures))
+      !Query(sql::kPictures, {code}, &pictures) || !Query(sql::kSimilar, {code, code}, &similar))
     return *error = lastError_, false;
   if (rows.empty()) return *error = "There is no story " + ToUtf8(code) + ".", false;
   const Row& r = rows[0];
@@ -121,7 +121,11 @@ bool DeskStore::LoadStory(const std::string& code, Json* out, std::string* error
   Json shown = Json::array();
   for (const Row& p : pictures)
     shown.push_back({{"file", ToUtf8(p[0])}, {"position", p[1]}, {"columns", ToInt(p[2])}, {"caption", ToUtf8(p[3])}});
+  // The groups of similar stories it belongs to: the older story a new one replaces.
+  Json pairs = Json::array();
+  for (const Row& p : similar) pairs.push_back({{"old", ToUtf8(p[0])}, {"new", ToUtf8(p[1])}});
   *out = {{"code", ToUtf8(code)},
+          {"similar", pairs},
           {"pictures", shown},
           {"version", ToInt(r[0])},
           {"status", r[1]},
