@@ -22,13 +22,13 @@ export class AssignPanel {
     const page = el('input', { name: 'assign-page', type: 'number', min: 1, max: 999, size: 4, onchange: () => this.showPage() });
     const priority = el('select', { name: 'assign-priority' }, el('option', {}, 'High'), el('option', { selected: true }, 'Low'));
     const similar = el('input', { name: 'assign-similar', size: 12, placeholder: 'story code' });
-    const similar = (story.similar || []).map((p) => (p.new === story.code ? `replaces ${p.old}` : `replaced by ${p.new}`));
+    const pairs = (story.similar || []).map((p) => (p.new === story.code ? `replaces ${p.old}` : `replaced by ${p.new}`));
     const placed = story.assignments.map((a) => `${this.desk.editionName(a.edition)} p. ${a.page}${a.flow === 'Y' ? ' (flown)' : ''}`);
     root.replaceChildren(
       el('h3', {}, 'Approve and assign'),
       el('p', {}, story.approved ? `Version ${story.version} is approved.` : `Version ${story.version} is a draft.`,
         placed.length ? ` On ${placed.join(', ')}.` : ' Not on a page.',
-        similar.length ? ` Similar stories: ${similar.join(', ')} (the flow sets only one of them).` : ''),
+        pairs.length ? ` Similar stories: ${pairs.join(', ')} (the flow sets only one of them).` : ''),
       may ? el('div', { class: 'desk-buttons' },
         el('button', { type: 'button', id: 'desk-approve', disabled: story.approved, onclick: () => this.approve() }, 'Approve'),
         el('label', {}, ' Edition ', editions), el('label', {}, ' Page ', page), el('label', {}, ' Priority ', priority),
