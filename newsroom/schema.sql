@@ -325,6 +325,32 @@ CREATE TABLE IF NOT EXISTS photoinfo2 (
   PRIMARY KEY (FILEPATH)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1;
 
+-- The story desk (folio-web): a story held by the editor who has it open, and a revision counted
+-- up by every save, so that a save made on an older revision (another editor saved meanwhile) is
+-- refused. A hold older than 15 minutes is taken over by the next editor.
+CREATE TABLE IF NOT EXISTS storydesk (
+  storycode VARCHAR(60) NOT NULL,
+  revision  INT         NOT NULL DEFAULT 0,
+  heldby    VARCHAR(49) NULL,
+  heldsince DATETIME    NULL,
+  changedby VARCHAR(49) NULL,
+  changedat DATETIME    NULL,
+  PRIMARY KEY (storycode)
+) ENGINE=InnoDB DEFAULT CHARSET=latin1;
+
+-- Every change the desk makes: who, on which workstation, when, what (written in the change's unit).
+CREATE TABLE IF NOT EXISTS desklog (
+  id           BIGINT       NOT NULL AUTO_INCREMENT,
+  storycode    VARCHAR(60)  NOT NULL,
+  employeecode VARCHAR(49)  NOT NULL,
+  machine      VARCHAR(60)  NULL,
+  action       VARCHAR(20)  NOT NULL,
+  detail       VARCHAR(500) NULL,
+  loggedat     DATETIME     NOT NULL,
+  PRIMARY KEY (id),
+  KEY desklog_story (storycode)
+) ENGINE=InnoDB DEFAULT CHARSET=latin1;
+
 -- Photo desk requests (scanner flag).
 CREATE TABLE IF NOT EXISTS photoinfo (
   id        BIGINT       NOT NULL AUTO_INCREMENT,

@@ -15,6 +15,7 @@ packages=(
   nlohmann-json3-dev
   libcivetweb-dev libssl-dev openssl
   dpkg-dev python3
+  pandoc
 )
 bash scripts/install-packages.sh setup "${packages[@]}"
 

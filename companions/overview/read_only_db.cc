@@ -11,18 +11,22 @@ namespace folio::companions {
 
 namespace {
 
-std::string Diagnostics(SQLSMALLINT type, SQLHANDLE handle) {
+std::string Diagnostics(SQLSMALLINT type, SQLHANDLE handle, std::string* stateOut = nullptr,
+                        int* nativeOut = nullptr) {
   SQLCHAR state[6] = {}, text[512] = {};
   SQLINTEGER native = 0;
   SQLSMALLINT length = 0;
-  if (SQL_SUCCEEDED(SQLGetDiagRec(type, handle, 1, state, &native, text, sizeof text, &length)))
+  if (SQL_SUCCEEDED(SQLGetDiagRec(type, handle, 1, state, &native, text, sizeof text, &length))) {
+    if (stateOut != nullptr) *stateOut = reinterpret_cast<char*>(state);
+    if (nativeOut != nullptr) *nativeOut = static_cast<int>(native);
     return reinterpret_cast<char*>(text);
+  }
   return "unknown database error";
 }
 
 }  // namespace
 
-ReadOnlyDb::~ReadOnlyDb() {
+NewsroomDb::~NewsroomDb() {
   if (connection_ != nullptr) {
     SQLDisconnect(connection_);
     SQLFreeHandle(SQL_HANDLE_DBC, connection_);
@@ -30,7 +34,7 @@ ReadOnlyDb::~ReadOnlyDb() {
   if (environment_ != nullptr) SQLFreeHandle(SQL_HANDLE_ENV, environment_);
 }
 
-bool ReadOnlyDb::Open(const companion::DatabaseLogin& login, std::string* error) {
+bool NewsroomDb::Open(const companion::DatabaseLogin& login, bool readOnly, std::string* error) {
   // One connector for the whole program: a cluster node that froze is passed over once, and the
   // node that answered is where the next connection (the next web request's) starts.
   static host::DbConnector connector;
@@ -39,15 +43,18 @@ bool ReadOnlyDb::Open(const companion::DatabaseLogin& login, std::string* error)
     *error = "cannot reach the newsroom database (" + login.dsn + "): " + why;
     return false;
   }
+  if (!readOnly) return true;
   SQLSetConnectAttr(connection_, SQL_ATTR_ACCESS_MODE, reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY), 0);
   // The driver may take the access mode as a hint only: the server is told as well.
   std::vector<Row> none;
   return Query("SET SESSION TRANSACTION READ ONLY", {}, &none, error);
 }
 
-bool ReadOnlyDb::Query(const char* statement, const std::vector<std::string>& parameters,
+bool NewsroomDb::Query(const char* statement, const std::vector<std::string>& parameters,
                        std::vector<Row>* rows, std::string* error) {
   rows->clear();
+  lastState_.clear();
+  lastNative_ = 0;
   if (connection_ == nullptr) return *error = "not connected", false;
   SQLHSTMT handle = nullptr;
   if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, connection_, &handle))) {
@@ -86,9 +93,39 @@ bool ReadOnlyDb::Query(const char* statement, const std::vector<std::string>& pa
     }
     rows->push_back(std::move(row));
   }
-  if (!ok) *error = Diagnostics(SQL_HANDLE_STMT, handle);
+  if (!ok) *error = Diagnostics(SQL_HANDLE_STMT, handle, &lastState_, &lastNative_);
   SQLFreeHandle(SQL_HANDLE_STMT, handle);
   return ok;
+}
+
+bool NewsroomDb::Begin(std::string* error) {
+  if (connection_ == nullptr) return *error = "not connected", false;
+  if (SQL_SUCCEEDED(SQLSetConnectAttr(connection_, SQL_ATTR_AUTOCOMMIT,
+                                      reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), SQL_IS_UINTEGER)))
+    return true;
+  *error = Diagnostics(SQL_HANDLE_DBC, connection_, &lastState_, &lastNative_);
+  return false;
+}
+
+bool NewsroomDb::Commit(std::string* error) {
+  lastState_.clear();
+  lastNative_ = 0;
+  const bool ok = SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, connection_, SQL_COMMIT));
+  // A cluster refuses a conflicting unit at its commit: the state says so, and the unit is rolled back.
+  if (!ok) {
+    *error = Diagnostics(SQL_HANDLE_DBC, connection_, &lastState_, &lastNative_);
+    SQLEndTran(SQL_HANDLE_DBC, connection_, SQL_ROLLBACK);
+  }
+  SQLSetConnectAttr(connection_, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON),
+                    SQL_IS_UINTEGER);
+  return ok;
+}
+
+void NewsroomDb::Rollback() {
+  if (connection_ == nullptr) return;
+  SQLEndTran(SQL_HANDLE_DBC, connection_, SQL_ROLLBACK);
+  SQLSetConnectAttr(connection_, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON),
+                    SQL_IS_UINTEGER);
 }
 
 }  // namespace folio::companions

@@ -165,13 +165,17 @@ bool WriteWorkingFile(const std::string& path, const std::string& text, const ch
   return false;
 }
 
-bool ConvertMatterOf(const std::string& storyText, const ElementStyle& style, const std::string& section) {
+MatterFonts FlowFonts(const ElementStyle& style) {
   MatterFonts fonts;
   fonts.scriptFont = style.scriptFont;
   fonts.romanSize = settings::Read(settings::kRomanSettingFontSize);
   fonts.romanFont = settings::Read(settings::kRomanSettingFontName);
   fonts.keepLineBreaks = State().stories.keepLineBreaks;
-  return WriteWorkingFile(kTaggedTextFile, ConvertMatterText(storyText, section, fonts),
+  return fonts;
+}
+
+bool ConvertMatterOf(const std::string& storyText, const ElementStyle& style, const std::string& section) {
+  return WriteWorkingFile(kTaggedTextFile, ConvertMatterText(storyText, section, FlowFonts(style)),
                           "Error in Opening TTG File");
 }
 

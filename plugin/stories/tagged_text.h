@@ -34,6 +34,10 @@ struct MatterFonts {
 // matter ends at "}E" or at the end of the file.
 std::string ConvertMatterText(const std::string& file, const std::string& section, const MatterFonts& fonts);
 
+// The fonts a flow converts an element's matter with: the element's script font, the roman font of
+// the settings, the keep-line-breaks mode of the flow in progress.
+MatterFonts FlowFonts(const ElementStyle& style);
+
 // Reads the story file and writes the section's matter to "test.ttg", with the roman font from the
 // settings and the keep-line-breaks mode of the flow in progress. Messages: "Error in Opening STY
 // File" or "Error in Opening TTG File", each titled with the path. True when written.

@@ -77,6 +77,14 @@ long=$(head -c 300 /dev/zero | tr '\0' 1)
 # No newsroom database here: the browser is told so in the server's words, the driver's go to the log.
 unavailable=$(curl -s -H "Cookie: folio_seat=$cookie" "$base/overview/data?date=2026-12-05")
 [ "$unavailable" = '{"error":"the newsroom database cannot be reached"}' ] || fail "the overview's 503 said: $unavailable"
+# The story desk: only for a seat; changes only by POST from this server's own page, bounded.
+[ "$(status "$base/desk/stories?edition=1")" = 403 ] || fail "the desk answered a browser without a seat"
+[ "$(status -X POST -H "Origin: http://$host" "$base/desk/save")" = 403 ] || fail "a desk save without a seat"
+[ "$(status -X POST -H 'Origin: http://evil.test' -H "Cookie: folio_seat=$cookie" "$base/desk/save")" = 403 ] ||
+  fail "a desk save from another site"
+[ "$(status -H "Cookie: folio_seat=$cookie" "$base/desk/save")" = 405 ] || fail "a desk save by GET"
+[ "$(status -X POST -H "Origin: http://$host" -H "Cookie: folio_seat=$cookie" -H 'Content-Length: 9999999' \
+      "$base/desk/save")" = 413 ] || fail "a desk request of 10 MB was read"
 long=$(head -c 20000 /dev/zero | tr '\0' a)
 [ "$(status -H "X-Long: $long" "$base/")" != 200 ] || fail "a 20 KB header was taken"
 stop

@@ -11,6 +11,11 @@
 #include "web/server/assets.h"
 #include "web/server/browser_frame.h"
 #include "web/server/connection_socket.h"
+#include "web/server/command_filter.h"
+#include "web/server/desk/desk_import.h"
+#include "web/server/desk/desk_picture.h"
+#include "web/server/desk/desk_request.h"
+#include "web/server/desk/desk_routes.h"
 #include "web/server/origin.h"
 #include "web/server/token.h"
 
@@ -180,6 +185,10 @@ int WebServer::HandleHttp(mg_connection* conn) {
         return 1;
     }
   }
+  if (DeskRoutes::Owns(path)) {
+    HandleDesk(conn, method, path);
+    return 1;
+  }
   if (method != "GET" && method != "HEAD") {
     Reply(conn, 405, "Method Not Allowed", "text/plain", "GET only\n", "Allow: GET\r\n");
     return 1;
@@ -210,6 +219,54 @@ int WebServer::HandleHttp(mg_connection* conn) {
   }
   Reply(conn, 200, "OK", asset->type, method == "HEAD" ? std::string_view() : asset->body);
   return 1;
+}
+
+void WebServer::HandleDesk(mg_connection* conn, const std::string& method, const std::string& path) {
+  // The desk works for the user logged in at the asking browser's seat; a change comes from this
+  // server's own page only, as the seat request does.
+  const bool change = DeskRoutes::TakesChange(path);
+  if (method != (change ? "POST" : "GET")) {
+    Reply(conn, 405, "Method Not Allowed", "text/plain", change ? "POST only\n" : "GET only\n",
+          change ? "Allow: POST\r\n" : "Allow: GET\r\n");
+    return;
+  }
+  if (change && !SameOrigin(Header(conn, "Origin"), Header(conn, "Host"), tls_)) {
+    ReplyJson(conn, 403, "Forbidden", {{"error", "request from another site"}});
+    return;
+  }
+  const std::shared_ptr<Seat> seat = seats_->Find(SeatToken(conn));
+  if (!seat) {
+    ReplyJson(conn, 403, "Forbidden", {{"error", "no seat"}});
+    return;
+  }
+  // The desk reads and writes as the seat's user: nobody before the log-in.
+  if (seat->user().empty()) {
+    ReplyJson(conn, 403, "Forbidden", {{"error", "not logged in"}});
+    return;
+  }
+  std::string body;
+  if (change) {
+    const mg_request_info* request = mg_get_request_info(conn);
+    const size_t limit = path == "/desk/picture"  ? desk::kMaxPictureBytes
+                         : path == "/desk/import" ? desk::kMaxImportBytes
+                                                  : desk::kMaxBodyBytes;
+    if (request->content_length < 0 || static_cast<size_t>(request->content_length) > limit) {
+      ReplyJson(conn, 413, "Payload Too Large", {{"error", "The request is too large."}});
+      return;
+    }
+    body.resize(static_cast<size_t>(request->content_length));
+    size_t got = 0;
+    while (got < body.size()) {
+      const int n = mg_read(conn, body.data() + got, body.size() - got);
+      if (n <= 0) break;
+      got += static_cast<size_t>(n);
+    }
+    body.resize(got);
+  }
+  const mg_request_info* request = mg_get_request_info(conn);
+  const std::string query = request->query_string != nullptr ? request->query_string : "";
+  const DeskAnswer answer = desk_.Answer(path, query, body, seat->user(), seat->machine());
+  Reply(conn, answer.status, answer.reason, "application/json", answer.body);
 }
 
 int WebServer::HandleWsConnect(const mg_connection* conn) {

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "web/server/client_share.h"
-
+#include "web/server/desk/desk_routes.h"
 #include "web/server/host_names.h"
 #include "web/server/login_guard.h"
 #include "web/server/overview_routes.h"
@@ -68,8 +68,11 @@ class WebServer {
   void HandleWsClose(const ::mg_connection* conn);
 
  private:
+  void HandleDesk(::mg_connection* conn, const std::string& method, const std::string& path);
+
   SeatTable* seats_;
   OverviewRoutes overview_;
+  DeskRoutes desk_;
   mg_context* context_ = nullptr;
   bool tls_ = false;
   HostNames names_;
