@@ -42,6 +42,7 @@ bool Ask(const char* text) { return AskYesNo(text, kCollectTitle); }
 
 void PagePass(int32_t dialog) {
   const PageHooks& hooks = PageAreaHooks();
+  RunPageHook(hooks.storeCheckedText);
   Host().SaveFrontDocument();
   Step(dialog, "........Checking Duplicate Matter........");
   bool passed = hooks.checkDuplicates ? hooks.checkDuplicates() : true;
