@@ -9,6 +9,8 @@
 #include <string>
 #include <tuple>
 
+#include "host/lyd/lyd_file.h"
+#include "host/model/document.h"
 #include "plugin/pages/page_lock.h"
 #include "plugin/pages/page_ref.h"
 #include "tests/plugin/support/live_session_fixture.h"
@@ -266,6 +268,49 @@ INSTANTIATE_TEST_SUITE_P(CloseAndEnd, EndingTest,
                                            Ending{"CloseCopyFails", false, true},
                                            Ending{"EndCopyFails", true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Ending a session with edits made since the page's last save: `close` asks whether to save first
+// ("Yes" the first button), and the end of the host saves first, so that the page goes back with
+// them; "No" gives it back as last saved, "Cancel" keeps it open and held.
+struct UnsavedEnding {
+  const char* name;
+  const char* commands;  // null: the host ends
+  bool serverHasEdit;
+  bool givenBack;
+};
+class UnsavedEndingTest : public SaveLockLiveTest, public ::testing::WithParamInterface<UnsavedEnding> {};
+
+TEST_P(UnsavedEndingTest, TheEditsGoWithThePageUnlessTheUserSaysNo) {
+  const UnsavedEnding& c = GetParam();
+  ASSERT_NO_FATAL_FAILURE(Open());
+  Run("box text 400 36 450 300\ntype Kept.\nidle 500\nbox text 460 36 500 300\ntype Written late.\n");
+  const size_t from = transcript.lines().size();
+  if (c.commands == nullptr) {
+    host->closeAllDocuments();
+  } else {
+    Run(c.commands);
+  }
+  const bool asked = Messages(from).find("message \"Layout Host\" \"Save the changes to \"06122026-CTY-01.lyd\" "
+                                         "before closing it?\"") != std::string::npos;
+  EXPECT_EQ(asked, c.commands != nullptr) << Transcript(from);
+  EXPECT_EQ(Value(kHolder), c.givenBack ? "/" : held_);
+  std::string error;
+  std::unique_ptr<host::Document> server = host::LoadDocumentFile(Path(kServerCopy), &error);
+  ASSERT_NE(server, nullptr) << error;
+  std::string texts;
+  for (const auto& box : server->boxes()) texts += box->story.chars() + "|";
+  EXPECT_NE(texts.find("Kept."), std::string::npos) << texts;
+  EXPECT_EQ(texts.find("Written late.") != std::string::npos, c.serverHasEdit) << texts;
+  EXPECT_EQ(host->workspace().front() != nullptr, !c.givenBack);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    UnsavedEdits, UnsavedEndingTest,
+    ::testing::Values(UnsavedEnding{"CloseAsksAndSaves", "close\n", true, true},
+                      UnsavedEnding{"CloseNo", "answer No\nclose\n", false, true},
+                      UnsavedEnding{"CloseCancel", "answer Cancel\nclose\n", false, false},
+                      UnsavedEnding{"End", nullptr, true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SaveLockLiveTest, ReleaseSaysWhatItDid) {
   ASSERT_NO_FATAL_FAILURE(Open());
