@@ -17,6 +17,7 @@
 #include "plugin/stories/continuation_file.h"
 #include "plugin/stories/element_text.h"
 #include "plugin/stories/format_limits.h"
+#include "plugin/stories/page_agreement.h"
 #include "plugin/stories/tagged_text.h"
 #include "plugin/tools/operations.h"
 #include "sdk/fixed.h"
@@ -264,6 +265,7 @@ int32_t FlowStoryAtPoint(const FlowRequest& request) {
       if (!request.listedFlown) ReportStoryTakenElsewhere(State().stories.flownPage);
       return 0;
     }
+    if (!MayFlowContinuationPart(request.code)) return 0;
     // The story is taken for this page before any box is made: when another workstation flew it
     // since the check above, or a story similar to it is placed (read inside the take), nothing is
     // laid out here. A flow that stops before the page is saved leaves the mark without the body,
