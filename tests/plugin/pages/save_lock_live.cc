@@ -4,6 +4,8 @@
 //
 // Acceptance: one holder per page in every case; no save writes over the server copy of a page this
 // workstation does not hold; a copy that failed never gives the page back.
+#include <strings.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -311,6 +313,63 @@ INSTANTIATE_TEST_SUITE_P(
                       UnsavedEnding{"CloseCancel", "answer Cancel\nclose\n", false, false},
                       UnsavedEnding{"End", nullptr, true, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A host that ends a moment after its server froze or its cluster node died: the connections it
+// keeps are dead on the server when the end uses them. Forced here by killing every connection of
+// the workstation but its main one just before one read of the ending, each read in turn. Every
+// time the page reaches the server and is given back, and the user is told at most once, in the
+// system's words.
+TEST_F(SaveLockLiveTest, AHostEndingOnLostConnectionsGivesItsPageBack) {
+  constexpr const char* kOpenAgain = "menu \"Open &Page\"\ndialog 26000\npick 4 0\npick 6 0\npress 1\n";
+  ASSERT_NO_FATAL_FAILURE(Open());
+  int reads = 0, killAt = 0;
+  bool ending = false, killing = false;
+  State().db.beforeStatement = [&](const std::string& text) {
+    if (!ending || killing || strncasecmp(text.c_str(), "select", 6) != 0 || ++reads != killAt) return;
+    killing = true;
+    std::string ids;
+    db::FetchOne(db::MainConnection(), "T9",
+                 "select group_concat(id) from information_schema.processlist where db=database() and "
+                 "id<>connection_id()",
+                 {{&ids, 2000}});
+    for (size_t at = 0; !ids.empty() && at != std::string::npos;) {
+      const size_t comma = ids.find(',', at);
+      db::RunChange(db::MainConnection(), "T9", "kill connection " + ids.substr(at, comma - at), false);
+      at = comma == std::string::npos ? comma : comma + 1;
+    }
+    killing = false;
+  };
+  auto endHost = [&](int n) {
+    Run("box text 400 36 450 300\ntype Kept.\nidle 500\n");
+    reads = 0;
+    killAt = n;
+    ending = true;
+    host->closeAllDocuments();
+    ending = false;
+  };
+  // The end once as it is, to count its reads.
+  endHost(0);
+  const int endingReads = reads;
+  ASSERT_GT(endingReads, 0);
+  ASSERT_EQ(Value(kHolder), "/");
+  for (int n = 1; n <= endingReads; ++n) {
+    SCOPED_TRACE("connections killed before read " + std::to_string(n) + " of " + std::to_string(endingReads));
+    std::filesystem::remove(Path(kServerCopy));
+    Run(kOpenAgain);
+    ASSERT_NE(Value(kHolder), "/");
+    const size_t from = transcript.lines().size();
+    endHost(n);
+    EXPECT_EQ(Value(kHolder), "/");
+    EXPECT_EQ(Read(kServerCopy), Read(kLocalCopy));
+    const std::string messages = Messages(from);
+    EXPECT_EQ(messages.find("SQLState"), std::string::npos) << messages;
+    EXPECT_EQ(messages.find("\"Error\""), std::string::npos) << messages;
+    const size_t told = messages.find("Error in connecting to database.");
+    EXPECT_TRUE(told == std::string::npos || messages.find("Error in connecting", told + 1) == std::string::npos)
+        << messages;
+  }
+  State().db.beforeStatement = nullptr;
+}
 
 TEST_F(SaveLockLiveTest, ReleaseSaysWhatItDid) {
   ASSERT_NO_FATAL_FAILURE(Open());
