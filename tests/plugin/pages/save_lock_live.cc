@@ -292,7 +292,7 @@ TEST_P(UnsavedEndingTest, TheEditsGoWithThePageUnlessTheUserSaysNo) {
   } else {
     Run(c.commands);
   }
-  const bool asked = Messages(from).find("message \"Layout Host\" \"Save the changes to \"06122026-CTY-01.lyd\" "
+  const bool asked = Messages(from).find("message \"Layout Host\" \"Save the changes to \\\"06122026-CTY-01.lyd\\\" "
                                          "before closing it?\"") != std::string::npos;
   EXPECT_EQ(asked, c.commands != nullptr) << Transcript(from);
   EXPECT_EQ(Value(kHolder), c.givenBack ? "/" : held_);
