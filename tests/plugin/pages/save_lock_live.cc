@@ -371,6 +371,39 @@ TEST_F(SaveLockLiveTest, AHostEndingOnLostConnectionsGivesItsPageBack) {
   State().db.beforeStatement = nullptr;
 }
 
+// An open that fails on the workstation says why, once: never the network's "Page Locked" after it,
+// and the page is not left held.
+struct FailedOpen {
+  const char* name;
+  bool dayFolderLink;  // else the page templates are gone
+  const char* said;
+};
+class FailedOpenTest : public SaveLockLiveTest, public ::testing::WithParamInterface<FailedOpen> {};
+
+TEST_P(FailedOpenTest, SaysWhyAndNotThatThePageIsLocked) {
+  const FailedOpen& c = GetParam();
+  const std::filesystem::path day = std::filesystem::path(root_) / "c/Layoutpages/2026-12-05";
+  if (c.dayFolderLink) {
+    std::filesystem::create_directories(std::filesystem::path(root_) / "elsewhere");
+    std::filesystem::create_directory_symlink(std::filesystem::path(root_) / "elsewhere", day);
+  } else {
+    std::filesystem::remove_all(std::filesystem::path(root_) / "c/folioset/templates");
+  }
+  StartSession(Settings(), OpenCityPageOne("demo"));
+  const std::string messages = Messages(0);
+  EXPECT_NE(messages.find(c.said), std::string::npos) << messages;
+  EXPECT_EQ(messages.find("Page Locked"), std::string::npos) << messages;
+  EXPECT_EQ(Value(kHolder), "/");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Open, FailedOpenTest,
+    ::testing::Values(
+        FailedOpen{"TemplatesGone", false, "message \"Error\" \"Template not exist or destination file is in use\""},
+        FailedOpen{"DayFolderLink", true,
+                   "message \"Page\" \"The day's folder c:\\Layoutpages\\2026-12-05 is a link"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(SaveLockLiveTest, ReleaseSaysWhatItDid) {
   ASSERT_NO_FATAL_FAILURE(Open());
   // Saved here, not yet on the server: the release puts it there first.
