@@ -184,9 +184,11 @@ root_client() {
 
 # A stock server lets its root in only by the server machine's socket (unix_socket authentication:
 # error 1698 over TCP). An administrator without a password on a server of this machine therefore
-# comes by that socket, as the system's root does; any other goes over TCP with its password.
+# comes by that socket (the server on the standard port), as the system's root does; any other goes
+# over TCP with its password.
 admin_by_socket() {
-  [ -z "$FOLIO_DB_ADMIN_PASSWORD" ] && case "$FOLIO_DB_HOST" in localhost|127.0.0.1|::1) true ;; *) false ;; esac
+  [ -z "$FOLIO_DB_ADMIN_PASSWORD" ] && [ "${FOLIO_DB_PORT:-3306}" = 3306 ] &&
+    case "$FOLIO_DB_HOST" in localhost|127.0.0.1|::1) true ;; *) false ;; esac
 }
 
 admin_cnf() {
