@@ -53,7 +53,8 @@ bool IsLink(const std::string& windowsPath) {
 
 // The import makes no links, so one at the page's day folder or at its name was planted there: what
 // it leads to is not this centre's page, and nothing is read or written through it.
-std::string LinkOnTheWay(const std::string& root, const std::string& dateFolder, const std::string& fileName) {
+std::string LinkOnTheWay(const std::string& root, const std::string& dateFolder,
+                         const std::string& fileName) {
   const std::string folder = PathUnder(root, {dateFolder});
   if (!folder.empty() && IsLink(folder)) return folder;
   const std::string file = PathUnder(root, {dateFolder, fileName});

@@ -47,7 +47,8 @@ std::map<std::string, fs::path> PageFilesOf(const fs::path& dateFolder, std::vec
   for (const fs::directory_entry& entry : fs::directory_iterator(dateFolder, ec)) {
     const fs::file_type type = OwnType(entry);
     if (type == fs::file_type::symlink) {
-      if (IsPageFile(entry.path()) || entry.is_directory(ec)) links->push_back(day + "/" + entry.path().filename().string());
+      if (IsPageFile(entry.path()) || entry.is_directory(ec))
+        links->push_back(day + "/" + entry.path().filename().string());
     } else if (type == fs::file_type::regular && IsPageFile(entry.path())) {
       files[entry.path().filename().string()] = entry.path();
     } else if (type == fs::file_type::directory) {
@@ -57,7 +58,8 @@ std::map<std::string, fs::path> PageFilesOf(const fs::path& dateFolder, std::vec
         if (OwnType(own) == fs::file_type::regular)
           files.emplace(own.path().filename().string(), own.path());
         else if (OwnType(own) == fs::file_type::symlink)
-          links->push_back(day + "/" + entry.path().filename().string() + "/" + own.path().filename().string());
+          links->push_back(day + "/" + entry.path().filename().string() + "/" +
+                           own.path().filename().string());
       }
     }
   }
@@ -239,7 +241,8 @@ PreviewRun MakePreviews(const PreviewOptions& options, const std::function<void(
     if (OwnType(entry) == fs::file_type::directory)
       dateFolders.push_back(entry.path());
     else if (OwnType(entry) == fs::file_type::symlink && entry.is_directory(ec))
-      log("not read: " + entry.path().filename().string() + " is a link in the server folder, not a day's folder");
+      log("not read: " + entry.path().filename().string() +
+          " is a link in the server folder, not a day's folder");
   }
   // The newest day first: it is the one being made, and a first pass over a server that holds many
   // past days (or one cut short) has it ready soonest. Folders of days whose server folder is gone

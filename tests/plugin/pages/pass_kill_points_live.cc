@@ -79,8 +79,8 @@ TEST_F(PassKillPointsTest, APageLeftFreeHasItsTextOnRecordAfterAKillAtEveryState
     const std::string holder = Value(kHolder);
     if (holder != "/" && !holder.empty()) continue;  // still the dead workstation's
     ++freed;
-    EXPECT_NE(Value(kStoredRows), "0") << "page given back without its text, killed at statement " << n
-                                       << " of " << statements;
+    EXPECT_NE(Value(kStoredRows), "0")
+        << "page given back without its text, killed at statement " << n << " of " << statements;
   }
   // Some kill points lie after the give-back: the check above has cases to judge.
   EXPECT_GT(freed, 0);

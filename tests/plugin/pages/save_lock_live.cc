@@ -292,8 +292,9 @@ TEST_P(UnsavedEndingTest, TheEditsGoWithThePageUnlessTheUserSaysNo) {
   } else {
     Run(c.commands);
   }
-  const bool asked = Messages(from).find("message \"Layout Host\" \"Save the changes to \\\"06122026-CTY-01.lyd\\\" "
-                                         "before closing it?\"") != std::string::npos;
+  const bool asked = Messages(from).find(
+                         "message \"Layout Host\" \"Save the changes to \\\"06122026-CTY-01.lyd\\\" "
+                         "before closing it?\"") != std::string::npos;
   EXPECT_EQ(asked, c.commands != nullptr) << Transcript(from);
   EXPECT_EQ(Value(kHolder), c.givenBack ? "/" : held_);
   std::string error;
@@ -306,13 +307,13 @@ TEST_P(UnsavedEndingTest, TheEditsGoWithThePageUnlessTheUserSaysNo) {
   EXPECT_EQ(host->workspace().front() != nullptr, !c.givenBack);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    UnsavedEdits, UnsavedEndingTest,
-    ::testing::Values(UnsavedEnding{"CloseAsksAndSaves", "close\n", true, true},
-                      UnsavedEnding{"CloseNo", "answer No\nclose\n", false, true},
-                      UnsavedEnding{"CloseCancel", "answer Cancel\nclose\n", false, false},
-                      UnsavedEnding{"End", nullptr, true, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(UnsavedEdits, UnsavedEndingTest,
+                         ::testing::Values(UnsavedEnding{"CloseAsksAndSaves", "close\n", true, true},
+                                           UnsavedEnding{"CloseNo", "answer No\nclose\n", false, true},
+                                           UnsavedEnding{"CloseCancel", "answer Cancel\nclose\n", false,
+                                                         false},
+                                           UnsavedEnding{"End", nullptr, true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A host that ends a moment after its server froze or its cluster node died: the connections it
 // keeps are dead on the server when the end uses them. Forced here by killing every connection of
@@ -353,7 +354,8 @@ TEST_F(SaveLockLiveTest, AHostEndingOnLostConnectionsGivesItsPageBack) {
   ASSERT_GT(endingReads, 0);
   ASSERT_EQ(Value(kHolder), "/");
   for (int n = 1; n <= endingReads; ++n) {
-    SCOPED_TRACE("connections killed before read " + std::to_string(n) + " of " + std::to_string(endingReads));
+    SCOPED_TRACE("connections killed before read " + std::to_string(n) + " of " +
+                 std::to_string(endingReads));
     std::filesystem::remove(Path(kServerCopy));
     Run(kOpenAgain);
     ASSERT_NE(Value(kHolder), "/");
@@ -365,7 +367,8 @@ TEST_F(SaveLockLiveTest, AHostEndingOnLostConnectionsGivesItsPageBack) {
     EXPECT_EQ(messages.find("SQLState"), std::string::npos) << messages;
     EXPECT_EQ(messages.find("\"Error\""), std::string::npos) << messages;
     const size_t told = messages.find("Error in connecting to database.");
-    EXPECT_TRUE(told == std::string::npos || messages.find("Error in connecting", told + 1) == std::string::npos)
+    EXPECT_TRUE(told == std::string::npos ||
+                messages.find("Error in connecting", told + 1) == std::string::npos)
         << messages;
   }
   State().db.beforeStatement = nullptr;
@@ -398,10 +401,11 @@ TEST_P(FailedOpenTest, SaysWhyAndNotThatThePageIsLocked) {
 
 INSTANTIATE_TEST_SUITE_P(
     Open, FailedOpenTest,
-    ::testing::Values(
-        FailedOpen{"TemplatesGone", false, "message \"Error\" \"Template not exist or destination file is in use\""},
-        FailedOpen{"DayFolderLink", true,
-                   "message \"Page\" \"The day's folder c:\\Layoutpages\\2026-12-05 is a link"}),
+    ::testing::Values(FailedOpen{"TemplatesGone", false,
+                                 "message \"Error\" \"Template not exist or destination file is in use\""},
+                      FailedOpen{
+                          "DayFolderLink", true,
+                          "message \"Page\" \"The day's folder c:\\Layoutpages\\2026-12-05 is a link"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SaveLockLiveTest, ReleaseSaysWhatItDid) {

@@ -250,14 +250,17 @@ TEST_F(KillPointsTest, APartWhoseContinuationWasNotSavedIsNotFlownElsewhere) {
   std::filesystem::copy(root_ + "/c", station + "/c", std::filesystem::copy_options::recursive);
   const std::string report = station + "/report.txt";
   const std::string select = "resize BODYTEXT CTY-1004 150\nselect-group BODYTEXT CTY-1004\n";
-  const std::string partFlag = std::string("select ifnull(max(flow),'none') from storypageassignmentdetails "
-                                           "where storycode='") + kPart + "'";
+  const std::string partFlag = std::string(
+                                   "select ifnull(max(flow),'none') from storypageassignmentdetails "
+                                   "where storycode='") +
+                               kPart + "'";
   for (const bool bodyPageFreed : {false, true}) {
     SCOPED_TRACE(bodyPageFreed ? "page 1 given up" : "page 1 still held");
     ASSERT_NO_FATAL_FAILURE(Reset(station));
     ASSERT_EQ(RunWorkstation(station, {"flow", true, "", kFlowLead, nullptr}, 100000), 0);
-    ASSERT_EQ(RunWorkstation(station, {"continue", true, select, kContinueOnPage3, nullptr, false, true}, 100000),
-              0);
+    ASSERT_EQ(
+        RunWorkstation(station, {"continue", true, select, kContinueOnPage3, nullptr, false, true}, 100000),
+        0);
     ASSERT_EQ(Count("continuationstep", "continuationstorycode", kPart), "1");
     // The other workstation opens page 3 (its open leaves the step to page 1's holder), page 1 is
     // given up or not, and the part is flown there: the flow stops with a word.

@@ -132,7 +132,8 @@ TEST_F(StoryPickLiveTest, ALateClickOnAStoryFlownElsewhereSaysWhereItWent) {
   for (int k = 1; k <= kRounds; ++k) {
     SCOPED_TRACE(RaceCode(k));
     Run("pick 11 \"" + RaceHeadline(k) + "\"\n");
-    Change("update storypageassignmentdetails set flow='Y' where storycode='" + RaceCode(k) + "' and pageno=2");
+    Change("update storypageassignmentdetails set flow='Y' where storycode='" + RaceCode(k) +
+           "' and pageno=2");
     Run("click " + RaceClick(k) +
         "\nexpect message \"Story Flown\" \"This story was flown on page 2 from another workstation a moment "
         "ago. It is not flown here.\"\n");
