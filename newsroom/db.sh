@@ -182,7 +182,20 @@ root_client() {
   fi
 }
 
+# A stock server lets its root in only by the server machine's socket (unix_socket authentication:
+# error 1698 over TCP). An administrator without a password on a server of this machine therefore
+# comes by that socket (the server on the standard port), as the system's root does; any other goes
+# over TCP with its password.
+admin_by_socket() {
+  [ -z "$FOLIO_DB_ADMIN_PASSWORD" ] && [ "${FOLIO_DB_PORT:-3306}" = 3306 ] &&
+    case "$FOLIO_DB_HOST" in localhost|127.0.0.1|::1) true ;; *) false ;; esac
+}
+
 admin_cnf() {
+  if admin_by_socket; then
+    printf '[client]\nprotocol=socket\nuser=%s\ndefault-character-set=latin1\n' "$FOLIO_DB_ADMIN_USER"
+    return
+  fi
   printf '[client]\nhost=%s\nport=%s\nprotocol=tcp\nuser=%s\npassword=%s\ndefault-character-set=latin1\n' \
     "$FOLIO_DB_HOST" "$FOLIO_DB_PORT" "$FOLIO_DB_ADMIN_USER" "$(cnf_value "$FOLIO_DB_ADMIN_PASSWORD")"
 }
@@ -349,6 +362,9 @@ alive() {
 unreachable() {
   local why
   why=$(mariadb-admin --defaults-extra-file=<(admin_cnf) --connect-timeout=5 ping 2>&1 | sed -n "s/^error: //p" | head -n 1 || true)
+  case "$why" in
+    *1698*) why="$why (the server lets $FOLIO_DB_ADMIN_USER in only by its own socket: run this as the system's root on the server's machine with FOLIO_DB_HOST=localhost, or name an administrator with a password in FOLIO_DB_ADMIN_USER and FOLIO_DB_ADMIN_PASSWORD)" ;;
+  esac
   die "the newsroom database server at $ADDRESS does not answer $FOLIO_DB_ADMIN_USER: ${why:-no answer}"
 }
 

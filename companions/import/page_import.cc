@@ -46,15 +46,35 @@ bool FileExists(const std::string& windowsPath) {
   return GetFileAttributesA(windowsPath.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+bool IsLink(const std::string& windowsPath) {
+  const DWORD attributes = GetFileAttributesA(windowsPath.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
+// The import makes no links, so one at the page's day folder or at its name was planted there: what
+// it leads to is not this centre's page, and nothing is read or written through it.
+std::string LinkOnTheWay(const std::string& root, const std::string& dateFolder,
+                         const std::string& fileName) {
+  const std::string folder = PathUnder(root, {dateFolder});
+  if (!folder.empty() && IsLink(folder)) return folder;
+  const std::string file = PathUnder(root, {dateFolder, fileName});
+  if (!file.empty() && IsLink(file)) return file;
+  return std::string();
+}
+
+std::string LinkRefusal(const std::string& link) {
+  return "a link stands at " + link + ": nothing is read or written through it, and the page is not replaced";
+}
+
 std::string FolderOf(const std::string& windowsPath) {
   return windowsPath.substr(0, windowsPath.rfind('\\'));
 }
 
 // The page at this centre for the sender's edition and page on the work day: its paper date, its
 // row (template, short name, imported name) and its files. False with the reason when this centre
-// has no such page.
+// has no such page, or (*refused set) when a link stands on the way to its files.
 bool FindOwnPage(const std::string& senderEdition, const std::string& page, const std::string& workDate,
-                 OwnPage* own, std::string* reason) {
+                 OwnPage* own, std::string* reason, bool* refused) {
   const std::string edition = OwnEdition(senderEdition);
   int year = 0, month = 0, day = 0;
   ChosenDates dates;
@@ -84,6 +104,14 @@ bool FindOwnPage(const std::string& senderEdition, const std::string& page, cons
   own->fileName = PageFileName(ref.date, own->row.shortName, ref.PageText(), own->row.importedName);
   own->localFile = PageFileIn(s.pageLocation, ref.DateFolder(), own->fileName);
   own->serverFile = PageFileIn(s.pageLocationServer, ref.DateFolder(), own->fileName);
+  for (const std::string* root : {&s.pageLocation, &s.pageLocationServer}) {
+    const std::string link = LinkOnTheWay(*root, ref.DateFolder(), own->fileName);
+    if (!link.empty()) {
+      *reason = LinkRefusal(link);
+      *refused = true;
+      return false;
+    }
+  }
   if (own->localFile.empty() || own->serverFile.empty()) {
     *reason = UnsafeNameMessage(own->fileName);
     return false;
@@ -122,6 +150,11 @@ void StampPageNumber(host::Document& document, const OwnPage& own) {
 bool WritePage(const host::Document& document, const std::string& windowsPath, std::string* kept,
                std::string* reason) {
   CreateFolders(FolderOf(windowsPath));
+  // Checked before the run's unit too; a link planted since is still not read for the kept copy.
+  if (IsLink(windowsPath)) {
+    *reason = LinkRefusal(windowsPath);
+    return false;
+  }
   if (FileExists(windowsPath)) {
     const std::string name = windowsPath.substr(windowsPath.rfind('\\') + 1);
     // Two imports within one second would give the same name: an earlier kept copy is never
@@ -238,8 +271,9 @@ ImportResult ImportPage(const PageSource& source, const std::string& employee) {
 
   OwnPage own;
   const std::string workDate = source.workDate.empty() ? tag.dateFolder : source.workDate;
-  if (!FindOwnPage(tag.editionCode, tag.pageNo, workDate, &own, &reason))
-    return finish(Outcome::kFailed, reason);
+  bool refused = false;
+  if (!FindOwnPage(tag.editionCode, tag.pageNo, workDate, &own, &reason, &refused))
+    return finish(refused ? Outcome::kRefused : Outcome::kFailed, reason);
   result.logFile = PageImportLog(own.ref.DateFolder());
   const std::string where = own.ref.Label() + " (" + own.serverFile + ")";
   if (!source.replace && (HasImportedName(own.row.importedName) || FileExists(own.serverFile)))

@@ -30,25 +30,44 @@ namespace {
 // Only the day's page files: the copies kept beside a page are not pages of the day.
 bool IsPageFile(const fs::path& path) { return IsPageFileName(path.filename().string()); }
 
+// What an entry of the server folder is, the entry itself and not what a link there leads to: no
+// page is read through a link planted in the server folder.
+fs::file_type OwnType(const fs::directory_entry& entry) {
+  std::error_code ec;
+  return entry.symlink_status(ec).type();
+}
+
 // The page files of a date folder, by name: those in it and those in a folder of their own in it
-// (NAME\NAME.lyd, as pages are kept with "DATEFOLDERINPATH").
-std::map<std::string, fs::path> PageFilesOf(const fs::path& dateFolder) {
+// (NAME\NAME.lyd, as pages are kept with "DATEFOLDERINPATH"). A link where a page or its folder
+// would be is named in *links, not read.
+std::map<std::string, fs::path> PageFilesOf(const fs::path& dateFolder, std::vector<std::string>* links) {
   std::map<std::string, fs::path> files;
   std::error_code ec;
+  const std::string day = dateFolder.filename().string();
   for (const fs::directory_entry& entry : fs::directory_iterator(dateFolder, ec)) {
-    if (entry.is_regular_file(ec) && IsPageFile(entry.path())) {
+    const fs::file_type type = OwnType(entry);
+    if (type == fs::file_type::symlink) {
+      if (IsPageFile(entry.path()) || entry.is_directory(ec))
+        links->push_back(day + "/" + entry.path().filename().string());
+    } else if (type == fs::file_type::regular && IsPageFile(entry.path())) {
       files[entry.path().filename().string()] = entry.path();
-    } else if (entry.is_directory(ec)) {
+    } else if (type == fs::file_type::directory) {
       std::error_code inner;
       for (const fs::directory_entry& own : fs::directory_iterator(entry.path(), inner)) {
-        if (own.is_regular_file(inner) && IsPageFile(own.path()) &&
-            own.path().stem() == entry.path().filename())
+        if (!IsPageFile(own.path()) || own.path().stem() != entry.path().filename()) continue;
+        if (OwnType(own) == fs::file_type::regular)
           files.emplace(own.path().filename().string(), own.path());
+        else if (OwnType(own) == fs::file_type::symlink)
+          links->push_back(day + "/" + entry.path().filename().string() + "/" +
+                           own.path().filename().string());
       }
     }
   }
   return files;
 }
+
+// A preview file removed, or none there: what the removal of a record's entry counts as done.
+bool Gone(DWORD result) { return result == ERROR_SUCCESS || result == ERROR_FILE_NOT_FOUND; }
 
 struct SourceStamp {
   int64_t size = 0, mtimeNs = 0;
@@ -217,15 +236,22 @@ PreviewRun MakePreviews(const PreviewOptions& options, const std::function<void(
   RemoveOldDays(previews, options.firstKeptDay, log, &run);
   host::HostCaches caches;
   std::vector<fs::path> dateFolders;
-  for (const fs::directory_entry& entry : fs::directory_iterator(options.serverFolder, ec))
-    if (entry.is_directory(ec) && !IsOldDay(entry.path().filename().string(), options.firstKeptDay))
+  for (const fs::directory_entry& entry : fs::directory_iterator(options.serverFolder, ec)) {
+    if (IsOldDay(entry.path().filename().string(), options.firstKeptDay)) continue;
+    if (OwnType(entry) == fs::file_type::directory)
       dateFolders.push_back(entry.path());
+    else if (OwnType(entry) == fs::file_type::symlink && entry.is_directory(ec))
+      log("not read: " + entry.path().filename().string() +
+          " is a link in the server folder, not a day's folder");
+  }
   // The newest day first: it is the one being made, and a first pass over a server that holds many
   // past days (or one cut short) has it ready soonest. Folders of days whose server folder is gone
   // keep their previews until the day is too old: the overview of a past day.
   std::sort(dateFolders.begin(), dateFolders.end(), std::greater<>());
   for (const fs::path& dateFolder : dateFolders) {
-    const std::map<std::string, fs::path> files = PageFilesOf(dateFolder);
+    std::vector<std::string> links;
+    const std::map<std::string, fs::path> files = PageFilesOf(dateFolder, &links);
+    for (const std::string& link : links) log("not read: " + link + " is a link, not a page file");
     const std::string day = dateFolder.filename().string();
     const fs::path folder = previews / day;
     bool damaged = false;
@@ -258,8 +284,14 @@ PreviewRun MakePreviews(const PreviewOptions& options, const std::function<void(
       record.sourceMtimeNs = stamp.mtimeNs;
       record.madeAt = static_cast<int64_t>(std::time(nullptr));
       records[name] = record;
-      changed = true;
       ++run.made;
+      // Recorded at once: a pass stopped part way (the overview's refresh ending with its server)
+      // keeps what it made, and the next pass does not draw those pages again.
+      if (!SavePreviewRecords(options.previewFolder, day, records, &error)) {
+        log("cannot write the record of " + folder.string() + ": " + error);
+        ++run.failed;
+        changed = true;
+      }
       log("made: " + dateFolder.filename().string() + "/" + name);
     }
     for (auto it = records.begin(); it != records.end();) {
@@ -267,10 +299,17 @@ PreviewRun MakePreviews(const PreviewOptions& options, const std::function<void(
         ++it;
         continue;
       }
-      platform::DeleteFileBelow(options.previewFolder, day + "/" + it->second.screen);
-      platform::DeleteFileBelow(options.previewFolder, day + "/" + it->second.thumb);
-      log("removed: " + dateFolder.filename().string() + "/" + it->first);
-      ++run.removed;
+      const DWORD screen = platform::DeleteFileBelow(options.previewFolder, day + "/" + it->second.screen);
+      const DWORD thumb = platform::DeleteFileBelow(options.previewFolder, day + "/" + it->second.thumb);
+      if (Gone(screen) && Gone(thumb)) {
+        log("removed: " + day + "/" + it->first);
+        ++run.removed;
+      } else {
+        // The entry goes from the record all the same: it names files that are not its previews.
+        log("not removed: the previews of " + day + "/" + it->first + ": " +
+            platform::FileErrorText(Gone(screen) ? thumb : screen) + "; the record no longer names them");
+        ++run.failed;
+      }
       it = records.erase(it);
       changed = true;
     }

@@ -162,8 +162,27 @@ int32_t LayoutHost::CloseFrontDocument() {
   return 1;
 }
 
+namespace {
+bool HasUnsavedChanges(const Document& document) { return document.dirty() && !document.path().empty(); }
+}  // namespace
+
+bool LayoutHost::closeFrontDocumentAskingToSave() {
+  Document* document = workspace_.front();
+  if (document == nullptr) return false;
+  if (HasUnsavedChanges(*document)) {
+    const int answer =
+        MessageBoxA(platform::MainWindow(),
+                    ("Save the changes to \"" + document->name() + "\" before closing it?").c_str(),
+                    "Layout Host", MB_YESNOCANCEL | MB_ICONQUESTION);
+    // A save that failed has said why; the changes stay open to be saved again.
+    if (answer == IDCANCEL || (answer == IDYES && !SaveFrontDocument())) return true;
+  }
+  return CloseFrontDocument() != 0;
+}
+
 void LayoutHost::closeAllDocuments() {
   while (workspace_.front() != nullptr) {
+    if (HasUnsavedChanges(*workspace_.front())) SaveFrontDocument();
     events_.dispatchSimple(kEventDocumentClosing);
     workspace_.closeFront();
   }

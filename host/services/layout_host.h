@@ -54,8 +54,14 @@ class LayoutHost : public HostServices {
   // it was saved (event 45, then event 46 for the document that replaced it). False with a reason
   // when there is no front document, it was never saved, or its file cannot be read.
   bool revertFrontDocument(std::string* error);
+  // The user closes the front document. One with changes since its last save (and a file of its
+  // own) is not closed as it stands: the user is asked whether to save first ("Yes", the first
+  // button: saved, as the host's save does, then closed; "No": closed without them; "Cancel": it
+  // stays open, as it does after a save that failed). False when there is no front document.
+  bool closeFrontDocumentAskingToSave();
   // The host ends: every open document is closed, front first, each with the plug-ins told before
-  // it closes (event 57), as `close` does, but without a transcript line.
+  // it closes (event 57), as `close` does, but without a transcript line. A document with changes
+  // since its last save is saved first (nobody is left to ask), so that its page goes back with them.
   void closeAllDocuments();
   // Whether the core table was bound (a plug-in binding without it records the failure here).
   void setCoreTableBound(bool bound) { coreTableBound_ = bound; }

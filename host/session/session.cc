@@ -294,7 +294,7 @@ bool Session::execute(const ScriptCommand& c) {
     return true;
   }
   if (n == "close") {
-    if (!host_.CloseFrontDocument()) return fail(c, "no document is open");
+    if (!host_.closeFrontDocumentAskingToSave()) return fail(c, "no document is open");
     return true;
   }
   if (n == "crash") {

@@ -240,6 +240,7 @@ struct StoryListEntry {
   std::string path;   // the working story file the row was fetched into
   std::string label;  // the row's text as the palette shows it
   std::string flag;   // the row's flow flag as listed
+  bool listedFlown = false;  // listed as flown, here or on another page of the edition
 };
 struct StoriesState {
   std::vector<StoryListEntry> list;  // one entry per palette row, reset at each rebuild

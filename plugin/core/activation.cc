@@ -75,7 +75,8 @@ int32_t OnStartup(FolioStartupBlock* block) {
   };
   PageAreaHooks().flowAds = &FlowAdsOfOpenedPage;
   PageAreaHooks().pageSaved = &SettleSavedContinuations;
-  PageAreaHooks().checkDuplicates = &StoreAndCheckPage;
+  PageAreaHooks().storeCheckedText = &StorePageText;
+  PageAreaHooks().checkDuplicates = &CheckStoredPage;
   PageAreaHooks().removeCheckedText = &RemovePageText;
   PageAreaHooks().exportLineAccount = [] { ExportLineAccount(); };
   if (bound != kFolioOk) return kFolioActivationFailed;

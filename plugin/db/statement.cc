@@ -237,6 +237,8 @@ CommandScope::~CommandScope() { --State().db.commandDepth; }
 
 bool DatabaseUnreachable() { return State().db.unreachable; }
 
+void ForgetUnreachable() { State().db.unreachable = false; }
+
 bool OpenConnection(DbConnection* out) {
   *out = DbConnection{};
   if (State().binding.host == nullptr) return false;
@@ -276,6 +278,13 @@ void ShowDiagnostic(const Diagnostic& d) {
 void ReportStatementError(int16_t rc, void* statementHandle) {
   if (rc != kSqlError) return;
   Diagnostic d = ReadDiagnostic(SQL_HANDLE_STMT, statementHandle, kDiagnosticMessageLength);
+  // A connection lost under the statement (a server or cluster node that died or froze), or one the
+  // driver can no longer say anything about, is the database out of reach: told once for the
+  // command in the system's words, never in the driver's, never as two empty boxes.
+  if (ConnectionLost(d) || (d.state.empty() && d.message.empty())) {
+    ReportUnreachable();
+    return;
+  }
   if (!GaveWay(d)) {
     ShowDiagnostic(d);
     return;

@@ -104,6 +104,10 @@ class BackgroundCommand {
 bool InBackgroundCommand();
 // True when the database was found unreachable in the current command (and the user was told).
 bool DatabaseUnreachable();
+// Lets the current command reach for the database once more after it was found unreachable: for a
+// last step that must not be left undone (a page given back as the host ends). Run it inside a
+// BackgroundCommand, so that a second failure is not told twice.
+void ForgetUnreachable();
 
 // Shows a failed statement to the user: for rc -1 only, the first diagnostic record of the handle
 // as two messages, the state titled "SQLState" and then the text (up to 500 characters) titled

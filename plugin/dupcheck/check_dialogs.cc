@@ -120,7 +120,7 @@ void RemovePageText(uint32_t pageNo) {
                                 State().paperDate.workDate);
 }
 
-bool StoreAndCheckPage() {
+void StorePageText() {
   const CurrentPage& page = State().page;
   const int minLength = settings::ReadProfileInt(settings::kDuplicacyCheckMinimunLength);
   const int guarantee =
@@ -131,6 +131,10 @@ bool StoreAndCheckPage() {
         "The page's text could not be stored for the duplicate check; the page's earlier rows are kept.",
         kTitle);
   }
+}
+
+bool CheckStoredPage() {
+  const CurrentPage& page = State().page;
   DupCheckState& check = State().dupcheck;
   check.passed = false;
   check.searched = false;

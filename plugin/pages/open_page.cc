@@ -162,6 +162,16 @@ class PageOpening {
     ownFolder_ = in.ownFolder;
     std::string badName;
     if (!MakePagePaths(in, &paths_, &badName)) {
+      // The names are sound and a folder on the way is a link (planted at the day's folder): said
+      // as it is, not as a bad name.
+      for (const std::string* root : {&in.pageRoot, &in.serverRoot}) {
+        const std::string day = IsSafeName(badName) ? PathUnder(*root, {in.dateFolder}) : std::string();
+        const DWORD attributes = day.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesA(day.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+          ShowMessage("The day's folder " + day + " is a link: the page is not opened through it.", "Page");
+          return false;
+        }
+      }
       ShowMessage(UnsafeNameMessage(badName), "Page");
       return false;
     }

@@ -218,7 +218,9 @@ void OnOk(int32_t dialog, bool doubleClick) {
   if (lock == LockResult::kError || OpenPage(ref, now) == 0) {
     // Nothing was opened: the page goes back at once instead of staying held by nobody's page.
     if (lock == LockResult::kHeld && !IsValidPage(ref.edition, ref.page)) ReleasePageLock(ref);
-    if (db::DatabaseUnreachable()) return;
+    // An open that failed has said why (no template, a name or a link refused, a file the host could
+    // not open); only a lock that could not be taken is the network's.
+    if (lock != LockResult::kError || db::DatabaseUnreachable()) return;
     ShowMessage("Either Page is already Opened by Another User or Check Your Network.", "Page Locked");
     return;
   }

@@ -13,7 +13,10 @@ namespace folio {
 struct PageHooks {
   // Sets the page's stories' flow flags back ("N", then "Y"): after every open of a page.
   std::function<void()> resetFlowFlags;
-  // The page pass's duplicate check: stores the page's texts and asks; true when passed.
+  // The page pass's duplicate check: stores the page's texts (before the pass's save gives the page
+  // back, so that a pass cut short there leaves no free page whose text is not on record), then asks
+  // about them; true when passed.
+  std::function<void()> storeCheckedText;
   std::function<bool()> checkDuplicates;
   // Deletes the duplicate-check rows of a page of the current edition; its check result of the day
   // then says "cancelled".

@@ -377,11 +377,32 @@ Holding ReadHolding(void* connection, const std::string& text, const PageRef& re
 
 }  // namespace
 
+namespace {
+
+// A connection taken from the host's idle ones a moment after its server froze or its cluster node
+// died is lost at its first statement. When `read` (a read on a connection of its own, nothing
+// written) found its connection lost so, it runs once more on a connection opened anew, quietly: the
+// user has been told once. A database that cannot be reached at all is not waited for twice.
+template <class Read>
+auto ReadAgainWhenLost(Read read) {
+  bool opened = false;
+  auto result = read(&opened);
+  if (!opened || !db::DatabaseUnreachable()) return result;
+  db::BackgroundCommand quiet;
+  db::ForgetUnreachable();
+  return read(&opened);
+}
+
+}  // namespace
+
 Holding HoldingOf(const PageRef& ref, std::string* holder) {
-  LockValues v = ValuesFor(ref);
-  db::OwnConnection connection;
-  if (!connection.open()) return Holding::kUnknown;
-  return ReadHolding(connection.handle(), lock_sql::Holder(State().dialect, v), ref, v, holder);
+  const LockValues v = ValuesFor(ref);
+  return ReadAgainWhenLost([&](bool* opened) {
+    db::OwnConnection connection;
+    *opened = connection.open();
+    if (!*opened) return Holding::kUnknown;
+    return ReadHolding(connection.handle(), lock_sql::Holder(State().dialect, v), ref, v, holder);
+  });
 }
 
 struct HoldDuringCopy::Row {
@@ -389,13 +410,19 @@ struct HoldDuringCopy::Row {
   std::unique_ptr<db::Transaction> transaction;
 };
 
-HoldDuringCopy::HoldDuringCopy(const PageRef& ref) : row_(new Row) {
-  if (!row_->connection.open()) return;
-  row_->transaction = std::make_unique<db::Transaction>(row_->connection.handle());
-  if (!row_->transaction->ok()) return;
-  LockValues v = ValuesFor(ref);
-  holding_ =
-      ReadHolding(row_->connection.handle(), lock_sql::HolderLocked(State().dialect, v), ref, v, &holder_);
+HoldDuringCopy::HoldDuringCopy(const PageRef& ref) {
+  const LockValues v = ValuesFor(ref);
+  holding_ = ReadAgainWhenLost([&](bool* opened) {
+    delete row_;
+    row_ = nullptr;  // a lost connection goes back before the next is opened
+    row_ = new Row;
+    *opened = row_->connection.open();
+    if (!*opened) return Holding::kUnknown;
+    row_->transaction = std::make_unique<db::Transaction>(row_->connection.handle());
+    if (!row_->transaction->ok()) return Holding::kUnknown;
+    return ReadHolding(row_->connection.handle(), lock_sql::HolderLocked(State().dialect, v), ref, v,
+                       &holder_);
+  });
 }
 
 // Nothing was written: ending the transaction lets the waiting take go on.
@@ -488,11 +515,16 @@ void StampPageLock(const PageRef& ref) {
 bool ReleasePageLock(const PageRef& ref) {
   LockValues v = ValuesFor(ref);
   const DbDialect d = State().dialect;
-  db::OwnConnection connection;
-  if (!connection.open()) return false;
   std::string machine, user;
-  if (!db::FetchOne(connection.handle(), "TC1", lock_sql::Holder(d, v), {{&machine, 51}, {&user, 51}}))
-    return false;
+  std::unique_ptr<db::OwnConnection> connection;
+  const bool read = ReadAgainWhenLost([&](bool* opened) {
+    connection.reset();  // a lost connection goes back before the next is opened
+    connection = std::make_unique<db::OwnConnection>();
+    *opened = connection->open();
+    return *opened &&
+           db::FetchOne(connection->handle(), "TC1", lock_sql::Holder(d, v), {{&machine, 51}, {&user, 51}});
+  });
+  if (!read) return false;
   if (machine != v.machine || user != v.user) return false;
   // The day comes from the page's own record: the log is written only inside the log folder.
   const std::string folder =
@@ -504,7 +536,7 @@ bool ReleasePageLock(const PageRef& ref) {
                       WorkstationDate() + "\t" + WorkstationTime() + "\n",
                   "a");
   }
-  return TracedWrite(connection.handle(), lock_sql::GiveBack(d, v)) == db::ChangeResult::kDone;
+  return TracedWrite(connection->handle(), lock_sql::GiveBack(d, v)) == db::ChangeResult::kDone;
 }
 
 bool ReleaseForProduction(const PageRef& ref, const std::string& serverPath) {

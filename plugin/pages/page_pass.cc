@@ -10,6 +10,8 @@
 #include "plugin/pages/collect_output.h"
 #include "plugin/pages/handlers.h"
 #include "plugin/pages/page_hooks.h"
+#include "plugin/pages/page_lock.h"
+#include "plugin/pages/page_ref.h"
 #include "plugin/pages/server_paths.h"
 #include "plugin/pages/server_save.h"
 #include "plugin/settings/settings.h"
@@ -46,9 +48,16 @@ void PagePass(int32_t dialog) {
   // host's save does), and every step below works on that same saved page. A page this workstation
   // does not hold, or whose copy failed, is not passed (the save said why).
   State().pageSaving.serverCopyMade = false;
+  // The page's text goes on record for the duplicate check before the save gives the page back, so a
+  // pass cut short between the two never leaves a free page whose text is not on record; only the
+  // holder's text is recorded, and it is taken back when the copy fails.
+  PageRef ref;
+  const bool held = PageInFront(&ref) && HoldingOf(ref) == Holding::kHeld;
+  if (held) RunPageHook(hooks.storeCheckedText);
   Host().SaveFrontDocument();
   if (!State().pageSaving.serverCopyMade) {
     Step(dialog, "........Cancelling Page Pass........");
+    if (held && hooks.removeCheckedText) hooks.removeCheckedText(State().page.pageId);
     return;
   }
   Step(dialog, "........Checking Duplicate Matter........");

@@ -53,7 +53,9 @@ int32_t SwitchPage(const std::string& edition, const std::string& page, const st
   if (lock == LockResult::kRefused || lock == LockResult::kBusy || db::DatabaseUnreachable()) return 0;
   if (lock == LockResult::kError || OpenSwitchedPage(ref, now) == 0) {
     if (lock == LockResult::kHeld && !IsValidPage(ref.edition, ref.page)) ReleasePageLock(ref);
-    if (!db::DatabaseUnreachable()) {
+    // An open that failed has said why (no template, a name or a link refused, a file the host could
+    // not open); only a lock that could not be taken is the network's.
+    if (lock == LockResult::kError && !db::DatabaseUnreachable()) {
       ShowMessage("Either Page is already Opened by Another User or Check Your Network.", "Page Locked");
     }
     return 0;

@@ -12,6 +12,7 @@
 #include "plugin/stories/assignment.h"
 #include "plugin/stories/element_text.h"
 #include "plugin/stories/in_the_way.h"
+#include "plugin/stories/page_agreement.h"
 #include "plugin/stories/story_flow.h"
 #include "plugin/stories/story_release.h"
 #include "plugin/stories/tagged_text.h"
@@ -61,6 +62,7 @@ int32_t FlowStoryIntoBox(const std::string& code, int32_t version, const std::st
               .c_str());
     return 0;
   }
+  if (!MayFlowContinuationPart(code)) return 0;
   if (!tag.storyCode.empty()) {
     if (!AskYesNo(
             "Selected Box Already Contains a Story. Do You Want To Flow New Story in to it and Unlock The "

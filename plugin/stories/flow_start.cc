@@ -60,13 +60,17 @@ int32_t StartStoryFlowAtClick(int32_t x, int32_t y) {
   request.path = entry.path;
   request.text = &file;
   request.label = entry.label;
+  request.listedFlown = entry.listedFlown;
   request.bodyStyleSheet = settings::Read(settings::kStorySettingsStoryStyleSheetV2);
   request.top = top;
   request.left = left;
   int32_t flown = FlowStoryAtPoint(request);
   if (flown) {
     for (StoryListEntry& e : stories.list) {
-      if (e.code == entry.code && e.version == entry.version) e.flag.assign(1, 'Y');
+      if (e.code == entry.code && e.version == entry.version) {
+        e.flag.assign(1, 'Y');
+        e.listedFlown = true;
+      }
     }
     stories.refreshRows = true;
   }

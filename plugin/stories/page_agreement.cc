@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "plugin/base/box_tags.h"
+#include "plugin/base/message_box.h"
 #include "plugin/base/shared_routines.h"
 #include "plugin/base/state.h"
 #include "plugin/db/lookups.h"
@@ -141,33 +142,77 @@ void RepairContinuedBodies(uint32_t edition) {
   if (changed) SaveWhileWorking();
 }
 
+namespace {
+
+enum class PartStep { kMadeHere, kBodyHeldElsewhere, kPartDeleted, kKept };
+
+// A step whose part stands on `page` and whose body is on another page: left alone while this host
+// made it or another workstation holds the body's page (*holder names it); otherwise its workstation
+// went before the body's page was saved with the cut, and the part is deleted unless it is flown.
+PartStep SettlePartStep(const ContinuationStep& step, uint32_t edition, uint32_t page, std::string* holder) {
+  const std::vector<std::string>& here = State().stories.continuationsInProgress;
+  if (std::find(here.begin(), here.end(), step.code) != here.end()) return PartStep::kMadeHere;
+  PageRef bodyPage;
+  if (!PageInFront(&bodyPage)) return PartStep::kKept;
+  bodyPage.page = step.page;
+  bodyPage.logicalPage = db::LogicalPageNumber(edition, bodyPage.PageText());
+  const Holding holding = HoldingOf(bodyPage, holder);
+  if (holding == Holding::kElsewhere || holding == Holding::kUnknown) return PartStep::kBodyHeldElsewhere;
+  const std::string what = "continuation part " + step.code + " of story " + step.storyCode + " on page " +
+                           std::to_string(page) + ", whose body's page " + std::to_string(step.page) +
+                           " was not saved with the cut";
+  if (IsContinuationFlown(step.storyCode, edition)) {
+    LogPageStory("not repaired: " + what + " (the part is flown)");
+    return PartStep::kKept;
+  }
+  if (!DeleteContinuationStory(step.storyCode, std::to_string(edition))) return PartStep::kKept;
+  LogPageStory("repaired: " + what + "; the part is deleted and the body keeps its whole text");
+  return PartStep::kPartDeleted;
+}
+
+}  // namespace
+
 void SettleContinuationSteps(uint32_t edition, uint32_t page) {
   std::vector<std::string>& here = State().stories.continuationsInProgress;
   for (const ContinuationStep& step : ContinuationStepsOn(edition, page)) {
-    const bool madeHere = std::find(here.begin(), here.end(), step.code) != here.end();
     if (step.page == page) {
       // The page holds the body: RepairContinuedBodies has decided.
       if (EndContinuationStep(step.code))
         here.erase(std::remove(here.begin(), here.end(), step.code), here.end());
       continue;
     }
-    if (madeHere) continue;
-    PageRef bodyPage;
-    if (!PageInFront(&bodyPage)) continue;
-    bodyPage.page = step.page;
-    bodyPage.logicalPage = db::LogicalPageNumber(edition, bodyPage.PageText());
-    const Holding holding = HoldingOf(bodyPage);
-    if (holding == Holding::kElsewhere || holding == Holding::kUnknown) continue;
-    const std::string what = "continuation part " + step.code + " of story " + step.storyCode + " on page " +
-                             std::to_string(page) + ", whose body's page " + std::to_string(step.page) +
-                             " was not saved with the cut";
-    if (IsContinuationFlown(step.storyCode, edition)) {
-      LogPageStory("not repaired: " + what + " (the part is flown)");
-      continue;
-    }
-    if (!DeleteContinuationStory(step.storyCode, std::to_string(edition))) continue;
-    LogPageStory("repaired: " + what + "; the part is deleted and the body keeps its whole text");
+    std::string holder;
+    SettlePartStep(step, edition, page, &holder);
   }
+}
+
+bool MayFlowContinuationPart(const std::string& code) {
+  if (db::MainConnection() == nullptr) return true;
+  const CurrentPage& page = State().page;
+  for (const ContinuationStep& step : ContinuationStepsOn(page.editionCode, page.pageId)) {
+    if (strcasecmp(step.code.c_str(), code.c_str()) != 0 || step.page == page.pageId) continue;
+    std::string holder;
+    switch (SettlePartStep(step, page.editionCode, page.pageId, &holder)) {
+      case PartStep::kMadeHere:
+      case PartStep::kKept:
+        continue;
+      case PartStep::kBodyHeldElsewhere:
+        ShowMessage("Story " + code + " continues story " + step.storyCode + ", whose page " +
+                        std::to_string(step.page) + " has not reached the server with the cut yet" +
+                        (holder.empty() ? std::string() : " (held by " + holder + ")") +
+                        ". It can be flown once that page is saved.",
+                    "Continue Story");
+        return false;
+      case PartStep::kPartDeleted:
+        ShowMessage("Story " + code + " is withdrawn: the page of the story it continues (page " +
+                        std::to_string(step.page) +
+                        ") was never saved with the cut, so that body keeps its whole text. Refresh the "
+                        "Story Palette.",
+                    "Continue Story");
+        return false;
+    }
+  }
+  return true;
 }
 
 void SettleSavedContinuations() {

@@ -34,6 +34,12 @@ void RepairContinuedBodies(uint32_t edition);
 // saved without its part gets its text back at the next open of its own page.
 void SettleContinuationSteps(uint32_t edition, uint32_t page);
 
+// Before a continuation part is flown on the open page: false (the user told why) while the
+// continuation that made it is in progress on another workstation that holds the continued body's
+// page, or when that workstation went before the page was saved with the cut (the part is then
+// deleted, as the settle above deletes it). A flow of such a part would leave its text on both pages.
+bool MayFlowContinuationPart(const std::string& code);
+
 // One line to the page log folder's "pagestorylog.txt", with the workstation's date and time.
 void LogPageStory(const std::string& line);
 

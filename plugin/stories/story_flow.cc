@@ -17,6 +17,7 @@
 #include "plugin/stories/continuation_file.h"
 #include "plugin/stories/element_text.h"
 #include "plugin/stories/format_limits.h"
+#include "plugin/stories/page_agreement.h"
 #include "plugin/stories/story_placement.h"
 #include "plugin/stories/tagged_text.h"
 #include "plugin/tools/operations.h"
@@ -259,7 +260,13 @@ int32_t FlowStoryAtPoint(const FlowRequest& request) {
     flow.columns = request.dummyColumns < 1 ? 2 : request.dummyColumns;
   } else {
     flow.columns = ReadBodyColumns(request.code, request.version);
-    if (IsStoryFlownInEdition(request.code)) return 0;
+    if (IsStoryFlownInEdition(request.code)) {
+      // A story the palette showed as flown stops without a word; one flown by another
+      // workstation after the palette listed it is said, as the take below says it.
+      if (!request.listedFlown) ReportStoryTakenElsewhere(State().stories.flownPage);
+      return 0;
+    }
+    if (!MayFlowContinuationPart(request.code)) return 0;
     // The story is taken for this page before any box is made: when another workstation flew it
     // since the check above, or a story similar to it is placed (read inside the take), nothing is
     // laid out here. A flow that stops before the page is saved leaves the mark without the body,

@@ -20,6 +20,7 @@ struct FlowRequest {
   std::string path;
   const std::string* text = nullptr;  // the story file's text as picked; null: read from path
   std::string label;
+  bool listedFlown = false;  // the palette showed the story flown when it was picked
   std::string bodyStyleSheet;
   int32_t top = 0, left = 0;  // the flow origin, 16.16 points
   bool dummy = false;

@@ -249,10 +249,12 @@ void BuildStoryList(int32_t dialog, uint32_t edition, uint32_t page, bool pageOn
     auto flown = found.flownPage.find(key);
     if (placed != found.placed.end()) {
       entry.flag = placed->second.first;
-      icon = strcasecmp(entry.flag.c_str(), "Y") == 0 ? kIconFlown : pageOne ? kIconHeld : kIconOpen;
+      entry.listedFlown = strcasecmp(entry.flag.c_str(), "Y") == 0;
+      icon = entry.listedFlown ? kIconFlown : pageOne ? kIconHeld : kIconOpen;
       pageColumn = PageText(placed->second.second);
     } else if (flown != found.flownPage.end()) {
       icon = kIconElsewhere;
+      entry.listedFlown = true;
       pageColumn = PageText(flown->second);
       stories.flownPage = flown->second;
     } else {

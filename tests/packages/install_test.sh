@@ -62,6 +62,16 @@ for module in "$root"/usr/lib/folioset/libfolioset.so; do
   ldd "$module" | grep libfoliowin | grep -q "$root/usr/lib/folioset/libfoliowin.so" || { ldd "$module"; fail "the plug-in does not find libfoliowin.so beside it"; }
 done
 
+# Every command the installed help offers is installed: the cluster's script answers with its usage
+# (status 2), not with a missing file (127).
+status=0; "$root/usr/bin/folio-newsroom" cluster > "$work/cluster.out" 2>&1 || status=$?
+[ $status = 2 ] && grep -q 'cluster.sh start DIR N' "$work/cluster.out" \
+  || { cat "$work/cluster.out"; fail "folio-newsroom cluster: status $status"; }
+# The installed route lays out a workstation with the page templates it opens pages from.
+"$root/usr/bin/folioset-workstation" "$work/route-station" > "$work/route.out" 2>&1 \
+  || { cat "$work/route.out"; fail "folioset-workstation"; }
+ls "$work/route-station/c/folioset/templates/"*.lyd > /dev/null 2>&1 || fail "folioset-workstation laid out no templates"
+
 # The installed browser server finds the installed host and plug-in (it stops on SIGTERM).
 mkdir -p "$work/web-station" "$work/web-seats"
 "$root/usr/bin/folio-web" --workstation "$work/web-station" --seats-dir "$work/web-seats" --port 0 \

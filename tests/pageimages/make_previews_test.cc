@@ -121,6 +121,23 @@ TEST_F(MakePreviewsTest, MakesOnlyWhatChanged) {
   EXPECT_FALSE(fs::exists(Previews() / "06122026-CTY-03-thumb.png"));
 }
 
+// Each page is recorded as soon as its previews are made, not at the end of its day: a pass stopped
+// part way keeps what it made. The record is read at each page's log line.
+TEST_F(MakePreviewsTest, EachPageIsRecordedAsItIsMade) {
+  for (const char* name : {"06122026-CTY-01.lyd", "06122026-CTY-02.lyd", "06122026-CTY-03.lyd"})
+    SavePage(day_ / name, 0);
+  std::vector<std::string> unrecorded;
+  int made = 0;
+  MakePreviews(options_, [&](const std::string& line) {
+    if (line.rfind("made: 2026-12-05/", 0) != 0) return;
+    ++made;
+    const std::string name = line.substr(std::string("made: 2026-12-05/").size());
+    if (LoadPreviewRecords(Previews().string()).count(name) == 0) unrecorded.push_back(name);
+  });
+  EXPECT_EQ(made, 3);
+  EXPECT_EQ(unrecorded, std::vector<std::string>{});
+}
+
 // A damaged page file is named in the log and gets no record (so it is tried again at the next pass);
 // the other pages are made. A damaged record makes every preview again.
 TEST_F(MakePreviewsTest, DamagedFilesAreNotRecorded) {
@@ -312,6 +329,54 @@ TEST_F(MakePreviewsTest, PlantedLinksAreNeverWrittenThrough) {
           << log_[0];
     }
   }
+}
+
+// Pages reached through a link planted in the server folder (at a page's name, at a page's own
+// folder, at a day's folder) are not read: the log names each link and no preview is made of it.
+TEST_F(MakePreviewsTest, NoPageIsReadThroughALink) {
+  const fs::path outside = base_ / "outside";
+  SavePage(day_ / "06122026-CTY-01.lyd", 0);
+  SavePage(outside / "06122026-CTY-02.lyd", 0, "Secret page");
+  SavePage(outside / "06122026-CTY-03" / "06122026-CTY-03.lyd", 0, "Secret page");
+  SavePage(outside / "day" / "06122026-CTY-04.lyd", 0, "Secret page");
+  fs::create_symlink(outside / "06122026-CTY-02.lyd", day_ / "06122026-CTY-02.lyd");
+  fs::create_directory_symlink(outside / "06122026-CTY-03", day_ / "06122026-CTY-03");
+  fs::create_directory_symlink(outside / "day", base_ / "server" / "2026-12-06");
+  fs::create_directories(day_ / "06122026-CTY-05");
+  fs::create_symlink(outside / "06122026-CTY-02.lyd", day_ / "06122026-CTY-05" / "06122026-CTY-05.lyd");
+
+  PreviewRun run = Run();
+  EXPECT_EQ(run.made, 1);
+  std::vector<std::string> logged = log_;
+  std::sort(logged.begin(), logged.end());
+  EXPECT_EQ(logged, (std::vector<std::string>{
+                        "made: 2026-12-05/06122026-CTY-01.lyd",
+                        "not read: 2026-12-05/06122026-CTY-02.lyd is a link, not a page file",
+                        "not read: 2026-12-05/06122026-CTY-03 is a link, not a page file",
+                        "not read: 2026-12-05/06122026-CTY-05/06122026-CTY-05.lyd is a link, not a page file",
+                        "not read: 2026-12-06 is a link in the server folder, not a day's folder",
+                    }));
+  EXPECT_EQ(LoadPreviewRecords(Previews().string()).size(), 1u);
+  EXPECT_FALSE(fs::exists(base_ / "previews" / "2026-12-06"));
+}
+
+// An entry of a page that is gone whose previews cannot be removed (something else stands at their
+// name) is logged as not removed, with the reason, and leaves the record: said once.
+TEST_F(MakePreviewsTest, APreviewNotRemovedIsNotLoggedAsRemoved) {
+  SavePage(day_ / "06122026-CTY-01.lyd", 0);
+  SavePage(day_ / "06122026-CTY-02.lyd", 0);
+  ASSERT_EQ(Run().made, 2);
+  fs::remove(day_ / "06122026-CTY-02.lyd");
+  fs::remove(Previews() / "06122026-CTY-02.png");
+  fs::create_directories(Previews() / "06122026-CTY-02.png" / "inside");
+  PreviewRun run = Run();
+  EXPECT_EQ(run.removed, 0);
+  EXPECT_EQ(run.failed, 1);
+  ASSERT_EQ(log_.size(), 1u);
+  EXPECT_EQ(log_[0].rfind("not removed: the previews of 2026-12-05/06122026-CTY-02.lyd: ", 0), 0u) << log_[0];
+  EXPECT_EQ(LoadPreviewRecords(Previews().string()).count("06122026-CTY-02.lyd"), 0u);
+  Run();
+  EXPECT_TRUE(log_.empty());
 }
 
 // The record lies on a shared drive: a damaged or hostile one is read without a fault, keeps what

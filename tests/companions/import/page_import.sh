@@ -274,4 +274,38 @@ grep -q 'queue 11: .* imported: as Page 3 of Metro Edition' "$work/every.out" ||
 tail -1 "$work/every.out" | grep -q 'page import: stopped (signal 15)$' || fail "--every: no stop line"
 [ -z "$(sql "select coalesce(userid,'') from pagerelease where EduOrSupCode=2 and PageNo=3 and pagedate='2026-12-06'")" ] \
   || fail "--every left the page held"
+# Links planted at B: at the page's name in the server folder (to a file the importer can read) and
+# at the day folder. The import reads nothing through either (the file behind the first never lands
+# on the shared drive), says once that a link is refused, and marks the row refused: the next run
+# does not try it again.
+day_b="$work/serverB/Layoutpages/2026-12-05"
+queue_page() {  # SNO
+  sql "insert into cfoautosent (sno,editioncode,pagecode,cfodate,flag,centername,pagename,cfoflag,empcode)
+       values ($1,1,3,'2026-12-05','N','2','06122026-CTY-03.lyd','N','E001')"
+}
+mv "$day_b/06122026-MET-03.lyd" "$work/met-03.lyd"
+ln -s "$(settings B)" "$day_b/06122026-MET-03.lyd"
+queue_page 12
+before=$(ls "$day_b" | sort)
+status=0; import_b --once > "$work/link-page.out" || status=$?
+[ "$status" = 1 ] || { cat "$work/link-page.out"; fail "a link at the page's name: status $status"; }
+grep -q 'queue 12: .* refused: a link stands at s:\\Layoutpages\\2026-12-05\\06122026-MET-03.lyd' "$work/link-page.out" \
+  || fail "a link at the page's name: $(cat "$work/link-page.out")"
+[ "$(sql "select flag from cfoautosent where sno=12")" = E ] || fail "a link at the page's name: the row is not refused"
+[ "$(ls "$day_b" | sort)" = "$before" ] || fail "a link at the page's name: something was written beside it"
+! grep -rlq 'DSN=' "$work/serverB" || fail "the file behind the link landed on the server drive"
+rm "$day_b/06122026-MET-03.lyd"; mv "$work/met-03.lyd" "$day_b/06122026-MET-03.lyd"
+
+mv "$day_b" "$work/serverB/elsewhere"
+ln -s "$work/serverB/elsewhere" "$day_b"
+queue_page 13
+status=0; import_b --once > "$work/link-day.out" || status=$?
+[ "$status" = 1 ] || { cat "$work/link-day.out"; fail "a link at the day folder: status $status"; }
+[ "$(grep -c 'queue 13: ' "$work/link-day.out")" = 1 ] \
+  && grep -q 'queue 13: .* refused: a link stands at s:\\Layoutpages\\2026-12-05: ' "$work/link-day.out" \
+  || fail "a link at the day folder: $(cat "$work/link-day.out")"
+[ "$(sql "select flag from cfoautosent where sno=13")" = E ] || fail "a link at the day folder: the row is not refused"
+import_b --once > "$work/link-day-again.out" || true
+! grep -q 'queue 13: ' "$work/link-day-again.out" || fail "the refused row was tried again: $(cat "$work/link-day-again.out")"
+rm "$day_b"; mv "$work/serverB/elsewhere" "$day_b"
 echo "import: ok"

@@ -4,11 +4,15 @@
 //
 // Acceptance: one holder per page in every case; no save writes over the server copy of a page this
 // workstation does not hold; a copy that failed never gives the page back.
+#include <strings.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <tuple>
 
+#include "host/lyd/lyd_file.h"
+#include "host/model/document.h"
 #include "plugin/pages/page_lock.h"
 #include "plugin/pages/page_ref.h"
 #include "tests/plugin/support/live_session_fixture.h"
@@ -280,6 +284,143 @@ INSTANTIATE_TEST_SUITE_P(CloseAndEnd, EndingTest,
                                            Ending{"CloseCopyFails", false, true},
                                            Ending{"EndCopyFails", true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Ending a session with edits made since the page's last save: `close` asks whether to save first
+// ("Yes" the first button), and the end of the host saves first, so that the page goes back with
+// them; "No" gives it back as last saved, "Cancel" keeps it open and held.
+struct UnsavedEnding {
+  const char* name;
+  const char* commands;  // null: the host ends
+  bool serverHasEdit;
+  bool givenBack;
+};
+class UnsavedEndingTest : public SaveLockLiveTest, public ::testing::WithParamInterface<UnsavedEnding> {};
+
+TEST_P(UnsavedEndingTest, TheEditsGoWithThePageUnlessTheUserSaysNo) {
+  const UnsavedEnding& c = GetParam();
+  ASSERT_NO_FATAL_FAILURE(Open());
+  Run("box text 400 36 450 300\ntype Kept.\nidle 500\nbox text 460 36 500 300\ntype Written late.\n");
+  const size_t from = transcript.lines().size();
+  if (c.commands == nullptr) {
+    host->closeAllDocuments();
+  } else {
+    Run(c.commands);
+  }
+  const bool asked = Messages(from).find(
+                         "message \"Layout Host\" \"Save the changes to \\\"06122026-CTY-01.lyd\\\" "
+                         "before closing it?\"") != std::string::npos;
+  EXPECT_EQ(asked, c.commands != nullptr) << Transcript(from);
+  EXPECT_EQ(Value(kHolder), c.givenBack ? "/" : held_);
+  std::string error;
+  std::unique_ptr<host::Document> server = host::LoadDocumentFile(Path(kServerCopy), &error);
+  ASSERT_NE(server, nullptr) << error;
+  std::string texts;
+  for (const auto& box : server->boxes()) texts += box->story.chars() + "|";
+  EXPECT_NE(texts.find("Kept."), std::string::npos) << texts;
+  EXPECT_EQ(texts.find("Written late.") != std::string::npos, c.serverHasEdit) << texts;
+  EXPECT_EQ(host->workspace().front() != nullptr, !c.givenBack);
+}
+
+INSTANTIATE_TEST_SUITE_P(UnsavedEdits, UnsavedEndingTest,
+                         ::testing::Values(UnsavedEnding{"CloseAsksAndSaves", "close\n", true, true},
+                                           UnsavedEnding{"CloseNo", "answer No\nclose\n", false, true},
+                                           UnsavedEnding{"CloseCancel", "answer Cancel\nclose\n", false,
+                                                         false},
+                                           UnsavedEnding{"End", nullptr, true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A host that ends a moment after its server froze or its cluster node died: the connections it
+// keeps are dead on the server when the end uses them. Forced here by killing every connection of
+// the workstation but its main one just before one read of the ending, each read in turn. Every
+// time the page reaches the server and is given back, and the user is told at most once, in the
+// system's words.
+TEST_F(SaveLockLiveTest, AHostEndingOnLostConnectionsGivesItsPageBack) {
+  constexpr const char* kOpenAgain = "menu \"Open &Page\"\ndialog 26000\npick 4 0\npick 6 0\npress 1\n";
+  ASSERT_NO_FATAL_FAILURE(Open());
+  int reads = 0, killAt = 0;
+  bool ending = false, killing = false;
+  State().db.beforeStatement = [&](const std::string& text) {
+    if (!ending || killing || strncasecmp(text.c_str(), "select", 6) != 0 || ++reads != killAt) return;
+    killing = true;
+    std::string ids;
+    db::FetchOne(db::MainConnection(), "T9",
+                 "select group_concat(id) from information_schema.processlist where db=database() and "
+                 "id<>connection_id()",
+                 {{&ids, 2000}});
+    for (size_t at = 0; !ids.empty() && at != std::string::npos;) {
+      const size_t comma = ids.find(',', at);
+      db::RunChange(db::MainConnection(), "T9", "kill connection " + ids.substr(at, comma - at), false);
+      at = comma == std::string::npos ? comma : comma + 1;
+    }
+    killing = false;
+  };
+  auto endHost = [&](int n) {
+    Run("box text 400 36 450 300\ntype Kept.\nidle 500\n");
+    reads = 0;
+    killAt = n;
+    ending = true;
+    host->closeAllDocuments();
+    ending = false;
+  };
+  // The end once as it is, to count its reads.
+  endHost(0);
+  const int endingReads = reads;
+  ASSERT_GT(endingReads, 0);
+  ASSERT_EQ(Value(kHolder), "/");
+  for (int n = 1; n <= endingReads; ++n) {
+    SCOPED_TRACE("connections killed before read " + std::to_string(n) + " of " +
+                 std::to_string(endingReads));
+    std::filesystem::remove(Path(kServerCopy));
+    Run(kOpenAgain);
+    ASSERT_NE(Value(kHolder), "/");
+    const size_t from = transcript.lines().size();
+    endHost(n);
+    EXPECT_EQ(Value(kHolder), "/");
+    EXPECT_EQ(Read(kServerCopy), Read(kLocalCopy));
+    const std::string messages = Messages(from);
+    EXPECT_EQ(messages.find("SQLState"), std::string::npos) << messages;
+    EXPECT_EQ(messages.find("\"Error\""), std::string::npos) << messages;
+    const size_t told = messages.find("Error in connecting to database.");
+    EXPECT_TRUE(told == std::string::npos ||
+                messages.find("Error in connecting", told + 1) == std::string::npos)
+        << messages;
+  }
+  State().db.beforeStatement = nullptr;
+}
+
+// An open that fails on the workstation says why, once: never the network's "Page Locked" after it,
+// and the page is not left held.
+struct FailedOpen {
+  const char* name;
+  bool dayFolderLink;  // else the page templates are gone
+  const char* said;
+};
+class FailedOpenTest : public SaveLockLiveTest, public ::testing::WithParamInterface<FailedOpen> {};
+
+TEST_P(FailedOpenTest, SaysWhyAndNotThatThePageIsLocked) {
+  const FailedOpen& c = GetParam();
+  const std::filesystem::path day = std::filesystem::path(root_) / "c/Layoutpages/2026-12-05";
+  if (c.dayFolderLink) {
+    std::filesystem::create_directories(std::filesystem::path(root_) / "elsewhere");
+    std::filesystem::create_directory_symlink(std::filesystem::path(root_) / "elsewhere", day);
+  } else {
+    std::filesystem::remove_all(std::filesystem::path(root_) / "c/folioset/templates");
+  }
+  StartSession(Settings(), OpenCityPageOne("demo"));
+  const std::string messages = Messages(0);
+  EXPECT_NE(messages.find(c.said), std::string::npos) << messages;
+  EXPECT_EQ(messages.find("Page Locked"), std::string::npos) << messages;
+  EXPECT_EQ(Value(kHolder), "/");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Open, FailedOpenTest,
+    ::testing::Values(FailedOpen{"TemplatesGone", false,
+                                 "message \"Error\" \"Template not exist or destination file is in use\""},
+                      FailedOpen{
+                          "DayFolderLink", true,
+                          "message \"Page\" \"The day's folder c:\\Layoutpages\\2026-12-05 is a link"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SaveLockLiveTest, ReleaseSaysWhatItDid) {
   ASSERT_NO_FATAL_FAILURE(Open());

@@ -63,9 +63,11 @@ struct Operation {
 class KillPointsTest : public LiveSessionFixture {
  protected:
   // Starts a workstation on the shared root: kill point n (0: open the page and report).
-  int RunWorkstation(const std::string& station, const Operation& op, int n) {
+  int RunWorkstation(const std::string& station, const Operation& op, int n,
+                     const std::string& machine = "KILLPOINTS") {
     return AwaitWorkstation(
         StartWorkstation(kWorkstationTest, {{"FOLIO_KILL_ROOT", station},
+                                            {"FOLIO_KILL_MACHINE", machine},
                                             {"FOLIO_KILL_AT", std::to_string(n)},
                                             {"FOLIO_KILL_SAVE", op.autoSave ? "Y" : "N"},
                                             {"FOLIO_KILL_BEFORE", op.before},
@@ -235,6 +237,47 @@ TEST_F(KillPointsTest, AnOpenOfEitherPageMendsAContinuationWhosePageWasNotSaved)
   }
 }
 
+// A continuation whose workstation went after the part was stored and before the body's page
+// reached the server (its saves failed, then it was gone, page 1 still held by it). Another
+// workstation opens the part's page and flows the part: it is refused while page 1 is held, and
+// withdrawn once page 1 is free; either way the continued text never stands on two pages, and the
+// next open of page 1 finds page and database agreeing.
+TEST_F(KillPointsTest, APartWhoseContinuationWasNotSavedIsNotFlownElsewhere) {
+  ASSERT_NO_FATAL_FAILURE(MakeNewsroom(kDsn));
+  ASSERT_NO_FATAL_FAILURE(StartSession(Settings(true), "dialog 30000\nset 10 demo\nset 20 demo\npress 1\n"));
+  const std::string station = root_ + "/station";
+  std::filesystem::create_directories(station);
+  std::filesystem::copy(root_ + "/c", station + "/c", std::filesystem::copy_options::recursive);
+  const std::string report = station + "/report.txt";
+  const std::string select = "resize BODYTEXT CTY-1004 150\nselect-group BODYTEXT CTY-1004\n";
+  const std::string partFlag = std::string(
+                                   "select ifnull(max(flow),'none') from storypageassignmentdetails "
+                                   "where storycode='") +
+                               kPart + "'";
+  for (const bool bodyPageFreed : {false, true}) {
+    SCOPED_TRACE(bodyPageFreed ? "page 1 given up" : "page 1 still held");
+    ASSERT_NO_FATAL_FAILURE(Reset(station));
+    ASSERT_EQ(RunWorkstation(station, {"flow", true, "", kFlowLead, nullptr}, 100000), 0);
+    ASSERT_EQ(
+        RunWorkstation(station, {"continue", true, select, kContinueOnPage3, nullptr, false, true}, 100000),
+        0);
+    ASSERT_EQ(Count("continuationstep", "continuationstorycode", kPart), "1");
+    // The other workstation opens page 3 (its open leaves the step to page 1's holder), page 1 is
+    // given up or not, and the part is flown there: the flow stops with a word.
+    ASSERT_EQ(RunWorkstation(station, {"open", true, "", "", nullptr}, kOpenPartPage,
+                             bodyPageFreed ? "OTHERDESK-FREES" : "OTHERDESK"),
+              0);
+    EXPECT_NE(Value(partFlag), "Y");
+    std::ifstream told(station + "/told.txt");
+    const std::string messages((std::istreambuf_iterator<char>(told)), {});
+    EXPECT_NE(messages.find("\"Continue Story\" \"Story CTY-1004-1 "), std::string::npos) << messages;
+    // Page 1 opened again: the body has its whole text back and no part is stored.
+    ASSERT_EQ(RunWorkstation(station, {"open", true, "", "", nullptr}, 0), 0);
+    EXPECT_EQ(Disagreement(report), "");
+    EXPECT_EQ(Count("storyinfo", "storycode", kPart), "0");
+  }
+}
+
 // One workstation on the test's root: opens City page 1; with a kill point, does what comes before
 // the operation and then the operation, ending the process just before its n-th statement (or
 // writing how many it ran); without one, writes what the page holds of the lead story.
@@ -246,7 +289,8 @@ TEST_F(KillPointsTest, DISABLED_Workstation) {
   platform::UseVirtualClock(1765792800000);  // 2026-12-05 10:00 UTC
   platform::SetRoot(station);
   platform::MapDrive('s', std::string(station) + "/s");
-  platform::SetMachineName("KILLPOINTS");
+  const char* machine = std::getenv("FOLIO_KILL_MACHINE");
+  platform::SetMachineName(machine != nullptr ? machine : "KILLPOINTS");
   const std::string settings = Settings(std::string(std::getenv("FOLIO_KILL_SAVE")) == "Y");
   // The workstation is the test's root (its settings written there); this process's own scratch
   // root goes at once, and is named again on the way out so that the end of the test leaves the
@@ -265,8 +309,20 @@ TEST_F(KillPointsTest, DISABLED_Workstation) {
     openPage3.replace(openPage3.find("pick 6 0"), 8, "pick 6 2");
     ASSERT_NO_FATAL_FAILURE(StartSession(settings, openPage3));
     EXPECT_FALSE(TranscriptHas("SQLState")) << Transcript();
+    const size_t from = transcript.lines().size();
+    // Page 1's holder gone, and its lock given up, after this page was opened.
+    if (std::string(machine != nullptr ? machine : "") == "OTHERDESK-FREES") {
+      ASSERT_EQ(db::RunChange(db::MainConnection(), "T1",
+                              "update pagerelease set userid='',status1='' where EduOrSupCode=1 and PageNo=1",
+                              false),
+                db::ChangeResult::kDone);
+    }
     for (const StoryListEntry& row : State().stories.list) {
       if (row.code == kPart) Run("pick 11 \"" + row.label + "\"\nclick 36 140\nidle 1\n");
+    }
+    std::ofstream told(std::string(station) + "/told.txt");
+    for (size_t i = from; i < transcript.lines().size(); ++i) {
+      if (transcript.lines()[i].rfind("message ", 0) == 0) told << transcript.lines()[i] << "\n";
     }
     return;
   }

@@ -6,8 +6,10 @@
 
 #include "host/lyd/lyd_file.h"
 #include "host/model/document.h"
+#include "plugin/base/box_tags.h"
 #include "sdk/fixed.h"
 #include "tests/plugin/support/live_session_fixture.h"
+#include "tests/plugin/support/race_stories.h"
 
 namespace folio::testing {
 namespace {
@@ -117,6 +119,30 @@ TEST_F(StoryPickLiveTest, TransferClearsThePickAndAMarkWithoutARowIsReported) {
       "expect message \"Error\" \"Story CTY-1005 is not assigned to this page any more: it is not marked as "
       "flown. Refresh the Story Palette.\"\n");
   EXPECT_EQ(Flag("CTY-1005", 2), "T");
+}
+
+// A click on a story that another workstation flew after the palette listed it: twenty rounds, the
+// other workstation's flow played by the database between the pick and the click. Nothing is laid
+// out here and the user is told where it went; a story the palette already showed as flown elsewhere
+// stops without a word.
+TEST_F(StoryPickLiveTest, ALateClickOnAStoryFlownElsewhereSaysWhereItWent) {
+  constexpr int kRounds = 20;
+  ASSERT_NO_FATAL_FAILURE(MakeRaceStories(kRounds));
+  Run("press 5\n");  // the palette lists the new stories
+  for (int k = 1; k <= kRounds; ++k) {
+    SCOPED_TRACE(RaceCode(k));
+    Run("pick 11 \"" + RaceHeadline(k) + "\"\n");
+    Change("update storypageassignmentdetails set flow='Y' where storycode='" + RaceCode(k) +
+           "' and pageno=2");
+    Run("click " + RaceClick(k) +
+        "\nexpect message \"Story Flown\" \"This story was flown on page 2 from another workstation a moment "
+        "ago. It is not flown here.\"\n");
+    EXPECT_EQ(StoryBodyBox(RaceCode(k)), 0);
+    EXPECT_EQ(Flag(RaceCode(k)), "N");
+  }
+  // Listed as flown on page 2: the click stops silently.
+  Run("press 5\npick 11 \"" + RaceHeadline(1) + "\"\nclick " + RaceClick(1) + "\nexpect no-message\n");
+  EXPECT_EQ(StoryBodyBox(RaceCode(1)), 0);
 }
 
 // Story codes are listed and flown whole, up to what a box's tag holds; a longer one is refused with
