@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/control.h"
+#include "web/server/machine_name.h"
 
 namespace folio::web {
 
@@ -52,9 +53,7 @@ Seat::Seat(int number, std::string token)
 Seat::~Seat() { host_.Stop(0); }
 
 bool Seat::Start(const SeatConfig& config, std::string* error) {
-  char name[32];
-  std::snprintf(name, sizeof name, "%s-%02d", config.machinePrefix.c_str(), number_);
-  machine_ = name;
+  machine_ = SeatMachineName(config.machinePrefix, number_);
   const std::string seatFolder = "seat-" + std::to_string(number_);
   root_ = (fs::path(config.seatsDir) / seatFolder).string();
   // The seats folder is the one the command line names, taken as given; the seat's own folder in it
