@@ -97,6 +97,27 @@ TEST_F(SeatTest, ACrashCostsOneSeatAndItsBrowserIsTold) {
   EXPECT_EQ(c->machine(), "WEB-01");
 }
 
+// "Log in again" after a crash: the browser's own crashed seat makes way for the new one, which takes
+// its machine name (the user's pages are held under it) even when every other place is taken.
+TEST_F(SeatTest, LoggingInAgainAfterACrashKeepsTheMachineName) {
+  SeatTable table(config_, 2, std::chrono::seconds(3600));
+  std::shared_ptr<Seat> a, b, again, other;
+  std::string error;
+  ASSERT_EQ(table.ClaimSeat("", &a, &error), SeatTable::Claim::kNew) << error;
+  ASSERT_EQ(table.ClaimSeat("", &b, &error), SeatTable::Claim::kNew) << error;
+  a->Attach(this, [](const std::string&) {}, nullptr);
+  ASSERT_TRUE(a->Send(R"({"id":1,"cmd":"crash"})"));
+  ASSERT_TRUE(Eventually([&] { return a->state() == Seat::State::kCrashed; }));
+  // Another browser does not get the crashed seat's place while its own browser still shows it.
+  EXPECT_EQ(table.ClaimSeat("", &other, &error), SeatTable::Claim::kBusy);
+  ASSERT_EQ(table.ClaimSeat(a->token(), &again, &error), SeatTable::Claim::kNew) << error;
+  EXPECT_EQ(again->machine(), "WEB-01");
+  EXPECT_EQ(again->root(), a->root());
+  EXPECT_NE(again->token(), a->token());
+  EXPECT_EQ(table.Find(again->token()), again);
+  EXPECT_EQ(table.ClaimSeat("", &other, &error), SeatTable::Claim::kBusy);
+}
+
 TEST_F(SeatTest, TheSeatsUserIsTheOneTheLoginClosedWithOk) {
   SeatTable table(config_, 1, std::chrono::seconds(3600));
   std::shared_ptr<Seat> a;
