@@ -21,6 +21,7 @@
 #include "app/workstation_settings_file.h"
 #include "platform/control.h"
 #include "sdk/version.h"
+#include "web/server/dead_seat_pages.h"
 #include "web/server/machine_name.h"
 #include "web/server/seat_table.h"
 #include "web/server/web_server.h"
@@ -140,6 +141,12 @@ int main(int argc, char** argv) {
 
   // Each open WebSocket keeps a worker thread: every seat's browser, one reconnecting, and the rest.
   server.threads = std::max(server.threads, 2 * cap + 8);
+  seat.hostDied = [](const std::string& machine) {
+    std::string why;
+    const int pages = folio::web::GiveBackPagesHeldFrom(folio::companion::DatabaseLoginFromSettings(), machine, &why);
+    if (pages < 0) std::fprintf(stderr, "folio-web: the pages of %s could not be given back: %s\n", machine.c_str(), why.c_str());
+    else std::fprintf(stderr, "folio-web: %d page(s) of %s given back\n", pages, machine.c_str());
+  };
   folio::web::SeatTable seats(seat, cap, std::chrono::seconds(idle));
   folio::web::WebServer web(&seats);
   if (const fs::path pageImages = here / "pageimages"; access(pageImages.c_str(), X_OK) == 0)

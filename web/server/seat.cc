@@ -54,6 +54,7 @@ Seat::~Seat() { host_.Stop(0); }
 
 bool Seat::Start(const SeatConfig& config, std::string* error) {
   machine_ = SeatMachineName(config.machinePrefix, number_);
+  hostDied_ = config.hostDied;
   const std::string seatFolder = "seat-" + std::to_string(number_);
   root_ = (fs::path(config.seatsDir) / seatFolder).string();
   // The seats folder is the one the command line names, taken as given; the seat's own folder in it
@@ -191,6 +192,14 @@ void Seat::OnHostLine(const std::string& line) {
 }
 
 void Seat::OnHostEnd(const std::string& how) {
+  bool died;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    died = state_ == State::kLive;
+  }
+  // Outside the lock (it reaches the database); the seat is not yet crashed, so its machine name is
+  // not handed to a new seat before the dead host's pages are free.
+  if (died && hostDied_) hostDied_(machine_);
   std::lock_guard<std::mutex> lock(mutex_);
   answered_.notify_all();
   if (state_ != State::kLive) {
