@@ -40,7 +40,7 @@ before(async () => {
   assert.doesNotMatch(transcript, /pageimages\.exe" \(not started\)/);
 
   web = spawn(path.join(build, 'folio-web'), ['--workstation', root, '--seats-dir', path.join(here, 'seats'),
-    '--port', '0', '--seats', '2', '--clock', process.env.FOLIO_CLOCK], { env, stdio: ['ignore', 'pipe', 'inherit'] });
+    '--port', '0', '--seats', '2', '--machine-prefix', 'WEB', '--clock', process.env.FOLIO_CLOCK], { env, stdio: ['ignore', 'pipe', 'inherit'] });
   url = await new Promise((resolve, reject) => {
     let out = '';
     web.stdout.on('data', (d) => {

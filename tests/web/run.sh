@@ -43,7 +43,7 @@ bash "$src/newsroom/ads/install-ads.sh" "$work/workstation" 2026-12-05 2026-12-0
 
 export FOLIO_DRIVES="s=$work/server"
 clock='2026-12-05 10:00:00'
-"$build/folio-web" --workstation "$work/workstation" --seats-dir "$work/seats" --port 0 --seats 2 \
+"$build/folio-web" --workstation "$work/workstation" --seats-dir "$work/seats" --port 0 --seats 2 --machine-prefix WEB \
   --clock "$clock" > "$work/folio-web.out" 2> "$work/folio-web.log" &
 server=$!
 trap 'kill -TERM $server 2>/dev/null; wait $server 2>/dev/null || true' EXIT

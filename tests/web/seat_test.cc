@@ -8,6 +8,7 @@
 #include <mutex>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "web/server/seat_table.h"
 
@@ -96,6 +97,42 @@ TEST_F(SeatTest, ACrashCostsOneSeatAndItsBrowserIsTold) {
   std::shared_ptr<Seat> c;
   ASSERT_TRUE(Eventually([&] { return table.ClaimSeat("", &c, &error) == SeatTable::Claim::kNew; }));
   EXPECT_EQ(c->machine(), "WEB-01");
+}
+
+// A host that dies: its pages are given back (the server's hook, with the seat's machine name) before
+// the seat counts as crashed; a host ended with its seat gives them back itself. "Log in again": the
+// browser's own crashed seat makes way for the new one, which takes its machine name (the user's pages
+// are held under it) even when every other place is taken.
+TEST_F(SeatTest, ADeadHostsPagesAreGivenBackAndLoggingInAgainKeepsTheMachineName) {
+  std::mutex m;
+  std::vector<std::string> died;
+  std::shared_ptr<Seat> a, b, again, other;
+  config_.hostDied = [&](const std::string& machine) {
+    std::lock_guard<std::mutex> l(m);
+    died.push_back(machine + (a->state() == Seat::State::kCrashed ? " after the crash" : ""));
+  };
+  SeatTable table(config_, 2, std::chrono::seconds(3600));
+  std::string error;
+  ASSERT_EQ(table.ClaimSeat("", &a, &error), SeatTable::Claim::kNew) << error;
+  ASSERT_EQ(table.ClaimSeat("", &b, &error), SeatTable::Claim::kNew) << error;
+  a->Attach(this, [](const std::string&) {}, nullptr);
+  ASSERT_TRUE(a->Send(R"({"id":1,"cmd":"crash"})"));
+  ASSERT_TRUE(Eventually([&] { return a->state() == Seat::State::kCrashed; }));
+  {
+    std::lock_guard<std::mutex> l(m);
+    EXPECT_EQ(died, std::vector<std::string>{"WEB-01"});
+  }
+  // Another browser does not get the crashed seat's place while its own browser still shows it.
+  EXPECT_EQ(table.ClaimSeat("", &other, &error), SeatTable::Claim::kBusy);
+  ASSERT_EQ(table.ClaimSeat(a->token(), &again, &error), SeatTable::Claim::kNew) << error;
+  EXPECT_EQ(again->machine(), "WEB-01");
+  EXPECT_EQ(again->root(), a->root());
+  EXPECT_NE(again->token(), a->token());
+  EXPECT_EQ(table.Find(again->token()), again);
+  EXPECT_EQ(table.ClaimSeat("", &other, &error), SeatTable::Claim::kBusy);
+  table.Release(b, true);
+  std::lock_guard<std::mutex> l(m);
+  EXPECT_EQ(died, std::vector<std::string>{"WEB-01"});
 }
 
 TEST_F(SeatTest, TheSeatsUserIsTheOneTheLoginClosedWithOk) {

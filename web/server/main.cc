@@ -21,6 +21,8 @@
 #include "app/workstation_settings_file.h"
 #include "platform/control.h"
 #include "sdk/version.h"
+#include "web/server/dead_seat_pages.h"
+#include "web/server/machine_name.h"
 #include "web/server/seat_table.h"
 #include "web/server/web_server.h"
 
@@ -42,6 +44,9 @@ const char kHelp[] =
     "Browsers must reach it by its address, localhost, or a name given with --host-name (once a\n"
     "name; with --bind 0.0.0.0 any address written as digits): a request naming another host is\n"
     "refused, so that no other site's DNS name can be pointed at the server.\n"
+    "A seat's machine name is HOST-XXXXX-NN: the host name, a mark of this host and seats folder (so\n"
+    "that several servers on one newsroom never share a name) and the seat; --machine-prefix NAME\n"
+    "(up to 12 characters) makes it NAME-NN, and is then for the operator to keep unique.\n"
     "The layout host and the plug-in are found beside the program or where the packages put them.\n"
     "The hosts inherit the environment: FOLIO_DRIVES (the shared server drive and output share) and\n"
     "the ODBC settings of the newsroom database. SIGINT or SIGTERM saves every seat's pages and stops.\n";
@@ -75,6 +80,7 @@ int main(int argc, char** argv) {
     seat.plugin = (here / "../lib/folioset/libfolioset.so").lexically_normal().string();
   folio::web::ServerOptions server;
   int cap = 4, idle = 1800;
+  bool prefixGiven = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (i + 1 >= argc) return Usage();
@@ -83,7 +89,7 @@ int main(int argc, char** argv) {
     else if (arg == "--seats-dir") seat.seatsDir = value;
     else if (arg == "--layouthost") seat.layouthost = value;
     else if (arg == "--plugin") seat.plugin = value;
-    else if (arg == "--machine-prefix") seat.machinePrefix = value;
+    else if (arg == "--machine-prefix") { seat.machinePrefix = value; prefixGiven = true; }
     else if (arg == "--clock") seat.clock = value;
     else if (arg == "--bind") server.bind = value;
     else if (arg == "--host-name") server.hostNames.push_back(value);
@@ -106,6 +112,16 @@ int main(int argc, char** argv) {
   }
   seat.workstation = fs::absolute(seat.workstation).string();
   seat.seatsDir = fs::absolute(seat.seatsDir).string();
+  if (!prefixGiven) {
+    std::error_code ec;
+    const fs::path seatsDir = fs::weakly_canonical(seat.seatsDir, ec);
+    seat.machinePrefix =
+        folio::web::ServerMachinePrefix(folio::web::ThisHostName(), ec ? seat.seatsDir : seatsDir.string());
+  } else if (seat.machinePrefix.empty() || seat.machinePrefix.size() > folio::web::kMachinePrefixLength) {
+    // The plug-in cuts a longer name, and two seats would then share one name in the page lock.
+    std::cerr << "folio-web: --machine-prefix takes 1 to " << folio::web::kMachinePrefixLength << " characters\n";
+    return 2;
+  }
   // The edition overview reads the newsroom as the workstation template's settings place it, with
   // the server drive mapped as for the seats.
   folio::platform::SetRoot(seat.workstation);
@@ -132,6 +148,12 @@ int main(int argc, char** argv) {
   // front end's requests, and one client's whole share besides, so that one client holding all it
   // may leaves the others served.
   server.threads = std::max(server.threads, 2 * cap + 16 + folio::web::kConnectionsPerClient);
+  seat.hostDied = [](const std::string& machine) {
+    std::string why;
+    const int pages = folio::web::GiveBackPagesHeldFrom(folio::companion::DatabaseLoginFromSettings(), machine, &why);
+    if (pages < 0) std::fprintf(stderr, "folio-web: the pages of %s could not be given back: %s\n", machine.c_str(), why.c_str());
+    else std::fprintf(stderr, "folio-web: %d page(s) of %s given back\n", pages, machine.c_str());
+  };
   folio::web::SeatTable seats(seat, cap, std::chrono::seconds(idle));
   folio::web::WebServer web(&seats);
   if (const fs::path pageImages = here / "pageimages"; access(pageImages.c_str(), X_OK) == 0)

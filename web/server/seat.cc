@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/control.h"
+#include "web/server/machine_name.h"
 
 namespace folio::web {
 
@@ -52,9 +53,8 @@ Seat::Seat(int number, std::string token)
 Seat::~Seat() { host_.Stop(0); }
 
 bool Seat::Start(const SeatConfig& config, std::string* error) {
-  char name[32];
-  std::snprintf(name, sizeof name, "%s-%02d", config.machinePrefix.c_str(), number_);
-  machine_ = name;
+  machine_ = SeatMachineName(config.machinePrefix, number_);
+  hostDied_ = config.hostDied;
   const std::string seatFolder = "seat-" + std::to_string(number_);
   root_ = (fs::path(config.seatsDir) / seatFolder).string();
   // The seats folder is the one the command line names, taken as given; the seat's own folder in it
@@ -236,6 +236,14 @@ void Seat::OnHostLine(const std::string& line) {
 }
 
 void Seat::OnHostEnd(const std::string& how) {
+  bool died;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    died = state_ == State::kLive;
+  }
+  // Outside the lock (it reaches the database); the seat is not yet crashed, so its machine name is
+  // not handed to a new seat before the dead host's pages are free.
+  if (died && hostDied_) hostDied_(machine_);
   std::lock_guard<std::mutex> lock(mutex_);
   answered_.notify_all();
   if (state_ != State::kLive) {

@@ -26,6 +26,9 @@ struct SeatConfig {
   std::string seatsDir;     // seat N lives in seatsDir/seat-N
   std::string machinePrefix = "WEB";
   std::string clock;        // --clock for the hosts, empty for the real clock
+  // Called with the seat's machine name when its host died (not when it was ended), before the seat
+  // counts as crashed and its number can be taken again: the dead host's pages are given back here.
+  std::function<void(const std::string& machine)> hostDied;
 };
 
 class Seat {
@@ -91,6 +94,7 @@ class Seat {
   const int number_;
   const std::string token_;
   std::string machine_, root_;
+  std::function<void(const std::string& machine)> hostDied_;
   HostProcess host_;
 
   mutable std::mutex mutex_;

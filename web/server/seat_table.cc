@@ -35,10 +35,15 @@ SeatTable::Claim SeatTable::ClaimSeat(const std::string& token, std::shared_ptr<
       *error = "the server is stopping";
       return Claim::kFailed;
     }
-    if (static_cast<int>(seats_.size()) >= cap_) return Claim::kBusy;
-    // The lowest free number, so that a seat's folder and machine name are used again.
-    int number = 1;
-    while (std::any_of(seats_.begin(), seats_.end(), [&](const auto& s) { return s->number() == number; })) ++number;
+    // A browser whose host died logs in again at the same workstation: its crashed seat makes way,
+    // so that the user's pages, held under that machine name, are the user's own again.
+    int number = TakeCrashedNumber(token);
+    if (number == 0) {
+      if (static_cast<int>(seats_.size()) >= cap_) return Claim::kBusy;
+      // The lowest free number, so that a seat's folder and machine name are used again.
+      number = 1;
+      while (std::any_of(seats_.begin(), seats_.end(), [&](const auto& s) { return s->number() == number; })) ++number;
+    }
     std::string newToken = NewToken();
     if (newToken.empty()) {
       *error = "no random source for the session cookie";
@@ -55,6 +60,18 @@ SeatTable::Claim SeatTable::ClaimSeat(const std::string& token, std::shared_ptr<
                seat->root().c_str());
   *out = seat;
   return Claim::kNew;
+}
+
+int SeatTable::TakeCrashedNumber(const std::string& token) {
+  if (token.empty()) return 0;
+  for (auto it = seats_.begin(); it != seats_.end(); ++it) {
+    if (SameToken((*it)->token(), token) && (*it)->state() == Seat::State::kCrashed) {
+      const int number = (*it)->number();
+      seats_.erase(it);
+      return number;
+    }
+  }
+  return 0;
 }
 
 void SeatTable::Forget(const std::shared_ptr<Seat>& seat) {

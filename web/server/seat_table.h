@@ -51,6 +51,8 @@ class SeatTable {
  private:
   void Watch();
   void Forget(const std::shared_ptr<Seat>& seat);
+  // Lets go of the crashed seat of this cookie and gives its number, 0 when there is none. Holds mutex_.
+  int TakeCrashedNumber(const std::string& token);
 
   const SeatConfig config_;
   const int cap_;
