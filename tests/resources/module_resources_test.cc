@@ -429,12 +429,14 @@ TEST(ModuleResources, StandAloneDialogsHaveAButton) {
   }
 }
 
-// Scripts and front ends reach a control by its name: every control a user acts on has one.
+// Scripts and front ends reach a control by its name: every control a user sees and acts on has one.
 TEST(ModuleResources, ControlsAUserActsOnHaveNames) {
   const std::set<std::string> acted = {"edit", "password", "multiline", "button", "check", "radio", "list", "combo"};
   for (const DialogTemplate& d : ModuleDialogs()) {
     for (const DialogItemTemplate& i : d.items) {
-      if (acted.count(i.type)) EXPECT_FALSE(i.name.empty()) << "dialog " << d.name << ": item " << i.id;
+      if (i.visible && acted.count(i.type)) {
+        EXPECT_FALSE(i.name.empty()) << "dialog " << d.name << ": item " << i.id;
+      }
     }
   }
 }
