@@ -36,9 +36,11 @@ with open(os.path.join(root, "commands.log"), "a") as log:
             asked = True
             reply.update(waiting="message", message={"title": "Save", "text": "Save changes?", "buttons": ["Yes", "No"]})
         elif cmd == "set" and command.get("item") == 10:
-            reply["dialogs"] = [{"id": 30000, "items": [{"id": 10, "text": command.get("text")}, {"id": 20, "text": ""}]}]
+            reply["dialogs"] = [{"id": 30000, "name": "login", "items": [
+                {"id": 10, "name": "login.user", "text": command.get("text")},
+                {"id": 20, "name": "login.password", "text": ""}]}]
         elif cmd == "press":
-            reply.update(dialogs=[], closed=[{"id": 30000, "result": command.get("item")}])
+            reply.update(dialogs=[], closed=[{"id": 30000, "name": "login", "result": command.get("item")}])
         elif cmd == "answer":
             reply["message"] = None
         elif cmd == "front" and command.get("name") in docs:
