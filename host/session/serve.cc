@@ -139,7 +139,9 @@ void Serve::write(const std::string& id, bool ok, const std::string& error, bool
   // (whether the login ended with OK) reads it here.
   json closed = json::array();
   for (const LayoutHost::ClosedDialog& c : host.takeClosedDialogs()) {
-    closed.push_back({{"id", c.resource}, {"result", c.result}});
+    const DialogTemplate* tpl = host.dialogs().templateOfResource(c.resource);
+    closed.push_back(
+        {{"id", c.resource}, {"name", tpl ? json(tpl->name) : json(nullptr)}, {"result", c.result}});
   }
   if (!closed.empty()) {
     a["closed"] = std::move(closed);

@@ -188,8 +188,9 @@ bool Session::execute(const ScriptCommand& c) {
   if (n == "menu") return doMenu(c);
   if (n == "dialog") {
     DialogInstance* top = host_.dialogs().top();
-    long id = 0;
-    if (!ParseInt(a[0], &id)) return fail(c, "dialog wants a resource id");
+    int32_t id = 0;
+    std::string why;
+    if (!host_.dialogs().resourceOf(a[0], &id, &why)) return fail(c, why);
     if (top == nullptr) return fail(c, "no dialog is open (expected " + a[0] + ")");
     if (top->tpl->resource != id) {
       return fail(c, "dialog " + std::to_string(top->tpl->resource) + " is open, not " + a[0]);

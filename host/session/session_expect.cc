@@ -43,8 +43,10 @@ bool Session::doExpect(const ScriptCommand& c) {
     DialogInstance* top = host_.dialogs().top();
     if (a[1] == "none")
       return top == nullptr ? true : fail(c, "dialog " + std::to_string(top->tpl->resource) + " is open");
-    if (top == nullptr || std::to_string(top->tpl->resource) != a[1])
-      return fail(c, "dialog " + a[1] + " is not open");
+    int32_t id = 0;
+    std::string why;
+    if (!host_.dialogs().resourceOf(a[1], &id, &why)) return fail(c, why);
+    if (top == nullptr || top->tpl->resource != id) return fail(c, "dialog " + a[1] + " is not open");
     return true;
   }
   if (a[0] == "transcript") {

@@ -96,31 +96,43 @@ bool Session::doMenu(const ScriptCommand& c) {
 bool Session::doDialogItem(const ScriptCommand& c) {
   DialogInstance* dialog = host_.dialogs().top();
   if (dialog == nullptr) return fail(c, "no dialog is open");
-  long item = 0;
-  if (!ParseInt(c.args[0], &item)) return fail(c, "an item id is a number");
-  DialogItemState* state = dialog->item(static_cast<int32_t>(item));
-  // An item of a tab page is reached through the dialog that shows the page.
-  for (DialogInstance* page : host_.dialogs().pagesOf(dialog->instance)) {
-    if (state != nullptr) break;
-    if ((state = page->item(static_cast<int32_t>(item))) != nullptr) dialog = page;
+  int32_t item = 0;
+  const DialogTemplate* owner = nullptr;
+  std::string why;
+  if (!host_.dialogs().itemOf(c.args[0], &item, &owner, &why)) return fail(c, why);
+  // An item of a tab page is reached through the dialog that shows the page; a named item only in
+  // the dialog its name says.
+  DialogItemState* state = nullptr;
+  std::vector<DialogInstance*> shown = {dialog};
+  for (DialogInstance* page : host_.dialogs().pagesOf(dialog->instance)) shown.push_back(page);
+  for (DialogInstance* d : shown) {
+    if (owner != nullptr && d->tpl != owner) continue;
+    if ((state = d->item(item)) != nullptr) {
+      dialog = d;
+      break;
+    }
   }
   if (state == nullptr) {
+    if (owner != nullptr) {
+      return fail(c, c.args[0] + " is an item of dialog " + std::to_string(owner->resource) +
+                         ", not of the open " + std::to_string(dialog->tpl->resource));
+    }
     return fail(c, "dialog " + std::to_string(dialog->tpl->resource) + " has no item " + c.args[0]);
   }
   if (!state->enabled) return fail(c, "item " + c.args[0] + " is disabled");
   const std::string& n = c.name;
   if (n == "set") {
     state->text = c.args.size() > 1 ? c.args[1] : "";
-    host_.sendDialogEvent(*dialog, kDialogTextChanged, static_cast<int32_t>(item), -1);
+    host_.sendDialogEvent(*dialog, kDialogTextChanged, item, -1);
     return true;
   }
   if (n == "check") {
     state->checked = c.args[1] == "1";
-    host_.sendDialogEvent(*dialog, kDialogItemHit, static_cast<int32_t>(item), -1);
+    host_.sendDialogEvent(*dialog, kDialogItemHit, item, -1);
     return true;
   }
   if (n == "press") {
-    host_.sendDialogEvent(*dialog, kDialogItemHit, static_cast<int32_t>(item), -1);
+    host_.sendDialogEvent(*dialog, kDialogItemHit, item, -1);
     return true;
   }
   // pick / dpick: a row by number or by its text.
@@ -143,8 +155,8 @@ bool Session::doDialogItem(const ScriptCommand& c) {
                        std::to_string(state->rows.size()) + " rows)");
   }
   state->click(static_cast<int32_t>(row));
-  host_.sendDialogEvent(*dialog, n == "dpick" ? kDialogItemDoubleHit : kDialogItemHit,
-                        static_cast<int32_t>(item), static_cast<int32_t>(row));
+  host_.sendDialogEvent(*dialog, n == "dpick" ? kDialogItemDoubleHit : kDialogItemHit, item,
+                        static_cast<int32_t>(row));
   return true;
 }
 

@@ -187,10 +187,12 @@ json DialogsJson(Dialogs& dialogs) {
         }
         item["rows"] = rows, item["selected"] = selected;
       }
+      if (!t.name.empty()) item["name"] = d->tpl->itemName(t);
       items.push_back(item);
     }
     out.push_back({{"instance", d->instance},
                    {"id", d->tpl->resource},
+                   {"name", d->tpl->name},
                    {"title", Text(d->tpl->title)},
                    {"modal", d->modal},
                    {"palette", d->tpl->palette},

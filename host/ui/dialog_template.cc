@@ -157,9 +157,13 @@ bool ParseItem(const json& v, const DialogTemplate& dialog, DialogItemTemplate* 
   };
   if (!idOk) return failed();
   if (item->id < 0 || item->id > 0xFFFF) return bad("id outside 0..65535");
-  if (!r.Unknown({"id", "type", "text", "rect", "default", "enabled", "checked", "visible", "multiple", "rows",
+  if (!r.Unknown({"id", "name", "type", "text", "rect", "default", "enabled", "checked", "visible", "multiple", "rows",
                   "columns", "pages"})) {
     return failed();
+  }
+  if (!r.Text("name", &item->name, false)) return failed();
+  if (r.Has("name") && !IsName(item->name)) {
+    return bad("name \"" + item->name + "\" is not lower-case letters, digits and '-'");
   }
   if (!r.Text("type", &item->type, true)) return failed();
   if (!IsItemType(item->type)) return bad("unknown type \"" + item->type + "\"");
@@ -229,11 +233,15 @@ bool ParseDialog(const json& v, DialogTemplate* d, std::string* fault) {
   if (!items.is_array()) return r.Fail("\"items\" is not a list");
 
   std::set<int32_t> ids;
+  std::set<std::string> names;
   int defaults = 0;
   for (const json& iv : items) {
     DialogItemTemplate item;
     if (!ParseItem(iv, *d, &item, fault)) return false;
     if (!ids.insert(item.id).second) return r.Fail("duplicate item id " + std::to_string(item.id));
+    if (!item.name.empty() && !names.insert(item.name).second) {
+      return r.Fail("item " + std::to_string(item.id) + ": name \"" + item.name + "\" given twice");
+    }
     if (item.isDefault && ++defaults > 1) {
       return r.Fail("item " + std::to_string(item.id) + ": a second default button");
     }
@@ -249,6 +257,17 @@ const DialogItemTemplate* DialogTemplate::item(int32_t id) const {
     if (i.id == id) return &i;
   }
   return nullptr;
+}
+
+const DialogItemTemplate* DialogTemplate::itemNamed(std::string_view itemName) const {
+  for (const DialogItemTemplate& i : items) {
+    if (!i.name.empty() && i.name == itemName) return &i;
+  }
+  return nullptr;
+}
+
+std::string DialogTemplate::itemName(const DialogItemTemplate& item) const {
+  return item.name.empty() ? std::string() : name + "." + item.name;
 }
 
 bool Utf8ToCp1252(std::string_view utf8, std::string* out) {

@@ -23,6 +23,7 @@ namespace folio::host {
 // One control. Positions and sizes are in dialog units, relative to the dialog's client area.
 struct DialogItemTemplate {
   int32_t id = 0;
+  std::string name;  // the item's own part of its name, "user" of "login.user"; empty: no name
   std::string type;  // static, edit, password, multiline, button, check, radio, list, combo, group,
                      // progress, tab
   std::string text;  // caption, button text or initial text (cp1252)
@@ -40,13 +41,17 @@ struct DialogItemTemplate {
 struct DialogTemplate {
   int32_t resource = 0;
   std::optional<int32_t> slot;  // N of PluginBaseId + N; empty for dialogs shown only inside another
-  std::string name, title;
+  std::string name, title;      // name: what scripts and front ends call the dialog ("login")
   int32_t width = 0, height = 0;
   bool modal = false, palette = false;
   std::vector<DialogItemTemplate> items;
 
   // The item with this id, or null.
   const DialogItemTemplate* item(int32_t id) const;
+  // The item whose own name this is ("user" in the login dialog), or null.
+  const DialogItemTemplate* itemNamed(std::string_view name) const;
+  // An item's whole name, "dialog.item" ("login.user"); empty for an item without a name.
+  std::string itemName(const DialogItemTemplate& item) const;
 };
 
 // The number of ids the host reserves for a plug-in; a slot lies below it.

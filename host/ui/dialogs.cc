@@ -1,6 +1,18 @@
 #include "host/ui/dialogs.h"
 
+#include <charconv>
+
 namespace folio::host {
+
+namespace {
+
+bool WholeNumber(const std::string& word, int32_t* value) {
+  const char* end = word.data() + word.size();
+  auto [stop, fault] = std::from_chars(word.data(), end, *value);
+  return !word.empty() && fault == std::errc() && stop == end;
+}
+
+}  // namespace
 
 void DialogItemState::select(int32_t row) {
   selected = row;
@@ -40,6 +52,34 @@ const DialogTemplate* Dialogs::templateOfResource(int32_t resource) const {
     if (t.resource == resource) return &t;
   }
   return nullptr;
+}
+
+bool Dialogs::resourceOf(const std::string& word, int32_t* resource, std::string* why) const {
+  if (WholeNumber(word, resource)) return true;
+  for (const auto& t : templates_) {
+    if (t.name == word) return *resource = t.resource, true;
+  }
+  *why = "no dialog named \"" + word + "\"";
+  return false;
+}
+
+bool Dialogs::itemOf(const std::string& word, int32_t* id, const DialogTemplate** owner,
+                     std::string* why) const {
+  *owner = nullptr;
+  if (WholeNumber(word, id)) return true;
+  const size_t dot = word.find('.');
+  if (dot != std::string::npos) {
+    for (const auto& t : templates_) {
+      if (t.name != std::string_view(word).substr(0, dot)) continue;
+      if (const DialogItemTemplate* item = t.itemNamed(std::string_view(word).substr(dot + 1))) {
+        *id = item->id;
+        *owner = &t;
+        return true;
+      }
+    }
+  }
+  *why = "no dialog item named \"" + word + "\"";
+  return false;
 }
 
 DialogInstance* Dialogs::create(int32_t registeredId, const DialogTemplate* tpl, bool modal) {

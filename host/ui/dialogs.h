@@ -59,6 +59,12 @@ class Dialogs {
   // The template registered under PluginBaseId + slot, or null.
   const DialogTemplate* templateFor(int32_t registeredId) const;
   const DialogTemplate* templateOfResource(int32_t resource) const;
+  // Scripts and front ends give a dialog by its resource number or its name ("login"), and an item by
+  // its id or its whole name ("login.user"). A number is taken as it is (*owner null); a name must be
+  // one of the templates', and *owner is then the dialog it belongs to. False, with *why naming the
+  // word, for a word that is neither.
+  bool resourceOf(const std::string& word, int32_t* resource, std::string* why) const;
+  bool itemOf(const std::string& word, int32_t* id, const DialogTemplate** owner, std::string* why) const;
   DialogInstance* create(int32_t registeredId, const DialogTemplate* tpl, bool modal);
   DialogInstance* find(int32_t instance);
   // The dialog a user would be typing into: the most recently opened one still open (a tab page

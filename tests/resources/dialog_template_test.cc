@@ -22,7 +22,7 @@ TEST(DialogTemplateParse, ReadsEveryMemberOfADialogAndItsItems) {
   const std::string doc = R"({"dialogs":[
     {"resource": 30000, "slot": 0, "name": "login", "title": "Login", "width": 154, "height": 82,
      "modal": true, "palette": false, "items": [
-       {"id": 10, "type": "edit", "text": "", "rect": [60, 8, 86, 14]},
+       {"id": 10, "name": "user", "type": "edit", "text": "", "rect": [60, 8, 86, 14]},
        {"id": 1, "type": "button", "text": "OK", "default": true, "rect": [40, 58, 50, 16]},
        {"id": 7, "type": "check", "text": "Top Rule", "checked": true, "enabled": false, "visible": false,
         "rect": [8, 40, 60, 10]},
@@ -48,6 +48,10 @@ TEST(DialogTemplateParse, ReadsEveryMemberOfADialogAndItsItems) {
   const DialogItemTemplate* edit = d.item(10);
   ASSERT_NE(edit, nullptr);
   EXPECT_EQ(edit->type, "edit");
+  EXPECT_EQ(d.itemNamed("user"), edit);
+  EXPECT_EQ(d.itemName(*edit), "login.user");
+  EXPECT_EQ(d.itemName(*d.item(1)), "");  // an item without a name
+  EXPECT_EQ(d.itemNamed(""), nullptr);
   EXPECT_EQ(edit->text, "");
   EXPECT_EQ(edit->x, 60);
   EXPECT_EQ(edit->y, 8);
@@ -170,6 +174,14 @@ std::vector<FaultCase> FaultCases() {
       {"unknown type", OneDialog(m, R"({"id": 3, "type": "edti", "rect": [0, 0, 5, 5]})"),
        "dialog 500: item 3: unknown type \"edti\""},
       {"missing type", OneDialog(m, R"({"id": 3, "rect": [0, 0, 5, 5]})"), "dialog 500: item 3: missing \"type\""},
+      {"item name not lower-case", OneDialog(m, R"({"id": 3, "name": "User", "type": "edit", "rect": [0, 0, 5, 5]})"),
+       "dialog 500: item 3: name \"User\" is not lower-case letters, digits and '-'"},
+      {"item name with a dot", OneDialog(m, R"({"id": 3, "name": "a.b", "type": "edit", "rect": [0, 0, 5, 5]})"),
+       "item 3: name \"a.b\" is not"},
+      {"item name twice",
+       OneDialog(m, R"({"id": 3, "name": "user", "type": "edit", "rect": [0, 0, 5, 5]},
+                       {"id": 4, "name": "user", "type": "edit", "rect": [0, 0, 5, 5]})"),
+       "dialog 500: item 4: name \"user\" given twice"},
       {"duplicate item id",
        OneDialog(m, std::string(kOk) + R"(, {"id": 1, "type": "button", "text": "Cancel", "rect": [50, 30, 40, 14]})"),
        "dialog 500: duplicate item id 1"},

@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -425,6 +426,42 @@ TEST(ModuleResources, StandAloneDialogsHaveAButton) {
       return i.type == "button" && i.visible && i.enabled;
     });
     EXPECT_TRUE(hasButton) << "dialog " << d.resource << " cannot be closed";
+  }
+}
+
+// Scripts and front ends reach a control by its name: every control a user sees and acts on has one.
+TEST(ModuleResources, ControlsAUserActsOnHaveNames) {
+  const std::set<std::string> acted = {"edit", "password", "multiline", "button", "check", "radio", "list", "combo"};
+  for (const DialogTemplate& d : ModuleDialogs()) {
+    for (const DialogItemTemplate& i : d.items) {
+      if (i.visible && acted.count(i.type)) {
+        EXPECT_FALSE(i.name.empty()) << "dialog " << d.name << ": item " << i.id;
+      }
+    }
+  }
+}
+
+// The names the browser's front end and folio-web's seat use stand for these controls.
+TEST(ModuleResources, NamesTheFrontEndUsesAreTheControls) {
+  const struct {
+    const char* name;
+    int32_t resource;
+    int32_t id;
+  } cases[] = {
+      {"login.user", dialogs::login::kResource, dialogs::login::kUserNameItem},
+      {"palette.stories", dialogs::story_palette::kResource, dialogs::story_palette::kStoryList},
+      {"page.edition", dialogs::open_page::kResource, dialogs::open_page::kEditionList},
+      {"page.page", dialogs::open_page::kResource, dialogs::open_page::kPageTitleList},
+      {"page.page-numbers", dialogs::open_page::kResource, dialogs::open_page::kPageNumberList},
+      {"page.ok", dialogs::open_page::kResource, dialogs::kOkItem},
+      {"page.cancel", dialogs::open_page::kResource, dialogs::kCancelItem},
+  };
+  for (const auto& c : cases) {
+    const DialogTemplate* d = Find(c.resource);
+    ASSERT_NE(d, nullptr) << c.name;
+    const DialogItemTemplate* item = d->item(c.id);
+    ASSERT_NE(item, nullptr) << c.name;
+    EXPECT_EQ(d->itemName(*item), c.name);
   }
 }
 

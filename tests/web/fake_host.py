@@ -40,7 +40,9 @@ with open(os.path.join(root, "commands.log"), "a") as log:
         elif cmd == "set" and command.get("item") == 10:
             login_open = True
             reply["waiting"] = "dialog"
-            reply["dialogs"] = [{"id": 30000, "items": [{"id": 10, "text": command.get("text")}, {"id": 20, "text": ""}]}]
+            reply["dialogs"] = [{"id": 30000, "name": "login", "items": [
+                {"id": 10, "name": "login.user", "text": command.get("text")},
+                {"id": 20, "name": "login.password", "text": ""}]}]
         elif cmd == "set" and command.get("item") == 20:
             password = command.get("text")
         elif cmd == "press" and command.get("item") == 1 and password == "wrong":
@@ -48,7 +50,7 @@ with open(os.path.join(root, "commands.log"), "a") as log:
                                                      "Not Correct.", "buttons": ["OK"]})
         elif cmd == "press":
             login_open = False
-            reply.update(waiting="command", dialogs=[], closed=[{"id": 30000, "result": command.get("item")}])
+            reply.update(waiting="command", dialogs=[], closed=[{"id": 30000, "name": "login", "result": command.get("item")}])
         elif cmd == "answer":
             reply["message"] = None
         elif cmd == "front" and command.get("name") in docs:

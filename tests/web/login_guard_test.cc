@@ -34,6 +34,8 @@ TEST(LoginGuard, TriesLogInIsThePressOfOk) {
       {R"({"id":1,"cmd":"press","item":1})", true},    {R"({"cmd":"press","args":[1]})", true},
       {R"({"cmd":"press","args":["1"]})", true},       {R"({"cmd":"press","item":2})", false},
       {R"({"cmd":"set","item":1,"text":"x"})", false}, {R"({"cmd":"press"})", false},
+      // The button by its name is the same press: naming it must not pass the guard by.
+      {R"({"cmd":"press","item":"login.ok"})", true},  {R"({"cmd":"press","item":"login.cancel"})", false},
   };
   for (const Case& c : cases) EXPECT_EQ(LoginGuard::TriesLogIn(c.line), c.tries) << c.line;
 }

@@ -31,13 +31,14 @@ bool LoginGuard::TriesLogIn(const std::string& line) {
   std::string error;
   if (!ReadBrowserJson(line, &command, &error) || !command.is_object() || command.value("cmd", "") != "press")
     return false;
-  // The login dialog's OK button is its item 1, named as "item" or as the first of "args".
+  // The login dialog's OK button is its item 1 ("login.ok" by name), given as "item" or as the first
+  // of "args".
   const nlohmann::json item =
       command.contains("item") ? command["item"]
       : command.contains("args") && command["args"].is_array() && !command["args"].empty()
           ? command["args"][0]
           : nlohmann::json();
-  return item == 1 || item == "1";
+  return item == 1 || item == "1" || item == "login.ok";
 }
 
 LoginGuard::Clock::time_point LoginGuard::FreeFrom(const Record& r) const {

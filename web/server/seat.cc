@@ -17,9 +17,10 @@ namespace {
 
 std::string ServerNote(const Json& body) { return Json{{"server", body}}.dump(); }
 
-// The plug-in's login dialog, its user name item and its OK button.
-constexpr int kLoginDialog = 30000;
-constexpr int kLoginUserItem = 10;
+// The plug-in's login dialog and its user name item, by their names in the dialog templates, and the
+// result of its OK button.
+constexpr const char* kLoginDialog = "login";
+constexpr const char* kLoginUserItem = "login.user";
 constexpr int kLoginOk = 1;
 
 // A whole number field of a host's object, 0 when it is missing or not a number.
@@ -28,13 +29,19 @@ int IntField(const Json& object, const char* key) {
   return it != object.end() && it->is_number_integer() ? it->get<int>() : 0;
 }
 
+// Whether a host's dialog or item object has this name.
+bool Named(const Json& object, const char* name) {
+  auto it = object.find("name");
+  return it != object.end() && it->is_string() && *it == name;
+}
+
 // The user name the login dialog holds in a host's `dialogs` section; false when it is not open.
 bool LoginDialogUser(const Json& dialogs, std::string* user) {
   if (!dialogs.is_array()) return false;
   for (const Json& d : dialogs) {
-    if (!d.is_object() || IntField(d, "id") != kLoginDialog || !d.contains("items") || !d["items"].is_array()) continue;
+    if (!d.is_object() || !Named(d, kLoginDialog) || !d.contains("items") || !d["items"].is_array()) continue;
     for (const Json& item : d["items"]) {
-      if (item.is_object() && IntField(item, "id") == kLoginUserItem && item.contains("text") && item["text"].is_string()) {
+      if (item.is_object() && Named(item, kLoginUserItem) && item.contains("text") && item["text"].is_string()) {
         *user = item["text"];
         return true;
       }
@@ -191,7 +198,7 @@ void Seat::OnHostLine(const std::string& line) {
     bool loggedIn = false, loginClosed = false;
     if (auto c = answer.find("closed"); c != answer.end() && c->is_array()) {
       for (const Json& closed : *c) {
-        if (!closed.is_object() || IntField(closed, "id") != kLoginDialog) continue;
+        if (!closed.is_object() || !Named(closed, kLoginDialog)) continue;
         loginClosed = true;
         if (IntField(closed, "result") == kLoginOk) {
           user_ = loginTyped_;

@@ -10,7 +10,7 @@ import { NOTHING_LISTED } from './refusals.js';
 const UNIT = 1.75;  // pixels per dialog unit
 
 // What an empty list says instead of nothing, by dialog and item.
-const emptyLists = new Map([['32000/11', NOTHING_LISTED]]);
+const emptyLists = new Map([['palette.stories', NOTHING_LISTED]]);
 
 export class Dialogs {
   constructor({ layer, dock, state, send }) {
@@ -85,7 +85,7 @@ export class Dialogs {
     const root = el('div', {
       class: `window dialog${tpl.palette ? ' palette' : ''}`, role: 'dialog',
       'aria-label': dialog.title || tpl.title, 'aria-modal': dialog.modal ? 'true' : false,
-      dataset: { dialog: String(dialog.id), instance: String(dialog.instance) },
+      dataset: { dialog: String(dialog.id), name: tpl.name, instance: String(dialog.instance) },
     }, title, body.root);
     const view = { ...body, root };
     if (tpl.palette) {
@@ -112,12 +112,13 @@ export class Dialogs {
     const controls = new Map();
     let tabHost = null;
     for (const item of tpl.items) {
-      const control = this.control(item, dialog.id);
+      const control = this.control(item, tpl.name);
       if (!control) continue;
       const [x, y, w, h] = item.rect;
       Object.assign(control.node.style, { left: `${x * UNIT}px`, top: `${y * UNIT}px`, width: `${w * UNIT}px`, height: `${h * UNIT}px` });
       if (item.visible === false) control.node.hidden = true;
       control.node.dataset.item = String(item.id);
+      if (item.name) control.node.dataset.name = `${tpl.name}.${item.name}`;
       controls.set(item.id, control);
       root.append(control.node);
       if (item.type === 'tab' && item.pages?.length && !tabHost) tabHost = control.node.querySelector('.tabpages');
@@ -143,7 +144,7 @@ export class Dialogs {
       },
       check: () => this.checkControl(item, 'checkbox'),
       radio: () => this.checkControl(item, 'radio'),
-      list: () => this.listControl(item, emptyLists.get(`${dialog}/${id}`)),
+      list: () => this.listControl(item, emptyLists.get(`${dialog}.${item.name}`)),
       combo: () => {
         const node = el('select', { class: 'ctl combo' });
         node.addEventListener('change', () => this.act({ cmd: 'pick', item: id, row: node.selectedIndex }));

@@ -9,7 +9,7 @@ import { clockOf, dayAfter, isDay, timeOf } from './stamps.js';
 import { el } from './text.js';
 
 const REFRESH_MS = 4000;
-const OPEN_PAGE = 26000;
+const OPEN_PAGE = 'page';
 
 export class Overview {
   constructor({ root, toggle, state, send }) {
@@ -208,23 +208,23 @@ export class Overview {
   async open(d, p) {
     this.hide();
     await this.send({ cmd: 'menu', path: 'Open &Page' });
-    const dialog = () => this.state.dialogs?.find((x) => x.id === OPEN_PAGE);
-    const rows = (item) => dialog()?.items?.find((i) => i.id === item)?.rows || [];
+    const dialog = () => this.state.dialogs?.find((x) => x.name === OPEN_PAGE);
+    const rows = (item) => dialog()?.items?.find((i) => i.name === item)?.rows || [];
     if (!dialog()) return;
     const notListed = async (what) => {
-      await this.send({ cmd: 'press', item: 2 });
+      await this.send({ cmd: 'press', item: 'page.cancel' });
       this.note = `${what} is not in the page dialog's list; open it from Open Page.`;
       this.show();
     };
-    const editionRow = rows(4).findIndex((r) => r === d.editionName || r.startsWith(d.editionName));
+    const editionRow = rows('page.edition').findIndex((r) => r === d.editionName || r.startsWith(d.editionName));
     if (editionRow < 0) return notListed(d.editionName);
-    await this.send({ cmd: 'pick', item: 4, row: editionRow });
+    await this.send({ cmd: 'pick', item: 'page.edition', row: editionRow });
     // The list shows the pages' titles; the hidden list beside it holds their numbers, row for row.
-    let pageRow = rows(3).findIndex((r) => String(r).trim() === String(p.page));
-    if (pageRow < 0) pageRow = rows(6).findIndex((r) => r === p.title);
+    let pageRow = rows('page.page-numbers').findIndex((r) => String(r).trim() === String(p.page));
+    if (pageRow < 0) pageRow = rows('page.page').findIndex((r) => r === p.title);
     if (pageRow < 0) return notListed(`Page ${p.page}`);
-    await this.send({ cmd: 'pick', item: 6, row: pageRow });
-    await this.send({ cmd: 'press', item: 1 });
+    await this.send({ cmd: 'pick', item: 'page.page', row: pageRow });
+    await this.send({ cmd: 'press', item: 'page.ok' });
   }
 }
 

@@ -6,8 +6,7 @@ import { rowWord } from './dialogs.js';
 import { NOTHING_LISTED } from './refusals.js';
 import { el } from './text.js';
 
-const PALETTE = 32000;
-const STORY_LIST = 11;
+const STORY_LIST = 'palette.stories';
 const LEADING = 11.5;  // points a line of body text takes, for the ghost only
 const HEADLINE = 40;  // points the headline takes above the body, for the ghost only
 
@@ -25,7 +24,7 @@ export class PaletteDrag {
   }
 
   onDown(e) {
-    const list = e.target.closest(`[data-dialog="${PALETTE}"] [data-item="${STORY_LIST}"]`);
+    const list = e.target.closest(`[data-name="${STORY_LIST}"]`);
     if (!list || e.button !== 0) return;
     const row = e.target.closest('tr.row');
     if (!row) {
