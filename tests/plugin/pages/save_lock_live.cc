@@ -130,7 +130,9 @@ TEST_P(SavePathTest, WritesTheServerOnlyWhileHeldAndKeepsThePageAfterAFailedCopy
   const size_t from = transcript.lines().size();
   ASSERT_NO_FATAL_FAILURE(Run(path.commands));
   const std::string messages = Messages(from);
-  if (path.passes) EXPECT_EQ(TranscriptHas("dialog open 31500", from), state == kHolding) << Transcript(from);
+  if (path.passes) {
+    EXPECT_EQ(TranscriptHas("dialog open 31500", from), state == kHolding) << Transcript(from);
+  }
   switch (state) {
     case kHolding:
       EXPECT_EQ(Read(kServerCopy), Read(kLocalCopy));

@@ -13,7 +13,7 @@
 namespace folio::testing {
 
 inline std::string RaceCode(int k) {
-  char code[16];
+  char code[24];  // room for any int
   std::snprintf(code, sizeof code, "RACE-%02d", k);
   return code;
 }
