@@ -29,6 +29,7 @@ std::string Settings(const std::string& pageLocation, const std::string& timers)
          "\nPageLocationServer=s:\\Layoutpages\nLayoutFolderPath=c:\\folioset\\templates\n"
          "Path=c:\\folioset\\templates\ncfopath=c:\\folioset\\cfo\nPageImageFilePath=c:\\folioset\\images\n"
          "[PAGE MENU SETTINGS]\nLayout Menu Setting=1\n"
+         "[PAGE SETTINGS]\nColumn Width=1.3766\nGutter Width=0.141\n"  // the demo pages' grid
          "[COPY PAGE SETTINGS]\nLayoutpagelog=c:\\folioset\\logs\n"
          "[TIMER SETTINGS]\n" +
          timers + "\n";

@@ -26,6 +26,7 @@ std::string Settings() {
          "[TEMPLATE LOCATION]\nPageLocation=c:\\Layoutpages\nPageLocationServer=s:\\Layoutpages\n"
          "LayoutFolderPath=c:\\folioset\\templates\nPath=c:\\folioset\\templates\ncfopath=c:\\folioset\\cfo\n"
          "[PAGE MENU SETTINGS]\nLayout Menu Setting=1\n"
+         "[PAGE SETTINGS]\nColumn Width=1.3766\nGutter Width=0.141\n"  // the demo pages' grid
          "[COPY PAGE SETTINGS]\nLayoutpagelog=c:\\folioset\\logs\n"
          "[STORY SETTINGS]\nStory Style Sheet=Story Style Sheet\n";
 }
