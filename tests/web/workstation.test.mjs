@@ -97,6 +97,8 @@ test('two stories dragged from the palette are flowed where they are dropped', a
   await page.waitForFunction((n) => window.folio.state.model.boxes.length > n, afterOne);
   await settled(page);
   const flown = page.locator('#dock [data-item="11"] tr.row td[data-icon="flown"]');
+  await page.waitForFunction(() => document.querySelectorAll('#dock [data-item="11"] tr.row td[data-icon="flown"]').length >= 2,
+    null, { timeout: 5000 }).catch(() => shot(page, '03-two-stories-failed'));
   assert.equal(await flown.count(), 2, 'both rows show the flown icon');
   assert.equal(await page.locator('#page-layer .ghost').count(), 0, 'the ghost is gone once the page is shown');
   await shot(page, '03-two-stories');

@@ -134,6 +134,7 @@ inline std::string RaceWorkstationSettings(const std::string& dsn) {
          "[TEMPLATE LOCATION]\nPageLocation=c:\\Layoutpages\nPageLocationServer=s:\\Layoutpages\n"
          "LayoutFolderPath=c:\\folioset\\templates\nPath=c:\\folioset\\templates\ncfopath=c:\\folioset\\cfo\n"
          "[PAGE MENU SETTINGS]\nLayout Menu Setting=1\n"
+         "[PAGE SETTINGS]\nColumn Width=1.3766\nGutter Width=0.141\n"  // the demo pages' grid
          "[COPY PAGE SETTINGS]\nLayoutpagelog=c:\\folioset\\logs\n";
 }
 inline constexpr const char* kRaceLogIn = "dialog 30000\nset 10 demo\nset 20 demo\npress 1\n";
