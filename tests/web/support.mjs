@@ -102,13 +102,26 @@ export async function shownPicture(page) {
   });
 }
 
+// A copy of a folder a live host writes in: its scratch files (".~NAME...", replaced into place a moment
+// later) are left out, and a copy that met a file going away is made again.
+function copyLiveFolder(from, to) {
+  for (let attempt = 1; ; ++attempt) {
+    fs.rmSync(to, { recursive: true, force: true });
+    try {
+      fs.cpSync(from, to, { recursive: true, filter: (src) => !path.basename(src).startsWith('.~') });
+      return;
+    } catch (error) {
+      if (error.code !== 'ENOENT' || attempt === 5) throw error;
+    }
+  }
+}
+
 // The host's own export of a page file at a scale, by a layout host of its own on a scratch copy of
 // the seat's workstation (its pictures are there; login cancelled: only the host opens the file and
 // draws it).
 export function exportPng(lydPath, scale, seatRoot) {
   const root = path.join(work, 'check');
-  fs.rmSync(root, { recursive: true, force: true });
-  fs.cpSync(seatRoot, root, { recursive: true });
+  copyLiveFolder(seatRoot, root);
   fs.copyFileSync(lydPath, path.join(root, 'c', 'page.lyd'));
   const script = path.join(root, 'export.session');
   fs.writeFileSync(script, `dialog 30000\npress 2\nopen c:\\page.lyd\nexport png c:\\page.png ${scale}\n`);
