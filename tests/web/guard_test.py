@@ -4,12 +4,14 @@
 # overview; a deeply nested message refused while the seat keeps working; a cookie's sockets that
 # never answer the server's close, and idle or slow connections from another loopback address,
 # leave every other client answered within 2 s, the moved sockets hung up by the server; wrong
-# passwords slowed down per name and address, and logged.
+# passwords slowed down per name and address, and logged; seat claims nobody logs in to, however
+# many, leave a page maker a seat, and before a log-in a seat reads nothing of the newsroom.
 #   guard_test.py BUILD SOURCE
 import atexit, os, re, select, shutil, subprocess, sys, tempfile, time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from raw_client import Ws, claim_seat, connect, request, use_server, ws_open  # noqa: E402
+from raw_client import Ws, claim_seat, request, use_server, ws_open  # noqa: E402
+from starvation import idle_connections, moved_sockets, unused_claims  # noqa: E402
 
 build, src = sys.argv[1], sys.argv[2]
 work = tempfile.mkdtemp()
@@ -77,13 +79,7 @@ if isinstance(w, Ws):
 thief = claim_seat()
 check(thief is not None, "a second seat")
 held = []
-for n in range(22):
-    s, tries = None, 0
-    while not isinstance(s, Ws) and tries < 20:
-        s = ws_open(thief)
-        tries += 1
-        if not isinstance(s, Ws):
-            time.sleep(0.1)  # the seat's cap of sockets: the one moved is still closing
+for n, s in enumerate(moved_sockets(thief, 22, "127.0.0.1")):
     check(isinstance(s, Ws), f"socket {n} of one cookie")
     if isinstance(s, Ws):
         held.append(s)
@@ -103,10 +99,7 @@ for w in held:
     w.s.close()
 
 # --- 80 connections from one other client: 40 idle, 40 sending their headers slowly.
-idle = [connect("127.0.0.2") for _ in range(40)]
-slow = [connect("127.0.0.2") for _ in range(40)]
-for s in slow:
-    s.sendall(b"GET / HTTP/1.1\r\n")
+others = idle_connections(40, "127.0.0.2")
 time.sleep(0.5)
 for what, (method, path, headers) in {"the page": ("GET", "/", ()),
                                       "the overview": ("GET", "/overview/data", [("Cookie", f"folio_seat={cookie}")]),
@@ -123,14 +116,14 @@ if isinstance(w, Ws):
     w.s.close()
 # The other client's connections beyond its share are ended at once.
 ended = 0
-for s in idle + slow:
+for s in others:
     if select.select([s], [], [], 0.05)[0]:
         try:
             ended += s.recv(1) == b""
         except OSError:
             ended += 1
 check(ended >= 80 - 32, f"{ended} of 80 connections of one client ended at once")
-for s in idle + slow:
+for s in others:
     s.close()
 
 # --- Wrong passwords: three tries free, then a wait that grows, for the name and for the address.
@@ -160,6 +153,28 @@ if isinstance(w, Ws):
     answer = attempt(6, "maya", "wrong")
     check(answer is not None and answer.get("message"), f"a wrong password after a log-in: {answer}")
     w.s.close()
+# --- Seat claims nobody logs in to, from one other client, more than there are seats: each is a
+# host at the login, and none of them keeps a page maker from a seat.
+claims = unused_claims(8, "127.0.0.2")
+check(all(claims), f"claims of one client beyond the seats: {claims}")
+user = claim_seat()
+check(user is not None, "a seat for a page maker after eight unused claims")
+# Before the log-in the seat is no user's: nothing of the newsroom is read with it.
+for path in ("/overview/data", "/overview/lock?file=x.lyd", "/desk/me", "/desk/stories"):
+    answer = request("GET", path, headers=[("Cookie", f"folio_seat={user}")])
+    check(answer is not None and answer[0] == 403, f"{path} before the log-in: {answer and answer[0]}")
+w = ws_open(user) if user else None
+check(isinstance(w, Ws), "the page maker's WebSocket")
+if isinstance(w, Ws):
+    for k, command in enumerate(['"cmd":"set","item":10,"text":"demo"', '"cmd":"set","item":20,"text":"demo"',
+                                 '"cmd":"press","item":1']):
+        w.send('{"id":"user-%d",%s}' % (k, command))
+        answer = w.answer("user-%d" % k)
+    check(answer is not None and answer.get("closed"), f"the page maker logs in beside unused claims: {answer}")
+    answer = request("GET", "/desk/me", headers=[("Cookie", f"folio_seat={user}")])
+    check(answer is not None and answer[0] != 403, f"the desk after the log-in: {answer and answer[0]}")
+    w.s.close()
+
 log = open(os.path.join(work, "log")).read()
 check('log-in of "maya" from 127.0.0.1 failed (1 in a row)' in log.split("refused")[-1], "a log-in clears the count")
 check('log-in of "maya" from 127.0.0.1 failed (3 in a row)' in log, "failed log-ins logged")

@@ -44,9 +44,9 @@ def request(method, path, host=None, headers=(), source="127.0.0.1", timeout=2.0
     return int(head.split()[1]), head.decode("latin-1"), body
 
 
-def claim_seat(host=None):
+def claim_seat(host=None, source="127.0.0.1"):
     host = host or here
-    answer = request("POST", "/seat", host, [("Origin", f"http://{host}")])
+    answer = request("POST", "/seat", host, [("Origin", f"http://{host}")], source=source)
     cookie = re.search(r"folio_seat=([0-9a-f]{64})", answer[1]) if answer else None
     return cookie.group(1) if cookie else None
 

@@ -46,8 +46,6 @@ headers=$(curl -s -D - -o "$work/seat.json" -X POST -H "Origin: http://$host" "$
 cookie=$(sed -n 's/^Set-Cookie: folio_seat=\([0-9a-f]*\);.*/\1/p' <<< "$headers" | tr -d '\r')
 [ ${#cookie} = 64 ] || fail "no seat cookie: $headers"
 grep -q 'HttpOnly; SameSite=Strict' <<< "$headers" || fail "cookie attributes: $headers"
-[ "$(status -X POST -H "Origin: http://$host" "$base/seat")" = 503 ] || fail "a second seat beyond the cap of 1"
-curl -s -X POST -H "Origin: http://$host" "$base/seat" | grep -q '"all seats busy"' || fail "no all seats busy"
 [ "$(upgrade "http://evil.test" "$cookie")" != 101 ] || fail "upgrade from another origin"
 [ "$(upgrade "http://$host" "0$cookie")" != 101 ] || fail "upgrade with a wrong cookie"
 [ "$(upgrade "http://$host" "$cookie")" = 101 ] || fail "the seat's own upgrade was refused"
@@ -67,6 +65,9 @@ for n, command in enumerate(['"cmd":"set","item":10,"text":"demo"', '"cmd":"pres
     w.send('{"id":%d,%s}' % (n, command))
     assert w.answer(n) is not None
 LOGIN
+# The one seat logged in to: another browser gets no seat, not even a claim.
+[ "$(status -X POST -H "Origin: http://$host" "$base/seat")" = 503 ] || fail "a second seat beyond the cap of 1"
+curl -s -X POST -H "Origin: http://$host" "$base/seat" | grep -q '"all seats busy"' || fail "no all seats busy"
 for query in "edition=1%20or%201=1" "date=2026-02-30" "date=../../etc"; do
   [ "$(status -H "Cookie: folio_seat=$cookie" "$base/overview/data?$query")" = 400 ] || fail "overview data for $query"
 done

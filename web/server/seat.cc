@@ -180,6 +180,8 @@ std::string Seat::GoneNote() const {
 
 void Seat::OnHostLine(const std::string& line) {
   Json answer = Json::parse(line, nullptr, false);
+  std::function<void(bool)> outcome;
+  bool succeeded = false;
   if (answer.is_object()) {
     std::lock_guard<std::mutex> lock(mutex_);
     heard_ = true;
@@ -230,15 +232,13 @@ void Seat::OnHostLine(const std::string& line) {
     // A try of a log-in ends when the plug-in closes its dialog (OK once the name and password were
     // accepted; Cancel is no try) or answers it with a message box (a refusal).
     if (loginOutcome_ && !own && (loginClosed || waiting_ == "message")) {
-      if (loginClosed && !loggedIn) {
-        loginOutcome_ = nullptr;
-      } else {
-        auto outcome = std::move(loginOutcome_);
-        loginOutcome_ = nullptr;
-        outcome(loggedIn);
-      }
+      if (!loginClosed || loggedIn) outcome = std::move(loginOutcome_);
+      loginOutcome_ = nullptr;
+      succeeded = loggedIn;
     }
   }
+  // Told outside the seat's lock: the one told may ask the seat again (its user).
+  if (outcome) outcome(succeeded);
   Deliver(line);
 }
 

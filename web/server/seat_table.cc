@@ -2,26 +2,63 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
+#include <tuple>
 
 #include "web/server/token.h"
 
 namespace folio::web {
 
-SeatTable::SeatTable(SeatConfig config, int cap, std::chrono::seconds idleLimit, std::chrono::seconds unusedLimit)
-    : config_(std::move(config)), cap_(cap), idleLimit_(idleLimit), unusedLimit_(unusedLimit),
+SeatTable::SeatTable(SeatConfig config, int cap, std::chrono::seconds idleLimit, std::chrono::seconds unusedLimit,
+                     ClaimLimits claims)
+    : config_(std::move(config)), cap_(cap), idleLimit_(idleLimit), unusedLimit_(unusedLimit), claims_(claims),
       watcher_([this] { Watch(); }) {}
 
 SeatTable::~SeatTable() { EndAll(); }
 
 std::shared_ptr<Seat> SeatTable::Find(const std::string& token) {
   std::lock_guard<std::mutex> lock(mutex_);
-  for (const auto& seat : seats_) {
-    if (SameToken(seat->token(), token) && seat->state() == Seat::State::kLive) return seat;
+  for (const Entry& entry : seats_) {
+    if (SameToken(entry.seat->token(), token) && entry.seat->state() == Seat::State::kLive) return entry.seat;
   }
   return nullptr;
 }
 
-SeatTable::Claim SeatTable::ClaimSeat(const std::string& token, std::shared_ptr<Seat>* out, std::string* error) {
+int SeatTable::PlacesTaken() const {
+  return static_cast<int>(std::count_if(seats_.begin(), seats_.end(), [](const Entry& e) { return e.placed; }));
+}
+
+bool SeatTable::Ending(const Seat* seat) const {
+  return std::find(ending_.begin(), ending_.end(), seat) != ending_.end();
+}
+
+std::shared_ptr<Seat> SeatTable::ClaimGivingWay(const std::string& client, bool ofAll) const {
+  std::vector<const Entry*> pool;
+  std::map<std::string, int> perClient;
+  for (const Entry& entry : seats_) {
+    if (entry.placed || Ending(entry.seat.get()) || entry.seat->state() != Seat::State::kLive) continue;
+    if (!ofAll && entry.client != client) continue;
+    pool.push_back(&entry);
+    ++perClient[entry.client];
+  }
+  if (static_cast<int>(pool.size()) < std::max(1, ofAll ? claims_.total : claims_.perClient)) return nullptr;
+  // In the whole pool, a client holding the most claims gives one: the one asking when it holds as
+  // many as any, so that a client making claims over and over takes back its own.
+  int most = 0;
+  for (const auto& [from, count] : perClient) most = std::max(most, count);
+  auto mayGiveWay = [&](const Entry* e) {
+    if (perClient[client] == most) return e->client == client;
+    return perClient[e->client] == most;
+  };
+  pool.erase(std::remove_if(pool.begin(), pool.end(), [&](const Entry* e) { return !mayGiveWay(e); }), pool.end());
+  // A claim no window shows gives way before one whose user may be typing at the login; the oldest first.
+  auto key = [](const Entry* e) { return std::make_tuple(e->seat->Attached(), e->seat->created()); };
+  return (*std::min_element(pool.begin(), pool.end(), [&](const Entry* a, const Entry* b) { return key(a) < key(b); }))
+      ->seat;
+}
+
+SeatTable::Claim SeatTable::ClaimSeat(const std::string& token, const std::string& client,
+                                      std::shared_ptr<Seat>* out, std::string* error) {
   if (!token.empty()) {
     if (auto seat = Find(token)) {
       *out = seat;
@@ -38,11 +75,21 @@ SeatTable::Claim SeatTable::ClaimSeat(const std::string& token, std::shared_ptr<
     // A browser whose host died logs in again at the same workstation: its crashed seat makes way,
     // so that the user's pages, held under that machine name, are the user's own again.
     int number = TakeCrashedNumber(token);
+    // Every place taken by a seat logged in to: a claim could not log in, so none is made.
+    if (number == 0 && PlacesTaken() >= cap_) return Claim::kBusy;
+    // The pool of claims makes room: this client's oldest claim, then the oldest of all.
+    for (const bool ofAll : {false, true}) {
+      while (auto giving = ClaimGivingWay(client, ofAll)) {
+        std::fprintf(stderr, "folio-web: seat %d (%s) not logged in to, gives way to a new claim from %s\n",
+                     giving->number(), giving->machine().c_str(), client.c_str());
+        EndLater(giving);
+      }
+    }
     if (number == 0) {
-      if (static_cast<int>(seats_.size()) >= cap_) return Claim::kBusy;
       // The lowest free number, so that a seat's folder and machine name are used again.
       number = 1;
-      while (std::any_of(seats_.begin(), seats_.end(), [&](const auto& s) { return s->number() == number; })) ++number;
+      while (std::any_of(seats_.begin(), seats_.end(), [&](const Entry& e) { return e.seat->number() == number; }))
+        ++number;
     }
     std::string newToken = NewToken();
     if (newToken.empty()) {
@@ -50,23 +97,39 @@ SeatTable::Claim SeatTable::ClaimSeat(const std::string& token, std::shared_ptr<
       return Claim::kFailed;
     }
     seat = std::make_shared<Seat>(number, newToken);
-    seats_.push_back(seat);
+    seats_.push_back({seat, client, false});
   }
   if (!seat->Start(config_, error)) {
     Forget(seat);
     return Claim::kFailed;
   }
-  std::fprintf(stderr, "folio-web: seat %d (%s) started in %s\n", seat->number(), seat->machine().c_str(),
-               seat->root().c_str());
+  std::fprintf(stderr, "folio-web: seat %d (%s) claimed from %s, started in %s\n", seat->number(),
+               seat->machine().c_str(), client.c_str(), seat->root().c_str());
   *out = seat;
   return Claim::kNew;
+}
+
+bool SeatTable::TakePlace(const std::shared_ptr<Seat>& seat) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = std::find_if(seats_.begin(), seats_.end(), [&](const Entry& e) { return e.seat == seat; });
+  if (it == seats_.end() || Ending(seat.get())) return false;
+  if (it->placed) return true;
+  if (PlacesTaken() >= cap_) return false;
+  it->placed = true;
+  return true;
+}
+
+void SeatTable::GivePlaceBack(const std::shared_ptr<Seat>& seat) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = std::find_if(seats_.begin(), seats_.end(), [&](const Entry& e) { return e.seat == seat; });
+  if (it != seats_.end() && seat->user().empty()) it->placed = false;
 }
 
 int SeatTable::TakeCrashedNumber(const std::string& token) {
   if (token.empty()) return 0;
   for (auto it = seats_.begin(); it != seats_.end(); ++it) {
-    if (SameToken((*it)->token(), token) && (*it)->state() == Seat::State::kCrashed) {
-      const int number = (*it)->number();
+    if (SameToken(it->seat->token(), token) && it->seat->state() == Seat::State::kCrashed) {
+      const int number = it->seat->number();
       seats_.erase(it);
       return number;
     }
@@ -76,28 +139,49 @@ int SeatTable::TakeCrashedNumber(const std::string& token) {
 
 void SeatTable::Forget(const std::shared_ptr<Seat>& seat) {
   std::lock_guard<std::mutex> lock(mutex_);
-  seats_.erase(std::remove(seats_.begin(), seats_.end(), seat), seats_.end());
+  seats_.erase(std::remove_if(seats_.begin(), seats_.end(), [&](const Entry& e) { return e.seat == seat; }),
+               seats_.end());
 }
 
 void SeatTable::Release(const std::shared_ptr<Seat>& seat, bool wait) {
   std::unique_lock<std::mutex> lock(mutex_);
-  if (std::find(ending_.begin(), ending_.end(), seat.get()) != ending_.end()) return;
-  ending_.push_back(seat.get());
-  // The seat keeps its place (and counts against the cap) until its pages are saved and its host
-  // has ended, so that its folder is not handed out again while the host still writes there.
-  auto end = [this, seat] {
-    seat->End(10000);
-    std::fprintf(stderr, "folio-web: seat %d (%s) ended\n", seat->number(), seat->machine().c_str());
-    Forget(seat);
-    std::lock_guard<std::mutex> lock(mutex_);
-    ending_.erase(std::remove(ending_.begin(), ending_.end(), seat.get()), ending_.end());
-  };
-  if (wait) {
-    lock.unlock();
-    end();
-  } else {
-    enders_.emplace_back(end);
+  if (Ending(seat.get())) return;
+  if (!wait) {
+    EndLater(seat);
+    return;
   }
+  ending_.push_back(seat.get());
+  lock.unlock();
+  seat->End(10000);
+  std::fprintf(stderr, "folio-web: seat %d (%s) ended\n", seat->number(), seat->machine().c_str());
+  Forget(seat);
+  lock.lock();
+  ending_.erase(std::remove(ending_.begin(), ending_.end(), seat.get()), ending_.end());
+}
+
+void SeatTable::EndLater(const std::shared_ptr<Seat>& seat) {
+  // Threads of seats already ended are joined here, so that many claims let go keep none.
+  for (auto it = enders_.begin(); it != enders_.end();) {
+    if (*it->done) {
+      it->thread.join();
+      it = enders_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  ending_.push_back(seat.get());
+  // The seat keeps its entry (and a seat logged in to its place) until its pages are saved and its
+  // host has ended, so that its folder is not handed out again while the host still writes there.
+  auto done = std::make_shared<std::atomic<bool>>(false);
+  enders_.push_back({std::thread([this, seat, done] {
+                       seat->End(10000);
+                       std::fprintf(stderr, "folio-web: seat %d (%s) ended\n", seat->number(), seat->machine().c_str());
+                       Forget(seat);
+                       std::lock_guard<std::mutex> lock(mutex_);
+                       ending_.erase(std::remove(ending_.begin(), ending_.end(), seat.get()), ending_.end());
+                       *done = true;
+                     }),
+                     done});
 }
 
 void SeatTable::Watch() {
@@ -106,14 +190,24 @@ void SeatTable::Watch() {
     wake_.wait_for(lock, std::chrono::seconds(1));
     if (stopping_) break;
     auto now = std::chrono::steady_clock::now();
-    std::vector<std::shared_ptr<Seat>> crashed, idle, unused;
-    for (const auto& seat : seats_) {
+    std::vector<std::shared_ptr<Seat>> crashed, idle, unused, unplaced;
+    for (Entry& entry : seats_) {
+      const auto& seat = entry.seat;
       Seat::State state = seat->state();
       if (state == Seat::State::kCrashed && !seat->Attached()) crashed.push_back(seat);
-      if (state != Seat::State::kLive) continue;
+      if (state != Seat::State::kLive || Ending(seat.get())) continue;
       // A seat nobody logged in to holds its place only briefly: handed out and never opened, or
       // opened and left at the login.
       const bool loggedIn = !seat->user().empty();
+      // A log-in that did not pass through TakePlace takes a place now, or the seat is let go.
+      if (loggedIn && !entry.placed) {
+        if (PlacesTaken() < cap_) {
+          entry.placed = true;
+        } else {
+          unplaced.push_back(seat);
+          continue;
+        }
+      }
       if ((!seat->EverAttached() && now - seat->created() > unusedLimit_) ||
           (!loggedIn && now - seat->lastActivity() > unusedLimit_)) {
         unused.push_back(seat);
@@ -131,6 +225,11 @@ void SeatTable::Watch() {
       std::fprintf(stderr, "folio-web: seat %d (%s) not logged in to, ending it\n", seat->number(), seat->machine().c_str());
       Release(seat);
     }
+    for (const auto& seat : unplaced) {
+      std::fprintf(stderr, "folio-web: seat %d (%s) logged in with every place taken, ending it\n", seat->number(),
+                   seat->machine().c_str());
+      Release(seat);
+    }
     lock.lock();
   }
 }
@@ -141,27 +240,28 @@ void SeatTable::EndAll() {
     std::lock_guard<std::mutex> lock(mutex_);
     if (stopping_ && !watcher_.joinable()) return;
     stopping_ = true;
-    for (const auto& seat : seats_) {
-      if (seat->state() == Seat::State::kLive) live.push_back(seat);
+    for (const Entry& entry : seats_) {
+      if (entry.seat->state() == Seat::State::kLive) live.push_back(entry.seat);
     }
   }
   wake_.notify_all();
   if (watcher_.joinable()) watcher_.join();
   for (const auto& seat : live) Release(seat);
-  std::vector<std::thread> enders;
+  std::vector<Ender> enders;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     enders.swap(enders_);
   }
-  for (auto& t : enders) t.join();
+  for (auto& ender : enders) ender.thread.join();
 }
-
-
 
 std::vector<SeatTable::Usage> SeatTable::Snapshot() {
   std::lock_guard<std::mutex> lock(mutex_);
   std::vector<Usage> usage;
-  for (const auto& seat : seats_) usage.push_back({seat->number(), seat->machine(), seat->ResidentKb(), seat->Attached()});
+  for (const Entry& entry : seats_) {
+    const auto& seat = entry.seat;
+    usage.push_back({seat->number(), seat->machine(), seat->ResidentKb(), seat->Attached()});
+  }
   return usage;
 }
 

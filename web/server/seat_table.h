@@ -1,6 +1,13 @@
-// The server's seats: handed out to browser sessions up to a cap, found again by their session
-// cookie, ended on logout, on long idle and when the server stops. A crashed seat is let go at once
-// (its browser is told), so the cap counts only seats that work.
+// The server's seats: handed out to browser sessions, found again by their session cookie, ended on
+// logout, on long idle and when the server stops. A crashed seat is let go at once (its browser is
+// told), so the cap counts only seats that work.
+//
+// A seat handed out is at first a claim: its host shows the plug-in's login dialog, and nobody has
+// logged in. Claims do not count against the cap of seats; they are held in a small pool of their
+// own, capped per client address and in all, where an old claim gives way to a new one (of the same
+// client when it holds as many as any) and a claim unused for a while is let go. A claim takes one of the capped places when its user presses
+// OK in the login dialog (TakePlace), so that claims, however many are made, never keep a user who
+// logs in from a seat.
 #ifndef FOLIOSET_WEB_SERVER_SEAT_TABLE_H_
 #define FOLIOSET_WEB_SERVER_SEAT_TABLE_H_
 
@@ -17,21 +24,34 @@
 
 namespace folio::web {
 
+// The pool of claims nobody has logged in to: how many one client address and all clients may hold.
+struct ClaimLimits {
+  int perClient = 3;
+  int total = 6;
+};
+
 class SeatTable {
  public:
-  // A seat no browser attached to within `unusedLimit` of being handed out, or left at the login
-  // that long, is let go, so that seat requests alone cannot hold every seat.
+  // A claim no browser attached to within `unusedLimit` of being handed out, or left at the login
+  // that long, is let go.
   SeatTable(SeatConfig config, int cap, std::chrono::seconds idleLimit,
-            std::chrono::seconds unusedLimit = std::chrono::seconds(60));
+            std::chrono::seconds unusedLimit = std::chrono::seconds(60), ClaimLimits claims = {});
   ~SeatTable();
 
   enum class Claim { kExisting, kNew, kBusy, kFailed };
-  // The seat of `token` when it is alive; otherwise a new seat (its token is the seat's cookie) when
-  // fewer than the cap are in use. *error says why a start failed.
-  Claim ClaimSeat(const std::string& token, std::shared_ptr<Seat>* seat, std::string* error);
+  // The seat of `token` when it is alive; otherwise a new claim for the client at `client` (its
+  // token is the seat's cookie), unless every place is taken by a seat logged in to. *error says why
+  // a start failed.
+  Claim ClaimSeat(const std::string& token, const std::string& client, std::shared_ptr<Seat>* seat,
+                  std::string* error);
 
   // The live seat of this token, or null.
   std::shared_ptr<Seat> Find(const std::string& token);
+
+  // A claim's try of a log-in takes one of the capped places: true when the seat holds one (already,
+  // or now), false when every place is taken. GivePlaceBack returns it when the try failed.
+  bool TakePlace(const std::shared_ptr<Seat>& seat);
+  void GivePlaceBack(const std::shared_ptr<Seat>& seat);
 
   // Ends a seat (saves its pages, ends its host) and lets it go: on a thread of its own, or before
   // returning when `wait` is set.
@@ -49,18 +69,37 @@ class SeatTable {
   std::vector<Usage> Snapshot();
 
  private:
+  struct Entry {
+    std::shared_ptr<Seat> seat;
+    std::string client;  // the address the seat was claimed from
+    bool placed = false;  // holds one of the capped places (its user logged in or is trying to)
+  };
+  struct Ender {
+    std::thread thread;
+    std::shared_ptr<std::atomic<bool>> done;
+  };
+
   void Watch();
   void Forget(const std::shared_ptr<Seat>& seat);
   // Lets go of the crashed seat of this cookie and gives its number, 0 when there is none. Holds mutex_.
   int TakeCrashedNumber(const std::string& token);
+  // Holds mutex_.
+  int PlacesTaken() const;
+  bool Ending(const Seat* seat) const;
+  // The claim that gives way to a new one of `client` when the client's claims (or, `ofAll`, the
+  // whole pool) are as many as they may be; null when there is room. Holds mutex_.
+  std::shared_ptr<Seat> ClaimGivingWay(const std::string& client, bool ofAll) const;
+  // Starts ending a seat on a thread of its own. Holds mutex_ (the lock is given).
+  void EndLater(const std::shared_ptr<Seat>& seat);
 
   const SeatConfig config_;
   const int cap_;
   const std::chrono::seconds idleLimit_, unusedLimit_;
+  const ClaimLimits claims_;
   std::mutex mutex_;
   std::condition_variable wake_;
-  std::vector<std::shared_ptr<Seat>> seats_;
-  std::vector<std::thread> enders_;
+  std::vector<Entry> seats_;
+  std::vector<Ender> enders_;
   std::vector<const Seat*> ending_;
   bool stopping_ = false;
   std::thread watcher_;

@@ -169,7 +169,7 @@ int WebServer::HandleHttp(mg_connection* conn) {
     }
     std::shared_ptr<Seat> seat;
     std::string error;
-    switch (seats_->ClaimSeat(SeatToken(conn), &seat, &error)) {
+    switch (seats_->ClaimSeat(SeatToken(conn), request->remote_addr, &seat, &error)) {
       case SeatTable::Claim::kExisting:
         ReplyJson(conn, 200, "OK", {{"seat", seat->number()}, {"machine", seat->machine()}, {"new", false}});
         return 1;
@@ -326,22 +326,28 @@ int WebServer::HandleWsData(mg_connection* conn, int flags, char* data, size_t l
     return 0;
   }
   if (!step.forward.empty() && link->seat->LoginOpen() && LoginGuard::TriesLogIn(step.forward)) {
+    // A try not sent to the host is answered here, as the host answers a command it refuses.
+    auto refuse = [&](const std::string& why) {
+      nlohmann::json id = nlohmann::json::parse(step.forward).value("id", nlohmann::json());
+      WsSend(conn, Json{{"id", id.is_string() || id.is_number() ? id : Json()}, {"ok", false}, {"error", why}}.dump());
+      return 1;
+    };
     const std::string user = link->seat->LoginTyped();
     const std::string address = mg_get_request_info(conn)->remote_addr;
     const auto wait = logins_->Wait(user, address, LoginGuard::Clock::now());
     if (wait > LoginGuard::Clock::duration::zero()) {
       const auto seconds = std::chrono::ceil<std::chrono::seconds>(wait).count();
-      nlohmann::json id = nlohmann::json::parse(step.forward).value("id", nlohmann::json());
-      WsSend(conn, Json{{"id", id.is_string() || id.is_number() ? id : Json()}, {"ok", false},
-                        {"error", "Too many failed log-ins: try again in " + std::to_string(seconds) + " s."}}
-                       .dump());
-      return 1;
+      return refuse("Too many failed log-ins: try again in " + std::to_string(seconds) + " s.");
     }
-    link->seat->OnLoginOutcome([logins = logins_, user, address](bool succeeded) {
+    // The log-in takes one of the server's seats; with all of them in use it is not tried.
+    if (!seats_->TakePlace(link->seat)) return refuse("All seats are in use: try again later.");
+    link->seat->OnLoginOutcome([logins = logins_, user, address, seats = seats_,
+                                seat = std::weak_ptr<Seat>(link->seat)](bool succeeded) {
       if (succeeded) {
         logins->Succeeded(user, address);
       } else {
         logins->Failed(user, address, LoginGuard::Clock::now());
+        if (auto held = seat.lock()) seats->GivePlaceBack(held);
       }
     });
   }

@@ -2,8 +2,9 @@
 // hands out the session cookie, and the WebSocket that carries one seat's protocol lines.
 //
 //   GET  /, /app.css, /js/*.js, /dialogs.json   the front end, from memory (assets.h)
-//   POST /seat      the seat of the request's cookie, or a new one with its cookie (Set-Cookie):
-//                   200 {"seat":N,"machine":"WEB-01","new":bool}; 503 {"error":"all seats busy"}
+//   POST /seat      the seat of the request's cookie, or a new one with its cookie (Set-Cookie), a
+//                   claim until its user logs in (SeatTable): 200 {"seat":N,"machine":"WEB-01","new":bool};
+//                   503 {"error":"all seats busy"} when every seat is in use by a user logged in
 //   GET  /ws        WebSocket of the cookie's seat: text frames are serve protocol lines both ways,
 //                   plus the server's own notes {"server":{...}} and the browser's {"server":"logout"}
 // Every request naming another host than the server's own (HostNames) is answered 421.
