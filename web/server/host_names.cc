@@ -3,17 +3,12 @@
 #include <arpa/inet.h>
 
 #include <algorithm>
-#include <cctype>
+
+#include "web/server/ascii_lower.h"
 
 namespace folio::web {
 
 namespace {
-
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
 
 bool IsAddress(const std::string& name) {
   unsigned char buffer[16];
@@ -28,10 +23,10 @@ std::string NameOf(std::string_view host) {
     if (close == std::string_view::npos) return {};
     std::string_view rest = host.substr(close + 1);
     if (!rest.empty() && rest.front() != ':') return {};
-    return Lower(host.substr(1, close - 1));
+    return AsciiLower(host.substr(1, close - 1));
   }
   const size_t colon = host.find(':');
-  return Lower(host.substr(0, colon));
+  return AsciiLower(host.substr(0, colon));
 }
 
 }  // namespace
@@ -39,7 +34,7 @@ std::string NameOf(std::string_view host) {
 HostNames::HostNames(const std::string& bind, const std::vector<std::string>& extra) {
   names_ = {"localhost", "127.0.0.1", "::1"};
   const std::string address =
-      Lower(bind.size() > 1 && bind.front() == '[' ? bind.substr(1, bind.size() - 2) : bind);
+      AsciiLower(bind.size() > 1 && bind.front() == '[' ? bind.substr(1, bind.size() - 2) : bind);
   anyAddress_ = address == "0.0.0.0" || address == "::";
   if (!anyAddress_) names_.push_back(address);
   for (const std::string& name : extra) names_.push_back(NameOf(name));

@@ -1,17 +1,12 @@
 #include "web/server/origin.h"
 
-#include <cctype>
 #include <string>
+
+#include "web/server/ascii_lower.h"
 
 namespace folio::web {
 
 namespace {
-
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
 
 // "host:80" over plain HTTP and "host:443" over TLS are the host itself.
 std::string WithoutDefaultPort(std::string hostPort, bool tls) {
@@ -27,11 +22,11 @@ std::string WithoutDefaultPort(std::string hostPort, bool tls) {
 bool SameOrigin(std::string_view origin, std::string_view host, bool tls) {
   if (origin.empty() || host.empty()) return false;
   const std::string scheme = tls ? "https://" : "http://";
-  std::string o = Lower(origin);
+  std::string o = AsciiLower(origin);
   if (o.rfind(scheme, 0) != 0) return false;
   std::string rest = o.substr(scheme.size());
   if (rest.find('/') != std::string::npos) return false;
-  return WithoutDefaultPort(rest, tls) == WithoutDefaultPort(Lower(host), tls);
+  return WithoutDefaultPort(rest, tls) == WithoutDefaultPort(AsciiLower(host), tls);
 }
 
 }  // namespace folio::web

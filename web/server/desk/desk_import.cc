@@ -14,6 +14,9 @@
 #include <thread>
 #include <vector>
 
+#include "web/server/ascii_lower.h"
+#include "web/server/desk/scratch_file.h"
+
 extern char** environ;
 
 namespace folio::desk {
@@ -158,43 +161,9 @@ Json PlainBody(std::string_view text) {
   return body;
 }
 
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-  return text;
-}
-
-// A scratch file of the program's own with the given ending, removed when it goes out of scope.
-class Scratch {
- public:
-  explicit Scratch(const std::string& ending) {
-    std::string name = "/tmp/folio-import-XXXXXX" + ending;
-    const int fd = mkstemps(name.data(), static_cast<int>(ending.size()));
-    if (fd >= 0) {
-      close(fd);
-      path_ = name;
-    }
-  }
-  ~Scratch() {
-    if (!path_.empty()) std::remove(path_.c_str());
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
-bool ReadFile(const std::string& path, std::string* bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream all;
-  all << in.rdbuf();
-  *bytes = all.str();
-  return true;
-}
-
 // Runs pandoc on the file; its JSON in *out, else its words in *why.
 bool RunPandoc(const std::string& format, const std::string& input, std::string* out, std::string* why) {
-  Scratch output(".json"), messages(".txt");
+  ScratchFile output(".json"), messages(".txt");
   if (output.path().empty() || messages.path().empty()) return *why = "no scratch file", false;
   posix_spawn_file_actions_t files;
   posix_spawn_file_actions_init(&files);
@@ -219,9 +188,9 @@ bool RunPandoc(const std::string& format, const std::string& input, std::string*
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return ReadFile(output.path(), out);
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return ReadWholeFile(output.path(), out);
   std::string words2;
-  ReadFile(messages.path(), &words2);
+  ReadWholeFile(messages.path(), &words2);
   const size_t line = words2.find('\n');
   *why = line == std::string::npos ? words2 : words2.substr(0, line);
   if (why->empty()) *why = "pandoc could not read it";
@@ -238,7 +207,7 @@ Json BodyOfPandoc(const Json& document) {
 
 bool ImportBody(std::string_view bytes, const std::string& name, Json* body, std::string* error) {
   const size_t dot = name.rfind('.');
-  const std::string ending = dot == std::string::npos ? "" : Lower(name.substr(dot));
+  const std::string ending = dot == std::string::npos ? "" : web::AsciiLower(name.substr(dot));
   const char* format = ending == ".docx"                      ? "docx"
                        : ending == ".odt"                     ? "odt"
                        : ending == ".html" || ending == ".htm" ? "html"
@@ -250,7 +219,7 @@ bool ImportBody(std::string_view bytes, const std::string& name, Json* body, std
     return true;
   }
   if (format == nullptr) return *error = name + " is no .docx, .odt, .html, .md or .txt file.", false;
-  Scratch input(ending);
+  ScratchFile input(ending);
   if (input.path().empty()) return *error = name + " cannot be read now.", false;
   {
     std::ofstream out(input.path(), std::ios::binary);

@@ -2,43 +2,23 @@
 
 #include <cairo.h>
 #include <tiffio.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <random>
-#include <sstream>
 #include <vector>
 
 #include "host/pictures/picture_file.h"
 #include "platform/control.h"
+#include "web/server/desk/scratch_file.h"
 #include "win32/crt.h"
 #include "win32/windows.h"
 
 namespace folio::desk {
 
 namespace {
-
-// A scratch file of the program's own, removed when it goes out of scope.
-class Scratch {
- public:
-  Scratch() {
-    char name[] = "/tmp/folio-desk-XXXXXX";
-    const int fd = mkstemp(name);
-    if (fd >= 0) {
-      close(fd);
-      path_ = name;
-    }
-  }
-  ~Scratch() {
-    if (!path_.empty()) std::remove(path_.c_str());
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 const char* Extension(std::string_view bytes) {
   if (bytes.substr(0, 3) == "\xFF\xD8\xFF") return "jpg";
@@ -103,14 +83,6 @@ bool WriteTiff(const std::string& path, const std::vector<unsigned char>& rgb, i
   return ok;
 }
 
-bool ReadAll(const std::string& path, std::string* bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream all;
-  all << in.rdbuf();
-  *bytes = all.str();
-  return true;
-}
 
 }  // namespace
 
@@ -120,7 +92,7 @@ bool StorePicture(std::string_view bytes, const std::string& code, int columns, 
   if (bytes.empty() || extension == nullptr)
     return *error = "The file is not a picture: the desk takes JPEG, PNG or TIFF files.", false;
   if (bytes.size() > kMaxPictureBytes) return *error = "The picture file is larger than 40 MB.", false;
-  Scratch upload, processed;
+  ScratchFile upload, processed;
   if (upload.path().empty() || processed.path().empty()) return *error = "The picture cannot be kept now.", false;
   {
     std::ofstream out(upload.path(), std::ios::binary);
@@ -141,7 +113,7 @@ bool StorePicture(std::string_view bytes, const std::string& code, int columns, 
   std::string print;
   if (!WriteTiff(processed.path(), Scaled(image->surface, image->width, image->height, width, height), width,
                  height) ||
-      !ReadAll(processed.path(), &print))
+      !ReadWholeFile(processed.path(), &print))
     return *error = "The processed copy of the picture cannot be made.", false;
 
   const std::string name = code + "-" + Suffix();
