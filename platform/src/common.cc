@@ -161,9 +161,8 @@ const std::string& LinuxHostName() {
 
 std::string TempPrefix(const std::string& name) { return ".~" + name + "." + LinuxHostName() + "."; }
 
-// Removes what replacements of `name` that were killed left in `dir`: temporaries of this machine
-// whose process is gone, and any older than an hour (another machine's replacement takes seconds).
-// Works on the walked folder itself, so it reaches nothing outside it.
+}  // namespace
+
 void RemoveStaleTemps(int dir, const std::string& name) {
   int listing = openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (listing < 0) return;
@@ -190,8 +189,6 @@ void RemoveStaleTemps(int dir, const std::string& name) {
   closedir(entries);
 }
 
-}  // namespace
-
 int CreateTempBeside(int dir, const std::string& name, mode_t mode, std::string* temp) {
   std::string prefix = TempPrefix(name) + std::to_string(getpid()) + ".";
   // O_EXCL with O_NOFOLLOW: a file or a link planted at the name makes this attempt fail, never
@@ -213,7 +210,6 @@ DWORD ReplaceFileContents(const std::string& windowsPath, const std::string& con
 
 DWORD ReplaceWalked(const WalkedPath& at, const std::string& contents, mode_t newFileMode) {
   if (at.name().empty()) return ERROR_ACCESS_DENIED;  // a drive's folder is not a file
-  const std::string& path = at.linuxPath();
   // lstat: a link at the file's own name is replaced by the rename, not followed, so its mode and
   // its target do not count.
   struct stat old;
@@ -238,13 +234,25 @@ DWORD ReplaceWalked(const WalkedPath& at, const std::string& contents, mode_t ne
     done += static_cast<size_t>(n);
   }
   if (err == 0 && existed && fchmod(fd, old.st_mode & 07777) != 0) err = errno;
-  if (err == 0 && fsync(fd) != 0) err = errno;
-  if (close(fd) != 0 && err == 0) err = errno;
-  if (err == 0) RunHook(path, ReplaceStep::kWritten);
-  if (err == 0 && renameat(at.dir(), temp.c_str(), at.dir(), at.name().c_str()) != 0) err = errno;
   if (err != 0) {
+    close(fd);
     unlinkat(at.dir(), temp.c_str(), 0);
     return at.Error(err);
+  }
+  err = CommitTempBeside(at, fd, temp, false);
+  return err == 0 ? ERROR_SUCCESS : at.Error(err);
+}
+
+int CommitTempBeside(const WalkedPath& at, int fd, const std::string& temp, bool noReplace) {
+  int err = fsync(fd) != 0 ? errno : 0;
+  if (close(fd) != 0 && err == 0) err = errno;
+  if (err == 0) RunHook(at.linuxPath(), ReplaceStep::kWritten);
+  if (err == 0 &&
+      renameat2(at.dir(), temp.c_str(), at.dir(), at.name().c_str(), noReplace ? RENAME_NOREPLACE : 0) != 0)
+    err = errno;
+  if (err != 0) {
+    unlinkat(at.dir(), temp.c_str(), 0);
+    return err;
   }
   // The rename reaches the disk with its folder.
   int dir = openat(at.dir(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -252,8 +260,8 @@ DWORD ReplaceWalked(const WalkedPath& at, const std::string& contents, mode_t ne
     fsync(dir);
     close(dir);
   }
-  RunHook(path, ReplaceStep::kRenamed);
-  return ERROR_SUCCESS;
+  RunHook(at.linuxPath(), ReplaceStep::kRenamed);
+  return 0;
 }
 
 }  // namespace internal

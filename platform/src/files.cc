@@ -85,6 +85,9 @@ BOOL CopyFileImpl(LPCSTR existingFile, LPCSTR newFile, BOOL failIfExists) {
       return Fail(error);
     }
   }
+  // The copy is written beside the target and renamed over it: a copy killed half way leaves the old
+  // file whole, and its temporary is cleared by the next copy to that name.
+  internal::RemoveStaleTemps(dst.dir(), dst.name());
   std::string temp;
   int out = internal::CreateTempBeside(dst.dir(), dst.name(), 0600, &temp);
   if (out < 0) {
@@ -98,16 +101,14 @@ BOOL CopyFileImpl(LPCSTR existingFile, LPCSTR newFile, BOOL failIfExists) {
   if (err == 0 && fchmod(out, st.st_mode & 07777) != 0) err = errno;
   struct timespec times[2] = {st.st_atim, st.st_mtim};
   if (err == 0 && futimens(out, times) != 0) err = errno;
-  if (close(out) != 0 && err == 0) err = errno;
-  if (err == 0) {
-    // With failIfExists a target that appeared meanwhile is still not replaced.
-    int r = renameat2(dst.dir(), temp.c_str(), dst.dir(), dst.name().c_str(), failIfExists ? RENAME_NOREPLACE : 0);
-    if (r != 0) err = errno;
-  }
   if (err != 0) {
+    close(out);
     unlinkat(dst.dir(), temp.c_str(), 0);
-    return Fail(err == EEXIST ? ERROR_FILE_EXISTS : dst.Error(err));
+    return Fail(dst.Error(err));
   }
+  // With failIfExists a target that appeared meanwhile is still not replaced.
+  err = internal::CommitTempBeside(dst, out, temp, failIfExists);
+  if (err != 0) return Fail(err == EEXIST ? ERROR_FILE_EXISTS : dst.Error(err));
   return TRUE;
 }
 

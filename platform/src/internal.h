@@ -125,6 +125,15 @@ DWORD DeleteWalked(const WalkedPath& at);
 // name + this Linux machine + pid + random), exclusively and never through a link; its name goes to *temp.
 // The open descriptor, or -1 with errno set.
 int CreateTempBeside(int dir, const std::string& name, mode_t mode, std::string* temp);
+// Puts a temporary written through `fd` (CreateTempBeside) in the place of the walked path's file, and
+// closes `fd`: the temporary flushed to disk, renamed over the file (with `noReplace` only where no
+// file is), the folder flushed, so that a kill or a crash at any moment leaves the old file or the
+// new one, never a part. A temporary that cannot be put in place is removed. Returns errno or 0.
+int CommitTempBeside(const WalkedPath& at, int fd, const std::string& temp, bool noReplace);
+// Removes what replacements of `name` that were killed left in the folder `dir`: temporaries of this
+// machine whose process is gone, and any older than an hour (another machine's replacement takes
+// seconds). Works on the walked folder itself, so it reaches nothing outside it.
+void RemoveStaleTemps(int dir, const std::string& name);
 
 }  // namespace folio::platform::internal
 

@@ -212,6 +212,9 @@ TEST(PageFileNames, OnlyTheNamesPagesAreGiven) {
       {"06122026-CTY-01.lyd-10010-00-05.lyd", false},
       {"06122026-CTY-01.Lyd-10010-00-05-2.lyd", false},
       {".06122026-CTY-01.lyd", false},
+      // What a copy or a save killed half way leaves beside a page: its scratch files.
+      {".~06122026-CTY-01.lyd.newsroom-1.4242.Ab3dE9", false},
+      {"06122026-CTY-01.lyd.saving.WEB-01.4242.Ab3dE9", false},
       {"06122026-CTY-01.png", false},
       {".lyd", false},
       {"", false},

@@ -1,6 +1,7 @@
 // CopyFileA, CreateDirectoryA, RemoveDirectoryA, DeleteFileA, MoveFileA, attributes; files replaced
 // whole; full path names.
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <win32/crt.h>
 #include <win32/windows.h>
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -355,6 +357,33 @@ TEST_F(ReplaceTest, TwoSaversAtOnceEachLeaveAWholeFile) {
   std::string result = Get("c/plans/page.txt");
   EXPECT_TRUE(result == first || result == second) << result.size();
   EXPECT_EQ(Names("c/plans"), std::vector<std::string>{"page.txt"});
+}
+
+// A page copied to the server by a process killed between writing the copy and putting it in place:
+// the server keeps the old page whole, and the next copy there clears what the killed one left.
+TEST_F(ReplaceTest, ACopyKilledBeforeItsRenameLeavesTheOldFileWhole) {
+  const std::string page(200000, 'N');
+  Put("c/local/page.lyd", page);
+  Put("c/server/page.lyd", "old page");
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    SetReplaceStepHook([](const std::string&, ReplaceStep step) {
+      if (step == ReplaceStep::kWritten) raise(SIGKILL);
+    });
+    CopyFileA("c:\\local\\page.lyd", "c:\\server\\page.lyd", FALSE);
+    _exit(0);  // not reached when the copy reaches its kill point
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the copy did not reach its kill point";
+  EXPECT_EQ(Get("c/server/page.lyd"), "old page");
+  const std::vector<std::string> left = Names("c/server");
+  ASSERT_EQ(left.size(), 2u);
+  EXPECT_EQ(left[0].rfind(".~page.lyd.", 0), 0u) << left[0];  // a hidden scratch name, never a page's
+  ASSERT_TRUE(CopyFileA("c:\\local\\page.lyd", "c:\\server\\page.lyd", FALSE));
+  EXPECT_EQ(Get("c/server/page.lyd"), page);
+  EXPECT_EQ(Names("c/server"), std::vector<std::string>{"page.lyd"});
 }
 
 TEST_F(ReplaceTest, FullPathNamesAreMadeByRule) {

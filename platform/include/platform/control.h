@@ -47,7 +47,7 @@ FOLIO_PLATFORM_API std::string MapPath(const std::string& windowsPath);
 FOLIO_PLATFORM_API bool MatchesWildcard(const std::string& pattern, const std::string& name);
 
 // ---- Replacing files -----------------------------------------------------------------------------
-// The steps of a file replaced whole (ReplaceWindowsFile, WritePrivateProfileStringA): the new text
+// The steps of a file replaced whole (ReplaceWindowsFile, WritePrivateProfileStringA, CopyFileA): the new text
 // written and flushed beside the file, and renamed over it. Tests set a hook to hold one saver at a
 // step while another runs; it is called on the saver's thread with the file's Linux path. Reset
 // removes it.
