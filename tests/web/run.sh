@@ -32,6 +32,8 @@ source "$src/tests/support/newsroom_test.sh"
 # overview's scenario (the demo session's steps, then a server of its own).
 newsroom_db web_script
 newsroom_db web_overview
+# A fourth for the page maker beside a client that tries to starve the server (a server of its own).
+newsroom_db web_busy
 newsroom_db web_e2e
 
 rm -rf "$work/workstation" "$work/seats" "$work/server" "$work/artefacts" "$work/check"
@@ -56,7 +58,7 @@ url=$(sed -n 's/^folio-web: open \([^ ]*\).*/\1/p' "$work/folio-web.out")
 [ -n "$url" ] || { echo "folio-web did not start"; cat "$work/folio-web.log"; exit 1; }
 
 export FOLIO_WEB_URL="$url" FOLIO_WEB_PID=$server FOLIO_BUILD="$build" FOLIO_SOURCE="$src" \
-  FOLIO_WORK="$work" FOLIO_TEST_DB="$test_db" FOLIO_SCRIPT_DB=web_script FOLIO_OVERVIEW_DB=web_overview FOLIO_CLOCK="$clock" FOLIO_NODE_MODULES="$work/node_modules"
+  FOLIO_WORK="$work" FOLIO_TEST_DB="$test_db" FOLIO_SCRIPT_DB=web_script FOLIO_OVERVIEW_DB=web_overview FOLIO_BUSY_DB=web_busy FOLIO_CLOCK="$clock" FOLIO_NODE_MODULES="$work/node_modules"
 status=0
 if [ $# -gt 2 ]; then
   "${@:3}" || status=$?

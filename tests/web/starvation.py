@@ -2,9 +2,10 @@
 # The starvation cases of folio-web from one client address: seat claims nobody logs in to, the
 # sockets of one cookie that never answer the server's close (each new one moves the last), and idle
 # or slow connections. guard_test.py checks each case; as a program it runs them round after round
-# against a running server beside a page maker (the browser scenario), then ends what it holds.
+# against a running server beside a page maker (the browser scenario), until SECONDS have passed or
+# its input is closed, then ends the seats it holds.
 #   starvation.py HOST:PORT SOURCE SECONDS
-import json, os, sys, time
+import json, os, select, sys, time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from raw_client import Ws, claim_seat, connect, use_server, ws_open  # noqa: E402
@@ -48,13 +49,18 @@ def log_out(cookie, source):
         w.s.close()
 
 
+def closed(stream):
+    """Whether the one who started the program closed its input: time to stop."""
+    return bool(select.select([stream], [], [], 0)[0]) and not stream.read(1)
+
+
 def main():
     here, source, seconds = sys.argv[1], sys.argv[2], float(sys.argv[3])
     use_server(here)
     end = time.monotonic() + seconds
     cookies = set()
     rounds = 0
-    while time.monotonic() < end:
+    while time.monotonic() < end and not closed(sys.stdin):
         claims = [c for c in unused_claims(4, source) if c]
         cookies.update(claims)
         held = moved_sockets(claims[-1], 22, source) if claims else []
