@@ -157,23 +157,42 @@ if isinstance(w, Ws):
 # host at the login, and none of them keeps a page maker from a seat.
 claims = unused_claims(8, "127.0.0.2")
 check(all(claims), f"claims of one client beyond the seats: {claims}")
-user = claim_seat()
-check(user is not None, "a seat for a page maker after eight unused claims")
+
+
+def log_in(cookie, user, source):
+    """The answer to the OK of the login dialog, with the name and the password `user`."""
+    w = ws_open(cookie, source=source) if cookie else None
+    if not isinstance(w, Ws):
+        return None
+    for k, command in enumerate(['"cmd":"set","item":10,"text":"%s"' % user,
+                                 '"cmd":"set","item":20,"text":"%s"' % user, '"cmd":"press","item":1']):
+        w.send('{"id":"%s-%d",%s}' % (user, k, command))
+        answer = w.answer("%s-%d" % (user, k))
+    w.s.close()
+    return answer
+
+
+user, late = claim_seat(), claim_seat(source="127.0.0.3")
+check(user is not None and late is not None, "seats for page makers after eight unused claims")
 # Before the log-in the seat is no user's: nothing of the newsroom is read with it.
 for path in ("/overview/data", "/overview/lock?file=x.lyd", "/desk/me", "/desk/stories"):
     answer = request("GET", path, headers=[("Cookie", f"folio_seat={user}")])
     check(answer is not None and answer[0] == 403, f"{path} before the log-in: {answer and answer[0]}")
-w = ws_open(user) if user else None
-check(isinstance(w, Ws), "the page maker's WebSocket")
-if isinstance(w, Ws):
-    for k, command in enumerate(['"cmd":"set","item":10,"text":"demo"', '"cmd":"set","item":20,"text":"demo"',
-                                 '"cmd":"press","item":1']):
-        w.send('{"id":"user-%d",%s}' % (k, command))
-        answer = w.answer("user-%d" % k)
-    check(answer is not None and answer.get("closed"), f"the page maker logs in beside unused claims: {answer}")
-    answer = request("GET", "/desk/me", headers=[("Cookie", f"folio_seat={user}")])
-    check(answer is not None and answer[0] != 403, f"the desk after the log-in: {answer and answer[0]}")
-    w.s.close()
+answer = log_in(user, "demo", "127.0.0.1")
+check(answer is not None and answer.get("closed"), f"the page maker logs in beside unused claims: {answer}")
+answer = request("GET", "/desk/me", headers=[("Cookie", f"folio_seat={user}")])
+check(answer is not None and answer[0] != 403, f"the desk after the log-in: {answer and answer[0]}")
+# The last of the three seats taken by a log-in: a claim made before finds no seat at its log-in (its
+# host is not asked), and no new claim is made.
+answer = log_in(claim_seat(source="127.0.0.4"), "chief", "127.0.0.4")
+check(answer is not None and answer.get("closed"), f"a third page maker logs in: {answer}")
+answer = log_in(late, "reader", "127.0.0.3")
+check(answer is not None and answer.get("ok") is False and "All seats are in use" in answer.get("error", ""),
+      f"a log-in with every seat taken: {answer}")
+answer = request("GET", "/overview/data", headers=[("Cookie", f"folio_seat={late}")])
+check(answer is not None and answer[0] == 403, f"the overview for a log-in refused: {answer and answer[0]}")
+answer = request("POST", "/seat", headers=[("Origin", f"http://{here}")], source="127.0.0.5")
+check(answer is not None and answer[0] == 503, f"a claim with every seat taken: {answer and answer[0]}")
 
 log = open(os.path.join(work, "log")).read()
 check('log-in of "maya" from 127.0.0.1 failed (1 in a row)' in log.split("refused")[-1], "a log-in clears the count")
