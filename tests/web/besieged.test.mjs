@@ -10,7 +10,9 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { artefacts, build, dialog, launch, login, mouseDrag, openPage, screenPoint, settled, shot, work } from './support.mjs';
+import {
+  artefacts, dialog, launch, login, mouseDrag, openPage, screenPoint, settled, shot, startFolioWeb, stopFolioWeb, work,
+} from './support.mjs';
 
 const here = path.join(work, 'besieged');
 const root = path.join(here, 'workstation');
@@ -26,29 +28,16 @@ before(async () => {
   fs.cpSync(path.join(work, 'workstation'), root, { recursive: true });
   const ini = path.join(root, 'c', 'WINDOWS', 'system32', 'LayoutINI', 'KqVmrDezu_Flow.ini');
   fs.writeFileSync(ini, fs.readFileSync(ini, 'latin1').replace(/^DSN=.*$/m, `DSN=${process.env.FOLIO_BUSY_DB}`), 'latin1');
-  web = spawn(path.join(build, 'folio-web'), ['--workstation', root, '--seats-dir', path.join(here, 'seats'),
-    '--port', '0', '--seats', '2', '--machine-prefix', 'WEB', '--clock', process.env.FOLIO_CLOCK],
-  { env, stdio: ['ignore', 'pipe', fs.openSync(path.join(artefacts, 'besieged-folio-web.log'), 'w')] });
-  url = await new Promise((resolve, reject) => {
-    let out = '';
-    web.stdout.on('data', (d) => {
-      out += d;
-      const m = /^folio-web: open (\S+)/m.exec(out);
-      if (m) resolve(m[1]);
-    });
-    web.on('exit', () => reject(new Error('folio-web ended')));
-  });
+  ({ web, url } = await startFolioWeb(['--workstation', root, '--seats-dir', path.join(here, 'seats'), '--port', '0',
+    '--seats', '2', '--machine-prefix', 'WEB', '--clock', process.env.FOLIO_CLOCK],
+  { env, stderr: fs.openSync(path.join(artefacts, 'besieged-folio-web.log'), 'w') }));
   browser = await launch();
 });
 
 after(async () => {
   attacker?.stdin.end();
   await browser?.close();
-  if (web) {
-    const ended = new Promise((resolve) => web.on('exit', resolve));
-    web.kill('SIGTERM');
-    await ended;
-  }
+  await stopFolioWeb(web);
 });
 
 // Starts the other client's rounds and resolves once the first has run (the server is under way), with

@@ -7,12 +7,12 @@
 // maker who composes only Metro opens the overview on Metro, after a reload too, whatever user a
 // request names.
 import assert from 'node:assert/strict';
-import { execFileSync, spawn } from 'node:child_process';
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { artefacts, build, dialog, item, launch, login, menu, settled, shot, work } from './support.mjs';
+import { artefacts, build, dialog, item, launch, login, menu, settled, shot, startFolioWeb, stopFolioWeb, work } from './support.mjs';
 
 const here = path.join(work, 'overview');
 const root = path.join(here, 'workstation');
@@ -39,27 +39,14 @@ before(async () => {
   assert.match(transcript, /^process "c:\\folioset\\foliosetR2\\pageimages\.exe"$/m);
   assert.doesNotMatch(transcript, /pageimages\.exe" \(not started\)/);
 
-  web = spawn(path.join(build, 'folio-web'), ['--workstation', root, '--seats-dir', path.join(here, 'seats'),
-    '--port', '0', '--seats', '2', '--machine-prefix', 'WEB', '--clock', process.env.FOLIO_CLOCK], { env, stdio: ['ignore', 'pipe', 'inherit'] });
-  url = await new Promise((resolve, reject) => {
-    let out = '';
-    web.stdout.on('data', (d) => {
-      out += d;
-      const m = /^folio-web: open (\S+)/m.exec(out);
-      if (m) resolve(m[1]);
-    });
-    web.on('exit', () => reject(new Error('folio-web ended')));
-  });
+  ({ web, url } = await startFolioWeb(['--workstation', root, '--seats-dir', path.join(here, 'seats'),
+    '--port', '0', '--seats', '2', '--machine-prefix', 'WEB', '--clock', process.env.FOLIO_CLOCK], { env }));
   browser = await launch();
 });
 
 after(async () => {
   await browser?.close();
-  if (web) {
-    const ended = new Promise((resolve) => web.on('exit', resolve));
-    web.kill('SIGTERM');
-    await ended;
-  }
+  await stopFolioWeb(web);
 });
 
 test('previews are made only for the pages whose server copy changed', () => {

@@ -2,7 +2,7 @@
 // downloaded), the workstation's address, logging in through the plug-in's own login dialog,
 // choosing menu items as a person does, screenshots kept as artefacts, and the host's own PNG export
 // of a page for the pixel comparison.
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import fs from 'node:fs';
 import { createRequire } from 'node:module';
 import path from 'node:path';
@@ -23,6 +23,29 @@ export async function launch() {
     args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
       '--disable-background-networking', '--disable-component-update', '--disable-sync'],
   });
+}
+
+// A folio-web of a scenario's own, started with these arguments: the process and the address it
+// prints once it listens. stopFolioWeb ends it as an operator does (SIGTERM: the seats' pages saved).
+export async function startFolioWeb(args, { env = process.env, stderr = 'inherit' } = {}) {
+  const web = spawn(path.join(build, 'folio-web'), args, { env, stdio: ['ignore', 'pipe', stderr] });
+  const address = await new Promise((resolve, reject) => {
+    let out = '';
+    web.stdout.on('data', (d) => {
+      out += d;
+      const m = /^folio-web: open (\S+)/m.exec(out);
+      if (m) resolve(m[1]);
+    });
+    web.on('exit', () => reject(new Error(`folio-web ${args.join(' ')} ended`)));
+  });
+  return { web, url: address };
+}
+
+export async function stopFolioWeb(web) {
+  if (!web || web.exitCode !== null) return;
+  const ended = new Promise((resolve) => web.on('exit', resolve));
+  web.kill('SIGTERM');
+  await ended;
 }
 
 export async function newSeat(browser) {
