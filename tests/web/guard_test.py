@@ -155,8 +155,12 @@ if isinstance(w, Ws):
     w.s.close()
 # --- Seat claims nobody logs in to, from one other client, more than there are seats: each is a
 # host at the login, and none of them keeps a page maker from a seat.
-claims = unused_claims(8, "127.0.0.2")
-check(all(claims), f"claims of one client beyond the seats: {claims}")
+claims = [c for c in unused_claims(8, "127.0.0.2") if c]
+check(claims, "claims of one client")
+# Each claim starts a host: one client's are paced (a few at once), the rest told when to come back.
+answer = request("POST", "/seat", headers=[("Origin", f"http://{here}")], source="127.0.0.2")
+check(answer is not None and answer[0] == 429 and "Retry-After:" in answer[1],
+      f"claims of one client beyond its pace: {answer and answer[0]}")
 
 
 def log_in(cookie, user, source):
@@ -172,13 +176,13 @@ def log_in(cookie, user, source):
     return answer
 
 
-user, late = claim_seat(), claim_seat(source="127.0.0.3")
-check(user is not None and late is not None, "seats for page makers after eight unused claims")
+user, late = claim_seat(source="127.0.0.6"), claim_seat(source="127.0.0.3")
+check(user is not None and late is not None, "seats for page makers after unused claims")
 # Before the log-in the seat is no user's: nothing of the newsroom is read with it.
 for path in ("/overview/data", "/overview/lock?file=x.lyd", "/desk/me", "/desk/stories"):
     answer = request("GET", path, headers=[("Cookie", f"folio_seat={user}")])
     check(answer is not None and answer[0] == 403, f"{path} before the log-in: {answer and answer[0]}")
-answer = log_in(user, "demo", "127.0.0.1")
+answer = log_in(user, "demo", "127.0.0.6")
 check(answer is not None and answer.get("closed"), f"the page maker logs in beside unused claims: {answer}")
 answer = request("GET", "/desk/me", headers=[("Cookie", f"folio_seat={user}")])
 check(answer is not None and answer[0] != 403, f"the desk after the log-in: {answer and answer[0]}")

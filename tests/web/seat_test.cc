@@ -253,7 +253,8 @@ TEST_F(SeatTest, ASeatNobodyLoggedInToIsLetGo) {
 // a new claim makes an old one give way (one no window shows before one at the login), and however
 // many claims one client makes, a user who logs in gets a seat.
 TEST_F(SeatTest, ClaimsArePooledApartAndTheOldestGivesWay) {
-  SeatTable table(config_, 1, std::chrono::seconds(3600), std::chrono::seconds(60), ClaimLimits{2, 3});
+  SeatTable table(config_, 1, std::chrono::seconds(3600), std::chrono::seconds(60),
+                  ClaimLimits{2, 3, std::chrono::milliseconds(0)});
   std::string error;
   std::map<std::string, std::shared_ptr<Seat>> seats;
   auto claim = [&](const std::string& name, const std::string& client) {
@@ -290,6 +291,21 @@ TEST_F(SeatTest, ClaimsArePooledApartAndTheOldestGivesWay) {
   std::shared_ptr<Seat> late;
   EXPECT_EQ(table.ClaimSeat("", "10.0.0.5", &late, &error), SeatTable::Claim::kBusy);
   seats["a2"]->Detach(this);
+}
+
+// Each claim starts a host: a client makes a few at once, then one a while; another client is not
+// held up by it.
+TEST_F(SeatTest, AClientsClaimsArePaced) {
+  SeatTable table(config_, 4, std::chrono::seconds(3600), std::chrono::seconds(60),
+                  ClaimLimits{2, 6, std::chrono::milliseconds(500)});
+  std::shared_ptr<Seat> seat;
+  std::string error;
+  std::chrono::seconds wait{};
+  for (int n = 0; n < 2; ++n) ASSERT_EQ(table.ClaimSeat("", "10.0.0.1", &seat, &error, &wait), SeatTable::Claim::kNew);
+  EXPECT_EQ(table.ClaimSeat("", "10.0.0.1", &seat, &error, &wait), SeatTable::Claim::kTooSoon);
+  EXPECT_GE(wait.count(), 1);
+  EXPECT_EQ(table.ClaimSeat("", "10.0.0.2", &seat, &error, &wait), SeatTable::Claim::kNew);
+  EXPECT_TRUE(Eventually([&] { return table.ClaimSeat("", "10.0.0.1", &seat, &error, &wait) == SeatTable::Claim::kNew; }));
 }
 
 }  // namespace

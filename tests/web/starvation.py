@@ -58,12 +58,17 @@ def main():
     here, source, seconds = sys.argv[1], sys.argv[2], float(sys.argv[3])
     use_server(here)
     end = time.monotonic() + seconds
-    cookies = set()
+    cookies = []
     rounds = 0
     while time.monotonic() < end and not closed(sys.stdin):
+        # As many claims as the server gives (it paces them); the sockets go to the newest still held.
         claims = [c for c in unused_claims(4, source) if c]
-        cookies.update(claims)
-        held = moved_sockets(claims[-1], 22, source) if claims else []
+        cookies += claims
+        held = []
+        for cookie in reversed(cookies):
+            held = moved_sockets(cookie, 22, source)
+            if any(isinstance(w, Ws) for w in held):
+                break
         connections = idle_connections(40, source)
         time.sleep(1.0)
         for s in connections:

@@ -57,8 +57,33 @@ std::shared_ptr<Seat> SeatTable::ClaimGivingWay(const std::string& client, bool 
       ->seat;
 }
 
+bool SeatTable::TakeFromPace(const std::string& client, std::chrono::seconds* wait) {
+  using namespace std::chrono;
+  const auto now = steady_clock::now();
+  const double every = duration<double>(claims_.paceEvery).count();
+  const double most = std::max(1, claims_.perClient);
+  auto refilled = [&](const Pace& p) {
+    return every <= 0 ? most : std::min(most, p.claims + duration<double>(now - p.at).count() / every);
+  };
+  // What is kept is bounded: clients whose allowance is whole again are forgotten first.
+  if (paces_.size() >= 4096) {
+    for (auto it = paces_.begin(); it != paces_.end();) it = refilled(it->second) >= most ? paces_.erase(it) : ++it;
+    if (paces_.size() >= 4096) paces_.clear();
+  }
+  auto [it, fresh] = paces_.try_emplace(client, Pace{most, now});
+  Pace& pace = it->second;
+  pace.claims = refilled(pace);
+  pace.at = now;
+  if (pace.claims < 1) {
+    if (wait != nullptr) *wait = duration_cast<seconds>(duration<double>((1 - pace.claims) * every)) + seconds(1);
+    return false;
+  }
+  pace.claims -= 1;
+  return true;
+}
+
 SeatTable::Claim SeatTable::ClaimSeat(const std::string& token, const std::string& client,
-                                      std::shared_ptr<Seat>* out, std::string* error) {
+                                      std::shared_ptr<Seat>* out, std::string* error, std::chrono::seconds* wait) {
   if (!token.empty()) {
     if (auto seat = Find(token)) {
       *out = seat;
@@ -77,6 +102,7 @@ SeatTable::Claim SeatTable::ClaimSeat(const std::string& token, const std::strin
     int number = TakeCrashedNumber(token);
     // Every place taken by a seat logged in to: a claim could not log in, so none is made.
     if (number == 0 && PlacesTaken() >= cap_) return Claim::kBusy;
+    if (!TakeFromPace(client, wait)) return Claim::kTooSoon;
     // The pool of claims makes room: this client's oldest claim, then the oldest of all.
     for (const bool ofAll : {false, true}) {
       while (auto giving = ClaimGivingWay(client, ofAll)) {

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -24,10 +25,13 @@
 
 namespace folio::web {
 
-// The pool of claims nobody has logged in to: how many one client address and all clients may hold.
+// The pool of claims nobody has logged in to: how many one client address and all clients may hold,
+// and how often a client may make one (each starts a host): `perClient` at once, then one every
+// `paceEvery`, so that claims made over and over cost the machine little.
 struct ClaimLimits {
   int perClient = 3;
   int total = 6;
+  std::chrono::milliseconds paceEvery{2000};
 };
 
 class SeatTable {
@@ -38,12 +42,12 @@ class SeatTable {
             std::chrono::seconds unusedLimit = std::chrono::seconds(60), ClaimLimits claims = {});
   ~SeatTable();
 
-  enum class Claim { kExisting, kNew, kBusy, kFailed };
+  enum class Claim { kExisting, kNew, kBusy, kTooSoon, kFailed };
   // The seat of `token` when it is alive; otherwise a new claim for the client at `client` (its
-  // token is the seat's cookie), unless every place is taken by a seat logged in to. *error says why
-  // a start failed.
+  // token is the seat's cookie), unless every place is taken by a seat logged in to (kBusy) or the
+  // client made claims too fast (kTooSoon, *wait says how long it waits). *error says why a start failed.
   Claim ClaimSeat(const std::string& token, const std::string& client, std::shared_ptr<Seat>* seat,
-                  std::string* error);
+                  std::string* error, std::chrono::seconds* wait = nullptr);
 
   // The live seat of this token, or null.
   std::shared_ptr<Seat> Find(const std::string& token);
@@ -74,6 +78,11 @@ class SeatTable {
     std::string client;  // the address the seat was claimed from
     bool placed = false;  // holds one of the capped places (its user logged in or is trying to)
   };
+  // A client's allowance of claims: refilled one every paceEvery up to perClient.
+  struct Pace {
+    double claims;
+    std::chrono::steady_clock::time_point at;
+  };
   struct Ender {
     std::thread thread;
     std::shared_ptr<std::atomic<bool>> done;
@@ -91,6 +100,8 @@ class SeatTable {
   std::shared_ptr<Seat> ClaimGivingWay(const std::string& client, bool ofAll) const;
   // Starts ending a seat on a thread of its own. Holds mutex_ (the lock is given).
   void EndLater(const std::shared_ptr<Seat>& seat);
+  // Takes one claim of the client's allowance; false with the wait when it has none. Holds mutex_.
+  bool TakeFromPace(const std::string& client, std::chrono::seconds* wait);
 
   const SeatConfig config_;
   const int cap_;
@@ -99,6 +110,7 @@ class SeatTable {
   std::mutex mutex_;
   std::condition_variable wake_;
   std::vector<Entry> seats_;
+  std::map<std::string, Pace> paces_;
   std::vector<Ender> enders_;
   std::vector<const Seat*> ending_;
   bool stopping_ = false;

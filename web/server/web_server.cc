@@ -169,7 +169,8 @@ int WebServer::HandleHttp(mg_connection* conn) {
     }
     std::shared_ptr<Seat> seat;
     std::string error;
-    switch (seats_->ClaimSeat(SeatToken(conn), request->remote_addr, &seat, &error)) {
+    std::chrono::seconds wait{};
+    switch (seats_->ClaimSeat(SeatToken(conn), request->remote_addr, &seat, &error, &wait)) {
       case SeatTable::Claim::kExisting:
         ReplyJson(conn, 200, "OK", {{"seat", seat->number()}, {"machine", seat->machine()}, {"new", false}});
         return 1;
@@ -179,6 +180,12 @@ int WebServer::HandleHttp(mg_connection* conn) {
         return 1;
       case SeatTable::Claim::kBusy:
         ReplyJson(conn, 503, "Service Unavailable", {{"error", "all seats busy"}}, "Retry-After: 60\r\n");
+        return 1;
+      case SeatTable::Claim::kTooSoon:
+        ReplyJson(conn, 429, "Too Many Requests",
+                  {{"error", "Too many workstations asked for from this address: try again in " +
+                                 std::to_string(wait.count()) + " s."}},
+                  "Retry-After: " + std::to_string(wait.count()) + "\r\n");
         return 1;
       case SeatTable::Claim::kFailed:
         ReplyJson(conn, 500, "Internal Server Error", {{"error", error}});
