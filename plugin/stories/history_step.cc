@@ -43,6 +43,14 @@ std::vector<StoryOnPage> StoriesWithBodies() {
 }  // namespace
 
 bool KeepStoriesInStep(uint32_t edition, uint32_t page) {
+  // A cut whose continuation part went (a Continue Story undone, then redone; a Discontinue News
+  // undone) would show a continuation line naming a part no page can flow: the step is not taken.
+  if (const std::string cut = CutBodyWithoutPart(edition); !cut.empty()) {
+    ShowMessage("Story " + cut + " would be cut for a continuation whose part is no longer stored. This step " +
+                    "is not taken: continue the story again with Continue Story.",
+                "Continue Story");
+    return false;
+  }
   std::vector<StoryOnPage> taken;
   bool refused = false;
   for (const StoryOnPage& story : StoriesWithBodies()) {

@@ -107,6 +107,17 @@ int ReleaseStoriesMissingFromPage(uint32_t edition, uint32_t page) {
   return released;
 }
 
+std::string CutBodyWithoutPart(uint32_t edition) {
+  for (BoxHandle body : StoryBodies()) {
+    BoxTag tag;
+    std::string line, kept;
+    if (ReadBoxTagValues(body, kScopeContent, &tag) && ReadContinuationNote(tag.note, &line, &kept) &&
+        !ReadStoredPart(tag.storyCode, edition).exists)
+      return tag.storyCode;
+  }
+  return std::string();
+}
+
 void RepairContinuedBodies(uint32_t edition) {
   bool changed = false;
   for (BoxHandle body : StoryBodies()) {

@@ -25,6 +25,10 @@ int ReleaseStoriesMissingFromPage(uint32_t edition, uint32_t page);
 // the log says so). The page is saved when a body changed.
 void RepairContinuedBodies(uint32_t edition);
 
+// The story code of the first body box of the front document cut for a continuation whose part is
+// not stored (an undo or redo brought back a cut after its part was deleted); empty when none.
+std::string CutBodyWithoutPart(uint32_t edition);
+
 // The continuations in progress (see ContinuationStep) on the page just opened are settled. Where
 // the page holds the continued body, RepairContinuedBodies has made body and part agree, and the
 // record ends. Where the page holds only the part, the body's page file is elsewhere: the step is
