@@ -7,6 +7,8 @@ export const NOTHING_LISTED = 'No stories are assigned to this page today: there
 
 // The host's reasons, most specific first; $1 is the reason's first group.
 const reasons = [
+  // A change of a page not held here, refused by the server in a page maker's words already.
+  [/^Read-only: /, (m) => m.input],
   [/^nothing to (undo|redo)$/, (m) => `Nothing to ${m[1]} on this page.`],
   [/^no document is open$/, () => 'No page is open: open one with Open Page.'],
   [/^no box is selected/, () => 'Select a box first.'],
