@@ -100,9 +100,15 @@ test('undo gives the story back (row N, palette unflown); it flows again; no mes
   // The palette shows it unflown at its next tick.
   await paletteShowsNoneFlown(page);
   await shot(page, 'pagehold-03-undone');
-  await dragStory(page, 40, 150);
+  // Dropped again near the page's foot, where it does not fit whole: it is moved up inside the
+  // margins, and the status line says so.
+  await dragStory(page, 40, 1500);
   assert.equal(flagOf(story), 'Y', 'flown again');
   assert.ok(await bodies(page) > 0);
+  const outside = await page.evaluate(() => window.folio.state.model.boxes.filter((b) => b.story)
+    .filter((b) => { const [t, l, btm, r] = b.bounds; return t < 54 || l < 36 || btm > 1512 || r > 900; }).map((b) => b.bounds));
+  assert.deepEqual(outside, [], 'every box of the story inside the margins');
+  assert.match(await said(page), /^"[^"]+" was moved \d+ pt up to fit: it did not fit whole where it was dropped/);
   // The palette's timed save of the held page comes and goes without a word.
   await page.waitForTimeout(30000);
   assert.deepEqual(await answerMessages(page), [], 'no message box by itself');

@@ -47,13 +47,22 @@ export class Said {
   refused(text, detail = '') {
     this.node.textContent = text;
     this.node.title = detail;
+    this.node.classList.remove('noted');
     this.node.classList.add('refused');
+  }
+
+  // What a command that went through did beyond what was asked (a story moved to fit), in words.
+  noted(text) {
+    this.node.textContent = text;
+    this.node.title = '';
+    this.node.classList.remove('refused');
+    this.node.classList.add('noted');
   }
 
   // A command went through: what the last one could not do no longer stands.
   clear(detail) {
     this.node.textContent = '';
-    this.node.classList.remove('refused');
+    this.node.classList.remove('refused', 'noted');
     if (detail != null) this.node.title = detail;
   }
 }
