@@ -107,6 +107,7 @@ test('undo gives the story back (row N, palette unflown); it flows again; no mes
   assert.ok(await bodies(page) > 0);
   const outside = await page.evaluate(() => window.folio.state.model.boxes.filter((b) => b.story)
     .filter((b) => { const [t, l, btm, r] = b.bounds; return t < 54 || l < 36 || btm > 1512 || r > 900; }).map((b) => b.bounds));
+  await shot(page, 'pagehold-03-moved-to-fit');
   assert.deepEqual(outside, [], 'every box of the story inside the margins');
   assert.match(await said(page), /^"[^"]+" was moved \d+ pt up to fit: it did not fit whole where it was dropped/);
   // The palette's timed save of the held page comes and goes without a word.
