@@ -33,6 +33,12 @@ TEST(PageHold, CommandsThatChangeThePageInEitherTool) {
       {R"({"cmd":"menu","path":"Folioset &Pagination/Open &Page"})", false, false},
       {R"({"cmd":"menu","path":"&Open Story Palette"})", false, false},
       {R"({"cmd":"click","x":10,"y":10})", false, false},
+      // A story picked in the palette is flowed by the next click.
+      {R"({"cmd":"pick","item":"palette.stories","row":0})", true, true},
+      {R"({"cmd":"pick","args":[11,"Harbour bridge"]})", true, true},
+      {R"({"cmd":"dpick","item":"11","row":2})", true, true},
+      {R"({"cmd":"pick","item":"page.editions","row":0})", false, false},
+      {R"({"cmd":"pick","args":[4,0]})", false, false},
       {R"({"cmd":"select-text","args":[]})", false, false},
       {R"({"cmd":"caret","args":[1]})", false, false},
       {R"({"cmd":"render"})", false, false},

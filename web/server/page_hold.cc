@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cctype>
 #include <array>
 #include <string_view>
 
@@ -47,11 +48,30 @@ bool ChangingKey(const std::string& key, int tool) {
   return tool == kItemTool && mods.find("Ctrl+") == std::string::npos;
 }
 
+// A pick in a story list of the palette: the next click on the page flows the story picked (and in
+// locate mode a pick may reset the story's mark). The list by its name or its number, 11.
+bool PicksStory(const Json& command) {
+  const Json* item = nullptr;
+  if (auto it = command.find("item"); it != command.end()) {
+    item = &*it;
+  } else if (auto args = command.find("args"); args != command.end() && args->is_array() && !args->empty()) {
+    item = &(*args)[0];
+  }
+  if (item == nullptr) return false;
+  if (item->is_number_integer()) return item->get<long long>() == 11;
+  if (!item->is_string()) return false;
+  std::string name = item->get<std::string>();
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string_view kList = "stories";
+  return name == "11" || (name.size() >= kList.size() && name.compare(name.size() - kList.size(), kList.size(), kList) == 0);
+}
+
 }  // namespace
 
 bool ChangesPage(const Json& command, int tool) {
   const std::string cmd = Text(command, "cmd");
   if (OneOf(kEdits, cmd)) return true;
+  if (cmd == "pick" || cmd == "dpick") return PicksStory(command);
   if (cmd == "key") return ChangingKey(Text(command, "key"), tool);
   if (cmd == "menu") {
     const std::string path = Text(command, "path");

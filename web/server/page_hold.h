@@ -20,6 +20,7 @@ namespace folio::web {
 inline constexpr int kItemTool = 0;
 
 // Whether a command (already filtered) would change the page in front, `tool` being the host's tool.
+// A story picked in the palette counts: the next click on the page flows it.
 bool ChangesPage(const nlohmann::json& command, int tool);
 
 // The one message a change is refused with on this page, read from its lock row, for the workstation
