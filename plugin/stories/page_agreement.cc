@@ -107,15 +107,17 @@ int ReleaseStoriesMissingFromPage(uint32_t edition, uint32_t page) {
   return released;
 }
 
-std::string CutBodyWithoutPart(uint32_t edition) {
+ContinuationMismatch FindContinuationMismatch(uint32_t edition) {
   for (BoxHandle body : StoryBodies()) {
     BoxTag tag;
     std::string line, kept;
-    if (ReadBoxTagValues(body, kScopeContent, &tag) && ReadContinuationNote(tag.note, &line, &kept) &&
-        !ReadStoredPart(tag.storyCode, edition).exists)
-      return tag.storyCode;
+    if (!ReadBoxTagValues(body, kScopeContent, &tag)) continue;
+    const bool cut = ReadContinuationNote(tag.note, &line, &kept);
+    const StoredPart part = ReadStoredPart(tag.storyCode, edition);
+    if (cut && !part.exists) return {ContinuationMismatch::kCutWithoutPart, tag.storyCode};
+    if (!cut && part.flown) return {ContinuationMismatch::kWholeWithFlownPart, tag.storyCode};
   }
-  return std::string();
+  return {};
 }
 
 void RepairContinuedBodies(uint32_t edition) {

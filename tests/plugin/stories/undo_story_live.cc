@@ -161,5 +161,27 @@ TEST_F(UndoStoryLiveTest, AContinuationsPartIsStoredExactlyWhileItsBodyIsCut) {
   }));
 }
 
+// A Continue Story whose part was flown on its page meanwhile is not undone: the body would get back
+// the text the part prints, as Discontinue News is refused for it.
+TEST_F(UndoStoryLiveTest, AContinuationWhosePartIsFlownIsNotUndone) {
+  const std::string part = std::string(kLead) + "-1";
+  const std::string partFlag = "select flow from storypageassignmentdetails where storycode='" + part + "'";
+  ASSERT_NO_FATAL_FAILURE(FlowTheLead([&](Steps& steps) {
+    steps.add("resize BODYTEXT " + std::string(kLead) + " 150\nselect-group BODYTEXT " + kLead +
+              "\nmenu \"&Continue Story\"\ndialog 31100\npick 5 2\npick 2 1\npress 3\nexpect no-message\n"
+              // The part flown on page 3, then back to page 1.
+              "menu \"Open &Page\"\ndialog 26000\npick 4 0\npick 6 2\npress 1\ndialog 32000\n"
+              "pick 11 \"Port expansion cleared...\"\nclick 36 140\nidle 1\nfront 06122026-CTY-01.lyd\n",
+              [&, this] { ASSERT_EQ(Value(partFlag), "Y"); });
+    steps.add("undo\nexpect message \"Error\" \"The Story has been flown on continuation page. It cannot be "
+              "deleted\"\nexpect transcript \"refused\"\nidle 1\ndump text BODYTEXT " +
+                  std::string(kLead) + "\nexpect no-text BODYTEXT " + kLead + " \"350 permanent posts\"\n",
+              [&, this] {
+                EXPECT_EQ(Value(partFlag), "Y");
+                EXPECT_EQ(Flag(), "Y");
+              });
+  }));
+}
+
 }  // namespace
 }  // namespace folio::testing
