@@ -15,7 +15,7 @@
 
 // The layout of HostServices (its methods, their order and signatures). The host writes it into the
 // start-up block; the plug-in refuses to bind to another. Raise it with every change to the class.
-#define FOLIO_HOST_SERVICES_VERSION 5u
+#define FOLIO_HOST_SERVICES_VERSION 6u
 
 namespace folio {
 
@@ -201,6 +201,9 @@ class HostServices {
   // 1 when the row is selected: the selected row of a list, any of the selected rows of a
   // multiple-selection list (ListSelectedRow answers the one picked last); 0 otherwise.
   virtual int32_t ListIsRowSelected(int32_t dialog, int32_t item, int32_t row) = 0;
+  // A note the host shows beside a row, apart from its columns: what is wrong with what the row
+  // lists. Kept until the list is cleared; an empty note takes it away. 1, or 0 for no such row.
+  virtual int32_t ListSetRowNote(int32_t dialog, int32_t item, int32_t row, const char* note) = 0;
   // Asks for kDialogIdle events every periodMs of host time (0 stops them).
   virtual int32_t SetDialogPeriodic(int32_t dialog, int32_t periodMs) = 0;
 };

@@ -196,6 +196,9 @@ class HostServicesWrapper : public HostServices {
   int32_t ListIsRowSelected(int32_t dialog, int32_t item, int32_t row) override {
     return target_->ListIsRowSelected(dialog, item, row);
   }
+  int32_t ListSetRowNote(int32_t dialog, int32_t item, int32_t row, const char* note) override {
+    return target_->ListSetRowNote(dialog, item, row, note);
+  }
   int32_t SetDialogPeriodic(int32_t dialog, int32_t periodMs) override {
     return target_->SetDialogPeriodic(dialog, periodMs);
   }

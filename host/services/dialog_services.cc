@@ -204,6 +204,17 @@ int32_t LayoutHost::ListIsRowSelected(int32_t instance, int32_t item, int32_t ro
   return state != nullptr && row >= 0 && state->isSelected(row) ? 1 : 0;
 }
 
+int32_t LayoutHost::ListSetRowNote(int32_t instance, int32_t item, int32_t row, const char* note) {
+  DialogItemState* state = ItemOf(dialogs_, instance, item);
+  if (state == nullptr || row < 0 || row >= static_cast<int32_t>(state->rows.size())) return 0;
+  if (note == nullptr || *note == '\0') {
+    state->notes.erase(row);
+  } else {
+    state->notes[row] = note;
+  }
+  return 1;
+}
+
 int32_t LayoutHost::SetDialogPeriodic(int32_t instance, int32_t periodMs) {
   DialogInstance* dialog = dialogs_.find(instance);
   if (dialog == nullptr) return 0;

@@ -175,6 +175,7 @@ class LayoutHost : public HostServices {
   int32_t ListSelectedRow(int32_t dialog, int32_t item) override;
   int32_t ListSelectRow(int32_t dialog, int32_t item, int32_t row) override;
   int32_t ListIsRowSelected(int32_t dialog, int32_t item, int32_t row) override;
+  int32_t ListSetRowNote(int32_t dialog, int32_t item, int32_t row, const char* note) override;
   int32_t SetDialogPeriodic(int32_t dialog, int32_t periodMs) override;
 
   // A dialog that closed: its resource and the item that closed it (OK 1, Cancel 2, or the plug-in's own).

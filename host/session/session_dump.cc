@@ -124,7 +124,9 @@ bool Session::doDump(const ScriptCommand& c) {
         t.line(line);
         for (size_t r = 0; r < s->rows.size(); ++r) {
           const bool selected = s->isSelected(static_cast<int32_t>(r));
-          t.line("    row " + std::to_string(r) + (selected ? "*" : "") + " " + Transcript::quote(s->rows[r]));
+          auto note = s->notes.find(static_cast<int32_t>(r));
+          t.line("    row " + std::to_string(r) + (selected ? "*" : "") + " " + Transcript::quote(s->rows[r]) +
+                 (note == s->notes.end() ? "" : " note " + Transcript::quote(note->second)));
         }
       }
     }

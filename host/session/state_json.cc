@@ -186,6 +186,12 @@ json DialogsJson(Dialogs& dialogs) {
           if (s->isSelected(static_cast<int32_t>(r))) selected.push_back(r);
         }
         item["rows"] = rows, item["selected"] = selected;
+        // Notes only where a row has one: a list of the rows' places to their notes.
+        if (!s->notes.empty()) {
+          json notes = json::object();
+          for (const auto& [row, note] : s->notes) notes[std::to_string(row)] = Text(note);
+          item["notes"] = notes;
+        }
       }
       if (!t.name.empty()) item["name"] = d->tpl->itemName(t);
       items.push_back(item);

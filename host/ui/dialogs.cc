@@ -31,6 +31,7 @@ void DialogItemState::click(int32_t row) {
 
 void DialogItemState::clearRows() {
   rows.clear();
+  notes.clear();
   selected = -1;
   marked.clear();
 }

@@ -22,6 +22,7 @@ struct DialogItemState {
   bool checked = false;
   bool textSelected = false;
   std::vector<std::string> rows;
+  std::map<int32_t, std::string> notes;  // row -> what is wrong with what it lists
   int32_t selected = -1;     // the row picked last; in a multiple-selection list its caret
   std::set<int32_t> marked;  // a multiple-selection list: every selected row
 

@@ -255,7 +255,7 @@ int32_t ReadBodyColumns(const std::string& code, int32_t version) {
 }
 
 void RefuseFlownContinuation() {
-  ShowMessage("The Story has been flown on continuation page. It cannot be deleted", "Error");
+  ShowMessage(kFlownContinuationRefusal, "Error");
   State().story.storyNotDeletable = true;
 }
 

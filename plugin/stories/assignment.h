@@ -94,6 +94,9 @@ void ResetStoryOnPage(const std::string& code, const std::string& version, uint3
 void NormalisePageFlags(uint32_t edition, uint32_t page);
 // cols of storyinfo; 2 when below 1 or when the story has no row.
 int32_t ReadBodyColumns(const std::string& code, int32_t version);
+// What the user is told when a flown continuation part keeps its story as it is.
+inline constexpr const char* kFlownContinuationRefusal =
+    "The Story has been flown on continuation page. It cannot be deleted";
 // Tells the user that a flown continuation part keeps its story, and marks the story not deletable
 // (a deletion under way is vetoed).
 void RefuseFlownContinuation();

@@ -43,6 +43,20 @@ std::vector<StoryOnPage> StoriesWithBodies() {
 }  // namespace
 
 bool KeepStoriesInStep(uint32_t edition, uint32_t page) {
+  // A cut whose continuation part went (a Continue Story undone, then redone; a Discontinue News
+  // undone) would name a part no page can flow; a whole body whose part is flown (a Continue Story
+  // undone after its part was flown) would print its text twice: the step is not taken.
+  const ContinuationMismatch mismatch = FindContinuationMismatch(edition);
+  if (mismatch.kind == ContinuationMismatch::kCutWithoutPart) {
+    ShowMessage("Story " + mismatch.code + " would be cut for a continuation whose part is no longer stored. " +
+                    "This step is not taken: continue the story again with Continue Story.",
+                "Continue Story");
+    return false;
+  }
+  if (mismatch.kind == ContinuationMismatch::kWholeWithFlownPart) {
+    ShowMessage(kFlownContinuationRefusal, "Error");
+    return false;
+  }
   std::vector<StoryOnPage> taken;
   bool refused = false;
   for (const StoryOnPage& story : StoriesWithBodies()) {

@@ -13,7 +13,8 @@ namespace folio {
 // Brings the current page's story marks in step with the front document after an undo or a redo.
 // False when a story the step brought back could not be taken (another page took it meanwhile: the
 // user was told as a flow tells it); then nothing was changed in the newsroom, and the caller takes
-// the step back.
+// the step back. False too, with a message, when the step would bring back a body cut for a
+// continuation whose part is no longer stored.
 bool KeepStoriesInStep(uint32_t edition, uint32_t page);
 
 }  // namespace folio

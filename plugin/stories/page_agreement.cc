@@ -107,6 +107,19 @@ int ReleaseStoriesMissingFromPage(uint32_t edition, uint32_t page) {
   return released;
 }
 
+ContinuationMismatch FindContinuationMismatch(uint32_t edition) {
+  for (BoxHandle body : StoryBodies()) {
+    BoxTag tag;
+    std::string line, kept;
+    if (!ReadBoxTagValues(body, kScopeContent, &tag)) continue;
+    const bool cut = ReadContinuationNote(tag.note, &line, &kept);
+    const StoredPart part = ReadStoredPart(tag.storyCode, edition);
+    if (cut && !part.exists) return {ContinuationMismatch::kCutWithoutPart, tag.storyCode};
+    if (!cut && part.flown) return {ContinuationMismatch::kWholeWithFlownPart, tag.storyCode};
+  }
+  return {};
+}
+
 void RepairContinuedBodies(uint32_t edition) {
   bool changed = false;
   for (BoxHandle body : StoryBodies()) {

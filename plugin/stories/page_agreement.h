@@ -25,6 +25,15 @@ int ReleaseStoriesMissingFromPage(uint32_t edition, uint32_t page);
 // the log says so). The page is saved when a body changed.
 void RepairContinuedBodies(uint32_t edition);
 
+// A body box of the front document that an undo or redo left out of step with its continuation
+// part in a way no repair may mend: a cut whose part is no longer stored, or a whole body whose part
+// is flown (its text would stand on two pages).
+struct ContinuationMismatch {
+  enum Kind { kNone, kCutWithoutPart, kWholeWithFlownPart } kind = kNone;
+  std::string code;  // the body's story
+};
+ContinuationMismatch FindContinuationMismatch(uint32_t edition);
+
 // The continuations in progress (see ContinuationStep) on the page just opened are settled. Where
 // the page holds the continued body, RepairContinuedBodies has made body and part agree, and the
 // record ends. Where the page holds only the part, the body's page file is elsewhere: the step is

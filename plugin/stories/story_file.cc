@@ -138,6 +138,23 @@ std::string HeadlineText(const std::string& file, size_t bufferSize) {
   return out;
 }
 
+std::string PaletteFaults(const std::string& file, size_t bufferSize) {
+  if (file.empty()) return "an empty story file";
+  std::string faults;
+  auto add = [&](const char* fault) { faults += (faults.empty() ? "" : "; ") + std::string(fault); };
+  if (FindSection(file, "%Storyformat") == 0) add("no %Storyformat section");
+  if (FindSection(file, "%Headline1") == 0) {
+    add("no %Headline1 section");
+  } else {
+    // The row is one line of text: a NUL would end it, other control bytes show as nothing.
+    const std::string headline = HeadlineText(file, bufferSize);
+    if (std::any_of(headline.begin(), headline.end(),
+                    [](unsigned char c) { return c < 0x20 && c != '\t' && c != '\r' && c != '\n'; }))
+      add("control characters in its headline");
+  }
+  return faults;
+}
+
 size_t PaletteReadEnd(const std::string& file, size_t bufferSize) {
   constexpr size_t kOpen = std::string::npos;
   size_t end = 0;

@@ -71,6 +71,10 @@ std::string HeadlineText(const std::string& file, size_t bufferSize);
 // character either reads, or npos when a search of theirs runs to the end of the text. Where it is
 // not npos, any longer text that begins with this one gives them the same results.
 size_t PaletteReadEnd(const std::string& file, size_t bufferSize);
+// What keeps the palette's columns from reading the file, for the row's note ("no %Storyformat
+// section; control characters in its headline"), the headline read with this buffer; empty when
+// they read it.
+std::string PaletteFaults(const std::string& file, size_t bufferSize);
 // The complete text of a dummy story.
 std::string DummyStory(int columns, int headlineLines, bool bodySecondLine, bool slug, bool secondHeadline,
                        bool secondHeadlineSecondLine);

@@ -266,6 +266,12 @@ void BuildStoryList(int32_t dialog, uint32_t edition, uint32_t page, bool pageOn
     line += "\t" + headline;
     entry.label = headline;
     Host().ListAddRow(dialog, item::kStoryList, line.c_str());
+    // The desktop's row of a damaged story is blank: the note says which story and what is wrong.
+    const std::string faults = file == found.files.end() ? "no story file"
+                                                          : story_text::PaletteFaults(storyText, kHeadlineBuffer);
+    if (!faults.empty())
+      Host().ListSetRowNote(dialog, item::kStoryList, static_cast<int32_t>(stories.list.size()),
+                            (row.code + ": " + faults).c_str());
     stories.list.push_back(entry);
   }
   if (lastRow != nullptr) {

@@ -100,9 +100,16 @@ test('undo gives the story back (row N, palette unflown); it flows again; no mes
   // The palette shows it unflown at its next tick.
   await paletteShowsNoneFlown(page);
   await shot(page, 'pagehold-03-undone');
-  await dragStory(page, 40, 150);
+  // Dropped again near the page's foot, where it does not fit whole: it is moved up inside the
+  // margins, and the status line says so.
+  await dragStory(page, 40, 1500);
   assert.equal(flagOf(story), 'Y', 'flown again');
   assert.ok(await bodies(page) > 0);
+  const outside = await page.evaluate(() => window.folio.state.model.boxes.filter((b) => b.story)
+    .filter((b) => { const [t, l, btm, r] = b.bounds; return t < 54 || l < 36 || btm > 1512 || r > 900; }).map((b) => b.bounds));
+  await shot(page, 'pagehold-03-moved-to-fit');
+  assert.deepEqual(outside, [], 'every box of the story inside the margins');
+  assert.match(await said(page), /^"[^"]+" was moved \d+ pt up to fit: it did not fit whole where it was dropped/);
   // The palette's timed save of the held page comes and goes without a word.
   await page.waitForTimeout(30000);
   assert.deepEqual(await answerMessages(page), [], 'no message box by itself');
@@ -140,6 +147,9 @@ test('a page given back is read-only here: each change refused with one message,
   const { page } = maya;
   await page.waitForFunction(() => document.getElementById('lock').dataset.lock === 'free', null, { timeout: 20000 });
   await page.locator('#readonly').waitFor();
+  // After the pass the status line and the banner say so.
+  assert.match(await page.locator('#lock').textContent(), /^Passed at \d\d:\d\d(:\d\d)?: given back/);
+  assert.match(await page.locator('#readonly').textContent(), /passed and given back/);
   const before = await page.evaluate(() => window.folio.state.model.boxes.length);
   const cases = [
     ['Ctrl+Z', () => page.keyboard.press('Control+z')],
@@ -148,16 +158,32 @@ test('a page given back is read-only here: each change refused with one message,
       await mouseDrag(page, { x: from.x + 20, y: from.y + from.height / 2 }, await screenPoint(page, 300, 700));
     }],
     ['Ctrl+S', () => page.keyboard.press('Control+s')],
+    // The server refuses what the front end sends as it is: the rule is not the browser's to keep.
+    ['text sent to the host as it is', () => page.evaluate(() => window.folio.send({ cmd: 'type', text: 'kept?' }).catch(() => null))],
+    ['a box dragged by a message of its own', () => page.evaluate(() => window.folio.send({ cmd: 'drag', x: 300, y: 700, x2: 320, y2: 720 }).catch(() => null))],
   ];
   for (const [what, act] of cases) {
     await page.evaluate(() => { document.getElementById('transcript').textContent = ''; });
     await act();
     await settled(page);
-    assert.match(await said(page), /^Read-only: this page was given back\. Your change was not made/, what);
+    assert.match(await said(page), /^Read-only: this page was passed and given back\. Your change was not made/, what);
   }
   assert.equal(await page.evaluate(() => window.folio.state.model.boxes.length), before, 'nothing changed');
   assert.deepEqual(await answerMessages(page), [], 'no message box');
   await shot(page, 'pagehold-05-read-only');
+  // Reading stays: with the content tool the arrows move the caret in a story's text.
+  await page.locator('#tools [data-tool="1"]').click();
+  const body = await page.evaluate(() => window.folio.state.model.boxes.find((b) => /BODY/.test(b.tag || '')).bounds);
+  const inBody = await screenPoint(page, body[1] + 30, body[0] + 20);
+  await page.mouse.click(inBody.x, inBody.y);
+  await page.waitForFunction(() => window.folio.state.model.caret);
+  const caret = () => page.evaluate(() => window.folio.state.model.caret.start);
+  const from = await caret();
+  await page.evaluate(() => { document.getElementById('transcript').textContent = ''; });
+  await page.keyboard.press('ArrowRight');
+  await page.waitForFunction((at) => window.folio.state.model.caret?.start !== at, from);
+  assert.doesNotMatch(await said(page), /Read-only/, 'the caret moved without a refusal');
+  await page.locator('#tools [data-tool="0"]').click();
 });
 
 test('closing a page\'s tab asks, then saves it to the server and gives it back', async () => {

@@ -233,6 +233,13 @@ test('a story whose picture file is missing: the plug-in\'s message names the fi
   await answerMessages(page);
 });
 
+test('a damaged story\'s palette row names the story and what is wrong with its file', async () => {
+  const row = rows().filter({ hasText: 'CTY-1013' });
+  await row.waitFor();
+  assert.equal(await row.locator('.row-note').textContent(), 'CTY-1013: no %Storyformat section; control characters in its headline');
+  await shot(page, 'craft-07-damaged-story');
+});
+
 test('zoom keeps what one looks at: Ctrl+wheel about the pointer, the buttons about the centre of the view', async () => {
   await page.locator('#zoom [data-zoom="1"]').click();
   await settled(page);

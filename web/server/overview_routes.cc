@@ -10,6 +10,7 @@
 #include "companions/overview/edition_overview.h"
 #include "companions/overview/page_of_file.h"
 #include "platform/control.h"
+#include "web/server/page_hold.h"
 
 namespace folio::web {
 
@@ -64,11 +65,12 @@ bool OverviewRoutes::Owns(const std::string& path) {
   return path == "/overview/data" || path == "/overview/preview" || path == "/overview/lock";
 }
 
-OverviewAnswer OverviewRoutes::Answer(const std::string& path, const std::string& query, const std::string& user) {
+OverviewAnswer OverviewRoutes::Answer(const std::string& path, const std::string& query, const std::string& user,
+                                      const std::string& machine) {
   if (AnyTooLong(query)) return Refuse(400, "Bad Request", "a parameter is too long");
   if (path == "/overview/data") return Data(query, user);
   if (path == "/overview/preview") return Preview(query);
-  if (path == "/overview/lock") return Lock(query);
+  if (path == "/overview/lock") return Lock(query, machine);
   return {};
 }
 
@@ -101,7 +103,7 @@ OverviewAnswer OverviewRoutes::Data(const std::string& query, const std::string&
   return a;
 }
 
-OverviewAnswer OverviewRoutes::Lock(const std::string& query) {
+OverviewAnswer OverviewRoutes::Lock(const std::string& query, const std::string& machine) {
   const std::string file = Var(query, "file"), date = Var(query, "date");
   std::string workDate;
   if (file.empty() || file.find_first_of("/\\:") != std::string::npos || file[0] == '.')
@@ -124,6 +126,8 @@ OverviewAnswer OverviewRoutes::Lock(const std::string& query) {
   body["edition"] = edition.edition;
   body["editionName"] = edition.editionName;
   body["workDate"] = edition.workDate;
+  // The one message a change of the page is refused with at this workstation ('' when held here).
+  body["readOnly"] = ReadOnlyReason(page, machine);
   OverviewAnswer a;
   a.status = 200;
   a.reason = "OK";

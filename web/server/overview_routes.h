@@ -28,14 +28,16 @@ class OverviewRoutes {
   // Whether the path is the overview's ("/overview/data", "/overview/preview", "/overview/lock").
   static bool Owns(const std::string& path);
   // `query` is the request's query string (without "?"); `user`, the one logged in at the asking
-  // browser's seat ('' before the login): the overview is theirs, whatever the query names.
-  OverviewAnswer Answer(const std::string& path, const std::string& query, const std::string& user);
+  // browser's seat ('' before the login): the overview is theirs, whatever the query names;
+  // `machine`, the seat's workstation, whose lock answer says whether the page is read-only there.
+  OverviewAnswer Answer(const std::string& path, const std::string& query, const std::string& user,
+                        const std::string& machine);
 
  private:
   OverviewAnswer Data(const std::string& query, const std::string& user);
   OverviewAnswer Preview(const std::string& query);
   // The lock row of the page a file is (`file`, a bare name; `date`, the work day, optional).
-  OverviewAnswer Lock(const std::string& query);
+  OverviewAnswer Lock(const std::string& query, const std::string& machine);
 
   // The preview files of the pages last listed, by edition, day and page: what a preview request may read.
   std::mutex mutex_;

@@ -17,6 +17,12 @@ namespace {
 
 std::string ServerNote(const Json& body) { return Json{{"server", body}}.dump(); }
 
+// A document's file name without its folders ("c:\...\06122026-CTY-01.lyd" -> "06122026-CTY-01.lyd").
+std::string BareName(const std::string& path) {
+  const size_t slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 // The plug-in's login dialog and its user name item, by their names in the dialog templates, and the
 // result of its OK button.
 constexpr const char* kLoginDialog = "login";
@@ -212,13 +218,19 @@ void Seat::OnHostLine(const std::string& line) {
     }
     if (auto d = answer.find("documents"); d != answer.end() && d->is_object()) {
       openDocuments_.clear();
+      frontFile_.clear();
+      const Json front = d->value("front", Json());
       if (d->contains("open") && (*d)["open"].is_array()) {
         for (const Json& doc : (*d)["open"]) {
           if (doc.is_object() && doc.contains("name") && doc["name"].is_string()) {
             openDocuments_.push_back(doc["name"]);
+            if (doc["name"] == front) frontFile_ = BareName(doc.value("path", doc["name"].get<std::string>()));
           }
         }
       }
+    }
+    if (auto m = answer.find("model"); m != answer.end() && m->is_object()) {
+      if (auto t = m->find("tool"); t != m->end() && t->is_number_integer()) tool_ = t->get<int>();
     }
     bool own = false;
     if (auto id = answer.find("id"); id != answer.end() && id->is_string()) {
@@ -262,6 +274,20 @@ void Seat::OnHostEnd(const std::string& how) {
                   ". Changes since the last save are lost. Log in again to start a new workstation.";
   std::fprintf(stderr, "folio-web: seat %d (%s): the host %s\n", number_, machine_.c_str(), how.c_str());
   if (sink_) sink_(ServerNote({{"seat", "crashed"}, {"message", crashMessage_}}));
+}
+
+std::string Seat::PageRefusal(const std::string& line) {
+  const Json command = Json::parse(line, nullptr, false);
+  if (!command.is_object()) return "";
+  std::string file;
+  int tool;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    file = frontFile_;
+    tool = tool_;
+  }
+  // Outside the seat's lock: it may read the newsroom database.
+  return pageHold_.Check(command, tool, file, machine_);
 }
 
 std::string Seat::Call(const std::string& cmdJson, int timeoutMillis) {

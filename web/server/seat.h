@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "web/server/host_process.h"
+#include "web/server/page_hold.h"
 
 namespace folio::web {
 
@@ -70,6 +71,9 @@ class Seat {
 
   // A command line from the browser, already filtered; false when the host is gone.
   bool Send(const std::string& line);
+  // Why the command line (already filtered) is not sent: the page in front is not held by this
+  // workstation and the command would change it (page_hold.h); '' when it may be sent.
+  std::string PageRefusal(const std::string& line);
   // What the browser is told of a command Send did not take: the crash note of a crashed seat;
   // nothing for a seat that is ending or ended (it tells its browser so itself).
   std::string GoneNote() const;
@@ -108,6 +112,9 @@ class Seat {
   Sink sink_, drop_;
   std::chrono::steady_clock::time_point lastActivity_;
   std::vector<std::string> openDocuments_;
+  std::string frontFile_;  // the bare file name of the document in front, as the host last said
+  int tool_ = kItemTool;   // the host's tool, as it last said
+  PageHoldGuard pageHold_;
   std::string waiting_ = "command";
   std::vector<std::string> messageButtons_;
   int nextOwnId_ = 0;

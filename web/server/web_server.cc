@@ -214,7 +214,7 @@ int WebServer::HandleHttp(mg_connection* conn) {
     }
     const std::string query = request->query_string != nullptr ? request->query_string : "";
     // Whose pages may be opened is the seat's user's, as its host logged them in.
-    OverviewAnswer answer = overview_.Answer(path, query, seat->user());
+    OverviewAnswer answer = overview_.Answer(path, query, seat->user(), seat->machine());
     Reply(conn, answer.status, answer.reason, answer.type,
           method == "HEAD" ? std::string_view() : std::string_view(answer.body));
     return 1;
@@ -357,6 +357,16 @@ int WebServer::HandleWsData(mg_connection* conn, int flags, char* data, size_t l
         if (auto held = seat.lock()) seats->GivePlaceBack(held);
       }
     });
+  }
+  // A change of a page this workstation does not hold stays off it, whatever the browser checked.
+  if (!step.forward.empty()) {
+    if (const std::string refusal = link->seat->PageRefusal(step.forward); !refusal.empty()) {
+      nlohmann::json id = nlohmann::json::parse(step.forward).value("id", nlohmann::json());
+      WsSend(conn, Json{{"id", id.is_string() || id.is_number() ? id : Json()}, {"ok", false},
+                        {"error", refusal}, {"readOnly", true}}
+                       .dump());
+      return 1;
+    }
   }
   if (!step.forward.empty() && !link->seat->Send(step.forward)) {
     if (const std::string note = link->seat->GoneNote(); !note.empty()) WsSend(conn, note);

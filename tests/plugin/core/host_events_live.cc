@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/plugin/support/live_session_fixture.h"
+#include "tests/plugin/support/live_workstation.h"
 
 namespace folio::testing {
 namespace {
@@ -19,20 +20,7 @@ constexpr const char* kLeadHeadline = "Port expansion cleared as container trade
 
 // The workstation: its pages in PAGE_LOCATION, the server copies on the mapped server drive s:.
 std::string Settings(const std::string& pageLocation, const std::string& timers) {
-  return "[DATABASE]\nDatabase Name=MYSQL\n"
-         "[Database Connection]\nDSN=" +
-         std::string(kDsn) +
-         "\nUID=folio\nPWD=folio\nSERVERNAME=newsroom\nPubtype=Morning\nCheckinout=N\nRELEASEXNT=N\n"
-         "AUTOIMPORT=N\n"
-         "[TEMPLATE LOCATION]\nPageLocation=" +
-         pageLocation +
-         "\nPageLocationServer=s:\\Layoutpages\nLayoutFolderPath=c:\\folioset\\templates\n"
-         "Path=c:\\folioset\\templates\ncfopath=c:\\folioset\\cfo\nPageImageFilePath=c:\\folioset\\images\n"
-         "[PAGE MENU SETTINGS]\nLayout Menu Setting=1\n"
-         "[PAGE SETTINGS]\nColumn Width=1.3766\nGutter Width=0.141\n"  // the demo pages' grid
-         "[COPY PAGE SETTINGS]\nLayoutpagelog=c:\\folioset\\logs\n"
-         "[TIMER SETTINGS]\n" +
-         timers + "\n";
+  return LiveSettings(kDsn, "[TIMER SETTINGS]\n" + timers + "\n", pageLocation);
 }
 
 class HostEventsLiveTest : public LiveSessionFixture {
@@ -51,9 +39,7 @@ class HostEventsLiveTest : public LiveSessionFixture {
   // palette the open ends with.
   void OpenCityPageOne(const std::string& settings) {
     platform::MapDrive('s', root_ + "/s");  // the server share, as the installer maps it
-    StartSession(settings,
-                 "dialog 30000\nset 10 demo\nset 20 demo\npress 1\nmenu \"Open &Page\"\ndialog 26000\n"
-                 "pick 4 0\npick 6 0\npress 1\nexpect dialog 32000\n");
+    StartSession(settings, std::string(kLogIn) + kOpenCityPage1);
   }
   std::string LeadFlag() {
     return Value(std::string("select flow from storypageassignmentdetails where storycode='") + kLead +

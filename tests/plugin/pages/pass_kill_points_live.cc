@@ -10,6 +10,7 @@
 #include <string>
 
 #include "tests/plugin/support/live_session_fixture.h"
+#include "tests/plugin/support/live_workstation.h"
 #include "tests/plugin/support/workstation_processes.h"
 
 namespace folio::testing {
@@ -25,24 +26,13 @@ constexpr const char* kHolder =
 constexpr const char* kStoredRows = "select count(*) from duplicacycheck where editioncode=1 and pageno=1";
 
 std::string Settings() {
-  return "[DATABASE]\nDatabase Name=MYSQL\n"
-         "[Database Connection]\nDSN=" +
-         std::string(kDsn) +
-         "\nUID=folio\nPWD=folio\nSERVERNAME=newsroom\nPubtype=Morning\nCheckinout=N\nRELEASEXNT=N\n"
-         "AUTOIMPORT=N\n"
-         "[TEMPLATE LOCATION]\nPageLocation=c:\\Layoutpages\nPageLocationServer=s:\\Layoutpages\n"
-         "LayoutFolderPath=c:\\folioset\\templates\nPath=c:\\folioset\\templates\ncfopath=c:\\folioset\\cfo\n"
-         "PageImageFilePath=c:\\folioset\\images\n"
-         "[PAGE MENU SETTINGS]\nLayout Menu Setting=1\n"
-         "[COPY PAGE SETTINGS]\nLayoutpagelog=c:\\folioset\\logs\n"
-         "[Collect For Output]\nFolder Name=c:\\folioset\\output\n"
-         "[PDF Setting]\nEPS Folder Path=c:\\folioset\\eps\n";
+  return LiveSettings(kDsn, "[Collect For Output]\nFolder Name=c:\\folioset\\output\n"
+                            "[PDF Setting]\nEPS Folder Path=c:\\folioset\\eps\n");
 }
 
 // Opens City page 1, writes a paragraph on it and passes it: "Pass" in the check, no collection.
-constexpr const char* kOpenAndWrite =
-    "dialog 30000\nset 10 demo\nset 20 demo\npress 1\nmenu \"Open &Page\"\ndialog 26000\npick 4 0\n"
-    "pick 6 0\npress 1\nexpect dialog 32000\nbox text 72 72 400 500\n"
+constexpr const char* kWrite =
+    "box text 72 72 400 500\n"
     "type The harbour bridge will reopen to traffic on Monday after a refit that took the whole summer.\n";
 constexpr const char* kPass =
     "menu \"&Page Pass\"\ndialog 31400\npress 31408\ndialog 31500\npress 31502\nanswer No\n";
@@ -62,7 +52,7 @@ class PassKillPointsTest : public LiveSessionFixture {
 
 TEST_F(PassKillPointsTest, APageLeftFreeHasItsTextOnRecordAfterAKillAtEveryStatement) {
   ASSERT_NO_FATAL_FAILURE(MakeNewsroom(kDsn));
-  ASSERT_NO_FATAL_FAILURE(StartSession(Settings(), "dialog 30000\nset 10 demo\nset 20 demo\npress 1\n"));
+  ASSERT_NO_FATAL_FAILURE(StartSession(Settings(), kLogIn));
   report_ = root_ + "/statements.txt";
   // The whole pass once, to count its statements: it ends with the page free and its text stored.
   ASSERT_NO_FATAL_FAILURE(Reset());
@@ -91,9 +81,7 @@ TEST_F(PassKillPointsTest, APageLeftFreeHasItsTextOnRecordAfterAKillAtEveryState
 TEST_F(PassKillPointsTest, DISABLED_Workstation) {
   const int killAt = std::atoi(std::getenv("FOLIO_KILL_AT"));
   MakeWorkstation();
-  for (const char* folder : {"c/Layoutpages", "c/folioset/logs", "s/Layoutpages"})
-    std::filesystem::create_directories(std::filesystem::path(root_) / folder);
-  platform::MapDrive('s', root_ + "/s");
+  MakePageFolders(root_);
   platform::SetMachineName("KILLPASS");
   int statements = 0;
   size_t scanned = 0;
@@ -105,7 +93,7 @@ TEST_F(PassKillPointsTest, DISABLED_Workstation) {
     if (started && ++statements == killAt) _exit(kKilled);
   };
   ASSERT_NO_FATAL_FAILURE(
-      StartSession(Settings(), std::string(kOpenAndWrite) + "echo " + kPassStarts + "\n" + kPass));
+      StartSession(Settings(), std::string(kLogIn) + kOpenCityPage1 + kWrite + "echo " + kPassStarts + "\n" + kPass));
   State().db.beforeStatement = nullptr;
   std::ofstream(std::getenv("FOLIO_KILL_REPORT")) << statements;
 }

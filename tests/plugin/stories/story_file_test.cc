@@ -107,6 +107,25 @@ TEST(StoryFileTest, SizeAndHeadlineTexts) {
   for (const auto& c : kCases) EXPECT_EQ(story_text::HeadlineText(c.file, c.buffer), c.headline) << c.file;
 }
 
+// A palette row that would read blank or "0*0" says why: each fault the columns' readers meet.
+TEST(StoryFileTest, PaletteFaultsNameWhatTheColumnsCannotRead) {
+  static const struct {
+    std::string file;
+    std::string faults;
+  } kCases[] = {
+      {kStory, ""},
+      {"", "an empty story file"},
+      // A section at the very start is not found by the readers.
+      {"%Storyformat\\Columns{2}\n%Headline1\n\\Matter{Sound}EndOfMatter", "no %Storyformat section"},
+      {"x%Storyformat\\Columns{2}\n%Headline2\n\\Matter{A}EndOfMatter", "no %Headline1 section"},
+      {"x%Headline1\n\\Matter{" + std::string("\0\xff", 2) + "cut}EndOfMatter",
+       "no %Storyformat section; control characters in its headline"},
+      // Line ends and tabs become spaces in the row: they are no fault.
+      {"x%Storyformat\\Columns{2}\n%Headline1\n\\Matter{two\r\nlines\tx}EndOfMatter", ""},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(story_text::PaletteFaults(c.file, 150), c.faults) << c.file;
+}
+
 // The palette reads only the beginning of a story file when PaletteReadEnd says that beginning
 // settles the headline and the size text: then every cut at or past it reads as the whole file,
 // and a cut before it is told apart (npos), however the file is laid out.

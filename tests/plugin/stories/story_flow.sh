@@ -130,7 +130,7 @@ pick 11 1
 click 36 700
 # The damaged file: its format section stands at the very start and is not found, so there is no
 # column width to make the body with.
-expect transcript "row 6 \"20010 open\x09\x090*0\x09\x09\""
+expect transcript "row 6 \"20010 open\x09\x090*0\x09\x09\" note \"CTY-1013: no %Storyformat section; control characters in its headline\""
 pick 11 6
 click 36 1300
 expect message "Create News" "Unable To Flow Story. Try Again"
@@ -197,4 +197,10 @@ S
 run "$work/delete.txt"
 [ "$(flag CTY-1005 1)" = N ] || fail "the deleted story is released"
 [ "$(flag CTY-1004 1)" = Y ] || fail "the other stories stay flown"
+# A story listed without any story file: its row's note names it.
+sql "delete from storyinfo2 where storycode='CTY-1013'"
+{ open_page 1; echo 'dump dialog'; } > "$work/nofile.txt"
+run "$work/nofile.txt"
+grep -q 'row [0-9]* "20010 open\\x09\\x090\*0[^"]*" note "CTY-1013: no story file"' "$out" \
+  || fail "the row of a story without its file"
 echo "story flow: ok"

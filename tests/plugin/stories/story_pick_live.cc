@@ -9,6 +9,7 @@
 #include "plugin/base/box_tags.h"
 #include "sdk/fixed.h"
 #include "tests/plugin/support/live_session_fixture.h"
+#include "tests/plugin/support/live_workstation.h"
 #include "tests/plugin/support/race_stories.h"
 
 namespace folio::testing {
@@ -17,40 +18,16 @@ namespace {
 constexpr const char* kDsn = "t_story_pick_live";
 constexpr const char* kPage = "c:\\Layoutpages\\2026-12-05\\06122026-CTY-01.lyd";
 
-std::string Settings() {
-  return "[DATABASE]\nDatabase Name=MYSQL\n"
-         "[Database Connection]\nDSN=" +
-         std::string(kDsn) +
-         "\nUID=folio\nPWD=folio\nSERVERNAME=newsroom\nPubtype=Morning\nCheckinout=N\nRELEASEXNT=N\n"
-         "AUTOIMPORT=N\n"
-         "[TEMPLATE LOCATION]\nPageLocation=c:\\Layoutpages\nPageLocationServer=s:\\Layoutpages\n"
-         "LayoutFolderPath=c:\\folioset\\templates\nPath=c:\\folioset\\templates\ncfopath=c:\\folioset\\cfo\n"
-         "[PAGE MENU SETTINGS]\nLayout Menu Setting=1\n"
-         "[PAGE SETTINGS]\nColumn Width=1.3766\nGutter Width=0.141\n"  // the demo pages' grid
-         "[COPY PAGE SETTINGS]\nLayoutpagelog=c:\\folioset\\logs\n"
-         "[STORY SETTINGS]\nStory Style Sheet=Story Style Sheet\n";
-}
-
 class StoryPickLiveTest : public LiveSessionFixture {
  protected:
   void SetUp() override {
     LiveSessionFixture::SetUp();
     ASSERT_NO_FATAL_FAILURE(MakeNewsroom(kDsn));
-    std::filesystem::path root(root_);
-    for (const char* folder : {"c/Layoutpages", "c/folioset/logs", "s/Layoutpages"})
-      std::filesystem::create_directories(root / folder);
-    platform::MapDrive('s', root_ + "/s");
-    StartSession(Settings(),
-                 "dialog 30000\nset 10 demo\nset 20 demo\npress 1\nmenu \"Open &Page\"\ndialog 26000\n"
-                 "pick 4 0\npick 6 0\npress 1\nexpect dialog 32000\n");
+    MakePageFolders(root_);
+    StartSession(LiveSettings(kDsn, "[STORY SETTINGS]\nStory Style Sheet=Story Style Sheet\n"),
+                 std::string(kLogIn) + kOpenCityPage1);
     // The photographs are not drawn here: the stories flow without them.
     Change("delete from storypictures");
-  }
-  // Runs commands as one script, so that a dialog a command opens takes the lines after it.
-  void RunScript(const std::string& text) {
-    std::string error;
-    ASSERT_TRUE(host::ParseScript(text, &script_, &error)) << error;
-    ASSERT_EQ(session->run(script_), 0) << session->failure() << "\n" << Transcript();
   }
   void Change(const std::string& text) {
     db::Statement s(db::MainConnection(), "T1");
@@ -61,8 +38,6 @@ class StoryPickLiveTest : public LiveSessionFixture {
                  "' and edsupcode=1 and pageno=" + std::to_string(page));
   }
 
- private:
-  std::vector<host::ScriptCommand> script_;
 };
 
 // Italic and subscript set in the matter stand over the body's style sheet in the saved page.

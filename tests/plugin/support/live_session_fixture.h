@@ -7,6 +7,7 @@
 #define FOLIOSET_TESTS_PLUGIN_SUPPORT_LIVE_SESSION_FIXTURE_H_
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,38 @@
 extern "C" int32_t plugin_activate_cb(FolioActivationBlock* block);
 
 namespace folio::testing {
+
+// A session's commands as steps, each a script and what the test checks once it has run: a modal
+// dialog a command opens takes the step's following commands, as in one script.
+class Steps : public host::CommandSource {
+ public:
+  void add(const std::string& script, std::function<void()> check = nullptr) {
+    std::vector<host::ScriptCommand> commands;
+    std::string error;
+    EXPECT_TRUE(host::ParseScript(script, &commands, &error)) << error;
+    steps_.push_back({std::move(commands), std::move(check)});
+  }
+  bool next(host::ScriptCommand* command) override {
+    while (step_ < steps_.size()) {
+      Step& step = steps_[step_];
+      if (at_ < step.commands.size()) {
+        *command = step.commands[at_++];
+        return true;
+      }
+      if (step.check) step.check();
+      ++step_, at_ = 0;
+    }
+    return false;
+  }
+
+ private:
+  struct Step {
+    std::vector<host::ScriptCommand> commands;
+    std::function<void()> check;
+  };
+  std::vector<Step> steps_;
+  size_t step_ = 0, at_ = 0;
+};
 
 class LiveSessionFixture : public PluginHostFixture {
  protected:
@@ -41,13 +74,17 @@ class LiveSessionFixture : public PluginHostFixture {
   // Starts the plug-in on the workstation's settings and runs the opening script (start-up, login,
   // whatever the test needs in front).
   void StartSession(const std::string& settings, const std::string& opening) {
+    opening_.add(opening);
+    StartSession(settings, opening_);
+  }
+  // The same with the commands from a source of the test's own, which may look at the newsroom
+  // between them.
+  void StartSession(const std::string& settings, host::CommandSource& source) {
     WriteSettings(settings);
     MakeHost();
     ASSERT_EQ(loader->activate(&plugin_activate_cb), kFolioOk);
     session = std::make_unique<host::Session>(*host, loader.get());
-    std::string error;
-    ASSERT_TRUE(host::ParseScript(opening, &opening_, &error)) << error;
-    ASSERT_EQ(session->run(opening_), 0) << Transcript();
+    ASSERT_EQ(session->run(source), 0) << session->failure() << "\n" << Transcript();
   }
   void TearDown() override {
     session.reset();
@@ -63,6 +100,12 @@ class LiveSessionFixture : public PluginHostFixture {
       session->checkpoint();  // as the runner: each command a user action, an undo step of its own
       ASSERT_TRUE(session->execute(command)) << session->failure() << "\n" << Transcript();
     }
+  }
+  // Runs commands as one script, so that a modal dialog a command opens takes the lines after it.
+  void RunScript(const std::string& text) {
+    std::string error;
+    ASSERT_TRUE(host::ParseScript(text, &script_, &error)) << error;
+    ASSERT_EQ(session->run(script_), 0) << session->failure() << "\n" << Transcript();
   }
   // The first column of the first row of a query, as text.
   std::string Value(const std::string& text) {
@@ -84,7 +127,8 @@ class LiveSessionFixture : public PluginHostFixture {
   std::unique_ptr<host::Session> session;
 
  private:
-  std::vector<host::ScriptCommand> opening_;  // the session runs it from here
+  Steps opening_;                            // the session runs it from here
+  std::vector<host::ScriptCommand> script_;  // and RunScript's
 };
 
 }  // namespace folio::testing

@@ -25,6 +25,7 @@
 
 #include "plugin/db/statement.h"
 #include "plugin/db/transaction.h"
+#include "tests/plugin/support/live_workstation.h"
 
 extern char** environ;
 
@@ -127,17 +128,8 @@ class HeldRows {
 
 // The settings of a race workstation on data source `dsn`: the page location on its own drive and
 // the server's on s:, no check-in/out, no import.
-inline std::string RaceWorkstationSettings(const std::string& dsn) {
-  return "[DATABASE]\nDatabase Name=MYSQL\n[Database Connection]\nDSN=" + dsn +
-         "\nUID=folio\nPWD=folio\nSERVERNAME=newsroom\nPubtype=Morning\nCheckinout=N\nRELEASEXNT=N\n"
-         "AUTOIMPORT=N\n"
-         "[TEMPLATE LOCATION]\nPageLocation=c:\\Layoutpages\nPageLocationServer=s:\\Layoutpages\n"
-         "LayoutFolderPath=c:\\folioset\\templates\nPath=c:\\folioset\\templates\ncfopath=c:\\folioset\\cfo\n"
-         "[PAGE MENU SETTINGS]\nLayout Menu Setting=1\n"
-         "[PAGE SETTINGS]\nColumn Width=1.3766\nGutter Width=0.141\n"  // the demo pages' grid
-         "[COPY PAGE SETTINGS]\nLayoutpagelog=c:\\folioset\\logs\n";
-}
-inline constexpr const char* kRaceLogIn = "dialog 30000\nset 10 demo\nset 20 demo\npress 1\n";
+inline std::string RaceWorkstationSettings(const std::string& dsn) { return LiveSettings(dsn); }
+inline constexpr const char* kRaceLogIn = kLogIn;
 
 // The workstation processes a test started; any still running at the end of the scope are killed.
 struct Workstations {

@@ -222,17 +222,13 @@ export class Dialogs {
       node,
       set: (s) => {
         const rows = s.rows || [];
-        const key = JSON.stringify(rows);
+        const notes = s.notes || {};
+        const key = JSON.stringify([rows, notes]);
         if (key !== shown) {
           shown = key;
           const span = Math.max(1, item.columns?.length || 1);
           if (!rows.length && emptyText) body.replaceChildren(el('tr', { class: 'none' }, el('td', { colspan: String(span) }, emptyText)));
-          else body.replaceChildren(...rows.map((text, r) => el('tr', { class: 'row', role: 'option', dataset: { row: String(r), text } },
-            ...text.split('\t').map((cell) => {
-              const icon = iconOf(cell);
-              // A cell cut by the list's width shows its whole text on hover.
-              return el('td', icon ? { dataset: { icon: icon.name } } : { title: cell }, icon ? iconElement(icon.name, cell) : cell);
-            }))));
+          else body.replaceChildren(...rows.map((text, r) => listRow(text, r, notes[r])));
         }
         const selected = new Set(s.selected || []);
         for (const tr of body.children) {
@@ -330,6 +326,24 @@ export class Dialogs {
     this.messageView.remove = () => { veil.remove(); remove(); };
     buttons[0].focus();
   }
+}
+
+// A list row, a cell a column; a row the host notes (a story whose file is damaged) carries the
+// note in its last cell, where its blank text would be.
+function listRow(text, r, note) {
+  const cells = text.split('\t').map((cell) => {
+    const icon = iconOf(cell);
+    // A cell cut by the list's width shows its whole text on hover.
+    return el('td', icon ? { dataset: { icon: icon.name } } : { title: cell }, icon ? iconElement(icon.name, cell) : cell);
+  });
+  const tr = el('tr', { class: 'row', role: 'option', dataset: { row: String(r), text } }, ...cells);
+  if (note) {
+    tr.classList.add('noted');
+    const last = cells[cells.length - 1];
+    last.title = note;
+    last.append(el('span', { class: 'row-note' }, note));
+  }
+  return tr;
 }
 
 // Scrolls a list just enough that a row is in sight below its sticky column heads.

@@ -72,6 +72,7 @@ export class LockStatus {
       return;
     }
     if (file !== this.frontFile()) return;  // another page came to the front meanwhile; read again
+    this.readOnly = body.readOnly || '';
     this.show(...this.describe(body));
     this.serverSave.textContent = body.lastServerSave ? `Last server save ${clockOf(body.lastServerSave)}` : 'Not saved to the server yet';
   }
@@ -80,6 +81,10 @@ export class LockStatus {
     const page = `Page ${p.logical} of ${p.editionName}`;
     const released = p.released ? ` \u00b7 released ${clockOf(p.releasedAt)}` : '';
     if (!p.holder) {
+      if (p.state === 'passed') {
+        const at = p.checkedAt ? ` at ${clockOf(p.checkedAt)}` : '';
+        return ['free', `Passed${at}: given back${released}`, `${page}: passed and given back to the newsroom.`];
+      }
       return p.lockRow
         ? ['free', `Not held: given back${released}`, `${page}: nobody holds it; it was given back to the newsroom.`]
         : ['free', 'Not held', `${page}: nobody has taken it yet.`];
@@ -93,8 +98,8 @@ export class LockStatus {
   }
 
   // What the page's lock row said last: kind ('mine', 'free', 'elsewhere', 'unknown' or '' before it
-  // was read) and, when held elsewhere, who holds it.
-  lock() { return { kind: this.root.dataset.lock || '', holder: this.holder || '' }; }
+  // was read), when held elsewhere who holds it, and the server's message for a change refused here.
+  lock() { return { kind: this.root.dataset.lock || '', holder: this.holder || '', readOnly: this.readOnly || '' }; }
 
   show(kind, text, title) {
     this.holder = kind === 'elsewhere' ? text.replace(/^Held elsewhere: /, '') : '';

@@ -12,7 +12,7 @@ import { MessageNotes } from './messagenotes.js';
 import { Overview } from './overview.js';
 import { PageView } from './pageview.js';
 import { PaletteDrag } from './palette.js';
-import { changesPage, readOnlyReason } from './readonly.js';
+import { readOnlyReason } from './readonly.js';
 import { inWords, Said } from './refusals.js';
 import { Shortcuts } from './shortcuts.js';
 import { HostState } from './state.js';
@@ -41,11 +41,6 @@ const readOnly = () => (state.model ? readOnlyReason(lockStatus.lock()) : '');
 
 // Every command goes through here: progress for slow ones, what was refused in words.
 function send(command) {
-  const refusal = changesPage(command) ? readOnly() : '';
-  if (refusal) {
-    said.refused(refusal);
-    return Promise.resolve({ ok: false, error: refusal, readOnly: true });
-  }
   // What this browser asked of its host, in order (kept for tests and for a support question).
   if (command.cmd !== 'render' && command.cmd !== 'state') {
     sent.push(command);

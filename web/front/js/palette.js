@@ -75,10 +75,29 @@ export class PaletteDrag {
     this.last = { headline: d.headline };
     const picked = await this.send({ cmd: 'pick', item: STORY_LIST, row: d.row });
     if (!picked.ok) { this.pageView.clearGhosts(); return; }
+    const before = new Set((this.pageView.model?.boxes || []).map((b) => b.id));
     const flowed = await this.send({ cmd: 'click', x: p.x, y: p.y }).catch(() => null);
     // Refused (a message box instead of a flow, or nothing changed): no ghost stays on the page.
-    if (!flowed?.ok || flowed.waiting === 'message' || !(flowed.dirty || []).length) this.pageView.clearGhosts();
+    if (!flowed?.ok || flowed.waiting === 'message' || !(flowed.dirty || []).length) { this.pageView.clearGhosts(); return; }
+    const moved = movedToFit(p, (this.pageView.model?.boxes || []).filter((b) => !before.has(b.id) && b.kind !== 'group'),
+      columnWidth(this.pageView.model));
+    if (moved) this.said.noted(`"${d.headline}" was moved ${moved} to fit: it did not fit whole where it was dropped (inside the margins, clear of what stands on the page).`);
   }
+}
+
+// How far the story a flow made stands from its drop point, in words ("120 pt up and 208 pt left"),
+// or '' when it stands there (a body put on its column start by less than a column is not moved).
+// The story's text starts at the drop; a picture placed over it stands higher by its own design.
+export function movedToFit(drop, boxes, col) {
+  if (!boxes.length) return '';
+  const text = boxes.filter((b) => b.kind === 'text' && !/^CAPTION$/i.test(b.tag || ''));
+  const top = Math.min(...(text.length ? text : boxes).map((b) => b.bounds[0]));
+  const left = Math.min(...boxes.map((b) => b.bounds[1]));
+  const dy = top - drop.y, dx = left - drop.x;
+  const ways = [];
+  if (Math.abs(dy) > 1) ways.push(`${Math.round(Math.abs(dy))} pt ${dy < 0 ? 'up' : 'down'}`);
+  if (Math.abs(dx) > (col.width + col.gutter) * 0.75) ways.push(`${Math.round(Math.abs(dx))} pt ${dx < 0 ? 'left' : 'right'}`);
+  return ways.join(' and ');
 }
 
 // A palette row's size cell "lines*columns*words": lines and columns (20 x 2 when there is none).

@@ -7,6 +7,8 @@ export const NOTHING_LISTED = 'No stories are assigned to this page today: there
 
 // The host's reasons, most specific first; $1 is the reason's first group.
 const reasons = [
+  // A change of a page not held here, refused by the server in a page maker's words already.
+  [/^Read-only: /, (m) => m.input],
   [/^nothing to (undo|redo)$/, (m) => `Nothing to ${m[1]} on this page.`],
   [/^no document is open$/, () => 'No page is open: open one with Open Page.'],
   [/^no box is selected/, () => 'Select a box first.'],
@@ -45,13 +47,22 @@ export class Said {
   refused(text, detail = '') {
     this.node.textContent = text;
     this.node.title = detail;
+    this.node.classList.remove('noted');
     this.node.classList.add('refused');
+  }
+
+  // What a command that went through did beyond what was asked (a story moved to fit), in words.
+  noted(text) {
+    this.node.textContent = text;
+    this.node.title = '';
+    this.node.classList.remove('refused');
+    this.node.classList.add('noted');
   }
 
   // A command went through: what the last one could not do no longer stands.
   clear(detail) {
     this.node.textContent = '';
-    this.node.classList.remove('refused');
+    this.node.classList.remove('refused', 'noted');
     if (detail != null) this.node.title = detail;
   }
 }
