@@ -43,6 +43,8 @@ export class PageView {
     this.highlight = null;    // {id, label}: a box a refusal is about, outlined until the next command
     this.holdGhosts = false;  // a drag is in progress: a picture arriving meanwhile keeps its ghost
     this.onShown = [];       // callbacks after the next picture is shown (timing, tests)
+    this.overlays = [];      // drawers of the layer's own marks under the boxes' outlines (guides, overset counts)
+    this.dragWatchers = [];  // told of a box drag as it goes (drag, dx, dy), and of its end (null)
     this.sheet = el('div', { class: 'sheet' });
     this.canvas = el('canvas', { id: 'page-image' });
     this.layer = svg('svg', { id: 'page-layer' });
@@ -270,6 +272,7 @@ export class PageView {
     const m = this.model;
     this.layer.replaceChildren();
     if (!m) return;
+    for (const draw of this.overlays) draw(this.layer);
     const g = svg('g', {});
     for (const b of this.boxesOnPage()) {
       if (b.kind === 'group' && !b.selected) continue;
@@ -401,6 +404,7 @@ export class PageView {
     } else if (this.drag.moving.length) {
       this.setGhosts(this.drag.moving.map((b) => [b.bounds[0] + dy, b.bounds[1] + dx, b.bounds[2] + dy, b.bounds[3] + dx]));
     }
+    for (const f of this.dragWatchers) f(this.drag, dx, dy);
   }
 
   async onUp(e) {
@@ -408,6 +412,7 @@ export class PageView {
     this.drag = null;
     this.holdGhosts = false;
     if (!drag) return;
+    if (drag.dragging) for (const f of this.dragWatchers) f(null);
     const p = this.point(e);
     if (!drag.dragging) {
       // A second click on the same spot selects the word, a third the paragraph (content tool).
