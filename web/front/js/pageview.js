@@ -437,9 +437,10 @@ export class PageView {
   }
 
   // Ghosts: rectangles in document bounds [t, l, b, r] shown until the next picture arrives.
-  setGhosts(rects) {
+  // `kind` names what the ghost says beside its shape ('refused': the drop would not be taken).
+  setGhosts(rects, kind = '') {
     this.ghosts = rects.map(([t, l, b, r]) => svg('rect', {
-      x: Math.min(l, r), y: this.toPage(Math.min(t, b)), width: Math.abs(r - l), height: Math.abs(b - t), class: 'ghost',
+      x: Math.min(l, r), y: this.toPage(Math.min(t, b)), width: Math.abs(r - l), height: Math.abs(b - t), class: `ghost ${kind}`.trim(),
     }));
     this.drawLayer();
   }
