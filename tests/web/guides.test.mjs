@@ -2,12 +2,17 @@
 // own margins and columns (switched off and on, remembered over a reload); a palette story's ghost
 // the size of the story as it flows, on the page's grid, red over a box that refuses it; the line a
 // dragged story snaps to, shown while it is dragged; a story made overset shows its lines left over
-// on the page and in the status line.
+// on the page and in the status line. A house that measures in inches (a server of its own, City
+// page 7) has its rulers and measures in inches.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
+import path from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { artefacts, dialog, launch, login, newSeat, openPage, screenPoint, settled, shot } from './support.mjs';
+import {
+  artefacts, dialog, frontModel, launch, login, logOut, newSeat, openPage, paletteRows, screenPoint, settled, shot,
+  startWebServer, stopWebServer, work,
+} from './support.mjs';
 
 let browser, page;
 
@@ -17,15 +22,12 @@ before(async () => {
   ({ page } = await newSeat(browser));
 });
 after(async () => {
-  if (page) {
-    await page.locator('#logout').click();
-    await page.locator('.notice', { hasText: 'Logged out' }).waitFor();
-  }
+  if (page) await logOut(page);
   await browser?.close();
 });
 
-const model = () => page.evaluate(() => window.folio.state.model);
-const rows = () => page.locator('#dock [data-dialog="32000"] [data-item="11"] tr.row');
+const model = () => frontModel(page);
+const rows = () => paletteRows(page);
 const attrs = (selector, names) => page.evaluate(([s, n]) => [...document.querySelectorAll(s)]
   .map((node) => n.map((a) => Number(node.getAttribute(a)))), [selector, names]);
 const near = (a, b, within, what) => assert.ok(Math.abs(a - b) <= within, `${what}: ${a} and ${b} differ by more than ${within}`);
@@ -157,3 +159,41 @@ test('a story made overset shows its lines left over on the page and in the stat
   assert.equal(await mark.count(), 0, 'the mark goes when the text fits again');
   assert.equal(await page.locator('#overset').isVisible(), false);
 });
+
+test('a house that measures in inches has its rulers and measures in inches, and takes a value typed in inches', async () => {
+  const here = path.join(work, 'inches');
+  fs.rmSync(here, { recursive: true, force: true });
+  fs.cpSync(path.join(work, 'workstation'), path.join(here, 'workstation'), { recursive: true });
+  const ini = path.join(here, 'workstation/c/WINDOWS/system32/LayoutINI/KqVmrDezu_Flow.ini');
+  fs.writeFileSync(ini, fs.readFileSync(ini, 'latin1').replace(/^Units=.*$/m, 'Units=Inches'), 'latin1');
+  const { url, web } = await startWebServer(path.join(here, 'workstation'), path.join(here, 'seats'));
+  const context = await browser.newContext({ viewport: { width: 1400, height: 1000 } });
+  const inches = await context.newPage();
+  try {
+    await inches.goto(url);
+    await login(inches, 'demo', 'demo');
+    await dialog(inches, 30000).waitFor({ state: 'detached' });
+    await openPage(inches, 'City', 6);
+    await inches.locator('#ruler-top[data-unit="inches"]').waitFor();
+    assert.equal(await inches.locator('#ruler-corner').textContent(), 'in');
+    const box = (await frontModel(inches)).boxes.find((b) => b.tag === 'PAGENUMBOX');
+    const [t, l, b, r] = box.bounds;
+    await inches.locator('#tools [data-tool="0"]').click();
+    const middle = await screenPoint(inches, (l + r) / 2, (t + b) / 2);
+    await inches.mouse.click(middle.x, middle.y);
+    await inches.waitForFunction((id) => window.folio.state.model.selection.join() === String(id), box.id);
+    const x = inches.locator('#measures [data-measure="x"]');
+    assert.equal(await x.inputValue(), String(l / 72), 'X in inches');
+    assert.equal(await inches.locator('#measures').getAttribute('data-unit'), 'in');
+    await x.fill('1.5');
+    await x.press('Enter');
+    await inches.waitForFunction((id) => window.folio.state.model.boxes.find((k) => k.id === id).bounds[1] === 108, box.id);
+    assert.equal(await x.inputValue(), '1.5');
+    await shot(inches, 'guides-08-inches');
+  } finally {
+    await logOut(inches);
+    await context.close();
+    await stopWebServer(web);
+  }
+});
+

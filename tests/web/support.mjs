@@ -2,7 +2,7 @@
 // downloaded), the workstation's address, logging in through the plug-in's own login dialog,
 // choosing menu items as a person does, screenshots kept as artefacts, and the host's own PNG export
 // of a page for the pixel comparison.
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import fs from 'node:fs';
 import { createRequire } from 'node:module';
 import path from 'node:path';
@@ -257,3 +257,37 @@ export async function mouseDrag(page, from, to) {
   await page.mouse.move(to.x, to.y, { steps: 3 });
   await page.mouse.up();
 }
+
+// Another folio-web on the same newsroom and server drive: its seats laid out from `workstation`
+// under `seatsDir`. Answers its address and its process (end it with SIGTERM).
+export async function startWebServer(workstation, seatsDir) {
+  const web = spawn(path.join(build, 'folio-web'), ['--workstation', workstation, '--seats-dir', seatsDir,
+    '--port', '0', '--seats', '1', '--clock', process.env.FOLIO_CLOCK], { stdio: ['ignore', 'pipe', 'inherit'] });
+  const address = await new Promise((resolve, reject) => {
+    let out = '';
+    web.stdout.on('data', (d) => {
+      out += d;
+      const m = /^folio-web: open (\S+)/m.exec(out);
+      if (m) resolve(m[1]);
+    });
+    web.on('exit', () => reject(new Error(`folio-web for ${seatsDir} ended`)));
+  });
+  return { url: address, web };
+}
+
+// Ends a server startWebServer started, and waits for it.
+export async function stopWebServer(web) {
+  const ended = new Promise((resolve) => web.on('exit', resolve));
+  web.kill('SIGTERM');
+  await ended;
+}
+
+// Logs the page's seat out as the button does, and waits until the workstation says so.
+export async function logOut(page) {
+  await page.locator('#logout').click();
+  await page.locator('.notice', { hasText: 'Logged out' }).waitFor();
+}
+
+// The host's front document as the page's state last told it, and the story palette's rows.
+export const frontModel = (page) => page.evaluate(() => window.folio.state.model);
+export const paletteRows = (page) => page.locator('#dock [data-dialog="32000"] [data-item="11"] tr.row');

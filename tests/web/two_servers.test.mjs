@@ -3,30 +3,20 @@
 // the first holds (the lock knows workstations by machine name and user). City page 4 is this
 // scenario's.
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { answerMessages, build, choosePage, dialog, launch, login, openPage, shot, work } from './support.mjs';
+import {
+  answerMessages, choosePage, dialog, launch, login, openPage, shot, startWebServer, stopWebServer, work,
+} from './support.mjs';
 
 const here = path.join(work, 'two-servers');
 const servers = [];
 let browser;
 
 async function startServer(name) {
-  const web = spawn(path.join(build, 'folio-web'), ['--workstation', path.join(work, 'workstation'),
-    '--seats-dir', path.join(here, name), '--port', '0', '--seats', '1', '--clock', process.env.FOLIO_CLOCK],
-  { stdio: ['ignore', 'pipe', 'inherit'] });
-  const url = await new Promise((resolve, reject) => {
-    let out = '';
-    web.stdout.on('data', (d) => {
-      out += d;
-      const m = /^folio-web: open (\S+)/m.exec(out);
-      if (m) resolve(m[1]);
-    });
-    web.on('exit', () => reject(new Error(`folio-web ${name} ended`)));
-  });
+  const { url, web } = await startWebServer(path.join(work, 'workstation'), path.join(here, name));
   servers.push(web);
   return url;
 }
@@ -53,11 +43,7 @@ before(async () => {
 
 after(async () => {
   await browser?.close();
-  for (const web of servers) {
-    const ended = new Promise((resolve) => web.on('exit', resolve));
-    web.kill('SIGTERM');
-    await ended;
-  }
+  for (const web of servers) await stopWebServer(web);
 });
 
 test('two servers name their seats apart; the same user at the second is refused the page the first holds', async () => {

@@ -3,9 +3,8 @@
 // and, while a box is dragged, where the host would snap it with the line it snaps to (a column, a
 // margin or another box's edge). The host answers the snap itself (`snap-preview`, the same rule a
 // drop follows), so the ghost shows where the box will land.
-import { el, svg } from './text.js';
-
-const KEPT = 'folio.guides';
+import { ShownSwitch } from './shownswitch.js';
+import { svg } from './text.js';
 
 // The page's columns [left, right] and live area [t, l, b, r] from the model's grid (page points).
 export function gridShapes(model) {
@@ -26,28 +25,16 @@ export class Guides {
     this.asking = false;  // a snap question is with the host
     this.next = null;     // the drag's latest point, asked when the host has answered
     this.ghosts = null;   // the dragged boxes where the host last said they would land
-    let kept = null;
-    try { kept = localStorage.getItem(KEPT); } catch { /* private mode */ }
-    this.shown = kept !== 'off';
-    this.button = el('button', { type: 'button', id: 'guides-toggle', 'aria-pressed': String(this.shown),
-      title: "Show or hide the page's margins and column guides" }, 'Guides');
-    this.button.addEventListener('click', () => this.toggle());
-    toolbar.append(el('span', { class: 'group', id: 'view-aids' }, this.button));
+    this.switch = new ShownSwitch({ toolbar, id: 'guides-toggle', label: 'Guides', key: 'folio.guides',
+      title: "Show or hide the page's margins and column guides", onChange: () => pageView.drawLayer() });
     pageView.overlays.push((layer) => this.draw(layer));
     pageView.dragWatchers.push((drag, dx, dy) => this.dragged(drag, dx, dy));
-  }
-
-  toggle() {
-    this.shown = !this.shown;
-    this.button.setAttribute('aria-pressed', String(this.shown));
-    try { localStorage.setItem(KEPT, this.shown ? 'on' : 'off'); } catch { /* private mode */ }
-    this.pageView.drawLayer();
   }
 
   draw(layer) {
     const m = this.state.model;
     const shapes = gridShapes(m);
-    if (shapes && this.shown) {
+    if (shapes && this.switch.shown) {
       const g = svg('g', { class: 'page-guides', 'data-source': m.grid.page ? 'page' : 'host' });
       const [t, l, b, r] = shapes.live;
       g.append(svg('rect', { x: l, y: t, width: r - l, height: b - t, class: 'margin-guide' }));

@@ -3,10 +3,10 @@
 // the page's grid is marked on the top ruler. Shown or hidden with a toolbar button the browser
 // remembers. Drawn on canvases over the page view's top and left edges (which make room for them).
 import { gridShapes } from './guides.js';
+import { ShownSwitch } from './shownswitch.js';
 import { el } from './text.js';
 import { houseUnit, onUnitChange, pointsPerUnit } from './units.js';
 
-const KEPT = 'folio.rulers';
 export const RULER_PX = 18;
 
 // Steps between labelled ticks, in the unit, and how many small ticks each step holds.
@@ -16,7 +16,7 @@ const STEPS = {
 };
 
 // The first step whose labels stand at least `minPx` apart at this zoom.
-export function rulerStep(unit, zoom, minPx = 48) {
+export function rulerStep(unit, zoom, minPx = 34) {
   const per = unit === 'inches' ? 72 : 1;
   const steps = STEPS[unit];
   return steps.find(([step]) => step * per * zoom >= minPx) || steps[steps.length - 1];
@@ -31,13 +31,8 @@ export class Rulers {
     this.left = el('canvas', { class: 'ruler', id: 'ruler-left', 'aria-hidden': 'true' });
     this.corner = el('div', { class: 'ruler-corner', id: 'ruler-corner', title: 'Ruler unit' });
     host.append(this.top, this.left, this.corner);
-    let kept = null;
-    try { kept = localStorage.getItem(KEPT); } catch { /* private mode */ }
-    this.shown = kept !== 'off';
-    this.button = el('button', { type: 'button', id: 'rulers-toggle', 'aria-pressed': String(this.shown),
-      title: 'Show or hide the rulers' }, 'Rulers');
-    this.button.addEventListener('click', () => this.toggle());
-    (toolbar.querySelector('#view-aids') || toolbar).append(this.button);
+    this.switch = new ShownSwitch({ toolbar, id: 'rulers-toggle', label: 'Rulers', key: 'folio.rulers',
+      title: 'Show or hide the rulers', onChange: () => this.apply() });
     const again = () => this.schedule();
     pageView.root.addEventListener('scroll', again, { passive: true });
     new ResizeObserver(again).observe(pageView.root);
@@ -47,16 +42,9 @@ export class Rulers {
     this.apply();
   }
 
-  toggle() {
-    this.shown = !this.shown;
-    this.button.setAttribute('aria-pressed', String(this.shown));
-    try { localStorage.setItem(KEPT, this.shown ? 'on' : 'off'); } catch { /* private mode */ }
-    this.apply();
-  }
-
   // The page view makes room along its top and left while the rulers show.
   apply() {
-    document.body.classList.toggle('with-rulers', this.shown);
+    document.body.classList.toggle('with-rulers', this.switch.shown);
     this.pageView.layout?.(false);
     this.schedule();
   }
@@ -68,7 +56,7 @@ export class Rulers {
 
   draw() {
     const m = this.state.model;
-    const visible = this.shown && m && this.pageView.sheet.isConnected;
+    const visible = this.switch.shown && m && this.pageView.sheet.isConnected;
     for (const node of [this.top, this.left, this.corner]) node.hidden = !visible;
     if (!visible) return;
     const view = this.pageView.root;
