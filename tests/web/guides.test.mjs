@@ -70,7 +70,7 @@ test("rulers and the page's own margins and columns show, switch off and stay of
   await page.locator('#ruler-top').waitFor();
 });
 
-test("a palette story's ghost has the flowed story's size on the page's grid, and is red over a box that refuses it", async () => {
+test("a palette story's ghost has the flowed story's size on the page's grid, amber over what stands there, red over a box that refuses it", async () => {
   await rows().first().waitFor();
   const m = await model();
   const pageNumber = m.boxes.find((b) => b.tag === 'PAGENUMBOX');
@@ -82,8 +82,13 @@ test("a palette story's ghost has the flowed story's size on the page's grid, an
   await at((pageNumber.bounds[1] + pageNumber.bounds[3]) / 2, (pageNumber.bounds[0] + pageNumber.bounds[2]) / 2);
   await page.locator('#page-layer .ghost.refused').waitFor();
   await shot(page, 'guides-03-ghost-refused');
-  // Dropped a little right of the third column's start: the story lands on that column.
+  // Just under the page's head the story would cover its rule: the flow would move it.
   const column = m.grid.columnEdges[2];
+  await at(column[0] + 20, 58);
+  await page.locator('#page-layer .ghost.moves').waitFor();
+  assert.match(await page.locator('.drag-ghost').textContent(), /goes to the nearest free place/);
+  await shot(page, 'guides-03-ghost-moves');
+  // Dropped a little right of the third column's start: the story lands on that column.
   await at(column[0] + 20, 700);
   await page.locator('#page-layer .ghost:not(.refused)').waitFor();
   const [[x, y, w, h]] = await attrs('#page-layer .ghost', ['x', 'y', 'width', 'height']);

@@ -1,9 +1,10 @@
 // Dragging a story palette row onto the page: the story is flowed where it is dropped, by the
 // plug-in's own pick and click. While dragging, a ghost of the story's size follows the pointer on the
 // page: its columns on the page's own grid, its depth from its lines, placed where the flow puts it
-// (the body on the nearest column start, under the top margin, inside the margins) and red where the
-// drop would be refused (on a box the story cannot flow into, or a story larger than the room inside
-// the margins). A drag that cannot flow (nothing listed, a drop off the page) says so in the status line.
+// (the body on the nearest column start, under the top margin, inside the margins), amber where it
+// would cover what stands on the page (the flow then moves it to the nearest free place) and red
+// where the drop would be refused (on a box the story cannot flow into, or a story larger than the
+// room inside the margins). A drag that cannot flow (nothing listed, a drop off the page) says so in the status line.
 import { gridShapes } from './guides.js';
 import { rowWord } from './dialogs.js';
 import { NOTHING_LISTED } from './refusals.js';
@@ -55,9 +56,10 @@ export class PaletteDrag {
     const p = this.pageView.pointAt(e.clientX, e.clientY);
     if (!p) { this.pageView.clearGhosts(); return; }
     const ghost = landing(this.pageView, p, d.size);
-    this.pageView.setGhosts([ghost.bounds], ghost.refused ? 'refused' : '');
-    d.label.classList.toggle('refused', ghost.refused);
-    d.label.textContent = ghost.refused ? `${d.headline} \u2014 ${ghost.why}` : d.headline;
+    const kind = ghost.refused ? 'refused' : ghost.moves ? 'moves' : '';
+    this.pageView.setGhosts([ghost.bounds], kind);
+    d.label.className = `drag-ghost ${kind}`.trim();
+    d.label.textContent = ghost.why ? `${d.headline} \u2014 ${ghost.why}` : d.headline;
   }
 
   async onUp(e) {
@@ -120,5 +122,13 @@ export function landing(pageView, p, size) {
   start = Math.min(start, columns.length - span);
   const left = columns[start][0];
   const y = Math.min(Math.max(p.y - top, live[0]), live[2] - depth) + top;
-  return { bounds: [y, left, y + depth, left + width], refused: false };
+  const bounds = [y, left, y + depth, left + width];
+  // Over what stands there the flow moves the story to the nearest free place (not drawn here).
+  const covers = pageView.boxesOnPage().some((b) => b.kind !== 'group' && !pageView.offPage(b.bounds) && overlaps(bounds, b.bounds));
+  return covers ? { bounds, refused: false, moves: true, why: 'goes to the nearest free place' } : { bounds, refused: false };
+}
+
+// Whether two bounds share some area (a rule, without depth or width, still stands in the way).
+function overlaps([t, l, b, r], [bt, bl, bb, br]) {
+  return l < Math.max(br, bl + 1) && r > bl && t < Math.max(bb, bt + 1) && b > bt;
 }

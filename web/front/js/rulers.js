@@ -15,8 +15,8 @@ const STEPS = {
   points: [[6, 6], [12, 4], [36, 6], [72, 6], [144, 4], [360, 5], [720, 4]],
 };
 
-// The first step whose labels stand at least `minPx` apart at this zoom.
-export function rulerStep(unit, zoom, minPx = 34) {
+// The first step whose labels stand at least `minPx` apart at this zoom (points have the longer labels).
+export function rulerStep(unit, zoom, minPx = unit === 'inches' ? 34 : 48) {
   const per = unit === 'inches' ? 72 : 1;
   const steps = STEPS[unit];
   return steps.find(([step]) => step * per * zoom >= minPx) || steps[steps.length - 1];
