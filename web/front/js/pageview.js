@@ -167,9 +167,11 @@ export class PageView {
   layout(renderNow = true) {
     const m = this.model;
     if (!m) return;
-    // The room without the scroll bar the view shows now: a fitted page needs none across.
-    const availW = this.root.offsetWidth - 2 * this.root.clientLeft - 2 * MARGIN;
-    const availH = this.root.offsetHeight - 2 * this.root.clientTop - 2 * MARGIN;
+    // The room without the scroll bar the view shows now (a fitted page needs none across) and
+    // without the view's borders (the rulers' room along its top and left).
+    const cs = getComputedStyle(this.root);
+    const availW = this.root.offsetWidth - parseFloat(cs.borderLeftWidth) - parseFloat(cs.borderRightWidth) - 2 * MARGIN;
+    const availH = this.root.offsetHeight - parseFloat(cs.borderTopWidth) - parseFloat(cs.borderBottomWidth) - 2 * MARGIN;
     const round = (z) => Math.floor(z * 1000) / 1000;
     if (this.zoomMode === 'page') {
       this.zoom = round(Math.min(availW / m.pageWidth, availH / m.pageHeight));
