@@ -90,7 +90,8 @@ test("a palette story's ghost has the flowed story's size on the page's grid, am
   await shot(page, 'guides-03-ghost-moves');
   // Dropped a little right of the third column's start: the story lands on that column.
   await at(column[0] + 20, 700);
-  await page.locator('#page-layer .ghost:not(.refused)').waitFor();
+  await page.locator('#page-layer .ghost:not(.refused):not(.moves)').waitFor();
+  await page.locator(`#page-layer .snap-guide[data-axis="x"][x1="${column[0]}"]`).waitFor({ state: 'attached' });
   const [[x, y, w, h]] = await attrs('#page-layer .ghost', ['x', 'y', 'width', 'height']);
   await shot(page, 'guides-04-ghost');
   const before = new Set(m.boxes.map((b) => b.id));

@@ -54,6 +54,12 @@ export class Guides {
     }
   }
 
+  // Lines a drag of another kind lands on (a palette story's column), drawn with the layer's next
+  // drawing; null takes them away.
+  showLines(lines) {
+    this.snap = lines;
+  }
+
   // A drag goes on: the host is asked where it would snap (one question at a time, the latest point).
   dragged(drag, dx, dy) {
     if (!drag) {

@@ -82,10 +82,10 @@ const menuBar = new MenuBar($('menubar'), state, send, said, [
 ]);
 const pageView = new PageView({ root: $('pageview'), state, send, zoomLabel: $('zoom-level'), pagesBar: $('pages') });
 new ContextMenu({ pageView, menuBar, state, send, host: $('menubar') });
-new Guides({ pageView, state, send, toolbar: $('toolbar') });
+const guides = new Guides({ pageView, state, send, toolbar: $('toolbar') });
 new Rulers({ pageView, state, host: document.querySelector('main'), toolbar: $('toolbar') });
 new Overset({ pageView, state, send, status: $('status') });
-const palette = new PaletteDrag({ dock: $('dock'), pageView, send, said, readOnly: () => readOnly() });
+const palette = new PaletteDrag({ dock: $('dock'), pageView, send, said, readOnly: () => readOnly(), guides });
 const messageNotes = new MessageNotes({ state, pageView, palette });
 dialogs.notes = (m) => messageNotes.notes(m);
 new Measures({ toolbar: $('toolbar'), state, send, said });

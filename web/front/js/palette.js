@@ -15,8 +15,9 @@ const LEADING = 12;   // points a line of the house's body text takes once flowe
 const HEADLINE = 40;  // points the headline takes above the body, for the ghost only
 
 export class PaletteDrag {
-  constructor({ dock, pageView, send, said, readOnly }) {
+  constructor({ dock, pageView, send, said, readOnly, guides }) {
     this.readOnly = readOnly;
+    this.guides = guides;  // shows the column the story's body lands on
     this.pageView = pageView;
     this.send = send;
     this.said = said;
@@ -54,9 +55,11 @@ export class PaletteDrag {
     }
     Object.assign(d.label.style, { left: `${e.clientX + 12}px`, top: `${e.clientY + 8}px` });
     const p = this.pageView.pointAt(e.clientX, e.clientY);
+    this.guides?.showLines(null);
     if (!p) { this.pageView.clearGhosts(); return; }
     const ghost = landing(this.pageView, p, d.size);
     const kind = ghost.refused ? 'refused' : ghost.moves ? 'moves' : '';
+    if (!ghost.refused) this.guides?.showLines({ x: [ghost.bounds[1]], y: [] });
     this.pageView.setGhosts([ghost.bounds], kind);
     d.label.className = `drag-ghost ${kind}`.trim();
     d.label.textContent = ghost.why ? `${d.headline} \u2014 ${ghost.why}` : d.headline;
@@ -68,6 +71,7 @@ export class PaletteDrag {
     if (!d?.label) return;
     d.label.remove();
     this.pageView.holdGhosts = false;
+    this.guides?.showLines(null);
     const p = this.pageView.pointAt(e.clientX, e.clientY);
     if (!p) {
       this.pageView.clearGhosts();
