@@ -47,6 +47,12 @@ class HostServices {
   virtual int32_t GetPageSize(int32_t* width, int32_t* height) = 0;
   // Origin of a page (1-based) in document coordinates. Returns 1, or 0 for no such page.
   virtual int32_t GetPageOrigin(int16_t page, int32_t* x, int32_t* y) = 0;
+  // Gives the front document its pages' column grid, as the page's own row has it: the margins from
+  // the page's edges, the number of columns and the gutter between two (16.16 points). Moves and
+  // resizes snap to it and the page's guides show it. Returns 1; 0 (the grid unchanged) when no
+  // document is open, a value is negative, or the margins and gutters leave no room for a column.
+  virtual int32_t SetPageGrid(int32_t top, int32_t left, int32_t bottom, int32_t right, int32_t columns,
+                              int32_t gutter) = 0;
   // Renders a page of the front document (kExport*) to a Windows path at a scale (1.0 = 72 dpi).
   // Returns 1 on success, 0 when the file cannot be written.
   virtual int32_t ExportPage(int16_t page, int32_t kind, const char* path, double scale) = 0;

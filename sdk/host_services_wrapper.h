@@ -31,6 +31,10 @@ class HostServicesWrapper : public HostServices {
   int32_t GetPageOrigin(int16_t page, int32_t* x, int32_t* y) override {
     return target_->GetPageOrigin(page, x, y);
   }
+  int32_t SetPageGrid(int32_t top, int32_t left, int32_t bottom, int32_t right, int32_t columns,
+                      int32_t gutter) override {
+    return target_->SetPageGrid(top, left, bottom, right, columns, gutter);
+  }
   int32_t ExportPage(int16_t page, int32_t kind, const char* path, double scale) override {
     return target_->ExportPage(page, kind, path, scale);
   }

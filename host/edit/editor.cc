@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <set>
+#include <string>
 
 namespace folio::host::edit {
 
@@ -54,22 +55,78 @@ std::vector<BoxHandle> Editor::movable(const Document& document) const {
   return out;
 }
 
+bool Editor::ResizePlan(const Document& document, int32_t x, int32_t y, Drag* drag) {
+  BoxHandle box = 0;
+  Handle handle = HandleAt(document, x, y, kGrabDistance, &box);
+  const Box* b = document.find(box);
+  if (handle == Handle::kNone || b == nullptr || b->isGroup) return false;
+  drag->kind = DragKind::kResize;
+  drag->handle = handle;
+  drag->box = box;
+  drag->start = BoundsOf(*b);
+  drag->lines = LinesOf(document, b->page, {box});
+  return true;
+}
+
+void Editor::MovePlan(const Document& document, const std::vector<BoxHandle>& moving, Drag* drag) {
+  drag->kind = DragKind::kMove;
+  drag->start = Union(document, moving);
+  drag->lines =
+      LinesOf(document, PageAt(document, drag->start.top), std::set<BoxHandle>(moving.begin(), moving.end()));
+}
+
+Bounds Editor::snapped(const Drag& drag, int32_t* dx, int32_t* dy) const {
+  int32_t cx = 0, cy = 0;
+  if (drag.kind == DragKind::kResize) {
+    Bounds b = Resized(drag.start, drag.handle, *dx, *dy, kMinimumSize);
+    if (!snapping_) return b;
+    SnapSides(drag.lines, b, drag.handle, kSnapDistance, &cx, &cy);
+    *dx += cx, *dy += cy;
+    return Resized(drag.start, drag.handle, *dx, *dy, kMinimumSize);
+  }
+  if (snapping_) {
+    const Bounds moved{drag.start.top + *dy, drag.start.left + *dx, drag.start.bottom + *dy, drag.start.right + *dx};
+    SnapMove(drag.lines, moved, kSnapDistance, &cx, &cy);
+    *dx += cx, *dy += cy;
+  }
+  return {drag.start.top + *dy, drag.start.left + *dx, drag.start.bottom + *dy, drag.start.right + *dx};
+}
+
+bool Editor::previewDrag(const Document& document, int32_t tool, int32_t x, int32_t y, int32_t x2, int32_t y2,
+                         DragPreview* out) const {
+  if (tool != 0) return false;
+  Drag plan;
+  if (!ResizePlan(document, x, y, &plan)) {
+    const BoxHandle hit = BoxAt(document, x, y, kGrabDistance);
+    if (hit == 0) return false;
+    // A press on a chosen box drags the whole selection; on any other, that box (its group) alone.
+    const BoxHandle target = PickedByItemTool(document, hit);
+    const std::vector<BoxHandle>& chosen = document.selected();
+    MovePlan(document,
+             std::find(chosen.begin(), chosen.end(), target) != chosen.end() ? movable(document)
+                                                                          : std::vector<BoxHandle>{target},
+             &plan);
+  }
+  out->dx = x2 - x, out->dy = y2 - y;
+  out->bounds = snapped(plan, &out->dx, &out->dy);
+  out->xs.clear(), out->ys.clear();
+  if (!snapping_) return true;
+  // The moving sides that lie on a line of the page.
+  const std::string sides = plan.kind == DragKind::kResize ? HandleName(plan.handle) : "tlbr";
+  auto on = [](const std::vector<int32_t>& lines, int32_t edge, std::vector<int32_t>* found) {
+    if (std::find(lines.begin(), lines.end(), edge) != lines.end()) found->push_back(edge);
+  };
+  if (sides.find('l') != std::string::npos) on(plan.lines.lefts, out->bounds.left, &out->xs);
+  if (sides.find('r') != std::string::npos) on(plan.lines.rights, out->bounds.right, &out->xs);
+  if (sides.find('t') != std::string::npos) on(plan.lines.tops, out->bounds.top, &out->ys);
+  if (sides.find('b') != std::string::npos) on(plan.lines.bottoms, out->bounds.bottom, &out->ys);
+  return true;
+}
+
 void Editor::press(Document& document, int32_t tool, int32_t x, int32_t y, bool shift) {
   drag_ = Drag{};
   drag_.startX = x, drag_.startY = y;
-  if (tool == 0 && !shift) {
-    BoxHandle box = 0;
-    Handle handle = HandleAt(document, x, y, kGrabDistance, &box);
-    const Box* b = document.find(box);
-    if (handle != Handle::kNone && b != nullptr && !b->isGroup) {
-      drag_.kind = DragKind::kResize;
-      drag_.handle = handle;
-      drag_.box = box;
-      drag_.start = BoundsOf(*b);
-      drag_.lines = LinesOf(document, b->page, {box});
-      return;
-    }
-  }
+  if (tool == 0 && !shift && ResizePlan(document, x, y, &drag_)) return;
   BoxHandle hit = BoxAt(document, x, y, kGrabDistance);
   if (hit == 0) {
     if (!shift) document.select(0);
@@ -83,21 +140,11 @@ void Editor::press(Document& document, int32_t tool, int32_t x, int32_t y, bool 
     document.select(target);
   }
   if (tool != 0 || document.selected().empty()) return;
-  drag_.kind = DragKind::kMove;
-  std::vector<BoxHandle> moving = movable(document);
-  drag_.start = Union(document, moving);
-  drag_.lines =
-      LinesOf(document, PageAt(document, drag_.start.top), std::set<BoxHandle>(moving.begin(), moving.end()));
+  MovePlan(document, movable(document), &drag_);
 }
 
 void Editor::follow(Document& document, int32_t dx, int32_t dy) {
-  if (snapping_) {
-    int32_t cx = 0, cy = 0;
-    Bounds moved{drag_.start.top + dy, drag_.start.left + dx, drag_.start.bottom + dy,
-                 drag_.start.right + dx};
-    SnapMove(drag_.lines, moved, kSnapDistance, &cx, &cy);
-    dx += cx, dy += cy;
-  }
+  snapped(drag_, &dx, &dy);
   const int32_t stepX = dx - drag_.appliedX, stepY = dy - drag_.appliedY;
   if (stepX == 0 && stepY == 0) return;
   for (BoxHandle h : movable(document)) MoveBox(document, h, stepX, stepY);
@@ -111,12 +158,8 @@ void Editor::dragTo(Document& document, int32_t x, int32_t y) {
   if (drag_.kind == DragKind::kMove) {
     follow(document, dx, dy);
   } else if (drag_.kind == DragKind::kResize) {
-    Bounds b = Resized(drag_.start, drag_.handle, dx, dy, kMinimumSize);
-    if (snapping_) {
-      int32_t cx = 0, cy = 0;
-      SnapSides(drag_.lines, b, drag_.handle, kSnapDistance, &cx, &cy);
-      b = Resized(drag_.start, drag_.handle, dx + cx, dy + cy, kMinimumSize);
-    }
+    int32_t sx = dx, sy = dy;
+    const Bounds b = snapped(drag_, &sx, &sy);
     Box* box = document.find(drag_.box);
     if (box == nullptr) return;
     Bounds now = BoundsOf(*box);
@@ -134,10 +177,7 @@ bool Editor::moveSelection(Document& document, int32_t dx, int32_t dy, bool snap
   std::vector<BoxHandle> moving = movable(document);
   if (moving.empty()) return false;
   drag_ = Drag{};
-  drag_.kind = DragKind::kMove;
-  drag_.start = Union(document, moving);
-  drag_.lines =
-      LinesOf(document, PageAt(document, drag_.start.top), std::set<BoxHandle>(moving.begin(), moving.end()));
+  MovePlan(document, moving, &drag_);
   const bool was = snapping_;
   snapping_ = was && snap;
   drag_.started = true;

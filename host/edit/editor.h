@@ -20,6 +20,15 @@ inline constexpr int32_t kGrabDistance = 4 << 16;
 // How far the pointer goes with the button down before a drag starts: a click moves nothing.
 inline constexpr int32_t kDragStart = 1 << 16;
 
+// Where a drag would take what it drags, told before the drop: the bounds of the boxes dragged (or
+// of the box a handle sizes), the distance they move, and the lines of the page (columns, margins,
+// other boxes' edges) their moving sides snap to.
+struct DragPreview {
+  Bounds bounds;
+  int32_t dx = 0, dy = 0;
+  std::vector<int32_t> xs, ys;
+};
+
 class Editor {
  public:
   bool snapping() const { return snapping_; }
@@ -41,6 +50,11 @@ class Editor {
   // Back from a box inside a group to the outermost group holding it. False when nothing is selected.
   bool selectOutermost(Document& document);
 
+  // What a drag from (x, y) to (x2, y2) would do with what a press at (x, y) takes (item tool), the
+  // document and the selection left as they are. False when the press would take nothing to drag.
+  bool previewDrag(const Document& document, int32_t tool, int32_t x, int32_t y, int32_t x2, int32_t y2,
+                   DragPreview* out) const;
+
   // Moves the selection by a distance; snapped when snapping is on and `snap` is asked for.
   // False when nothing is selected.
   bool moveSelection(Document& document, int32_t dx, int32_t dy, bool snap);
@@ -59,6 +73,12 @@ class Editor {
     bool started = false;                // the pointer went far enough to drag
     SnapLines lines;
   };
+  // A drag of the handle of the selected box at (x, y); false when no handle is there.
+  static bool ResizePlan(const Document& document, int32_t x, int32_t y, Drag* drag);
+  // A drag of these boxes (with the lines of their page they may snap to).
+  static void MovePlan(const Document& document, const std::vector<BoxHandle>& moving, Drag* drag);
+  // The snap correction of a drag by (dx, dy): the bounds it leads to, corrected dx and dy.
+  Bounds snapped(const Drag& drag, int32_t* dx, int32_t* dy) const;
   // Moves the selection from where the drag started by (dx, dy), snapped.
   void follow(Document& document, int32_t dx, int32_t dy);
   std::vector<BoxHandle> movable(const Document& document) const;

@@ -29,13 +29,9 @@ SnapLines LinesOf(const Document& document, int16_t page, const std::set<BoxHand
   out.tops = {static_cast<int32_t>(origin + g.top),
               static_cast<int32_t>(origin + document.pageHeight() - g.bottom)};
   out.bottoms = out.tops;
-  if (g.columns > 0) {
-    const double width = (static_cast<double>(right - left) - double(g.columns - 1) * g.gutter) / g.columns;
-    for (int32_t c = 0; c < g.columns && width > 0; ++c) {
-      double start = static_cast<double>(left) + c * (width + g.gutter);
-      out.lefts.push_back(static_cast<int32_t>(start));
-      out.rights.push_back(static_cast<int32_t>(start + width));
-    }
+  for (const auto& [start, end] : ColumnEdges(g, document.pageWidth())) {
+    out.lefts.push_back(start);
+    out.rights.push_back(end);
   }
   // A box in a moving group moves with it; so do the groups holding a moving box.
   auto moves = [&](const Box& b) {

@@ -14,6 +14,18 @@ uint64_t g_nextSerial = 0;
 
 BoxHandle NewBoxHandle() { return g_nextHandle++; }
 
+std::vector<std::pair<int32_t, int32_t>> ColumnEdges(const PageGrid& grid, int32_t pageWidth) {
+  std::vector<std::pair<int32_t, int32_t>> out;
+  const int64_t left = grid.left, right = int64_t{pageWidth} - grid.right;
+  if (grid.columns < 1) return out;
+  const double width = (static_cast<double>(right - left) - double(grid.columns - 1) * grid.gutter) / grid.columns;
+  for (int32_t c = 0; c < grid.columns && width > 0; ++c) {
+    const double start = static_cast<double>(left) + c * (width + grid.gutter);
+    out.emplace_back(static_cast<int32_t>(start), static_cast<int32_t>(start + width));
+  }
+  return out;
+}
+
 bool PageStackFits(int32_t pageWidth, int32_t pageHeight, int32_t pageCount) {
   return pageWidth > 0 && pageHeight > 0 && pageCount >= 1 && pageCount <= 32767 &&
          static_cast<int64_t>(pageHeight) * pageCount <= INT32_MAX;

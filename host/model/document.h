@@ -15,11 +15,17 @@
 namespace folio::host {
 
 // A page's column grid: margins, column count and gutter; the columns share what the margins leave.
+// A new document has the house's usual grid until its page's own row gives it its grid (fromPage).
 struct PageGrid {
   int32_t top = 54 << 16, left = 36 << 16, bottom = 36 << 16, right = 36 << 16;
   int32_t columns = 8;
   int32_t gutter = 665305;  // 0.141 inch
+  bool fromPage = false;
 };
+
+// The columns' left and right edges across a page this wide (16.16 points, page coordinates); none
+// when the margins and gutters leave no room for them.
+std::vector<std::pair<int32_t, int32_t>> ColumnEdges(const PageGrid& grid, int32_t pageWidth);
 
 // Whether two boxes are the same in everything a document keeps of them.
 bool SameBox(const Box& a, const Box& b);

@@ -38,4 +38,9 @@ double TextHeightOfBox(HostCaches& caches, const Document& document, const Box& 
                                    document.colours());
 }
 
+int32_t LinesOverOfBox(HostCaches& caches, const Document& document, const Box& box) {
+  return caches.layouts.linesOver(box.handle, box.story, box.record, RunaroundObstacles(document, box),
+                                  document.colours());
+}
+
 }  // namespace folio::host

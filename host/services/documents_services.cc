@@ -6,6 +6,7 @@
 #include "host/services/layout_host.h"
 #include "host/services/text_util.h"
 #include "platform/control.h"
+#include "sdk/fixed.h"
 #include "win32/windows.h"
 
 namespace folio::host {
@@ -228,6 +229,19 @@ int32_t LayoutHost::GetPageOrigin(int16_t page, int32_t* x, int32_t* y) {
   if (document == nullptr || page < 1 || page > document->pageCount()) return 0;
   if (x) *x = 0;
   if (y) *y = document->pageOriginY(page);
+  return 1;
+}
+
+int32_t LayoutHost::SetPageGrid(int32_t top, int32_t left, int32_t bottom, int32_t right, int32_t columns,
+                                int32_t gutter) {
+  Document* document = workspace_.front();
+  if (document == nullptr || top < 0 || left < 0 || bottom < 0 || right < 0 || gutter < 0 || columns < 1 ||
+      columns > 64)
+    return 0;
+  const int64_t across = int64_t{document->pageWidth()} - left - right - int64_t{columns - 1} * gutter;
+  const int64_t down = int64_t{document->pageHeight()} - top - bottom;
+  if (across < int64_t{columns} * Fixed::kPoint || down <= 0) return 0;
+  document->grid() = PageGrid{top, left, bottom, right, columns, gutter, true};
   return 1;
 }
 

@@ -85,6 +85,8 @@ class LayoutHost : public HostServices {
   int32_t GetPageCount() override;
   int32_t GetPageSize(int32_t* width, int32_t* height) override;
   int32_t GetPageOrigin(int16_t page, int32_t* x, int32_t* y) override;
+  int32_t SetPageGrid(int32_t top, int32_t left, int32_t bottom, int32_t right, int32_t columns,
+                      int32_t gutter) override;
   int32_t ExportPage(int16_t page, int32_t kind, const char* path, double scale) override;
 
   BoxHandle GetCurrentBox() override;

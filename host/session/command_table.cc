@@ -52,6 +52,7 @@ const std::vector<CommandForm>& CommandTable() {
       {"dump", 1, 3, {"args"}},
       {"echo", 0, -1, {"text"}, true},
       {"render", 2, 6, {"page", "scale", "rect"}},
+      {"snap-preview", 4, 4, {"x", "y", "x2", "y2"}},
       {"state", 0, 0, {}},
   };
   return table;

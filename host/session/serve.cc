@@ -161,6 +161,7 @@ void Serve::write(const std::string& id, bool ok, const std::string& error, bool
     a["png"] = Base64(picture.png);
     a["width"] = picture.width, a["height"] = picture.height;
   }
+  if (auto snap = session_.takeSnapPreview()) a["snap"] = SnapPreviewJson(*snap);
   everything_ = false;
   if (unasked && !changed && helloSent_) return;
   helloSent_ = true;

@@ -203,7 +203,8 @@ bool Session::execute(const ScriptCommand& c) {
   // A box selected anew has no caret in it until one is put there.
   // Anything else the user does between two keys ends the word being typed (pictures asked for and
   // time passing do not: a pause ends it by its length).
-  if (n != "type" && n != "render" && n != "state" && n != "idle" && n != "advance") typing_ = TypingRun{};
+  if (n != "type" && n != "render" && n != "state" && n != "snap-preview" && n != "idle" && n != "advance")
+    typing_ = TypingRun{};
   if (n == "select" || n == "select-group" || n == "deselect" || n == "select-inside" || n == "select-outer")
     caret_ = Caret{};
   if (n == "select") return doSelect(c);
@@ -215,6 +216,7 @@ bool Session::execute(const ScriptCommand& c) {
   if (n == "caret") return doText(c);
   if (n == "select-text") return doSelectText(c);
   if (n == "render") return doRender(c);
+  if (n == "snap-preview") return doSnapPreview(c);
   if (n == "state") return true;
   // The tool the user holds: 0 the item tool (its Delete deletes the selected box), 1 the content
   // tool (as a story flow leaves it).

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,8 @@ class Session {
     int width = 0, height = 0;
   };
   Picture takePicture() { return std::exchange(picture_, Picture{}); }
+  // The last `snap-preview` command's answer (where a drag would land), taken by whoever answers it.
+  std::optional<edit::DragPreview> takeSnapPreview() { return std::exchange(snapPreview_, std::nullopt); }
   // A text file the plug-in asked the system's text viewer to show ("NotePad.exe" and a path: the
   // duplicate check's matter). A front end shows it in a viewer panel; headless, the transcript
   // names the file.
@@ -116,6 +119,7 @@ class Session {
   bool doDump(const ScriptCommand& c);
   bool doExport(const ScriptCommand& c);
   bool doRender(const ScriptCommand& c);
+  bool doSnapPreview(const ScriptCommand& c);
   bool doRevert(const ScriptCommand& c);
   void sendRawMessage(uint32_t message, uint32_t wParam, int32_t x, int32_t y);
   // The pointer at a point with modifiers held: raw messages for the plug-in, the editor's action.
@@ -162,6 +166,7 @@ class Session {
   int32_t caretAnchor_ = 0;     // where a text selection by the mouse started
   bool selectingText_ = false;  // the button is down in a text box with the content tool
   Picture picture_;
+  std::optional<edit::DragPreview> snapPreview_;
 };
 
 }  // namespace folio::host

@@ -2,6 +2,7 @@
 // a caret, revert, and pictures of a page.
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "host/edit/caret.h"
 #include "host/edit/geometry.h"
@@ -223,6 +224,24 @@ bool Session::doRender(const ScriptCommand& c) {
     return fail(c, "cannot render: " + (error.empty() ? "no page " + a[0] : error));
   }
   picture_ = std::move(p);
+  return true;
+}
+
+// Where a drag from one point to another would land, asked while the page maker drags (nothing on
+// the page changes): the host's own snapping, so the ghost shows what the drop will do.
+bool Session::doSnapPreview(const ScriptCommand& c) {
+  Document* d = host_.workspace().front();
+  if (d == nullptr) return fail(c, "no document is open");
+  double v[4] = {0, 0, 0, 0};
+  for (size_t i = 0; i < 4; ++i) {
+    if (!ParseDouble(c.args[i], &v[i]) || !(std::fabs(v[i]) < 32768))
+      return fail(c, "snap-preview wants X Y X2 Y2 in points within the pages");
+  }
+  edit::DragPreview preview;
+  if (!editor_.previewDrag(*d, host_.GetToolMode(), Fixed::fromPoints(v[0]), Fixed::fromPoints(v[1]),
+                           Fixed::fromPoints(v[2]), Fixed::fromPoints(v[3]), &preview))
+    return fail(c, "nothing to drag there");
+  snapPreview_ = std::move(preview);
   return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include "host/edit/caret.h"
 #include "host/edit/geometry.h"
+#include "host/render/box_layout.h"
 #include "host/session/box_text.h"
 #include "host/session/json_command.h"
 #include "platform/control.h"
@@ -38,6 +39,17 @@ json MenuItems(const std::vector<platform::MenuEntry>& entries) {
     }
   }
   return out;
+}
+
+// The grid moves snap to and the page's guides show (margins from the page's edges); `page` tells
+// whether the page's own row gave it.
+json GridJson(const Document& d) {
+  const PageGrid& g = d.grid();
+  json columns = json::array();
+  for (const auto& [left, right] : ColumnEdges(g, d.pageWidth())) columns.push_back({Pt(left), Pt(right)});
+  return {{"page", g.fromPage},     {"top", Pt(g.top)},       {"left", Pt(g.left)},
+          {"bottom", Pt(g.bottom)}, {"right", Pt(g.right)},   {"columns", g.columns},
+          {"gutter", Pt(g.gutter)}, {"columnEdges", columns}};
 }
 
 }  // namespace
@@ -78,6 +90,7 @@ json BoxJson(LayoutHost& host, const Document& d, const Box& b) {
       j["inset"] = {Pt(r.insetTop), Pt(r.insetLeft), Pt(r.insetBottom), Pt(r.insetRight)};
       j["lines"] = host.GetLineCount(b.handle);
       j["overflow"] = host.TextOverflows(b.handle) != 0;
+      j["overLines"] = LinesOverOfBox(host.caches(), d, b);
       j["text"] = Text(b.story.chars());
     }
   }
@@ -141,6 +154,7 @@ json ModelJson(Session& session) {
           {"pageWidth", Pt(d->pageWidth())},
           {"pageHeight", Pt(d->pageHeight())},
           {"pageTops", pageTops},
+          {"grid", GridJson(*d)},
           {"tool", host.GetToolMode()},
           {"snap", session.editor().snapping()},
           {"selection", selection},
@@ -215,6 +229,18 @@ json RegionsJson(const std::vector<render::Region>& regions) {
         {{"page", r.page}, {"rect", {Pt(r.rect.top), Pt(r.rect.left), Pt(r.rect.bottom), Pt(r.rect.right)}}});
   }
   return out;
+}
+
+json SnapPreviewJson(const edit::DragPreview& preview) {
+  const edit::Bounds& b = preview.bounds;
+  json xs = json::array(), ys = json::array();
+  for (int32_t x : preview.xs) xs.push_back(Pt(x));
+  for (int32_t y : preview.ys) ys.push_back(Pt(y));
+  return {{"bounds", {Pt(b.top), Pt(b.left), Pt(b.bottom), Pt(b.right)}},
+          {"dx", Pt(preview.dx)},
+          {"dy", Pt(preview.dy)},
+          {"x", xs},
+          {"y", ys}};
 }
 
 }  // namespace folio::host

@@ -20,6 +20,8 @@ nlohmann::json DocumentsJson(const Workspace& workspace);
 nlohmann::json MenusJson();
 nlohmann::json DialogsJson(Dialogs& dialogs);
 nlohmann::json RegionsJson(const std::vector<render::Region>& regions);
+// Where a drag would land: {"bounds": [t, l, b, r], "dx", "dy", "x": [lines], "y": [lines]}, points.
+nlohmann::json SnapPreviewJson(const edit::DragPreview& preview);
 
 }  // namespace folio::host
 

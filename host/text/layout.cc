@@ -254,6 +254,15 @@ double TextHeightNeeded(const Story& story, const FolioBoxRecord& record, const 
   return high + insets;
 }
 
+int32_t LinesLeftOver(const Story& story, const FolioBoxRecord& record, const std::vector<Rect>& obstacles,
+                      const Colours& colours, const TextLayout& shown, SetParagraphs* set) {
+  if (!shown.overflow) return 0;
+  // The first column without an end: its lines past the last one shown are the ones left over.
+  const TextLayout tall = LayOut(story, record, obstacles, colours, true, set);
+  return static_cast<int32_t>(std::count_if(tall.lines.begin(), tall.lines.end(),
+                                            [&](const LaidLine& l) { return l.start >= shown.visibleEnd; }));
+}
+
 bool LayoutCache::Key::same(const Key& other) const {
   return revision == other.revision && std::memcmp(&record, &other.record, sizeof record) == 0 &&
          obstacles == other.obstacles && colours == other.colours;
@@ -282,6 +291,7 @@ LayoutCache::Entry& LayoutCache::entry(uint32_t box, const Story& story, const F
     e.key = std::move(key);
     e.layout = std::make_shared<TextLayout>(LayOut(story, record, obstacles, colours, false, e.set.get()));
     e.heightKnown = false;
+    e.overKnown = false;
     ++layoutsMade_;
   }
   return e;
@@ -302,6 +312,16 @@ double LayoutCache::textHeight(uint32_t box, const Story& story, const FolioBoxR
     e.heightKnown = true;
   }
   return e.height;
+}
+
+int32_t LayoutCache::linesOver(uint32_t box, const Story& story, const FolioBoxRecord& record,
+                               const std::vector<Rect>& obstacles, const Colours& colours) {
+  Entry& e = entry(box, story, record, obstacles, colours);
+  if (!e.overKnown) {
+    e.over = LinesLeftOver(story, record, obstacles, colours, *e.layout, e.set.get());
+    e.overKnown = true;
+  }
+  return e.over;
 }
 
 }  // namespace folio::host::text

@@ -76,6 +76,11 @@ TextLayout LayOut(const Story& story, const FolioBoxRecord& record, const std::v
 double TextHeightNeeded(const Story& story, const FolioBoxRecord& record, const std::vector<Rect>& obstacles,
                         const Colours& colours, SetParagraphs* set = nullptr);
 
+// How many lines the text left over by `shown` (the story's layout in this record) sets at the box's
+// column width: the copy fit's "lines over". 0 when all of it shows.
+int32_t LinesLeftOver(const Story& story, const FolioBoxRecord& record, const std::vector<Rect>& obstacles,
+                      const Colours& colours, const TextLayout& shown, SetParagraphs* set = nullptr);
+
 // Layouts kept per box, re-laid only when the story revision, the record's geometry, the obstacles or
 // the colours change.
 class LayoutCache {
@@ -83,6 +88,8 @@ class LayoutCache {
   std::shared_ptr<const TextLayout> get(uint32_t box, const Story& story, const FolioBoxRecord& record,
                                         const std::vector<Rect>& obstacles, const Colours& colours);
   double textHeight(uint32_t box, const Story& story, const FolioBoxRecord& record,
+                    const std::vector<Rect>& obstacles, const Colours& colours);
+  int32_t linesOver(uint32_t box, const Story& story, const FolioBoxRecord& record,
                     const std::vector<Rect>& obstacles, const Colours& colours);
   void forget(uint32_t box) { entries_.erase(box); }
   void clear() { entries_.clear(); }
@@ -101,6 +108,8 @@ class LayoutCache {
     std::shared_ptr<const TextLayout> layout;
     bool heightKnown = false;
     double height = 0;
+    bool overKnown = false;
+    int32_t over = 0;
     std::shared_ptr<SetParagraphs> set;  // of key's revision and colours
   };
   Entry& entry(uint32_t box, const Story& story, const FolioBoxRecord& record,

@@ -42,6 +42,12 @@ Rect LiveArea(const ColumnGrid& grid, int32_t pageWidth, int32_t pageHeight) {
   return live;
 }
 
+void GiveHostPageGrid(const ColumnGrid& grid) {
+  if (ColumnWidth(grid) <= 0) return;
+  Host().SetPageGrid(Points(grid.top), Points(grid.left), Points(grid.bottom), Points(grid.right), grid.columns,
+                     Points(grid.gutter));
+}
+
 void SnapToGrid(const ColumnGrid& grid, int32_t* top, int32_t* left) {
   const double column = ColumnWidth(grid);
   if (column <= 0) return;

@@ -35,6 +35,10 @@ std::vector<int32_t> ColumnStarts(const ColumnGrid& grid);
 // not know the page's size.
 Rect LiveArea(const ColumnGrid& grid, int32_t pageWidth, int32_t pageHeight);
 
+// Gives the front document the page's grid, which the host snaps to and shows as the page's guides.
+// A grid its row does not give whole (no columns, no room for them) leaves the host's as it is.
+void GiveHostPageGrid(const ColumnGrid& grid);
+
 // The click (16.16 points) moved to the left edge of the nearest column and down to the top margin.
 // A grid without columns or without room for them leaves the click as it is.
 void SnapToGrid(const ColumnGrid& grid, int32_t* top, int32_t* left);

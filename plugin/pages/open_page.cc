@@ -9,6 +9,7 @@
 
 #include "plugin/base/binding.h"
 #include "plugin/base/message_box.h"
+#include "plugin/base/page_grid.h"
 #include "plugin/base/safe_paths.h"
 #include "plugin/base/shared_routines.h"
 #include "plugin/db/paper_date.h"
@@ -89,6 +90,7 @@ class PageOpening {
     BringPageFileUpToDate();                    // 9
     // 10. The host opens the page file (the caller gives the page back when it is not in front).
     if (Host().OpenDocument(paths_.pageFile.c_str()) != 1) return 0;
+    GiveHostPageGrid(OpenPageGrid());  // the host snaps to the page's own columns and shows them
     if (isSwitch_) {  // 11.
       ReadEditionRowOnce();
       ReadPageSettingsAndLibrary(ref_, row_, edition_);

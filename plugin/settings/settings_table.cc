@@ -145,6 +145,8 @@ const SettingKey kPageSettingsGutterWidth = {"PAGE SETTINGS", "Gutter Width", "0
 const SettingKey kPageSettingsLeftMargin = {"PAGE SETTINGS", "Left Margin", "0", 255};
 const SettingKey kPageSettingsRightMargin = {"PAGE SETTINGS", "Right Margin", "0", 255};
 const SettingKey kPageSettingsTopMargin = {"PAGE SETTINGS", "Top Margin", "0", 255};
+// The unit the browser workstation's rulers and measures show lengths in: "Points" or "Inches".
+const SettingKey kPageSettingsUnits = {"PAGE SETTINGS", "Units", "Points", 255};
 const SettingKey kPdfSettingEpsFolderPath = {"PDF Setting", "EPS Folder Path", "\\\\server\\folioset\\eps", 255};
 const SettingKey kRomanSettingFontName = {"ROMAN SETTING", "Font Name", "Arial", 19};
 const SettingKey kRomanSettingFontSize = {"ROMAN SETTING", "Font Size", "10.3", 19};
@@ -327,6 +329,7 @@ const SettingKey* const kAllSettings[] = {
     &kPageSettingsLeftMargin,
     &kPageSettingsRightMargin,
     &kPageSettingsTopMargin,
+    &kPageSettingsUnits,
     &kPdfSettingEpsFolderPath,
     &kRomanSettingFontName,
     &kRomanSettingFontSize,

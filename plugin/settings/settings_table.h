@@ -152,6 +152,7 @@ extern const SettingKey kPageSettingsGutterWidth;
 extern const SettingKey kPageSettingsLeftMargin;
 extern const SettingKey kPageSettingsRightMargin;
 extern const SettingKey kPageSettingsTopMargin;
+extern const SettingKey kPageSettingsUnits;
 extern const SettingKey kPdfSettingEpsFolderPath;
 extern const SettingKey kRomanSettingFontName;
 extern const SettingKey kRomanSettingFontSize;

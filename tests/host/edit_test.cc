@@ -197,6 +197,51 @@ TEST(EditTest, ClicksSelectAsTheToolDoesAndDragsStartPastAPoint) {
   ExpectBounds(d, group, {100, 145.269, 200, 445.269}, "the group");
 }
 
+// While a page maker drags, the host tells where the drop would land and the lines it snaps to, as
+// the drop itself would snap; the page and its selection stay as they were. The page's own grid (a
+// four-column page, 72-point margins) is what columns snap to.
+TEST(EditTest, APreviewTellsWhereADragLandsAndChangesNothing) {
+  struct Case {
+    const char* label;
+    double x, y, x2, y2;
+    bool snap;
+    bool ok;
+    Points4 want;
+    std::vector<double> xs, ys;
+  } cases[] = {
+      {"the selected box near the second column", 150, 250, 315, 250, true, true, {200, 272, 300, 372}, {272}, {}},
+      {"snapping off: where it is sent", 150, 250, 315, 250, false, true, {200, 265, 300, 365}, {}, {}},
+      {"another box alone, to the top margin and the box's edge", 650, 750, 650, 127, true, true,
+       {72, 600, 172, 700}, {}, {72}},
+      {"the left handle to the margin", 100, 250, 80, 250, true, true, {200, 72, 300, 200}, {72}, {}},
+      {"nothing under the press", 400, 1000, 500, 1000, true, false, {}, {}, {}},
+  };
+  for (const Case& c : cases) {
+    Document d(F(936), F(1548));
+    d.grid() = PageGrid{F(72), F(72), F(72), F(72), 4, F(8), true};  // columns 192 wide from 72, 272, 472, 672
+    BoxHandle other = AddBox(d, {700, 600, 800, 700});
+    BoxHandle h = AddBox(d, {200, 100, 300, 200});
+    d.select(h);
+    Editor editor;
+    editor.setSnapping(c.snap);
+    DragPreview p;
+    ASSERT_EQ(editor.previewDrag(d, 0, F(c.x), F(c.y), F(c.x2), F(c.y2), &p), c.ok) << c.label;
+    ExpectBounds(d, h, {200, 100, 300, 200}, c.label);
+    ExpectBounds(d, other, {700, 600, 800, 700}, c.label);
+    EXPECT_EQ(d.selected(), std::vector<BoxHandle>{h}) << c.label;
+    if (!c.ok) continue;
+    EXPECT_NEAR(Fixed::toPoints(p.bounds.top), c.want.top, 0.002) << c.label;
+    EXPECT_NEAR(Fixed::toPoints(p.bounds.left), c.want.left, 0.002) << c.label;
+    EXPECT_NEAR(Fixed::toPoints(p.bounds.bottom), c.want.bottom, 0.002) << c.label;
+    EXPECT_NEAR(Fixed::toPoints(p.bounds.right), c.want.right, 0.002) << c.label;
+    std::vector<double> xs, ys;
+    for (int32_t x : p.xs) xs.push_back(std::round(Fixed::toPoints(x) * 1000) / 1000);
+    for (int32_t y : p.ys) ys.push_back(std::round(Fixed::toPoints(y) * 1000) / 1000);
+    EXPECT_EQ(xs, c.xs) << c.label;
+    EXPECT_EQ(ys, c.ys) << c.label;
+  }
+}
+
 TEST(EditTest, UndoStepsShareWhatTheyDidNotChange) {
   Workspace w;
   Document& d = w.add(std::make_unique<Document>(F(936), F(1548)));

@@ -223,6 +223,31 @@ TEST(TextLayout, TextHeightIsTheLeastHeightWithoutOverflow) {
   }
 }
 
+// Twelve lines of 144 points: those a box does not show are counted at its column width, and the
+// cache counts again when the text changes.
+TEST(TextLayout, LinesLeftOverAreCountedAtTheColumnWidth) {
+  Colours colours;
+  const struct {
+    const char* label;
+    FolioBoxRecord box;
+    int32_t over;
+  } cases[] = {
+      {"all of it shows", TextBox(0, 0, 1000, 144), 0},
+      {"three lines show", TextBox(0, 0, 50, 144), 9},
+      {"two columns of two lines", TextBox(0, 0, 30, 300, 2, 12), 8},
+      {"no line fits", TextBox(0, 0, 5, 144), 12},
+  };
+  for (const auto& c : cases) {
+    Story story = Words(60);
+    const TextLayout shown = LayOut(story, c.box, {}, colours);
+    EXPECT_EQ(LinesLeftOver(story, c.box, {}, colours, shown), c.over) << c.label;
+    LayoutCache cache;
+    EXPECT_EQ(cache.linesOver(3, story, c.box, {}, colours), c.over) << c.label;
+    story.replace(story.size(), story.size(), "word word word word word ");  // one line more
+    EXPECT_EQ(cache.linesOver(3, story, c.box, {}, colours), c.over == 0 ? 0 : c.over + 1) << c.label;
+  }
+}
+
 TEST(Story, ReplaceKeepsParagraphsAndSelectionInStep) {
   Story story;
   story.replace(0, 0, "one\rtwo\rthree", CharAttrs{});

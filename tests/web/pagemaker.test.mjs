@@ -29,7 +29,8 @@ const said = () => page.locator('#transcript').textContent();
 const view = () => page.evaluate(() => {
   const root = document.getElementById('pageview'), sheet = root.querySelector('.sheet');
   return { zoom: window.folio.pageView.zoom, width: root.clientWidth, height: root.clientHeight, scrollWidth: root.scrollWidth,
-    scrollHeight: root.scrollHeight, sheet: sheet?.getBoundingClientRect().width, dock: document.getElementById('dock').getBoundingClientRect().width };
+    scrollHeight: root.scrollHeight, sheet: sheet?.getBoundingClientRect().width, dock: document.getElementById('dock').getBoundingClientRect().width,
+    rulers: parseFloat(getComputedStyle(root).borderLeftWidth) };
 });
 
 test('the page gets the room: a narrow dock, folded away or narrowed by hand and kept for the seat', async () => {
@@ -60,7 +61,7 @@ test('the page gets the room: a narrow dock, folded away or narrowed by hand and
   await page.waitForFunction((z) => window.folio.pageView.zoom > z, docked);
   v = await view();
   assert.equal(v.dock, 0);
-  assert.ok(v.width >= 1024 - 30, `the page view takes the window: ${v.width}px`);
+  assert.ok(v.width + v.rulers >= 1024 - 30, `the page view takes the window beside its ruler: ${v.width}px`);
   await shot(page, 'pagemaker-02-folded');
 
   // The seat keeps it: a reload finds the dock folded; unfolded and narrowed by its edge, kept again.

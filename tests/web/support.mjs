@@ -280,3 +280,18 @@ export async function mouseDrag(page, from, to) {
   await page.mouse.move(to.x, to.y, { steps: 3 });
   await page.mouse.up();
 }
+
+// Another folio-web on the same newsroom and server drive: its seats laid out from `workstation`
+// under `seatsDir`, one seat. Answers its address and its process (end it with stopFolioWeb).
+export const startWebServer = (workstation, seatsDir) => startFolioWeb(['--workstation', workstation,
+  '--seats-dir', seatsDir, '--port', '0', '--seats', '1', '--clock', process.env.FOLIO_CLOCK]);
+
+// Logs the page's seat out as the button does, and waits until the workstation says so.
+export async function logOut(page) {
+  await page.locator('#logout').click();
+  await page.locator('.notice', { hasText: 'Logged out' }).waitFor();
+}
+
+// The host's front document as the page's state last told it, and the story palette's rows.
+export const frontModel = (page) => page.evaluate(() => window.folio.state.model);
+export const paletteRows = (page) => page.locator('#dock [data-dialog="32000"] [data-item="11"] tr.row');

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 
+#include "companions/common/workstation_settings.h"
 #include "web/server/assets.h"
 #include "web/server/browser_frame.h"
 #include "web/server/connection_socket.h"
@@ -305,7 +306,13 @@ void WebServer::HandleWsReady(mg_connection* conn) {
   SendAtOnce(socket);
   watch_->Add(conn, socket, [conn] { mg_websocket_write(conn, MG_WEBSOCKET_OPCODE_PING, "", 0); });
   const Seat& seat = *link->seat;
-  WsSend(conn, Json{{"server", {{"seat", "attached"}, {"number", seat.number()}, {"machine", seat.machine()}}}}.dump());
+  // The house's unit of length comes with the seat: the rulers and measures show it.
+  WsSend(conn, Json{{"server",
+                     {{"seat", "attached"},
+                      {"number", seat.number()},
+                      {"machine", seat.machine()},
+                      {"units", companion::ReadSetting(settings::kPageSettingsUnits)}}}}
+                   .dump());
   link->seat->Attach(
       conn, [conn](const std::string& text) { WsSend(conn, text); },
       [this, conn, link](const std::string& text) {

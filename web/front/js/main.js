@@ -5,20 +5,24 @@ import { Connection } from './connection.js';
 import { ContextMenu } from './contextmenu.js';
 import { Dialogs } from './dialogs.js';
 import { Dock } from './dock.js';
+import { Guides } from './guides.js';
 import { LockStatus } from './lockstatus.js';
 import { Measures } from './measures.js';
 import { MenuBar } from './menubar.js';
 import { MessageNotes } from './messagenotes.js';
+import { Overset } from './overset.js';
 import { Overview } from './overview.js';
 import { PageView } from './pageview.js';
 import { PaletteDrag } from './palette.js';
 import { readOnlyReason } from './readonly.js';
 import { inWords, Said } from './refusals.js';
+import { Rulers } from './rulers.js';
 import { Shortcuts } from './shortcuts.js';
 import { HostState } from './state.js';
 import { TextKeys } from './textkeys.js';
 import { Progress, Tabs } from './tabs.js';
 import { el } from './text.js';
+import { useHouseUnit } from './units.js';
 import { Viewer } from './viewer.js';
 
 const $ = (id) => document.getElementById(id);
@@ -39,10 +43,13 @@ const labels = { menu: (c) => c.path.replace(/&/g, ''), save: () => 'Giving back
 // The page in front is read-only here while another workstation holds it or it was given back.
 const readOnly = () => (state.model ? readOnlyReason(lockStatus.lock()) : '');
 
+// What the views ask of the host (a picture, the state, where a drag would snap): no act of the page maker's.
+const VIEW_ASKS = new Set(['render', 'state', 'snap-preview']);
+
 // Every command goes through here: progress for slow ones, what was refused in words.
 function send(command) {
   // What this browser asked of its host, in order (kept for tests and for a support question).
-  if (command.cmd !== 'render' && command.cmd !== 'state') {
+  if (!VIEW_ASKS.has(command.cmd)) {
     sent.push(command);
     if (sent.length > 5000) sent.shift();
     // The page maker acts again: the box a refusal was about is no longer outlined.
@@ -53,7 +60,7 @@ function send(command) {
   const tracked = label ? progress.track(answer, label(command)) : answer;
   if (lockCommands.has(command.cmd)) tracked.then(() => lockStatus.refresh()).catch(() => {});
   // What the page maker asked for and the host refused is said in words; the views' own asks are not.
-  if (command.cmd !== 'render' && command.cmd !== 'state') {
+  if (!VIEW_ASKS.has(command.cmd)) {
     tracked.then((a) => (a.ok === false ? said.refused(inWords(a.error), a.error) : said.clear()),
       (e) => said.refused(inWords(e.message), e.message));
   }
@@ -70,7 +77,10 @@ const menuBar = new MenuBar($('menubar'), state, send, said, [
 ]);
 const pageView = new PageView({ root: $('pageview'), state, send, zoomLabel: $('zoom-level'), pagesBar: $('pages') });
 new ContextMenu({ pageView, menuBar, state, send, host: $('menubar') });
-const palette = new PaletteDrag({ dock: $('dock'), pageView, send, said, readOnly: () => readOnly() });
+const guides = new Guides({ pageView, state, send, toolbar: $('toolbar') });
+new Rulers({ pageView, state, host: document.querySelector('main'), toolbar: $('toolbar') });
+new Overset({ pageView, state, send, status: $('status') });
+const palette = new PaletteDrag({ dock: $('dock'), pageView, send, said, readOnly: () => readOnly(), guides });
 const messageNotes = new MessageNotes({ state, pageView, palette });
 dialogs.notes = (m) => messageNotes.notes(m);
 new Measures({ toolbar: $('toolbar'), state, send, said });
@@ -185,6 +195,7 @@ async function start() {
       if (s.seat === 'attached') {
         $('seat').textContent = `Workstation ${s.machine}`;
         machine = s.machine;
+        useHouseUnit(s.units);
         dock.useSeat(machine);
         $('logout').hidden = false;
         document.querySelector('.notice')?.remove();

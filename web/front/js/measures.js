@@ -1,8 +1,9 @@
 // The selection's measures in the toolbar: X and Y of its top-left corner on the page, W and H, and
-// a text box's columns, in points. A value typed (Enter or Tab) moves the selection or
+// a text box's columns, in the house's unit (points or inches). A value typed (Enter or Tab) moves the selection or
 // drags a side of the box by the difference, with the host's own move and handle commands, so it is
 // one undo step and snapped as a drag would be when snapping is on.
 import { el } from './text.js';
+import { onUnitChange, readLength, showLength, unitLabel } from './units.js';
 
 const FIELDS = [['x', 'X'], ['y', 'Y'], ['w', 'W'], ['h', 'H']];
 
@@ -21,7 +22,8 @@ export class Measures {
     this.send = send;
     this.said = said;
     this.inputs = new Map();
-    const group = el('span', { class: 'group measures', id: 'measures', 'aria-label': 'Measures of the selection (points)' });
+    const group = el('span', { class: 'group measures', id: 'measures' });
+    this.group = group;
     for (const [name, label] of FIELDS) {
       const input = el('input', { type: 'text', inputmode: 'decimal', size: '7', 'aria-label': label, dataset: { measure: name } });
       // Enter or Tab takes the value (once: the host's answer redraws the fields); Esc or leaving
@@ -42,6 +44,7 @@ export class Measures {
     group.append(this.columns);
     toolbar.append(group);
     state.subscribe((changed) => { if (changed.has('model')) this.draw(); });
+    onUnitChange(() => this.draw());
     this.draw();
   }
 
@@ -51,9 +54,11 @@ export class Measures {
     const u = selectionBounds(m);
     const top = u ? m.pageTops?.[m.boxes.find((b) => b.selected).page - 1] ?? 0 : 0;
     const values = u ? { x: u[1], y: u[0] - top, w: u[3] - u[1], h: u[2] - u[0] } : null;
+    this.group.setAttribute('aria-label', `Measures of the selection (${unitLabel()})`);
+    this.group.dataset.unit = unitLabel();
     for (const [name, input] of this.inputs) {
       input.disabled = !values;
-      if (document.activeElement !== input) input.value = values ? String(round(values[name])) : '';
+      if (document.activeElement !== input) input.value = values ? showLength(values[name]) : '';
     }
     const one = m?.boxes.filter((b) => b.selected);
     this.columns.textContent = one?.length === 1 && one[0].kind === 'text' ? `${one[0].cols} col` : '';
@@ -62,10 +67,12 @@ export class Measures {
   commit(name, input) {
     const m = this.state.model;
     const u = selectionBounds(m);
-    const value = Number(String(input.value).replace(',', '.'));
+    const value = readLength(input.value);
     if (!u || !Number.isFinite(value)) { this.draw(); return; }
     const top = m.pageTops?.[m.boxes.find((b) => b.selected).page - 1] ?? 0;
     const now = { x: u[1], y: u[0] - top, w: u[3] - u[1], h: u[2] - u[0] }[name];
+    // The value as shown, typed again, is no move (an inch shown to four places is not the point it was).
+    if (showLength(now) === String(input.value).trim()) return;
     const d = round(value - now);
     if (Math.abs(d) < 0.001) return;
     if (name === 'x' || name === 'y') {

@@ -43,6 +43,8 @@ export class PageView {
     this.highlight = null;    // {id, label}: a box a refusal is about, outlined until the next command
     this.holdGhosts = false;  // a drag is in progress: a picture arriving meanwhile keeps its ghost
     this.onShown = [];       // callbacks after the next picture is shown (timing, tests)
+    this.overlays = [];      // drawers of the layer's own marks under the boxes' outlines (guides, overset counts)
+    this.dragWatchers = [];  // told of a box drag as it goes (drag, dx, dy), and of its end (null)
     this.sheet = el('div', { class: 'sheet' });
     this.canvas = el('canvas', { id: 'page-image' });
     this.layer = svg('svg', { id: 'page-layer' });
@@ -165,9 +167,11 @@ export class PageView {
   layout(renderNow = true) {
     const m = this.model;
     if (!m) return;
-    // The room without the scroll bar the view shows now: a fitted page needs none across.
-    const availW = this.root.offsetWidth - 2 * this.root.clientLeft - 2 * MARGIN;
-    const availH = this.root.offsetHeight - 2 * this.root.clientTop - 2 * MARGIN;
+    // The room without the scroll bar the view shows now (a fitted page needs none across) and
+    // without the view's borders (the rulers' room along its top and left).
+    const cs = getComputedStyle(this.root);
+    const availW = this.root.offsetWidth - parseFloat(cs.borderLeftWidth) - parseFloat(cs.borderRightWidth) - 2 * MARGIN;
+    const availH = this.root.offsetHeight - parseFloat(cs.borderTopWidth) - parseFloat(cs.borderBottomWidth) - 2 * MARGIN;
     const round = (z) => Math.floor(z * 1000) / 1000;
     if (this.zoomMode === 'page') {
       this.zoom = round(Math.min(availW / m.pageWidth, availH / m.pageHeight));
@@ -270,6 +274,7 @@ export class PageView {
     const m = this.model;
     this.layer.replaceChildren();
     if (!m) return;
+    for (const draw of this.overlays) draw(this.layer);
     const g = svg('g', {});
     for (const b of this.boxesOnPage()) {
       if (b.kind === 'group' && !b.selected) continue;
@@ -401,6 +406,7 @@ export class PageView {
     } else if (this.drag.moving.length) {
       this.setGhosts(this.drag.moving.map((b) => [b.bounds[0] + dy, b.bounds[1] + dx, b.bounds[2] + dy, b.bounds[3] + dx]));
     }
+    for (const f of this.dragWatchers) f(this.drag, dx, dy);
   }
 
   async onUp(e) {
@@ -408,6 +414,7 @@ export class PageView {
     this.drag = null;
     this.holdGhosts = false;
     if (!drag) return;
+    if (drag.dragging) for (const f of this.dragWatchers) f(null);
     const p = this.point(e);
     if (!drag.dragging) {
       // A second click on the same spot selects the word, a third the paragraph (content tool).
@@ -432,9 +439,10 @@ export class PageView {
   }
 
   // Ghosts: rectangles in document bounds [t, l, b, r] shown until the next picture arrives.
-  setGhosts(rects) {
+  // `kind` names what the ghost says beside its shape ('refused': the drop would not be taken).
+  setGhosts(rects, kind = '') {
     this.ghosts = rects.map(([t, l, b, r]) => svg('rect', {
-      x: Math.min(l, r), y: this.toPage(Math.min(t, b)), width: Math.abs(r - l), height: Math.abs(b - t), class: 'ghost',
+      x: Math.min(l, r), y: this.toPage(Math.min(t, b)), width: Math.abs(r - l), height: Math.abs(b - t), class: `ghost ${kind}`.trim(),
     }));
     this.drawLayer();
   }

@@ -1,18 +1,23 @@
 // Dragging a story palette row onto the page: the story is flowed where it is dropped, by the
-// plug-in's own pick and click. While dragging, a ghost of the story's size (its columns on the
-// page's column width, its lines) follows the pointer on the page. A drag that cannot flow (nothing
-// listed, a drop off the page) says so in the status line.
+// plug-in's own pick and click. While dragging, a ghost of the story's size follows the pointer on the
+// page: its columns on the page's own grid, its depth from its lines, placed where the flow puts it
+// (the body on the nearest column start, under the top margin, inside the margins), amber where it
+// would cover what stands on the page (the flow then moves it to the nearest free place) and red
+// where the drop would be refused (on a box the story cannot flow into, or a story larger than the
+// room inside the margins). A drag that cannot flow (nothing listed, a drop off the page) says so in the status line.
+import { gridShapes } from './guides.js';
 import { rowWord } from './dialogs.js';
 import { NOTHING_LISTED } from './refusals.js';
 import { el } from './text.js';
 
 const STORY_LIST = 'palette.stories';
-const LEADING = 11.5;  // points a line of body text takes, for the ghost only
+const LEADING = 12;   // points a line of the house's body text takes once flowed, for the ghost only
 const HEADLINE = 40;  // points the headline takes above the body, for the ghost only
 
 export class PaletteDrag {
-  constructor({ dock, pageView, send, said, readOnly }) {
+  constructor({ dock, pageView, send, said, readOnly, guides }) {
     this.readOnly = readOnly;
+    this.guides = guides;  // shows the column the story's body lands on
     this.pageView = pageView;
     this.send = send;
     this.said = said;
@@ -50,12 +55,14 @@ export class PaletteDrag {
     }
     Object.assign(d.label.style, { left: `${e.clientX + 12}px`, top: `${e.clientY + 8}px` });
     const p = this.pageView.pointAt(e.clientX, e.clientY);
+    this.guides?.showLines(null);
     if (!p) { this.pageView.clearGhosts(); return; }
-    const col = columnWidth(this.pageView.model);
-    const w = d.size.columns * col.width + (d.size.columns - 1) * col.gutter;
-    const h = HEADLINE + d.size.lines * LEADING;
-    const x = snap(p.x, col);
-    this.pageView.setGhosts([[p.y, x, p.y + h, x + w]]);
+    const ghost = landing(this.pageView, p, d.size);
+    const kind = ghost.refused ? 'refused' : ghost.moves ? 'moves' : '';
+    if (!ghost.refused) this.guides?.showLines({ x: [ghost.bounds[1]], y: [] });
+    this.pageView.setGhosts([ghost.bounds], kind);
+    d.label.className = `drag-ghost ${kind}`.trim();
+    d.label.textContent = ghost.why ? `${d.headline} \u2014 ${ghost.why}` : d.headline;
   }
 
   async onUp(e) {
@@ -64,6 +71,7 @@ export class PaletteDrag {
     if (!d?.label) return;
     d.label.remove();
     this.pageView.holdGhosts = false;
+    this.guides?.showLines(null);
     const p = this.pageView.pointAt(e.clientX, e.clientY);
     if (!p) {
       this.pageView.clearGhosts();
@@ -109,15 +117,41 @@ function parseSize(cells) {
   return { lines: 20, columns: 2 };
 }
 
-// The page's column: the narrowest one-column text box's width, else a sixth of the page.
-function columnWidth(model) {
-  const widths = (model?.boxes || []).filter((b) => b.kind === 'text' && b.cols === 1)
-    .map((b) => b.bounds[3] - b.bounds[1]).filter((w) => w > 40).sort((a, b) => a - b);
-  const width = widths[0] || (model ? model.pageWidth / 6 : 100);
-  return { width, gutter: 12, origin: 0 };
+// Where a story of this size dropped at page point p lands, in document bounds [t, l, b, r], and
+// whether the drop is refused (with why). The flow starts the body on the column nearest the drop,
+// no higher than the top margin, and moves the story inside the margins when it reaches past them.
+// A drop on a box flows into it only when it is a body box and the content tool is held; on any other
+// box it is refused.
+export function landing(pageView, p, size) {
+  const m = pageView.model;
+  const top = m.pageTops?.[pageView.page - 1] ?? 0;
+  const shapes = gridShapes(m);
+  const live = shapes?.live || [0, 0, m.pageHeight, m.pageWidth];
+  const columns = shapes?.columns?.length ? shapes.columns : [[live[1], live[3]]];
+  const span = Math.min(size.columns, columns.length);
+  const width = columns[span - 1][1] - columns[0][0];
+  const depth = HEADLINE + size.lines * LEADING;
+  const on = pageView.hit(p);
+  if (on) {
+    if (m.tool === 1 && on.kind === 'text' && /^BODYTEXT$/i.test(on.tag || '')) return { bounds: on.bounds, refused: false };
+    return { bounds: [p.y, p.x, p.y + depth, p.x + width], refused: true, why: 'the spot is taken' };
+  }
+  if (width > live[3] - live[1] + 0.5 || depth > live[2] - live[0] + 0.5) {
+    return { bounds: [p.y, p.x, p.y + depth, p.x + width], refused: true, why: 'larger than the room inside the margins' };
+  }
+  // The nearest column start, the first and the last column being as far as it goes.
+  let start = 0;
+  for (let i = 0; i < columns.length; i++) if (Math.abs(columns[i][0] - p.x) < Math.abs(columns[start][0] - p.x)) start = i;
+  start = Math.min(start, columns.length - span);
+  const left = columns[start][0];
+  const y = Math.min(Math.max(p.y - top, live[0]), live[2] - depth) + top;
+  const bounds = [y, left, y + depth, left + width];
+  // Over what stands there the flow moves the story to the nearest free place (not drawn here).
+  const covers = pageView.boxesOnPage().some((b) => b.kind !== 'group' && !pageView.offPage(b.bounds) && overlaps(bounds, b.bounds));
+  return covers ? { bounds, refused: false, moves: true, why: 'goes to the nearest free place' } : { bounds, refused: false };
 }
 
-function snap(x, col) {
-  const step = col.width + col.gutter;
-  return Math.round((x - col.origin) / step) * step + col.origin;
+// Whether two bounds share some area (a rule, without depth or width, still stands in the way).
+function overlaps([t, l, b, r], [bt, bl, bb, br]) {
+  return l < Math.max(br, bl + 1) && r > bl && t < Math.max(bb, bt + 1) && b > bt;
 }
