@@ -1,6 +1,7 @@
 // Dragging a story palette row onto the page: the story is flowed where it is dropped, by the
-// plug-in's own pick and click. While dragging, a ghost of the story's size (its columns on the
-// page's column width, its lines) follows the pointer on the page. A drag that cannot flow (nothing
+// host's drop-story (the plug-in's own pick and click, one command and one undo step). While
+// dragging, a ghost of the story's size (its columns on the page's column width, its lines) follows
+// the pointer on the page. A drag that cannot flow (nothing
 // listed, a drop off the page) says so in the status line.
 import { rowWord } from './dialogs.js';
 import { NOTHING_LISTED } from './refusals.js';
@@ -73,9 +74,7 @@ export class PaletteDrag {
     const refusal = this.readOnly();
     if (refusal) { this.pageView.clearGhosts(); this.said.refused(refusal); return; }
     this.last = { headline: d.headline };
-    const picked = await this.send({ cmd: 'pick', item: STORY_LIST, row: d.row });
-    if (!picked.ok) { this.pageView.clearGhosts(); return; }
-    const flowed = await this.send({ cmd: 'click', x: p.x, y: p.y }).catch(() => null);
+    const flowed = await this.send({ cmd: 'drop-story', story: d.row, x: p.x, y: p.y }).catch(() => null);
     // Refused (a message box instead of a flow, or nothing changed): no ghost stays on the page.
     if (!flowed?.ok || flowed.waiting === 'message' || !(flowed.dirty || []).length) this.pageView.clearGhosts();
   }
