@@ -82,5 +82,26 @@ TEST(SessionNames, StateCarriesNames) {
   EXPECT_FALSE(dialogs[0]["items"][2].contains("name"));
 }
 
+// `dump dialog` shows each named dialog and item with its name after the rest of its line.
+TEST(SessionNames, DumpDialogShowsNames) {
+  std::ostringstream out;
+  Transcript transcript(&out);
+  LayoutHost host(transcript);
+  std::vector<DialogTemplate> templates;
+  std::string error;
+  ASSERT_TRUE(ParseDialogTemplates(kTemplates, &templates, &error)) << error;
+  host.dialogs().setTemplates(std::move(templates));
+  host.dialogs().create(0, host.dialogs().templateOfResource(30000), true);
+  Session session(host, nullptr);
+  std::vector<ScriptCommand> script;
+  ASSERT_TRUE(ParseScript("dump dialog", &script, &error)) << error;
+  ASSERT_EQ(session.run(script), 0) << session.failure();
+  const std::string dumped = out.str();
+  for (const char* line : {"dialog 30000 \"Login\" (login)\n", "  item 10 edit \"\" (login.user)\n",
+                           "  item 1 button \"OK\" (login.ok)\n", "  item 7 edit \"\"\n"}) {
+    EXPECT_NE(dumped.find(line), std::string::npos) << line << " in\n" << dumped;
+  }
+}
+
 }  // namespace
 }  // namespace folio::host
