@@ -2,13 +2,10 @@
 // words read into the same command, the table's word forms, and a palette drop's refusals.
 #include <gtest/gtest.h>
 
-#include <sstream>
-
-#include "host/services/layout_host.h"
 #include "host/session/command_table.h"
 #include "host/session/json_command.h"
 #include "host/session/script.h"
-#include "host/session/session.h"
+#include "tests/host/templated_host.h"
 
 namespace folio::host {
 namespace {
@@ -105,26 +102,11 @@ TEST(DropStory, RefusesWhatThePickAndTheClickWould) {
       {"drop-story 1 36 700", "palette.stories is an item of dialog 32000, not of the open 30000", false, -1},
   };
   for (const auto& c : cases) {
-    std::ostringstream out;
-    Transcript transcript(&out);
-    LayoutHost host(transcript);
-    std::vector<DialogTemplate> templates;
-    std::string error;
-    ASSERT_TRUE(ParseDialogTemplates(kTemplates, &templates, &error)) << error;
-    host.dialogs().setTemplates(std::move(templates));
-    DialogInstance* palette = host.dialogs().create(0, host.dialogs().templateOfResource(32000), false);
+    TemplatedHost withPalette(kTemplates);
+    DialogInstance* palette = withPalette.open(32000, false);
     palette->item(11)->rows = {"N\t1\t20*2*300\t\tRovers clinch title", "N\t1\t12*1*180\t\tMarket hall"};
-    if (!c.paletteOnTop) host.dialogs().create(0, host.dialogs().templateOfResource(30000), true);
-    Session session(host, nullptr);
-    std::vector<ScriptCommand> script;
-    ASSERT_TRUE(ParseScript(c.line, &script, &error)) << error;
-    const int status = session.run(script);
-    if (*c.failure == '\0') {
-      EXPECT_EQ(status, 0) << c.line << ": " << session.failure();
-    } else {
-      EXPECT_EQ(status, 1) << c.line;
-      EXPECT_NE(session.failure().find(c.failure), std::string::npos) << c.line << ": " << session.failure();
-    }
+    if (!c.paletteOnTop) withPalette.open(30000, true);
+    withPalette.expectRun(c.line, c.failure);
     for (int row = 0; row < 2; ++row) EXPECT_EQ(palette->item(11)->isSelected(row), row == c.picked) << c.line;
   }
 }
