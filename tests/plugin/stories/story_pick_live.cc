@@ -107,7 +107,7 @@ TEST_F(StoryPickLiveTest, AStoryFlowedNearTheRightEdgeStaysOnThePage) {
 
 // A palette drop is the pick and the click in one command: the story is flowed where it fell, and
 // one undo takes it away again. A pick the plug-in answers with a message (the palette locating a
-// story that is not on the page) ends the drop there: nothing is flowed.
+// story that is not on the page) ends the drop there: nothing is flowed, not even a story picked before.
 TEST_F(StoryPickLiveTest, ADropIsThePickAndTheClickInOneUndoStep) {
   host::Document* page = host->workspace().front();
   ASSERT_NE(page, nullptr);
@@ -126,7 +126,8 @@ TEST_F(StoryPickLiveTest, ADropIsThePickAndTheClickInOneUndoStep) {
   EXPECT_EQ(flowed(), 0);
   EXPECT_EQ(page->boxes().size(), boxes);
 
-  Run("check 6 1\ndrop-story \"Market hall reopens\" 600 600\n"
+  // A story picked before stays picked: a drop of another must not flow it.
+  Run("pick 11 \"Market hall reopens\"\ncheck 6 1\ndrop-story \"Rovers clinch title with late winner\" 36 700\n"
       "expect message \"Message\" \"Story Not Found On This Page.\"\n");
   EXPECT_EQ(page->boxes().size(), boxes);
   EXPECT_EQ(Flag("CTY-1006"), "N");

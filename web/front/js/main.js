@@ -42,11 +42,14 @@ const labels = { menu: (c) => c.path.replace(/&/g, ''), save: () => 'Giving back
 // The page in front is read-only here while another workstation holds it or it was given back.
 const readOnly = () => (state.model ? readOnlyReason(lockStatus.lock()) : '');
 
+// The views' own asks (a picture, the whole state), which the page maker did not make.
+const viewsOwn = (command) => command.cmd === 'render' || command.cmd === 'state';
+
 // Every command goes through here: progress for slow ones, what was refused in words.
 function send(command) {
   const unknown = commands.refusal(command);
   if (unknown) {
-    said.refused(inWords(unknown), unknown);
+    if (!viewsOwn(command)) said.refused(inWords(unknown), unknown);
     return Promise.resolve({ ok: false, error: unknown });
   }
   const refusal = changesPage(command) ? readOnly() : '';
@@ -55,7 +58,7 @@ function send(command) {
     return Promise.resolve({ ok: false, error: refusal, readOnly: true });
   }
   // What this browser asked of its host, in order (kept for tests and for a support question).
-  if (command.cmd !== 'render' && command.cmd !== 'state') {
+  if (!viewsOwn(command)) {
     sent.push(command);
     if (sent.length > 5000) sent.shift();
     // The page maker acts again: the box a refusal was about is no longer outlined.
@@ -66,7 +69,7 @@ function send(command) {
   const tracked = label ? progress.track(answer, label(command)) : answer;
   if (lockCommands.has(command.cmd)) tracked.then(() => lockStatus.refresh()).catch(() => {});
   // What the page maker asked for and the host refused is said in words; the views' own asks are not.
-  if (command.cmd !== 'render' && command.cmd !== 'state') {
+  if (!viewsOwn(command)) {
     tracked.then((a) => (a.ok === false ? said.refused(inWords(a.error), a.error) : said.clear()),
       (e) => said.refused(inWords(e.message), e.message));
   }
