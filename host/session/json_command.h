@@ -1,8 +1,10 @@
 // serve's command reader: one JSON object a line, {"id":..,"cmd":"NAME",...words} or
-// {"id":..,"line":"a script line"}, read into the same command a script line gives.
+// {"id":..,"line":"a script line"}, read into the same command a script line gives. folio-web checks
+// a browser's commands with the same reader, more strictly.
 #ifndef FOLIOSET_HOST_SESSION_JSON_COMMAND_H_
 #define FOLIOSET_HOST_SESSION_JSON_COMMAND_H_
 
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 #include "host/session/script.h"
@@ -18,6 +20,13 @@ struct JsonCommand {
 // becomes '?'). On a malformed line returns false with the reason in *error; *out->id is then still
 // the line's id when it had one.
 bool ParseJsonCommand(const std::string& line, int sequence, JsonCommand* out, std::string* error);
+
+// Whether a browser may send this command (folio-web asks before it passes one on). A front end of
+// the host's own may send any command, a script line, and words as any text, number or true/false;
+// a browser only the commands the table marks for it, no script line and no file, each word of its
+// type ("x" a number, "mods" texts) by name or in "args" in a script line's order (not both), with
+// an id that is a number or a text. False with the reason in *error.
+bool CheckBrowserCommand(const nlohmann::json& doc, std::string* error);
 
 // UTF-8 text of code page 1252 text, and back ('?' for what code page 1252 cannot hold).
 std::string Cp1252ToUtf8(const std::string& text);

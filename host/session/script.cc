@@ -66,13 +66,13 @@ bool ParseScript(const std::string& text, std::vector<ScriptCommand>* out, std::
       return false;
     }
     std::string why;
-    if (command.name != "type" && !SplitWords(command.rest, &command.args, &why)) {
+    if (!known->rawText && !SplitWords(command.rest, &command.args, &why)) {
       *error = "line " + std::to_string(lineNo) + ": " + why;
       return false;
     }
     int count = static_cast<int>(command.args.size());
     const int least = known->least, most = known->most;
-    if (command.name != "type" && (count < least || (most >= 0 && count > most))) {
+    if (!known->rawText && (count < least || (most >= 0 && count > most))) {
       *error = "line " + std::to_string(lineNo) + ": wrong number of words for \"" + command.name + "\"";
       return false;
     }

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <fstream>
 
+#include "host/session/command_table.h"
 #include "host/session/words.h"
 #include "platform/control.h"
 #include "sdk/fixed.h"
@@ -170,88 +171,185 @@ void Session::runUntil(int32_t modalInstance) {
   }
 }
 
+namespace {
+
+// Anything else the user does between two keys ends the word being typed (the hands' commands that
+// go on typing, pictures asked for and time passing do not: a pause ends it by its length).
+bool EndsTyping(Command id) {
+  switch (id) {
+    case Command::kAnswer:
+    case Command::kEcho:
+    case Command::kMenu:
+    case Command::kDialog:
+    case Command::kSet:
+    case Command::kPick:
+    case Command::kDoublePick:
+    case Command::kCheck:
+    case Command::kPress:
+    case Command::kKey:
+    case Command::kClick:
+    case Command::kDropStory:
+    case Command::kType:
+    case Command::kRender:
+    case Command::kState:
+    case Command::kSnapPreview:
+    case Command::kIdle:
+    case Command::kAdvance:
+      return false;
+    default:
+      return true;
+  }
+}
+
+// A box selected anew has no caret in it until one is put there.
+bool SelectsAnew(Command id) {
+  return id == Command::kSelect || id == Command::kSelectGroup || id == Command::kDeselect ||
+         id == Command::kSelectInside || id == Command::kSelectOuter;
+}
+
+}  // namespace
+
 bool Session::execute(const ScriptCommand& c) {
   const auto& a = c.args;
-  const std::string& n = c.name;
-  if (n == "answer") {
-    static const char* kAnswers[] = {"Yes", "No", "OK", "Cancel"};
-    if (std::none_of(std::begin(kAnswers), std::end(kAnswers), [&](const char* k) { return a[0] == k; })) {
-      return fail(c, "answer must be Yes, No, OK or Cancel");
+  const CommandForm* form = FindCommand(c.name);
+  if (form == nullptr) return fail(c, "unknown command " + c.name);
+  if (EndsTyping(form->id)) typing_ = TypingRun{};
+  if (SelectsAnew(form->id)) caret_ = Caret{};
+  switch (form->id) {
+    case Command::kAnswer: {
+      static const char* kAnswers[] = {"Yes", "No", "OK", "Cancel"};
+      if (std::none_of(std::begin(kAnswers), std::end(kAnswers), [&](const char* k) { return a[0] == k; }))
+        return fail(c, "answer must be Yes, No, OK or Cancel");
+      answers_.push_back(a[0]);
+      return true;
     }
-    answers_.push_back(a[0]);
-    return true;
-  }
-  if (n == "echo") {
-    host_.transcript().line(c.rest);
-    return true;
-  }
-  if (n == "menu") return doMenu(c);
-  if (n == "dialog") {
-    DialogInstance* top = host_.dialogs().top();
-    int32_t id = 0;
-    std::string why;
-    if (!host_.dialogs().resourceOf(a[0], &id, &why)) return fail(c, why);
-    if (top == nullptr) return fail(c, "no dialog is open (expected " + a[0] + ")");
-    if (top->tpl->resource != id) {
-      return fail(c, "dialog " + std::to_string(top->tpl->resource) + " is open, not " + a[0]);
+    case Command::kEcho:
+      host_.transcript().line(c.rest);
+      return true;
+    case Command::kMenu:
+      return doMenu(c);
+    case Command::kDialog: {
+      DialogInstance* top = host_.dialogs().top();
+      int32_t id = 0;
+      std::string why;
+      if (!host_.dialogs().resourceOf(a[0], &id, &why)) return fail(c, why);
+      if (top == nullptr) return fail(c, "no dialog is open (expected " + a[0] + ")");
+      if (top->tpl->resource != id) return fail(c, "dialog " + std::to_string(top->tpl->resource) + " is open, not " + a[0]);
+      return true;
     }
-    return true;
+    case Command::kSet:
+    case Command::kPick:
+    case Command::kDoublePick:
+    case Command::kCheck:
+    case Command::kPress:
+      return doDialogItem(c);
+    case Command::kKey:
+      return doKey(c);
+    case Command::kClick:
+      return doClick(c);
+    case Command::kDropStory:
+      return doDropStory(c);
+    case Command::kSelect:
+      return doSelect(c);
+    case Command::kSelectGroup:
+      return doSelect(c, true);
+    case Command::kSelectInside:
+    case Command::kSelectOuter:
+      return doSelectAt(c);
+    case Command::kResize:
+      return doResize(c);
+    case Command::kMouse:
+    case Command::kDrag:
+      return doMouse(c);
+    case Command::kMove:
+    case Command::kResizeFrom:
+    case Command::kSnap:
+    case Command::kUndo:
+    case Command::kRedo:
+      return doEdit(c);
+    case Command::kCaret:
+    case Command::kType:
+    case Command::kParagraph:
+      return doText(c);
+    case Command::kSelectText:
+      return doSelectText(c);
+    case Command::kRender:
+      return doRender(c);
+    case Command::kSnapPreview:
+      return doSnapPreview(c);
+    case Command::kState:
+      return true;
+    case Command::kTool: {
+      // The tool the user holds: 0 the item tool (its Delete deletes the selected box), 1 the content
+      // tool (as a story flow leaves it).
+      long mode = 0;
+      if (!ParseInt(a[0], &mode) || mode < 0 || mode > 1) return fail(c, "tool wants 0 (item) or 1 (content)");
+      host_.SetToolMode(static_cast<int32_t>(mode));
+      return true;
+    }
+    case Command::kDeselect:
+      host_.SelectBox(0);
+      return true;
+    case Command::kTag:
+    case Command::kGroup:
+      return doTagOrGroup(c);
+    case Command::kIdle: {
+      long count = 0;
+      if (!ParseInt(a[0], &count) || count < 0 || count > 1'000'000) return fail(c, "idle wants a count");
+      tickDialogs(static_cast<int>(count));
+      // Going idle, the host lets plug-ins check the boxes of the front document (event 56).
+      if (!failed_) host_.events().dispatchSimple(kEventAdBoxesCheck);
+      return true;
+    }
+    case Command::kAdvance: {
+      double seconds = 0;
+      // A day at most: the clock counts milliseconds in 64 bits and timers fire once per step.
+      if (!ParseDouble(a[0], &seconds) || !(seconds >= 0 && seconds <= 86400)) return fail(c, "advance wants seconds");
+      advance(static_cast<int64_t>(seconds * 1000));
+      return true;
+    }
+    case Command::kBox:
+      return doBox(c);
+    case Command::kImportText:
+    case Command::kImportPicture: {
+      BoxHandle box = host_.GetCurrentBox();
+      if (box == 0) return fail(c, "no box is selected");
+      if (form->id == Command::kImportText && !host_.ImportTextFile(box, a[0].c_str()))
+        return fail(c, "cannot import " + a[0]);
+      if (form->id == Command::kImportPicture && !host_.ImportPicture(box, a[0].c_str()))
+        return fail(c, "cannot import picture " + a[0]);
+      return true;
+    }
+    case Command::kCrash:
+      // Nothing after it runs, and nothing is told at the end: the pages stay as a crash leaves them.
+      crashed_ = true;
+      return true;
+    case Command::kOpen:
+    case Command::kNew:
+    case Command::kFront:
+    case Command::kSave:
+    case Command::kSaveHeld:
+    case Command::kClose:
+      return doDocument(c, form->id);
+    case Command::kRevert:
+      return doRevert(c);
+    case Command::kExport:
+      return doExport(c);
+    case Command::kExpect:
+      return doExpect(c);
+    case Command::kDump:
+      return doDump(c);
   }
-  if (n == "set" || n == "pick" || n == "dpick" || n == "check" || n == "press") return doDialogItem(c);
-  if (n == "key") return doKey(c);
-  if (n == "click") return doClick(c);
-  // A box selected anew has no caret in it until one is put there.
-  // Anything else the user does between two keys ends the word being typed (pictures asked for and
-  // time passing do not: a pause ends it by its length).
-  if (n != "type" && n != "render" && n != "state" && n != "snap-preview" && n != "idle" && n != "advance")
-    typing_ = TypingRun{};
-  if (n == "select" || n == "select-group" || n == "deselect" || n == "select-inside" || n == "select-outer")
-    caret_ = Caret{};
-  if (n == "select") return doSelect(c);
-  if (n == "select-group") return doSelect(c, true);
-  if (n == "select-inside" || n == "select-outer") return doSelectAt(c);
-  if (n == "resize") return doResize(c);
-  if (n == "mouse" || n == "drag") return doMouse(c);
-  if (n == "move" || n == "resize-from" || n == "snap" || n == "undo" || n == "redo") return doEdit(c);
-  if (n == "caret") return doText(c);
-  if (n == "select-text") return doSelectText(c);
-  if (n == "render") return doRender(c);
-  if (n == "snap-preview") return doSnapPreview(c);
-  if (n == "state") return true;
-  // The tool the user holds: 0 the item tool (its Delete deletes the selected box), 1 the content
-  // tool (as a story flow leaves it).
-  if (n == "tool") {
-    long mode = 0;
-    if (!ParseInt(a[0], &mode) || mode < 0 || mode > 1) return fail(c, "tool wants 0 (item) or 1 (content)");
-    host_.SetToolMode(static_cast<int32_t>(mode));
-    return true;
-  }
-  if (n == "deselect") {
-    host_.SelectBox(0);
-    return true;
-  }
-  if (n == "tag" || n == "group") return doTagOrGroup(c);
-  if (n == "idle") {
-    long count = 0;
-    if (!ParseInt(a[0], &count) || count < 0 || count > 1'000'000) return fail(c, "idle wants a count");
-    tickDialogs(static_cast<int>(count));
-    // Going idle, the host lets plug-ins check the boxes of the front document (event 56).
-    if (!failed_) host_.events().dispatchSimple(kEventAdBoxesCheck);
-    return true;
-  }
-  if (n == "advance") {
-    double seconds = 0;
-    // A day at most: the clock counts milliseconds in 64 bits and timers fire once per step.
-    if (!ParseDouble(a[0], &seconds) || !(seconds >= 0 && seconds <= 86400))
-      return fail(c, "advance wants seconds");
-    advance(static_cast<int64_t>(seconds * 1000));
-    return true;
-  }
-  if (n == "open") {
+  return fail(c, "unknown command " + c.name);
+}
+
+bool Session::doDocument(const ScriptCommand& c, Command id) {
+  const auto& a = c.args;
+  if (id == Command::kOpen) {
     if (!host_.OpenDocument(a[0].c_str())) return fail(c, "cannot open " + a[0]);
     return true;
   }
-  if (n == "new") {
+  if (id == Command::kNew) {
     double w = 0, h = 0, pages = 1;
     if (!ParseDouble(a[0], &w) || !ParseDouble(a[1], &h) || !(w < 32768 && h < 32768) ||
         (a.size() == 3 && (!ParseDouble(a[2], &pages) || !(pages >= 1 && pages <= 32767))) ||
@@ -262,50 +360,7 @@ bool Session::execute(const ScriptCommand& c) {
     host_.transcript().line("document new " + Transcript::quote(d.name()));
     return true;
   }
-  if (n == "box") return doBox(c);
-  if (n == "type" || n == "paragraph") return doText(c);
-  if (n == "import-text") {
-    BoxHandle box = host_.GetCurrentBox();
-    if (box == 0) return fail(c, "no box is selected");
-    if (!host_.ImportTextFile(box, a[0].c_str())) return fail(c, "cannot import " + a[0]);
-    return true;
-  }
-  if (n == "import-picture") {
-    BoxHandle box = host_.GetCurrentBox();
-    if (box == 0) return fail(c, "no box is selected");
-    if (!host_.ImportPicture(box, a[0].c_str())) return fail(c, "cannot import picture " + a[0]);
-    return true;
-  }
-  if (n == "save") {
-    Document* d = host_.workspace().front();
-    if (d == nullptr) return fail(c, "no document is open");
-    if (a.empty() && !d->path().empty()) {
-      // The host's own save command.
-      if (!host_.SaveFrontDocument()) return fail(c, "cannot save " + d->path());
-      return true;
-    }
-    std::string path = a.empty() ? "c:\\" + d->name() + ".lyd" : a[0];
-    if (!host_.SaveFrontDocumentAs(path.c_str())) return fail(c, "cannot save " + path);
-    return true;
-  }
-  if (n == "save-held") {
-    // The front end's Save: the page is saved and stays held (the host's `save` gives it back).
-    Document* d = host_.workspace().front();
-    if (d == nullptr) return fail(c, "no document is open");
-    if (d->path().empty()) return fail(c, "the document has no file yet");
-    if (!host_.saveFrontDocumentKeepingPage()) return fail(c, "cannot save " + d->path());
-    return true;
-  }
-  if (n == "close") {
-    if (!host_.closeFrontDocumentAskingToSave()) return fail(c, "no document is open");
-    return true;
-  }
-  if (n == "crash") {
-    // Nothing after it runs, and nothing is told at the end: the pages stay as a crash leaves them.
-    crashed_ = true;
-    return true;
-  }
-  if (n == "front") {
+  if (id == Command::kFront) {
     for (const auto& d : host_.workspace().documents()) {
       if (d->name() == a[0]) {
         host_.bringToFront(d.get());
@@ -314,11 +369,26 @@ bool Session::execute(const ScriptCommand& c) {
     }
     return fail(c, "no open document is named " + a[0]);
   }
-  if (n == "revert") return doRevert(c);
-  if (n == "export") return doExport(c);
-  if (n == "expect") return doExpect(c);
-  if (n == "dump") return doDump(c);
-  return fail(c, "unknown command " + n);
+  if (id == Command::kClose) {
+    if (!host_.closeFrontDocumentAskingToSave()) return fail(c, "no document is open");
+    return true;
+  }
+  Document* d = host_.workspace().front();
+  if (d == nullptr) return fail(c, "no document is open");
+  if (id == Command::kSaveHeld) {
+    // The front end's Save: the page is saved and stays held (the host's `save` gives it back).
+    if (d->path().empty()) return fail(c, "the document has no file yet");
+    if (!host_.saveFrontDocumentKeepingPage()) return fail(c, "cannot save " + d->path());
+    return true;
+  }
+  if (a.empty() && !d->path().empty()) {
+    // The host's own save command.
+    if (!host_.SaveFrontDocument()) return fail(c, "cannot save " + d->path());
+    return true;
+  }
+  std::string path = a.empty() ? "c:\\" + d->name() + ".lyd" : a[0];
+  if (!host_.SaveFrontDocumentAs(path.c_str())) return fail(c, "cannot save " + path);
+  return true;
 }
 
 void Session::tickDialogs(int count) {

@@ -1,5 +1,5 @@
 // A session: the host and its plug-in driven by commands, from a script (`layouthost run`) or live
-// from a front end (`layouthost serve`). Both read into the same commands (command_table.h) and run
+// from a front end (`layouthost serve`). Both read into the same commands (commands.def) and run
 // them through execute().
 #ifndef FOLIOSET_HOST_SESSION_SESSION_H_
 #define FOLIOSET_HOST_SESSION_SESSION_H_
@@ -16,6 +16,7 @@
 #include "host/loader/plugin_loader.h"
 #include "host/render/page_view.h"
 #include "host/services/layout_host.h"
+#include "host/session/command_table.h"
 #include "host/session/script.h"
 
 namespace folio::host {
@@ -103,6 +104,9 @@ class Session {
   bool doDialogItem(const ScriptCommand& c);
   bool doKey(const ScriptCommand& c);
   bool doClick(const ScriptCommand& c);
+  // A story palette row dropped on the page (drop-story ROW X Y): the row picked and the page
+  // clicked there, as the desktop's pick and click, in one command and so one undo step.
+  bool doDropStory(const ScriptCommand& c);
   bool doMouse(const ScriptCommand& c);
   // The first box whose plug-in record names the element (and the story code, when given) of the
   // command's arguments from `first` on.
@@ -121,6 +125,8 @@ class Session {
   bool doRender(const ScriptCommand& c);
   bool doSnapPreview(const ScriptCommand& c);
   bool doRevert(const ScriptCommand& c);
+  // open, new, front, save, save-held, close.
+  bool doDocument(const ScriptCommand& c, Command id);
   void sendRawMessage(uint32_t message, uint32_t wParam, int32_t x, int32_t y);
   // The pointer at a point with modifiers held: raw messages for the plug-in, the editor's action.
   bool mouse(const ScriptCommand& c, const std::string& action, double x, double y, const std::string& mods);

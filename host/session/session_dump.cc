@@ -113,14 +113,16 @@ bool Session::doDump(const ScriptCommand& c) {
     std::vector<DialogInstance*> shown = {dialog};
     for (DialogInstance* page : host_.dialogs().pagesOf(dialog->instance)) shown.push_back(page);
     for (DialogInstance* d : shown) {
+      // Names close each line, in brackets, so that a line read by its number and type reads alike.
       t.line(std::string(d == dialog ? "dialog " : "page ") + std::to_string(d->tpl->resource) + " " +
-             Transcript::quote(d->tpl->title));
+             Transcript::quote(d->tpl->title) + (d->tpl->name.empty() ? "" : " (" + d->tpl->name + ")"));
       for (const auto& itemTemplate : d->tpl->items) {
         const DialogItemState* s = d->item(itemTemplate.id);
         std::string line = "  item " + std::to_string(itemTemplate.id) + " " + itemTemplate.type + " " +
                            Transcript::quote(s->text);
         if (!s->enabled) line += " disabled";
         if (s->checked) line += " checked";
+        if (!itemTemplate.name.empty()) line += " (" + d->tpl->itemName(itemTemplate) + ")";
         t.line(line);
         for (size_t r = 0; r < s->rows.size(); ++r) {
           const bool selected = s->isSelected(static_cast<int32_t>(r));

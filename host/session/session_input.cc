@@ -267,6 +267,26 @@ bool Session::doClick(const ScriptCommand& c) {
   return mouse(c, "down", x, y, mods) && mouse(c, "up", x, y, mods);
 }
 
+bool Session::doDropStory(const ScriptCommand& c) {
+  // The story palette's list, as the plug-in's dialog templates name it.
+  static const char* kStoryList = "palette.stories";
+  double x = 0, y = 0;
+  if (!ParseDouble(c.args[1], &x) || !ParseDouble(c.args[2], &y) || !(std::fabs(x) < 32768 && std::fabs(y) < 32768))
+    return fail(c, "drop-story wants points within the pages");
+  ScriptCommand pick = c;
+  pick.name = "pick";
+  pick.args = {kStoryList, c.args[0]};
+  const size_t told = messages_.size();
+  if (!doDialogItem(pick)) return false;
+  // The plug-in answered the pick with a message (the story could not be fetched, the palette
+  // locates instead of flowing): the drop ends there, as the click would wait for that answer.
+  if (messages_.size() != told) return true;
+  ScriptCommand click = c;
+  click.name = "click";
+  click.args = {c.args[1], c.args[2]};
+  return doClick(click);
+}
+
 bool Session::doMouse(const ScriptCommand& c) {
   const auto& a = c.args;
   const bool drag = c.name == "drag";

@@ -6,6 +6,7 @@
 #include "host/session/script.h"
 #include "host/session/session.h"
 #include "host/session/state_json.h"
+#include "tests/host/templated_host.h"
 
 namespace folio::host {
 namespace {
@@ -41,24 +42,9 @@ TEST(SessionNames, DialogsAndItemsByNameOrNumber) {
       {"expect dialog page", "dialog page is not open", ""},
   };
   for (const auto& c : cases) {
-    std::ostringstream out;
-    Transcript transcript(&out);
-    LayoutHost host(transcript);
-    std::vector<DialogTemplate> templates;
-    std::string error;
-    ASSERT_TRUE(ParseDialogTemplates(kTemplates, &templates, &error)) << error;
-    host.dialogs().setTemplates(std::move(templates));
-    DialogInstance* login = host.dialogs().create(0, host.dialogs().templateOfResource(30000), true);
-    Session session(host, nullptr);
-    std::vector<ScriptCommand> script;
-    ASSERT_TRUE(ParseScript(c.line, &script, &error)) << error;
-    const int status = session.run(script);
-    if (*c.failure == '\0') {
-      EXPECT_EQ(status, 0) << c.line << ": " << session.failure();
-    } else {
-      EXPECT_EQ(status, 1) << c.line;
-      EXPECT_NE(session.failure().find(c.failure), std::string::npos) << c.line << ": " << session.failure();
-    }
+    TemplatedHost named(kTemplates);
+    DialogInstance* login = named.open(30000, true);
+    named.expectRun(c.line, c.failure);
     EXPECT_EQ(login->item(10)->text, c.userText) << c.line;
   }
 }
@@ -80,6 +66,18 @@ TEST(SessionNames, StateCarriesNames) {
   EXPECT_EQ(dialogs[0]["items"][0]["name"], "login.user");
   EXPECT_EQ(dialogs[0]["items"][1]["name"], "login.ok");
   EXPECT_FALSE(dialogs[0]["items"][2].contains("name"));
+}
+
+// `dump dialog` shows each named dialog and item with its name after the rest of its line.
+TEST(SessionNames, DumpDialogShowsNames) {
+  TemplatedHost named(kTemplates);
+  named.open(30000, true);
+  named.expectRun("dump dialog", "");
+  const std::string dumped = named.out.str();
+  for (const char* line : {"dialog 30000 \"Login\" (login)\n", "  item 10 edit \"\" (login.user)\n",
+                           "  item 1 button \"OK\" (login.ok)\n", "  item 7 edit \"\"\n"}) {
+    EXPECT_NE(dumped.find(line), std::string::npos) << line << " in\n" << dumped;
+  }
 }
 
 }  // namespace

@@ -56,11 +56,12 @@ test('the browser\'s page and rows equal the session script\'s', async () => {
   await answerMessages(page);
   await shot(page, 'acceptance-passed');
   const sent = await page.evaluate(() => window.folio.sent);
+  const table = await page.evaluate(() => window.folio.commands.table);
   await page.locator('#logout').click();
   await page.locator('.notice', { hasText: 'Logged out' }).waitFor();
 
   // The same steps as a script, on a database and workstation of their own.
-  const script = scriptOf(sent);
+  const script = scriptOf(sent, table);
   fs.writeFileSync(path.join(artefacts, 'acceptance.session'), script);
   const root = path.join(work, 'scripted');
   const server = path.join(work, 'scripted-server');

@@ -19,6 +19,7 @@ TEST(PageHold, CommandsThatChangeThePageInEitherTool) {
       {R"({"cmd":"undo"})", true, true},
       {R"({"cmd":"save-held"})", true, true},
       {R"({"cmd":"drag","args":[1,2,3,4]})", true, true},
+      {R"({"cmd":"drop-story","story":"Harbour bridge","x":40,"y":300})", true, true},
       {R"({"cmd":"key","key":"Delete"})", true, true},
       {R"({"cmd":"key","key":"Enter"})", true, true},
       // Arrows nudge boxes (Shift: colour schemes) with the item tool; they move the caret with the

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "host/session/command_table.h"
 #include "web/server/command_filter.h"
 #include "web/server/host_names.h"
 #include "web/server/origin.h"
@@ -61,6 +62,55 @@ TEST(CommandFilter, AValueWithANewlineStaysOneLine) {
   std::string forward, error;
   ASSERT_TRUE(FilterCommand("{\"cmd\":\"type\",\"text\":\"a\\n{\\\"cmd\\\":\\\"open\\\"}\"}", &forward, &error));
   EXPECT_EQ(forward.find('\n'), std::string::npos);
+}
+
+// A browser's command gives its command's words each of the type the command table gives it, by
+// name or in a script line's order as "args" (not both), and an id a browser would give.
+TEST(CommandFilter, EachWordWhereItsCommandHasItAndOfItsType) {
+  struct Case {
+    const char* line;
+    bool taken;
+  } cases[] = {
+      {R"({"id":1,"cmd":"drop-story","story":"Market hall reopens","x":36,"y":700.5})", true},
+      {R"({"id":"a","cmd":"drop-story","story":3,"x":36,"y":700})", true},
+      {R"({"cmd":"click","x":10,"y":20,"mods":["Shift","Ctrl"]})", true},
+      {R"({"cmd":"render","page":1,"scale":0.75,"rect":[0,0,100,200.5]})", true},
+      {R"({"cmd":"resize","args":["BODY",120]})", true},
+      {R"({"cmd":"check","item":"palette.search","value":true})", true},
+      {R"({"cmd":"click","x":"10","y":20})", false},
+      {R"({"cmd":"click","x":10,"y":20,"file":"c:\\x.lyd"})", false},
+      {R"({"cmd":"click","x":10,"y":20,"args":[10,20]})", false},
+      {R"({"cmd":"render","page":1,"scale":1,"rect":[0,0,100]})", false},
+      {R"({"cmd":"render","page":1.5,"scale":1})", false},
+      {R"({"cmd":"drag","args":[1,2,3]})", false},
+      {R"({"cmd":"drag","args":[1,2,3,{"x":4}]})", false},
+      {R"({"cmd":"move","dx":1,"dy":[2]})", false},
+      {R"({"cmd":"drop-story","story":{"row":1},"x":36,"y":700})", false},
+      {R"({"cmd":"drop-story","story":1,"x":36})", false},
+      {R"({"cmd":"key","key":["Delete"]})", false},
+      {R"({"id":{"n":1},"cmd":"state"})", false},
+      {R"({"id":[1],"cmd":"undo"})", false},
+  };
+  for (const Case& c : cases) {
+    std::string forward, error;
+    EXPECT_EQ(FilterCommand(c.line, &forward, &error), c.taken) << c.line << " -> " << error;
+    EXPECT_EQ(forward.empty(), !c.taken) << c.line;
+  }
+}
+
+// The browser's part of the command table (handed to its sender) is what the filter takes: every
+// command listed is one a browser may send, every other is refused by name, and no word names a file.
+TEST(CommandFilter, TheBrowsersTableIsWhatTheFilterTakes) {
+  const nlohmann::json listed = BrowserCommands();
+  ASSERT_TRUE(listed.contains("drop-story"));
+  for (const host::CommandForm& form : host::CommandTable()) {
+    std::string forward, error;
+    FilterCommand(nlohmann::json{{"cmd", form.name}}.dump(), &forward, &error);
+    const bool refusedByName = error.find("is not taken from a browser") != std::string::npos;
+    EXPECT_EQ(listed.contains(form.name), !refusedByName) << form.name << ": " << error;
+    if (!listed.contains(form.name)) continue;
+    for (const auto& word : listed[form.name]) EXPECT_NE(word["type"], "file") << form.name;
+  }
 }
 
 TEST(SameOrigin, OnlyTheServerItself) {

@@ -197,29 +197,20 @@ export function sql(query) {
   return execFileSync('bash', ['-c', `$FOLIO_MARIADB -N -e "use ${process.env.FOLIO_TEST_DB}; ${query}"`]).toString();
 }
 
-// The words of the commands a browser sends, in the order a script line has them.
-const scriptWords = {
-  answer: ['button'], menu: ['path'], dialog: ['id'], set: ['item', 'text'], pick: ['item', 'row'],
-  dpick: ['item', 'row'], check: ['item', 'value'], press: ['item'], key: ['key'], click: ['x', 'y', 'mods'],
-  mouse: ['action', 'x', 'y', 'mods'], drag: ['x', 'y', 'x2', 'y2', 'mods'], move: ['dx', 'dy'],
-  'resize-from': ['handle', 'dx', 'dy'], snap: ['value'], undo: [], redo: [], caret: ['start', 'end'],
-  select: ['element', 'code'], 'select-group': ['element', 'code'], deselect: [], 'select-inside': ['x', 'y'], 'select-outer': [], 'select-text': ['unit'],
-  resize: ['element', 'code', 'height'], tool: ['value'], front: ['name'], type: ['text'], paragraph: [],
-  save: [], 'save-held': [], close: [],
-};
-
-// The session script of what a browser sent (window.folio.sent): one line a command.
-export function scriptOf(commands) {
+// The session script of what a browser sent (window.folio.sent): one line a command, its words in
+// the order the browser's command table (window.folio.commands.table) has them.
+export function scriptOf(commands, table) {
   const word = (w) => {
     const text = Array.isArray(w) ? w.join('+') : String(w);
     return /[\s"]/.test(text) || text === '' ? `"${text}"` : text;
   };
   return commands.map((c) => {
-    const names = scriptWords[c.cmd];
-    if (!names) throw new Error(`no script line for ${c.cmd}`);
-    if (c.cmd === 'type') return `type ${c.text}`;
-    const words = c.args ? c.args : names.map((n) => c[n]).filter((v) => v != null && !(Array.isArray(v) && !v.length));
-    return [c.cmd, ...words.map(word)].join(' ');
+    const words = table[c.cmd];
+    if (!words) throw new Error(`no script line for ${c.cmd}`);
+    if (words.some((w) => w.type === 'line')) return `${c.cmd} ${c[words[0].name]}`;
+    const given = c.args ? c.args : words.flatMap((w) => (w.array && Array.isArray(c[w.name]) ? c[w.name] : [c[w.name]]))
+      .filter((v) => v != null && !(Array.isArray(v) && !v.length));
+    return [c.cmd, ...given.map(word)].join(' ');
   }).join('\n') + '\n';
 }
 

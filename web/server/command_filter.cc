@@ -1,29 +1,10 @@
 #include "web/server/command_filter.h"
 
-#include <array>
-
+#include "host/session/command_table.h"
+#include "host/session/json_command.h"
 #include "web/server/browser_json.h"
 
 namespace folio::web {
-
-namespace {
-
-// The session commands a page maker's mouse, keyboard and dialogs make, and the views asked for.
-constexpr std::array<std::string_view, 35> kAllowed = {
-    "answer", "menu",  "dialog",     "set",    "pick",   "dpick",    "check",  "press",
-    "key",    "click", "mouse",      "drag",   "move",   "resize-from", "snap", "undo",
-    "redo",   "caret", "select",     "select-group", "deselect", "resize", "tool", "front",
-    "type",   "paragraph", "save",   "save-held", "close",  "render", "state", "select-inside",
-    "select-outer", "select-text", "snap-preview"};
-
-bool Allowed(std::string_view cmd) {
-  for (std::string_view a : kAllowed) {
-    if (a == cmd) return true;
-  }
-  return false;
-}
-
-}  // namespace
 
 bool FilterCommand(std::string_view line, std::string* forward, std::string* error) {
   nlohmann::json command;
@@ -32,33 +13,7 @@ bool FilterCommand(std::string_view line, std::string* forward, std::string* err
 }
 
 bool FilterCommand(const nlohmann::json& command, std::string_view line, std::string* forward, std::string* error) {
-  if (!command.is_object()) {
-    *error = "not a JSON object";
-    return false;
-  }
-  if (command.contains("line")) {
-    *error = "script lines are not taken from a browser";
-    return false;
-  }
-  auto cmd = command.find("cmd");
-  if (cmd == command.end() || !cmd->is_string()) {
-    *error = "no command";
-    return false;
-  }
-  const std::string name = cmd->get<std::string>();
-  if (!Allowed(name)) {
-    *error = "the command \"" + name + "\" is not taken from a browser";
-    return false;
-  }
-  // A save goes to the document's own file; a save under a name would name a file.
-  if (name == "save" || name == "save-held") {
-    for (auto it = command.begin(); it != command.end(); ++it) {
-      if (it.key() != "id" && it.key() != "cmd" && !(it.key() == "args" && it->is_array() && it->empty())) {
-        *error = "a save from a browser names no file";
-        return false;
-      }
-    }
-  }
+  if (!host::CheckBrowserCommand(command, error)) return false;
   // A raw line break can only stand between tokens (inside a string it is not JSON), so a space
   // there means the same to the host's reader.
   forward->assign(line);
@@ -66,6 +21,23 @@ bool FilterCommand(const nlohmann::json& command, std::string_view line, std::st
     if (c == '\n' || c == '\r') c = ' ';
   }
   return true;
+}
+
+nlohmann::json BrowserCommands() {
+  nlohmann::json commands = nlohmann::json::object();
+  for (const host::CommandForm& form : host::CommandTable()) {
+    if (!form.browser) continue;
+    nlohmann::json words = nlohmann::json::array();
+    for (const host::WordForm& w : form.words) {
+      if (w.type == host::WordType::kFile) continue;  // never taken from a browser
+      nlohmann::json word = {{"name", w.name}, {"type", host::WordTypeName(w.type)}};
+      if (w.optional) word["optional"] = true;
+      if (w.array) word["array"] = {w.least, w.most};
+      words.push_back(std::move(word));
+    }
+    commands[form.name] = std::move(words);
+  }
+  return commands;
 }
 
 }  // namespace folio::web

@@ -1,6 +1,7 @@
 // What a browser may ask of its seat's host. The browser speaks the host's serve protocol, but only
-// the commands a page maker's hands make: nothing that names a file on the workstation (open,
-// import, export, save under a name), moves the clock, runs a raw script line or checks expectations.
+// the commands the command table marks for a browser, the ones a page maker's hands make: nothing
+// that names a file on the workstation (open, import, export, save under a name), moves the clock,
+// runs a raw script line or checks expectations; and each word of its type.
 #ifndef FOLIOSET_WEB_SERVER_COMMAND_FILTER_H_
 #define FOLIOSET_WEB_SERVER_COMMAND_FILTER_H_
 
@@ -19,6 +20,11 @@ bool FilterCommand(std::string_view line, std::string* forward, std::string* err
 
 // The same for a line already read with ReadBrowserJson into `command`.
 bool FilterCommand(const nlohmann::json& command, std::string_view line, std::string* forward, std::string* error);
+
+// The commands a browser may send, for its sender: {"click": [{"name":"x","type":"number"}, ...,
+// {"name":"mods","type":"mods","optional":true}], ...}, the words in a script line's order; an
+// array word has "array": [least, most] (most -1: any number). A word naming a file is left out.
+nlohmann::json BrowserCommands();
 
 }  // namespace folio::web
 

@@ -66,6 +66,11 @@ void ReplyJson(mg_connection* conn, int status, const char* reason, const Json& 
   Reply(conn, status, reason, "application/json", body.dump(), extraHeaders);
 }
 
+// The answer to a seat's claim: the seat, its machine name, and the commands its browser may send.
+Json SeatClaimed(const Seat& seat, bool isNew) {
+  return {{"seat", seat.number()}, {"machine", seat.machine()}, {"new", isNew}, {"commands", BrowserCommands()}};
+}
+
 void WsSend(mg_connection* conn, const std::string& text) {
   mg_websocket_write(conn, MG_WEBSOCKET_OPCODE_TEXT, text.data(), text.size());
 }
@@ -173,10 +178,10 @@ int WebServer::HandleHttp(mg_connection* conn) {
     std::chrono::seconds wait{};
     switch (seats_->ClaimSeat(SeatToken(conn), request->remote_addr, &seat, &error, &wait)) {
       case SeatTable::Claim::kExisting:
-        ReplyJson(conn, 200, "OK", {{"seat", seat->number()}, {"machine", seat->machine()}, {"new", false}});
+        ReplyJson(conn, 200, "OK", SeatClaimed(*seat, false));
         return 1;
       case SeatTable::Claim::kNew:
-        ReplyJson(conn, 200, "OK", {{"seat", seat->number()}, {"machine", seat->machine()}, {"new", true}},
+        ReplyJson(conn, 200, "OK", SeatClaimed(*seat, true),
                   "Set-Cookie: " + SeatCookie(seat->token(), tls_) + "\r\n");
         return 1;
       case SeatTable::Claim::kBusy:

@@ -80,6 +80,34 @@ TEST_F(StoryPickLiveTest, AStoryFlowedNearTheRightEdgeStaysOnThePage) {
   EXPECT_EQ(tagged, 1);
 }
 
+// A palette drop is the pick and the click in one command: the story is flowed where it fell, and
+// one undo takes it away again. A pick the plug-in answers with a message (the palette locating a
+// story that is not on the page) ends the drop there: nothing is flowed, not even a story picked before.
+TEST_F(StoryPickLiveTest, ADropIsThePickAndTheClickInOneUndoStep) {
+  host::Document* page = host->workspace().front();
+  ASSERT_NE(page, nullptr);
+  const size_t boxes = page->boxes().size(), steps = session->history().undoSteps(page);
+  Run("drop-story \"Port expansion cleared as container trade doubles\" 700 140\nexpect no-message\n");
+  session->checkpoint();
+  auto flowed = [&] {
+    int n = 0;
+    for (const auto& box : page->boxes()) n += box->story.chars().find("harbour board") != std::string::npos;
+    return n;
+  };
+  EXPECT_EQ(flowed(), 1);
+  EXPECT_GT(page->boxes().size(), boxes);
+  EXPECT_EQ(session->history().undoSteps(page), steps + 1);
+  Run("undo\n");
+  EXPECT_EQ(flowed(), 0);
+  EXPECT_EQ(page->boxes().size(), boxes);
+
+  // A story picked before stays picked: a drop of another must not flow it.
+  Run("pick 11 \"Market hall reopens\"\ncheck 6 1\ndrop-story \"Rovers clinch title with late winner\" 36 700\n"
+      "expect message \"Message\" \"Story Not Found On This Page.\"\n");
+  EXPECT_EQ(page->boxes().size(), boxes);
+  EXPECT_EQ(Flag("CTY-1006"), "N");
+}
+
 // A story transferred to another page is no longer picked: the next click lays nothing out here.
 // A flown-mark that finds no row of the page says so.
 TEST_F(StoryPickLiveTest, TransferClearsThePickAndAMarkWithoutARowIsReported) {

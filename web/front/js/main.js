@@ -1,6 +1,7 @@
 // The browser workstation: claims a seat, connects to its host and puts the panels together (menu
 // bar, tabs, page view, dialogs and palettes, status line). Keys that are not typed into a control
 // go to the host as the desktop would deliver them.
+import { Commands } from './commands.js';
 import { Connection } from './connection.js';
 import { ContextMenu } from './contextmenu.js';
 import { Dialogs } from './dialogs.js';
@@ -33,6 +34,8 @@ const said = new Said($('transcript'));
 const NO_PAGE = 'No page is open: open one with Open Page.';
 let connection;
 const sent = [];
+// The commands this browser may send, from the server's command table (taken when the seat is claimed).
+const commands = new Commands();
 
 // Commands after which the page's lock row may have changed (open, save, pass, release, close, log in,
 // a message box's answer or a dialog's button that finishes one of them).
@@ -48,6 +51,11 @@ const VIEW_ASKS = new Set(['render', 'state', 'snap-preview']);
 
 // Every command goes through here: progress for slow ones, what was refused in words.
 function send(command) {
+  const unknown = commands.refusal(command);
+  if (unknown) {
+    if (!VIEW_ASKS.has(command.cmd)) said.refused(inWords(unknown), unknown);
+    return Promise.resolve({ ok: false, error: unknown });
+  }
   // What this browser asked of its host, in order (kept for tests and for a support question).
   if (!VIEW_ASKS.has(command.cmd)) {
     sent.push(command);
@@ -216,7 +224,7 @@ async function start() {
     },
   });
   try {
-    await connection.claim();
+    commands.take((await connection.claim()).commands);
   } catch (error) {
     notice(error.message === 'all seats busy' ? 'All seats busy. Try again in a few minutes.' : error.message, again('Try again'));
     return;
@@ -224,5 +232,5 @@ async function start() {
   connection.open();
 }
 
-window.folio = { state, pageView, shortcuts, overview, lockStatus, dock, sent, send: (c) => send(c) };
+window.folio = { state, pageView, shortcuts, overview, lockStatus, dock, sent, commands, send: (c) => send(c) };
 start();

@@ -1,10 +1,11 @@
 // Dragging a story palette row onto the page: the story is flowed where it is dropped, by the
-// plug-in's own pick and click. While dragging, a ghost of the story's size follows the pointer on the
-// page: its columns on the page's own grid, its depth from its lines, placed where the flow puts it
-// (the body on the nearest column start, under the top margin, inside the margins), amber where it
-// would cover what stands on the page (the flow then moves it to the nearest free place) and red
-// where the drop would be refused (on a box the story cannot flow into, or a story larger than the
-// room inside the margins). A drag that cannot flow (nothing listed, a drop off the page) says so in the status line.
+// host's drop-story (the plug-in's own pick and click, one command and one undo step). While
+// dragging, a ghost of the story's size follows the pointer on the page: its columns on the page's own
+// grid, its depth from its lines, placed where the flow puts it (the body on the nearest column start,
+// under the top margin, inside the margins), amber where it would cover what stands on the page (the
+// flow then moves it to the nearest free place) and red where the drop would be refused (on a box the
+// story cannot flow into, or a story larger than the room inside the margins). A drag that cannot
+// flow (nothing listed, a drop off the page) says so in the status line.
 import { gridShapes } from './guides.js';
 import { rowWord } from './dialogs.js';
 import { NOTHING_LISTED } from './refusals.js';
@@ -81,10 +82,8 @@ export class PaletteDrag {
     const refusal = this.readOnly();
     if (refusal) { this.pageView.clearGhosts(); this.said.refused(refusal); return; }
     this.last = { headline: d.headline };
-    const picked = await this.send({ cmd: 'pick', item: STORY_LIST, row: d.row });
-    if (!picked.ok) { this.pageView.clearGhosts(); return; }
     const before = new Set((this.pageView.model?.boxes || []).map((b) => b.id));
-    const flowed = await this.send({ cmd: 'click', x: p.x, y: p.y }).catch(() => null);
+    const flowed = await this.send({ cmd: 'drop-story', story: d.row, x: p.x, y: p.y }).catch(() => null);
     // Refused (a message box instead of a flow, or nothing changed): no ghost stays on the page.
     if (!flowed?.ok || flowed.waiting === 'message' || !(flowed.dirty || []).length) { this.pageView.clearGhosts(); return; }
     const moved = movedToFit(p, (this.pageView.model?.boxes || []).filter((b) => !before.has(b.id) && b.kind !== 'group'),
