@@ -10,6 +10,7 @@
 
 #include "host/session/json_command.h"
 #include "host/session/state_json.h"
+#include "platform/control.h"
 #include "platform/missing_file.h"
 #include "win32/windows.h"
 
@@ -39,6 +40,10 @@ std::vector<std::string> ButtonsOf(unsigned type) {
     default:
       return {"OK"};
   }
+}
+
+std::string ButtonName(int id) {
+  return id == IDYES ? "Yes" : id == IDNO ? "No" : id == IDCANCEL ? "Cancel" : "OK";
 }
 
 int ButtonId(const std::string& name) {
@@ -131,7 +136,8 @@ void Serve::write(const std::string& id, bool ok, const std::string& error, bool
   if (message_.waiting) {
     message = {{"title", Cp1252ToUtf8(message_.title)},
                {"text", Cp1252ToUtf8(message_.text)},
-               {"buttons", message_.buttons}};
+               {"buttons", message_.buttons},
+               {"default", message_.defaultButton}};
     if (!message_.missing.empty()) message["missing"] = Cp1252ToUtf8(message_.missing);
   }
   section("message", message, &lastMessage_);
@@ -279,7 +285,8 @@ void Serve::finished(const ScriptCommand& command, bool ok, const std::string& w
 }
 
 int Serve::answerMessage(const std::string& title, const std::string& text, unsigned type) {
-  message_ = {true, title, text, ButtonsOf(type), platform::TakeMissingFile()};
+  message_ = {true, title, text, ButtonsOf(type), platform::TakeMissingFile(),
+              ButtonName(platform::MessageBoxDefault(type))};
   flush();
   std::string line;
   int answer = 0;

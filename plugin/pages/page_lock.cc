@@ -1,6 +1,8 @@
 #include "plugin/pages/page_lock.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string_view>
 
@@ -159,13 +161,44 @@ constexpr DialectTexts kStampHeldSince = {
     "Update pagerelease Set HeldSince='{NOW}' Where EduOrSupCode={E} and PageNo={P} and pagedate = '{D}'"
     " and userid='{U}' and status1='{M}'"};
 
+// The holder with the time it took the page, its last sign of life and that sign's age in seconds
+// by the server's clock (NULL without one).
 constexpr DialectTexts kHolderSince = {
-    "Select status1,userid,HeldSince From pagerelease Where EduOrSupCode={E} and PageNo={P} and pagedate = "
-    "'{D}'",
-    "Select status,userid,to_char(HeldSince,'dd-mon-yyyy hh24:mi:ss') From pagerelease Where "
-    "EduOrSupCode={E} and PageNo={P} and pagedate = '{D}'",
-    "Select status1,userid,HeldSince From pagerelease Where EduOrSupCode={E} and PageNo={P} and pagedate = "
-    "'{D}'"};
+    "Select status1,userid,HeldSince,HolderAlive,datediff(second,HolderAlive,getdate()) From pagerelease "
+    "Where EduOrSupCode={E} and PageNo={P} and pagedate = '{D}'",
+    "Select status,userid,to_char(HeldSince,'dd-mon-yyyy hh24:mi:ss'),to_char(HolderAlive,'dd-mon-yyyy "
+    "hh24:mi:ss'),round((sysdate-HolderAlive)*86400) From pagerelease Where EduOrSupCode={E} and PageNo={P} "
+    "and pagedate = '{D}'",
+    "Select status1,userid,HeldSince,HolderAlive,timestampdiff(second,HolderAlive,now()) From pagerelease "
+    "Where EduOrSupCode={E} and PageNo={P} and pagedate = '{D}'"};
+
+// The holder's sign of life: every row this workstation and user hold, stamped with the server's time.
+constexpr DialectTexts kStampAlive = {
+    "Update pagerelease Set HolderAlive=getdate() Where userid='{U}' and status1='{M}'",
+    "Update pagerelease Set HolderAlive=sysdate Where userid='{U}' and status='{M}'",
+    "Update pagerelease Set HolderAlive=now() Where userid='{U}' and status1='{M}'"};
+
+// A holder that ended keeping the page (its last changes could not be saved) is known to be gone: its
+// sign of life is taken away, so the page may be taken over at once.
+constexpr DialectTexts kEndAlive = {
+    "Update pagerelease Set HolderAlive=null Where EduOrSupCode={E} and PageNo={P} and pagedate = '{D}' and "
+    "userid='{U}' and status1='{M}'",
+    "Update pagerelease Set HolderAlive=null Where EduOrSupCode={E} and PageNo={P} and pagedate = '{D}' and "
+    "userid='{U}' and status='{M}'",
+    "Update pagerelease Set HolderAlive=null Where EduOrSupCode={E} and PageNo={P} and pagedate = '{D}' and "
+    "userid='{U}' and status1='{M}'"};
+
+// The give-back of a take-over: only from the holder shown, and only while that holder has given no
+// sign of life for {B} seconds (one that came back meanwhile keeps its page).
+constexpr DialectTexts kTakeOverGiveBack = {
+    "Update pagerelease Set userid='',status1='' Where EduOrSupCode={E} and PageNo={P} and pagedate = '{D}'"
+    " and userid='{U}' and status1='{M}' and (HolderAlive is null or HolderAlive < "
+    "dateadd(second,-{B},getdate()))",
+    "Update pagerelease set userid='',status='' Where EduOrSupCode={E} and PageNo={P} and pagedate = '{D}'"
+    " and userid='{U}' and status='{M}' and (HolderAlive is null or HolderAlive < sysdate - {B}/86400)",
+    "Update pagerelease Set userid='',status1='',flowaddummytime=now() Where EduOrSupCode={E} and PageNo={P}"
+    " and pagedate = '{D}' and userid='{U}' and status1='{M}' and (HolderAlive is null or HolderAlive < "
+    "now() - interval {B} second)"};
 
 // The holder read that keeps the row locked to the end of the transaction (SQL Server by a hint).
 constexpr DialectTexts kHolderLocked = {
@@ -177,10 +210,11 @@ constexpr DialectTexts kHolderLocked = {
     "update"};
 
 std::string Build(const DialectTexts& texts, const DbDialect& d, const LockValues& v,
-                  const std::string& path = std::string()) {
+                  const std::string& path = std::string(), int seconds = 0) {
   std::string_view text = db::Pick(texts, d);
   if (text.empty()) return std::string();
   return db::Fill(text, {{"E", db::SqlNumber(v.edition)},
+                         {"B", std::to_string(seconds)},
                          {"P", db::SqlNumber(v.page)},
                          {"D", db::SqlLiteralFor(d, v.pageDate)},
                          {"U", db::SqlLiteralFor(d, v.user)},
@@ -213,6 +247,11 @@ std::string StampNewsDummyFlow(const DbDialect& d, const LockValues& v) {
 std::string StampHeldSince(const DbDialect& d, const LockValues& v) { return Build(kStampHeldSince, d, v); }
 std::string HolderSince(const DbDialect& d, const LockValues& v) { return Build(kHolderSince, d, v); }
 std::string HolderLocked(const DbDialect& d, const LockValues& v) { return Build(kHolderLocked, d, v); }
+std::string StampAlive(const DbDialect& d, const LockValues& v) { return Build(kStampAlive, d, v); }
+std::string EndAlive(const DbDialect& d, const LockValues& v) { return Build(kEndAlive, d, v); }
+std::string TakeOverGiveBack(const DbDialect& d, const LockValues& v, int silentSeconds) {
+  return Build(kTakeOverGiveBack, d, v, std::string(), silentSeconds);
+}
 
 }  // namespace lock_sql
 
@@ -310,7 +349,7 @@ LockResult LockPage(const PageRef& ref, const std::string& now) {
   if (!connection.open()) return LockResult::kError;
   // The row is made or taken in one unit of work, run again when it gives way to another
   // workstation's change (on a cluster: refused at its commit).
-  const db::UnitEnd end = db::TryTransaction(connection.handle(), [&] {
+  const db::UnitEnd end = db::TryTransaction(connection, [&] {
     std::string code;
     bool rowExists = false;
     {
@@ -346,8 +385,11 @@ LockResult LockPage(const PageRef& ref, const std::string& now) {
   if (!read) return LockResult::kError;
   if (machine != v.machine || user != v.user) return LockResult::kRefused;
   if (!v.now.empty()) TracedWrite(connection.handle(), lock_sql::StampHeldSince(d, v));
-  // Held again: a save that finds the page not held is told anew.
+  // Its first sign of life: a page just taken is never mistaken for one left by a workstation gone.
+  db::RunChange(connection.handle(), "TC1", lock_sql::StampAlive(d, v), false);
+  // Held again: a save that finds the page not held is told anew, and so is its loss.
   State().pageSaving.notHeldToldFor.clear();
+  State().pageSaving.heldFor = ref.Key();
   return LockResult::kHeld;
 }
 
@@ -377,32 +419,16 @@ Holding ReadHolding(void* connection, const std::string& text, const PageRef& re
 
 }  // namespace
 
-namespace {
-
-// A connection taken from the host's idle ones a moment after its server froze or its cluster node
-// died is lost at its first statement. When `read` (a read on a connection of its own, nothing
-// written) found its connection lost so, it runs once more on a connection opened anew, quietly: the
-// user has been told once. A database that cannot be reached at all is not waited for twice.
-template <class Read>
-auto ReadAgainWhenLost(Read read) {
-  bool opened = false;
-  auto result = read(&opened);
-  if (!opened || !db::DatabaseUnreachable()) return result;
-  db::BackgroundCommand quiet;
-  db::ForgetUnreachable();
-  return read(&opened);
-}
-
-}  // namespace
-
 Holding HoldingOf(const PageRef& ref, std::string* holder) {
   const LockValues v = ValuesFor(ref);
-  return ReadAgainWhenLost([&](bool* opened) {
-    db::OwnConnection connection;
-    *opened = connection.open();
-    if (!*opened) return Holding::kUnknown;
-    return ReadHolding(connection.handle(), lock_sql::Holder(State().dialect, v), ref, v, holder);
+  db::OwnConnection connection;
+  if (!connection.open()) return Holding::kUnknown;
+  Holding holding = Holding::kUnknown;
+  db::RunOnLiveConnection(connection, [&] {
+    holding = ReadHolding(connection.handle(), lock_sql::Holder(State().dialect, v), ref, v, holder);
+    return holding != Holding::kUnknown;
   });
+  return holding;
 }
 
 struct HoldDuringCopy::Row {
@@ -412,16 +438,16 @@ struct HoldDuringCopy::Row {
 
 HoldDuringCopy::HoldDuringCopy(const PageRef& ref) {
   const LockValues v = ValuesFor(ref);
-  holding_ = ReadAgainWhenLost([&](bool* opened) {
-    delete row_;
-    row_ = nullptr;  // a lost connection goes back before the next is opened
-    row_ = new Row;
-    *opened = row_->connection.open();
-    if (!*opened) return Holding::kUnknown;
+  row_ = new Row;
+  if (!row_->connection.open()) return;
+  db::RunOnLiveConnection(row_->connection, [&] {
     row_->transaction = std::make_unique<db::Transaction>(row_->connection.handle());
-    if (!row_->transaction->ok()) return Holding::kUnknown;
-    return ReadHolding(row_->connection.handle(), lock_sql::HolderLocked(State().dialect, v), ref, v,
-                       &holder_);
+    holding_ = row_->transaction->ok() ? ReadHolding(row_->connection.handle(),
+                                                     lock_sql::HolderLocked(State().dialect, v), ref, v, &holder_)
+                                       : Holding::kUnknown;
+    // Nothing is left on a connection that may be replaced before the next try.
+    if (holding_ == Holding::kUnknown) row_->transaction.reset();
+    return holding_ != Holding::kUnknown;
   });
 }
 
@@ -430,28 +456,57 @@ HoldDuringCopy::~HoldDuringCopy() { delete row_; }
 
 namespace {
 
-// The holder as the row names it, with the time it took the page.
+// The holder as the row names it, with the time it took the page and its last sign of life.
 struct HeldBy {
-  std::string machine, user, since;
+  std::string machine, user, since, alive, silentSeconds;  // alive and its age empty without a sign
 };
 
 bool ReadHeldBy(const PageRef& ref, HeldBy* held) {
   return FetchRow(lock_sql::HolderSince(State().dialect, ValuesFor(ref)),
-                  {{&held->machine, 51}, {&held->user, 51}, {&held->since, 50}}) &&
+                  {{&held->machine, 51},
+                   {&held->user, 51},
+                   {&held->since, 50},
+                   {&held->alive, 50},
+                   {&held->silentSeconds, 21}}) &&
          !held->user.empty();
 }
 
-// A user who may free held pages is asked whether to take this one over from its holder. Only the
-// holder shown is freed: when the page changed hands meanwhile, nothing is freed and the take is
+// A span of seconds as a user reads it: "45 seconds", "12 minutes", "3 hours".
+std::string Span(long seconds) {
+  auto unit = [](long n, const char* name) { return std::to_string(n) + " " + name + (n == 1 ? "" : "s"); };
+  if (seconds < 120) return unit(seconds, "second");
+  if (seconds < 2 * 3600) return unit(seconds / 60, "minute");
+  return unit(seconds / 3600, "hour");
+}
+
+// A user who may free held pages is offered to take over a page whose holder has been silent longer
+// than the bound (or is known to be gone: no sign of life at all), with No the answer a glance gives.
+// A holder that is working on the page is refused as to anyone. Only the holder shown, and only while
+// it is still silent, is freed: a holder that came back meanwhile keeps its page and the take is
 // refused as any other.
 LockResult OfferTakeOver(const PageRef& ref, const std::string& now, const std::string& holder) {
   HeldBy held;
-  if (!ReadHeldBy(ref, &held)) return LockResult::kRefused;
+  if (!ReadHeldBy(ref, &held)) {
+    ShowMessage(kHeldFrom + holder, kLockedTitle);
+    return LockResult::kRefused;
+  }
+  const int bound = TakeOverAfterSeconds();
+  const bool signOfLife = !held.alive.empty() && !held.silentSeconds.empty();
+  const long silent = signOfLife ? std::max(0L, std::atol(held.silentSeconds.c_str())) : 0;
+  if (signOfLife && silent < bound) {
+    ShowMessage(kHeldFrom + holder + ". That workstation was working on the page " + Span(silent) +
+                    " ago; a page is taken over only from a workstation that has given no sign of life for " +
+                    Span(bound) + ".",
+                kLockedTitle);
+    return LockResult::kRefused;
+  }
   const std::string since = held.since.empty() ? "an unknown time" : held.since;
-  if (!AskYesNo(kHeldFrom + holder + " since " + since +
-                    ". Take the page over? Only when that workstation is gone: its work not saved on the "
-                    "server is lost.",
-                kLockedTitle)) {
+  const std::string silence =
+      signOfLife ? "That workstation has given no sign of life for " + Span(silent) + " (last at " + held.alive + ")."
+                 : "That workstation has given no sign of life since it ended or crashed.";
+  if (!AskYesNoDefaultNo(kHeldFrom + holder + " since " + since + ". " + silence +
+                             " Take the page over? Its work not saved on the server is lost.",
+                         kLockedTitle)) {
     return LockResult::kRefused;
   }
   LockValues from = ValuesFor(ref);
@@ -460,7 +515,7 @@ LockResult OfferTakeOver(const PageRef& ref, const std::string& now, const std::
   {
     db::OwnConnection connection;
     if (!connection.open()) return LockResult::kError;
-    if (TracedWrite(connection.handle(), lock_sql::GiveBack(State().dialect, from)) ==
+    if (TracedWrite(connection.handle(), lock_sql::TakeOverGiveBack(State().dialect, from, bound)) ==
         db::ChangeResult::kError)
       return LockResult::kError;
   }
@@ -480,6 +535,38 @@ LockResult OfferTakeOver(const PageRef& ref, const std::string& now, const std::
 }
 
 }  // namespace
+
+int TakeOverAfterSeconds() {
+  // Well above the watch's period, so that a workstation that missed a beat or two is not taken for gone.
+  constexpr int kFewestSeconds = 90;
+  return std::max(kFewestSeconds,
+                  static_cast<int>(settings::ToInteger(settings::Read(settings::kTimerSettingsTakeOverAfter))));
+}
+
+Holding KeepHoldAlive(const PageRef* front, std::string* holder) {
+  const LockValues v = ValuesFor(front != nullptr ? *front : PageRef{});
+  // Without a user nothing is held (an empty holder is a free page).
+  if (v.user.empty() || v.machine.empty()) return Holding::kUnknown;
+  db::OwnConnection connection;
+  if (!connection.open()) return Holding::kUnknown;
+  Holding holding = Holding::kUnknown;
+  db::RunOnLiveConnection(connection, [&] {
+    // Not copied to the audit table: it runs every few seconds and changes nobody's work.
+    if (db::RunChange(connection.handle(), "TC1", lock_sql::StampAlive(State().dialect, v), false) !=
+        db::ChangeResult::kDone)
+      return false;
+    if (front == nullptr) return true;
+    holding = ReadHolding(connection.handle(), lock_sql::Holder(State().dialect, v), *front, v, holder);
+    return holding != Holding::kUnknown;
+  });
+  return holding;
+}
+
+void EndHoldAlive(const PageRef& ref) {
+  db::OwnConnection connection;
+  if (!connection.open()) return;
+  db::RunChange(connection.handle(), "TC1", lock_sql::EndAlive(State().dialect, ValuesFor(ref)), false);
+}
 
 LockResult TakePageOrRefuse(const PageRef& ref, const std::string& now) {
   std::string holder = PageHolder(ref);
@@ -516,13 +603,10 @@ bool ReleasePageLock(const PageRef& ref) {
   LockValues v = ValuesFor(ref);
   const DbDialect d = State().dialect;
   std::string machine, user;
-  std::unique_ptr<db::OwnConnection> connection;
-  const bool read = ReadAgainWhenLost([&](bool* opened) {
-    connection.reset();  // a lost connection goes back before the next is opened
-    connection = std::make_unique<db::OwnConnection>();
-    *opened = connection->open();
-    return *opened &&
-           db::FetchOne(connection->handle(), "TC1", lock_sql::Holder(d, v), {{&machine, 51}, {&user, 51}});
+  db::OwnConnection connection;
+  if (!connection.open()) return false;
+  const bool read = db::RunOnLiveConnection(connection, [&] {
+    return db::FetchOne(connection.handle(), "TC1", lock_sql::Holder(d, v), {{&machine, 51}, {&user, 51}});
   });
   if (!read) return false;
   if (machine != v.machine || user != v.user) return false;
@@ -536,7 +620,9 @@ bool ReleasePageLock(const PageRef& ref) {
                       WorkstationDate() + "\t" + WorkstationTime() + "\n",
                   "a");
   }
-  return TracedWrite(connection->handle(), lock_sql::GiveBack(d, v)) == db::ChangeResult::kDone;
+  if (TracedWrite(connection.handle(), lock_sql::GiveBack(d, v)) != db::ChangeResult::kDone) return false;
+  if (State().pageSaving.heldFor == ref.Key()) State().pageSaving.heldFor.clear();
+  return true;
 }
 
 bool ReleaseForProduction(const PageRef& ref, const std::string& serverPath) {
