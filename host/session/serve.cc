@@ -52,6 +52,18 @@ int ButtonId(const std::string& name) {
 
 std::string Dump(const json& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); }
 
+// The message box waiting for an answer, or null.
+template <class Waiting>
+json MessageJson(const Waiting& m) {
+  if (!m.waiting) return nullptr;
+  json message = {{"title", Cp1252ToUtf8(m.title)},
+                  {"text", Cp1252ToUtf8(m.text)},
+                  {"buttons", m.buttons},
+                  {"default", m.defaultButton}};
+  if (!m.missing.empty()) message["missing"] = Cp1252ToUtf8(m.missing);
+  return message;
+}
+
 }  // namespace
 
 std::string Base64(const std::string& bytes) {
@@ -96,7 +108,10 @@ bool Serve::mayHaveChanged() {
   LayoutHost& host = session_.host();
   const Document* front = host.workspace().front();
   const uint64_t print = front == nullptr ? 0 : Fingerprint(*front);
+  // A message box raised by a timer (no command running) is news of its own: its transcript line
+  // comes only once it is answered.
   return host.transcript().lines().size() != transcriptSeen_ || print != lastFingerprint_ ||
+         Dump(MessageJson(message_)) != lastMessage_ ||
          Dump(DialogsJson(host.dialogs())) != lastDialogs_ || Dump(MenusJson()) != lastMenus_ ||
          Dump(DocumentsJson(host.workspace())) != lastDocuments_;
 }
@@ -132,15 +147,7 @@ void Serve::write(const std::string& id, bool ok, const std::string& error, bool
   section("documents", DocumentsJson(host.workspace()), &lastDocuments_);
   section("menus", MenusJson(), &lastMenus_);
   section("dialogs", DialogsJson(host.dialogs()), &lastDialogs_);
-  json message = nullptr;
-  if (message_.waiting) {
-    message = {{"title", Cp1252ToUtf8(message_.title)},
-               {"text", Cp1252ToUtf8(message_.text)},
-               {"buttons", message_.buttons},
-               {"default", message_.defaultButton}};
-    if (!message_.missing.empty()) message["missing"] = Cp1252ToUtf8(message_.missing);
-  }
-  section("message", message, &lastMessage_);
+  section("message", MessageJson(message_), &lastMessage_);
   // Which button closed a dialog is not in its transcript line; a front end or a seat that wants it
   // (whether the login ended with OK) reads it here.
   json closed = json::array();
