@@ -126,6 +126,16 @@ class HoldDuringCopy {
   std::string holder_;
 };
 
+// The holder as the row names it, with the time it took the page and its last sign of life and that
+// sign's age in seconds by the server's clock (both empty without a sign).
+struct HeldBy {
+  std::string machine, user, since, alive, silentSeconds;
+};
+// False when nobody holds the page (or the database did not answer).
+bool ReadHeldBy(const PageRef& ref, HeldBy* held);
+// Frees the page from `held` only while that holder has given no sign of life for `silentSeconds` (a
+// holder that came back keeps it). False when the database could not be reached.
+bool GiveBackFromSilentHolder(const PageRef& ref, const HeldBy& held, int silentSeconds);
 // Seconds a holder must have given no sign of life before its page may be taken over: the setting
 // "TakeOverAfter" of "TIMER SETTINGS" (default 300), never under 90.
 int TakeOverAfterSeconds();
