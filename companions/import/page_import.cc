@@ -168,7 +168,8 @@ bool WritePage(const host::Document& document, const std::string& windowsPath, s
       copy = PathUnder(FolderOf(windowsPath), {candidate});
       if (copy.empty()) break;
       // Read through no link: one planted at the page's name since the check above is refused here.
-      if (CopyFileNoLinkA(windowsPath.c_str(), copy.c_str(), TRUE)) *kept = copy;
+      if (CopyFileNoLinkA(windowsPath.c_str(), copy.c_str(), TRUE))
+        *kept = copy;
       else if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS) break;
     }
     if (kept->empty()) {

@@ -120,7 +120,8 @@ bool MakePreview(const std::string& relative, const std::string& name, const std
   std::string text;
   platform::FileStamp read;
   if (options.beforePageRead) options.beforePageRead(relative);
-  if (const DWORD failed = platform::ReadFileBelow(options.serverFolder, relative, kMaxPageFileBytes, &text, &read);
+  if (const DWORD failed =
+          platform::ReadFileBelow(options.serverFolder, relative, kMaxPageFileBytes, &text, &read);
       failed != ERROR_SUCCESS) {
     return *error = "not read: " + platform::FileErrorText(failed), false;
   }

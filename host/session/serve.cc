@@ -111,9 +111,8 @@ bool Serve::mayHaveChanged() {
   // A message box raised by a timer (no command running) is news of its own: its transcript line
   // comes only once it is answered.
   return host.transcript().lines().size() != transcriptSeen_ || print != lastFingerprint_ ||
-         Dump(MessageJson(message_)) != lastMessage_ ||
-         Dump(DialogsJson(host.dialogs())) != lastDialogs_ || Dump(MenusJson()) != lastMenus_ ||
-         Dump(DocumentsJson(host.workspace())) != lastDocuments_;
+         Dump(MessageJson(message_)) != lastMessage_ || Dump(DialogsJson(host.dialogs())) != lastDialogs_ ||
+         Dump(MenusJson()) != lastMenus_ || Dump(DocumentsJson(host.workspace())) != lastDocuments_;
 }
 
 void Serve::write(const std::string& id, bool ok, const std::string& error, bool unasked) {
@@ -292,7 +291,11 @@ void Serve::finished(const ScriptCommand& command, bool ok, const std::string& w
 }
 
 int Serve::answerMessage(const std::string& title, const std::string& text, unsigned type) {
-  message_ = {true, title, text, ButtonsOf(type), platform::TakeMissingFile(),
+  message_ = {true,
+              title,
+              text,
+              ButtonsOf(type),
+              platform::TakeMissingFile(),
               ButtonName(platform::MessageBoxDefault(type))};
   flush();
   std::string line;

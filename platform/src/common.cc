@@ -304,8 +304,8 @@ DWORD ReplaceLinuxFile(const std::string& linuxPath, const std::string& contents
   }
 }
 
-DWORD ReadFileBelow(const std::string& base, const std::string& relative, size_t maxBytes, std::string* contents,
-                    FileStamp* stamp) {
+DWORD ReadFileBelow(const std::string& base, const std::string& relative, size_t maxBytes,
+                    std::string* contents, FileStamp* stamp) {
   contents->clear();
   try {
     internal::WalkedPath at;
@@ -320,7 +320,9 @@ DWORD ReadLinuxFile(const std::string& linuxPath, size_t maxBytes, std::string* 
   const size_t slash = linuxPath.rfind('/');
   if (linuxPath.empty() || slash + 1 == linuxPath.size()) return ERROR_INVALID_NAME;
   try {
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : linuxPath.substr(0, slash);
+    const std::string folder = slash == std::string::npos ? "."
+                               : slash == 0               ? "/"
+                                                          : linuxPath.substr(0, slash);
     return ReadFileBelow(folder, linuxPath.substr(slash + 1), maxBytes, contents, stamp);
   } catch (...) {
     return ERROR_NOT_ENOUGH_MEMORY;

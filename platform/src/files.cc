@@ -170,7 +170,8 @@ int OpenWalkedForReading(const WalkedPath& file, DWORD* error) {
   if (fd < 0) {
     const int err = errno;
     struct stat st;
-    *error = err == ELOOP || (file.Stat(&st) && S_ISLNK(st.st_mode)) ? ERROR_STOPPED_ON_SYMLINK : file.Error(err);
+    *error =
+        err == ELOOP || (file.Stat(&st) && S_ISLNK(st.st_mode)) ? ERROR_STOPPED_ON_SYMLINK : file.Error(err);
     return -1;
   }
   // Only a file is read: a folder, a device or a pipe planted at the name is refused (a pipe opened

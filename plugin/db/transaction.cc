@@ -51,8 +51,10 @@ bool Transaction::Commit() {
     // A cluster refuses a conflicting unit at its commit. A commit the connection was lost under may
     // have been made: it is never sent again.
     const Diagnostic d = ReadDiagnostic(SQL_HANDLE_DBC, connection_, 500);
-    if (GaveWay(d)) State().db.gaveWay = true;
-    else if (ConnectionLost(d)) NoteConnectionLost(true);
+    if (GaveWay(d))
+      State().db.gaveWay = true;
+    else if (ConnectionLost(d))
+      NoteConnectionLost(true);
     FOLIO_ODBC(SQLEndTran, SQL_HANDLE_DBC, connection_, SQL_HANDLE_DBC, connection_, SQL_ROLLBACK);
   }
   SetAutoCommit(connection_, true);
@@ -193,7 +195,8 @@ UnitEnd TryTransaction(OwnConnection& connection, const std::function<bool()>& w
     HeldAudit audit;
     const Attempt result = RunAttempt(connection, work, true);
     const bool committed = result == Attempt::kDone;
-    const bool again = !committed && result == Attempt::kFailed && State().db.gaveWay && attempt < kTransactionTries;
+    const bool again =
+        !committed && result == Attempt::kFailed && State().db.gaveWay && attempt < kTransactionTries;
     if (!again) audit.Write();
     if (committed) return UnitEnd::kCommitted;
     if (result != Attempt::kFailed || !State().db.gaveWay) return UnitEnd::kFailed;

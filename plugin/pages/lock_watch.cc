@@ -33,10 +33,11 @@ void TellPageLost(const PageRef& ref, Holding holding, const std::string& holder
   const std::string what = holding == Holding::kElsewhere
                                ? ref.Label() + " was taken over by " + holder + "."
                                : ref.Label() + " was given back in the newsroom, not by this workstation.";
-  ShowWarning(what +
-                  " This workstation no longer holds it: the page is read-only here, and changes made to it "
-                  "now stay on this workstation. Open it again once it is free to go on with it on the server.",
-              "Page Taken Over");
+  ShowWarning(
+      what +
+          " This workstation no longer holds it: the page is read-only here, and changes made to it "
+          "now stay on this workstation. Open it again once it is free to go on with it on the server.",
+      "Page Taken Over");
 }
 
 }  // namespace

@@ -436,9 +436,10 @@ HoldDuringCopy::HoldDuringCopy(const PageRef& ref) {
   if (!row_->connection.open()) return;
   db::RunOnLiveConnection(row_->connection, [&] {
     row_->transaction = std::make_unique<db::Transaction>(row_->connection.handle());
-    holding_ = row_->transaction->ok() ? ReadHolding(row_->connection.handle(),
-                                                     lock_sql::HolderLocked(State().dialect, v), ref, v, &holder_)
-                                       : Holding::kUnknown;
+    holding_ = row_->transaction->ok()
+                   ? ReadHolding(row_->connection.handle(), lock_sql::HolderLocked(State().dialect, v), ref,
+                                 v, &holder_)
+                   : Holding::kUnknown;
     // Nothing is left on a connection that may be replaced before the next try.
     if (holding_ == Holding::kUnknown) row_->transaction.reset();
     return holding_ != Holding::kUnknown;
@@ -449,12 +450,11 @@ HoldDuringCopy::HoldDuringCopy(const PageRef& ref) {
 HoldDuringCopy::~HoldDuringCopy() { delete row_; }
 
 bool ReadHeldBy(const PageRef& ref, HeldBy* held) {
-  return FetchRow(lock_sql::HolderSince(State().dialect, ValuesFor(ref)),
-                  {{&held->machine, 51},
-                   {&held->user, 51},
-                   {&held->since, 50},
-                   {&held->alive, 50},
-                   {&held->silentSeconds, 21}}) &&
+  return FetchRow(lock_sql::HolderSince(State().dialect, ValuesFor(ref)), {{&held->machine, 51},
+                                                                           {&held->user, 51},
+                                                                           {&held->since, 50},
+                                                                           {&held->alive, 50},
+                                                                           {&held->silentSeconds, 21}}) &&
          !held->user.empty();
 }
 

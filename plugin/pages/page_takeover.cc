@@ -49,9 +49,10 @@ LockResult OfferTakeOver(const PageRef& ref, const std::string& now, const std::
     return LockResult::kRefused;
   }
   const std::string since = held.since.empty() ? "an unknown time" : held.since;
-  const std::string silence =
-      signOfLife ? "That workstation has given no sign of life for " + Span(silent) + " (last at " + held.alive + ")."
-                 : "That workstation has given no sign of life since it ended or crashed.";
+  const std::string silence = signOfLife
+                                  ? "That workstation has given no sign of life for " + Span(silent) +
+                                        " (last at " + held.alive + ")."
+                                  : "That workstation has given no sign of life since it ended or crashed.";
   if (!AskYesNoDefaultNo(kHeldFrom + holder + " since " + since + ". " + silence +
                              " Take the page over? Its work not saved on the server is lost.",
                          kLockedTitle)) {
@@ -78,8 +79,9 @@ LockResult OfferTakeOver(const PageRef& ref, const std::string& now, const std::
 int TakeOverAfterSeconds() {
   // Well above the watch's period, so that a workstation that missed a beat or two is not taken for gone.
   constexpr int kFewestSeconds = 90;
-  return std::max(kFewestSeconds,
-                  static_cast<int>(settings::ToInteger(settings::Read(settings::kTimerSettingsTakeOverAfter))));
+  return std::max(
+      kFewestSeconds,
+      static_cast<int>(settings::ToInteger(settings::Read(settings::kTimerSettingsTakeOverAfter))));
 }
 
 LockResult TakePageOrRefuse(const PageRef& ref, const std::string& now) {

@@ -283,10 +283,12 @@ void GiveBackOnClose(bool unsaved) {
     // The file on disk is older than the page the user made: sending it, or giving the page back to
     // be opened from the server's copy, would pass the older page on as if nothing had happened.
     EndHoldAlive(ref);
-    ShowWarning(ref.Label() + " closed with changes that could not be saved. It was not sent to the server "
-                    "and stays held by this workstation: open it here again to go on with it, or a user who may "
-                    "free held pages can take it over.",
-                kSaveFailTitle);
+    ShowWarning(
+        ref.Label() +
+            " closed with changes that could not be saved. It was not sent to the server "
+            "and stays held by this workstation: open it here again to go on with it, or a user who may "
+            "free held pages can take it over.",
+        kSaveFailTitle);
     return;
   }
   if (CopyHeldPageToServer(ref, FrontPath(), PagePathsFor(name)) == ServerCopy::kCopied) ReleasePageLock(ref);

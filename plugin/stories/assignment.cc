@@ -271,9 +271,8 @@ bool DeleteContinuationStory(const std::string& code, const std::string& continu
   }
   db::OwnConnection connection;
   if (!connection.open()) return false;
-  return db::RunTransaction(connection, [&] {
-    return DeleteContinuationRows(connection.handle(), code, continuationEdition);
-  });
+  return db::RunTransaction(
+      connection, [&] { return DeleteContinuationRows(connection.handle(), code, continuationEdition); });
 }
 
 bool DeleteContinuationRows(void* connection, const std::string& code,

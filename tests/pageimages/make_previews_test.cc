@@ -383,7 +383,8 @@ TEST_F(MakePreviewsTest, ALinkPlantedAfterTheListingIsNotReadThrough) {
   std::vector<std::string> logged = log_;
   std::sort(logged.begin(), logged.end());
   ASSERT_EQ(logged.size(), 2u);
-  EXPECT_EQ(logged[0].rfind("not made: 2026-12-05/06122026-CTY-01.lyd: not read: a link stands at the name", 0), 0u)
+  EXPECT_EQ(
+      logged[0].rfind("not made: 2026-12-05/06122026-CTY-01.lyd: not read: a link stands at the name", 0), 0u)
       << logged[0];
   EXPECT_EQ(logged[1].rfind("not made: 2026-12-05/06122026-CTY-02.lyd: not read: ", 0), 0u) << logged[1];
   EXPECT_TRUE(LoadPreviewRecords(Previews().string()).empty());

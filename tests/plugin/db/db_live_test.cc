@@ -512,8 +512,9 @@ TEST_F(DbTest, AUnitWhoseConnectionWasLostRunsAgainOnlyWhenNothingOfItWasSent) {
       std::string id;
       auto killOwn = [&] { ASSERT_TRUE(Run("kill connection " + id)); };
       // The unit before: the connection is used, then kept while the user goes on.
-      ASSERT_TRUE(db::RunTransaction(
-          own, [&] { return db::FetchOne(own.handle(), "T1", "select connection_id()", {{&id, 21}}); }));
+      ASSERT_TRUE(db::RunTransaction(own, [&] {
+        return db::FetchOne(own.handle(), "T1", "select connection_id()", {{&id, 21}});
+      }));
       if (c.killedBefore == nullptr) killOwn();
       bool killing = false;
       State().db.beforeStatement = [&](const std::string& text) {

@@ -461,9 +461,10 @@ struct TakeOver {
   const char* shown;   // the box's text after "This Page Already Opened From Machine GONE By user X9"
   bool takenOver;
 };
-constexpr const char* kAsked = " since 2026-12-05 08:15:00. That workstation has given no sign of life for 10 minutes "
-                               "(last at 2026-12-05 09:50:00). Take the page over? Its work not saved on the server is "
-                               "lost.";
+constexpr const char* kAsked =
+    " since 2026-12-05 08:15:00. That workstation has given no sign of life for 10 minutes "
+    "(last at 2026-12-05 09:50:00). Take the page over? Its work not saved on the server is "
+    "lost.";
 class TakeOverTest : public SaveLockLiveTest, public ::testing::WithParamInterface<TakeOver> {};
 
 TEST_P(TakeOverTest, OnlyFromASilentHolderWithTheRightAndAfterYes) {
@@ -472,7 +473,8 @@ TEST_P(TakeOverTest, OnlyFromASilentHolderWithTheRightAndAfterYes) {
       "dialog 30000\nset 10 " + std::string(c.user) + "\nset 20 " + c.user + "\npress 1\n";
   StartSession(Settings(), login);
   Sql("insert into pagerelease(EduOrSupCode,PageNo,pagedate,PageStartTime,EmployeeCode,userid,status1,"
-      "ad_flow_status,HeldSince,HolderAlive) values(1,1,'2026-12-06','2026-12-05 08:00:00','X9','X9','GONE','Y',"
+      "ad_flow_status,HeldSince,HolderAlive) values(1,1,'2026-12-06','2026-12-05 "
+      "08:00:00','X9','X9','GONE','Y',"
       "'2026-12-05 08:15:00'," +
       std::string(c.alive) + ")");
   State().db.beforeStatement = [&](const std::string& text) {
@@ -483,8 +485,9 @@ TEST_P(TakeOverTest, OnlyFromASilentHolderWithTheRightAndAfterYes) {
   Run(std::string(c.answer != nullptr ? "answer " + std::string(c.answer) + "\n" : "") +
       "menu \"Open &Page\"\ndialog 26000\npick 4 0\npick 6 0\npress 1\n");
   State().db.beforeStatement = nullptr;
-  EXPECT_TRUE(TranscriptHas("message \"Page Locked\" \"This Page Already Opened From Machine GONE By user X9" +
-                            std::string(c.shown) + "\""))
+  EXPECT_TRUE(
+      TranscriptHas("message \"Page Locked\" \"This Page Already Opened From Machine GONE By user X9" +
+                    std::string(c.shown) + "\""))
       << Transcript();
   const std::string holder = Value(kHolder);
   if (c.takenOver) {
@@ -502,15 +505,18 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TakeOver{"SilentYes", "chief", "'2026-12-05 09:50:00'", "Yes", false, kAsked, true},
         TakeOver{"SilentNo", "chief", "'2026-12-05 09:50:00'", "No", false, kAsked, false},
-        TakeOver{"SilentNoAnswerTakesNothing", "chief", "'2026-12-05 09:50:00'", nullptr, false, kAsked, false},
+        TakeOver{"SilentNoAnswerTakesNothing", "chief", "'2026-12-05 09:50:00'", nullptr, false, kAsked,
+                 false},
         TakeOver{"NoSignOfLife", "chief", "null", "Yes", false,
-                 " since 2026-12-05 08:15:00. That workstation has given no sign of life since it ended or crashed. "
+                 " since 2026-12-05 08:15:00. That workstation has given no sign of life since it ended or "
+                 "crashed. "
                  "Take the page over? Its work not saved on the server is lost.",
                  true},
-        TakeOver{"AtWork", "chief", "'2026-12-05 09:59:00'", "Yes", false,
-                 ". That workstation was working on the page 60 seconds ago; a page is taken over only from a "
-                 "workstation that has given no sign of life for 5 minutes.",
-                 false},
+        TakeOver{
+            "AtWork", "chief", "'2026-12-05 09:59:00'", "Yes", false,
+            ". That workstation was working on the page 60 seconds ago; a page is taken over only from a "
+            "workstation that has given no sign of life for 5 minutes.",
+            false},
         TakeOver{"CameBackWhileAsked", "chief", "'2026-12-05 09:50:00'", "Yes", true, kAsked, false},
         TakeOver{"NoRight", "demo", "null", "Yes", false, "", false}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -534,9 +540,10 @@ TEST_F(SaveLockLiveTest, TheWatchKeepsThePageAliveAndTellsItsLossAtOnce) {
   from = transcript.lines().size();
   Run("advance 31\n");
   const std::string told = Messages(from);
-  EXPECT_NE(told.find("message \"Page Taken Over\" \"Page 1 of City Edition was taken over by B By user Carl  "
-                      "Chief. This workstation no longer holds it: the page is read-only here"),
-            std::string::npos)
+  EXPECT_NE(
+      told.find("message \"Page Taken Over\" \"Page 1 of City Edition was taken over by B By user Carl  "
+                "Chief. This workstation no longer holds it: the page is read-only here"),
+      std::string::npos)
       << told;
   EXPECT_EQ(Value(kAlive), "2026-12-05 09:00:00");
   EXPECT_EQ(Value(kHolder), "E002/B");
@@ -560,9 +567,10 @@ TEST_F(SaveLockLiveTest, AnEndWhoseSaveFailsKeepsThePageHeldAndSaysSo) {
   const size_t from = transcript.lines().size();
   host->closeAllDocuments();
   const std::string told = Messages(from);
-  EXPECT_NE(told.find("message \"Save Fail Alert\" \"Page 1 of City Edition closed with changes that could not be "
-                      "saved. It was not sent to the server and stays held by this workstation"),
-            std::string::npos)
+  EXPECT_NE(
+      told.find("message \"Save Fail Alert\" \"Page 1 of City Edition closed with changes that could not be "
+                "saved. It was not sent to the server and stays held by this workstation"),
+      std::string::npos)
       << told;
   EXPECT_EQ(Value(kHolder), held_);
   EXPECT_EQ(Read(kServerCopy), server);
