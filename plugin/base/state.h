@@ -150,6 +150,7 @@ struct DbState {
   // open again and run the unit once more), and the statements the try sent are counted, so that the
   // runner knows whether anything of it reached the database before the loss.
   int32_t unitDepth = 0;
+  void* unitConnection = nullptr;  // the connection the try runs on: its statements are counted
   bool lostInUnit = false;
   int32_t unitStatementsSent = 0;
   int32_t lostAtStatement = 0;  // 1: the try's first statement found the connection lost

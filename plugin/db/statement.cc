@@ -454,7 +454,7 @@ int16_t Statement::ExecuteUnreported(const std::string& text) {
       }
     }
   }
-  if (db.unitDepth > 0 && InTransaction(connection_)) ++db.unitStatementsSent;
+  if (db.unitDepth > 0 && connection_ == db.unitConnection) ++db.unitStatementsSent;
   int16_t rc = ExecuteOnce(run);
   if (rc == kSqlError && onMain &&
       ConnectionLost(ReadDiagnostic(SQL_HANDLE_STMT, handle_, kDiagnosticMessageLength))) {

@@ -127,9 +127,11 @@ namespace {
 // statement that found it: the runner tells it, or runs the attempt again.
 class AttemptWatch {
  public:
-  AttemptWatch() {
+  explicit AttemptWatch(void* connection) {
     DbState& db = State().db;
     outer_ = {db.lostInUnit, db.unitStatementsSent, db.lostAtStatement};
+    outerConnection_ = db.unitConnection;
+    db.unitConnection = connection;
     ++db.unitDepth;
     db.lostInUnit = false;
     db.unitStatementsSent = 0;
@@ -138,6 +140,7 @@ class AttemptWatch {
   ~AttemptWatch() {
     DbState& db = State().db;
     --db.unitDepth;
+    db.unitConnection = outerConnection_;
     std::tie(db.lostInUnit, db.unitStatementsSent, db.lostAtStatement) = outer_;
   }
   AttemptWatch(const AttemptWatch&) = delete;
@@ -148,12 +151,13 @@ class AttemptWatch {
 
  private:
   std::tuple<bool, int32_t, int32_t> outer_;
+  void* outerConnection_ = nullptr;
 };
 
 enum class Attempt { kDone, kFailed, kLost, kLostUnsent };
 
 Attempt Try(void* connection, const std::function<bool()>& attempt, bool unit, bool* committed) {
-  AttemptWatch watch;
+  AttemptWatch watch(connection);
   bool done = false;
   if (unit) {
     Transaction transaction(connection);
