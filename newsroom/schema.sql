@@ -160,13 +160,21 @@ CREATE TABLE IF NOT EXISTS pagerelease (
   Enddate           DATETIME    NULL,
   -- When the current holder took the page (shown before a page left held is taken over).
   HeldSince         DATETIME    NULL,
+  -- The holder's last sign of life: its workstation stamps every page it holds while it runs; a
+  -- page is taken over only from a holder silent for long (or without one: ended or crashed).
+  HolderAlive       DATETIME    NULL,
   PRIMARY KEY (id),
   UNIQUE KEY pagerelease_page_day (EduOrSupCode, PageNo, pagedate),
-  KEY pagerelease_start (EduOrSupCode, PageNo, PageStartTime)
+  KEY pagerelease_start (EduOrSupCode, PageNo, PageStartTime),
+  -- The sign of life is stamped by holder: only the holder's rows are touched (and locked).
+  KEY pagerelease_holder (userid, status1)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1;
 
--- A database made before the holder's time was kept gets its column.
+-- A database made before the holder's time was kept gets its column; one made before the sign of
+-- life was kept gets that column and its key.
 ALTER TABLE pagerelease ADD COLUMN IF NOT EXISTS HeldSince DATETIME NULL;
+ALTER TABLE pagerelease ADD COLUMN IF NOT EXISTS HolderAlive DATETIME NULL;
+ALTER TABLE pagerelease ADD KEY IF NOT EXISTS pagerelease_holder (userid, status1);
 
 CREATE TABLE IF NOT EXISTS pagepreview (
   Editioncode      INT          NOT NULL,

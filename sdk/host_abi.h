@@ -51,6 +51,9 @@ enum {
 // Event 44's item: 0 for the host's own save; kSaveKeepsPageHeld when the user saved with the front
 // end's Save, which keeps the page held as the plug-in's own saves do (the host's save gives it back).
 enum { kSaveKeepsPageHeld = 1 };
+// Event 57's item: 0, or kClosingUnsaved when the document closes with changes that could not be
+// saved (the host ends and its save of them failed): the file on disk does not have them.
+enum { kClosingUnsaved = 1 };
 // Event 63's item: which way the history stepped.
 enum { kHistoryUndo = 1, kHistoryRedo = 2 };
 

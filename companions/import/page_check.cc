@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "host/lyd/lyd_file.h"
+#include "platform/control.h"
 #include "plugin/base/safe_paths.h"
 #include "sdk/host_abi.h"
 
@@ -106,26 +107,34 @@ bool CheckPageRecord(const host::Document& document, const ExpectedPage& expecte
 
 bool ReadPageFile(const std::string& linuxPath, const ExpectedPage& expected,
                   std::unique_ptr<host::Document>* document, PageTag* tag, std::string* reason) {
-  struct stat st {};
-  if (lstat(linuxPath.c_str(), &st) != 0) {
+  // Read through no link at the name: one planted there after any look is refused at the read itself.
+  std::string text;
+  platform::FileStamp stamp;
+  const DWORD failed = platform::ReadLinuxFile(linuxPath, kMaxPageFileBytes, &text, &stamp);
+  if (failed == ERROR_STOPPED_ON_SYMLINK) {
+    *reason = "the page file is a link, not a file";
+    return false;
+  }
+  if (failed == ERROR_FILE_NOT_FOUND || failed == ERROR_PATH_NOT_FOUND) {
     *reason = "the page file is not there";
     return false;
   }
-  if (!S_ISREG(st.st_mode)) {
-    *reason = S_ISLNK(st.st_mode) ? "the page file is a link, not a file" : "the page file is not a file";
+  if (failed == ERROR_ACCESS_DENIED) {
+    *reason = "the page file is not a file";
     return false;
   }
-  const uint64_t size = static_cast<uint64_t>(st.st_size);
-  if (size == 0 || size > kMaxPageFileBytes) {
-    *reason = "the page file is " + std::to_string(size) + " bytes (a page file holds 1 byte to " +
+  if (failed == ERROR_FILE_TOO_LARGE || (failed == ERROR_SUCCESS && text.empty())) {
+    *reason = "the page file is " + std::to_string(stamp.size) + " bytes (a page file holds 1 byte to " +
               std::to_string(kMaxPageFileBytes >> 20) + " MiB)";
     return false;
   }
+  if (failed != ERROR_SUCCESS) {
+    *reason = "the page file cannot be read: " + platform::FileErrorText(failed);
+    return false;
+  }
   std::string error;
-  std::unique_ptr<host::Document> read = host::LoadDocumentFile(linuxPath, &error);
+  std::unique_ptr<host::Document> read = host::DocumentFromLyd(text, &error);
   if (!read) {
-    // The reader names the file by its Linux path; the desk knows it by the row.
-    if (error.rfind(linuxPath + ": ", 0) == 0) error.erase(0, linuxPath.size() + 2);
     *reason = "the page file is damaged: " + error;
     return false;
   }

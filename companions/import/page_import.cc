@@ -21,6 +21,7 @@
 #include "plugin/pages/page_statements.h"
 #include "plugin/settings/settings.h"
 #include "sdk/host_abi.h"
+#include "win32/crt.h"
 #include "win32/windows.h"
 
 namespace folio::import {
@@ -166,11 +167,16 @@ bool WritePage(const host::Document& document, const std::string& windowsPath, s
           n == 1 ? first : first.substr(0, first.size() - 4) + "-" + std::to_string(n) + first.substr(first.size() - 4);
       copy = PathUnder(FolderOf(windowsPath), {candidate});
       if (copy.empty()) break;
-      if (CopyFileA(windowsPath.c_str(), copy.c_str(), TRUE)) *kept = copy;
+      // Read through no link: one planted at the page's name since the check above is refused here.
+      if (CopyFileNoLinkA(windowsPath.c_str(), copy.c_str(), TRUE))
+        *kept = copy;
       else if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS) break;
     }
     if (kept->empty()) {
-      *reason = "the page there now (" + windowsPath + ") could not be kept: nothing replaced";
+      const DWORD error = GetLastError();
+      *reason = error == ERROR_STOPPED_ON_SYMLINK || error == ERROR_ACCESS_DENIED
+                    ? LinkRefusal(windowsPath)
+                    : "the page there now (" + windowsPath + ") could not be kept: nothing replaced";
       return false;
     }
   }
@@ -286,7 +292,7 @@ ImportResult ImportPage(const PageSource& source, const std::string& employee) {
   if (!connection.open()) return finish(Outcome::kFailed, "the newsroom database cannot be reached");
   Outcome outcome = Outcome::kFailed;
   std::string detail;
-  const bool done = db::RunTransaction(connection.handle(), [&] {
+  const bool done = db::RunTransaction(connection, [&] {
     outcome = Outcome::kFailed;
     detail = "the page's rows could not be written";
     if (source.alsoRecord) {

@@ -73,9 +73,11 @@ struct SourceStamp {
   int64_t size = 0, mtimeNs = 0;
 };
 
+// The stamp of the entry itself (a link planted since the listing is stamped as a link, and then
+// refused by the read).
 bool Stamp(const fs::path& path, SourceStamp* stamp) {
   struct stat st;
-  if (stat(path.c_str(), &st) != 0) return false;
+  if (lstat(path.c_str(), &st) != 0) return false;
   stamp->size = st.st_size;
   stamp->mtimeNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
   return true;
@@ -106,11 +108,26 @@ bool IsAdBox(const host::Box& box) {
   return false;
 }
 
-// Draws page 1 of the server copy at screen size and as a thumbnail into the day's folder.
-bool MakePreview(const fs::path& source, const std::string& name, const std::string& day,
+// The largest page file drawn: a page's server copy is far smaller.
+constexpr size_t kMaxPageFileBytes = size_t{64} << 20;
+
+// Draws page 1 of the server copy at screen size and as a thumbnail into the day's folder. The page
+// is read below the server folder through no link, whatever was planted since the listing; *stamp is
+// the stamp of the file read.
+bool MakePreview(const std::string& relative, const std::string& name, const std::string& day,
                  const PreviewOptions& options, host::HostCaches& caches, PreviewRecord* record,
-                 std::string* error) {
-  std::unique_ptr<host::Document> document = host::LoadDocumentFile(source.string(), error);
+                 SourceStamp* stamp, std::string* error) {
+  std::string text;
+  platform::FileStamp read;
+  if (options.beforePageRead) options.beforePageRead(relative);
+  if (const DWORD failed =
+          platform::ReadFileBelow(options.serverFolder, relative, kMaxPageFileBytes, &text, &read);
+      failed != ERROR_SUCCESS) {
+    return *error = "not read: " + platform::FileErrorText(failed), false;
+  }
+  stamp->size = read.size;
+  stamp->mtimeNs = read.mtimeNs;
+  std::unique_ptr<host::Document> document = host::DocumentFromLyd(text, error);
   if (!document) return false;
   const double pageWidth = Fixed::toPoints(document->pageWidth()),
                pageHeight = Fixed::toPoints(document->pageHeight());
@@ -275,7 +292,9 @@ PreviewRun MakePreviews(const PreviewOptions& options, const std::function<void(
       }
       PreviewRecord record;
       std::string error;
-      if (!MakePreview(path, name, day, options, caches, &record, &error)) {
+      // The page as the server folder holds it (day/NAME or day/NAME/NAME as listed).
+      const std::string relative = day + "/" + path.lexically_relative(dateFolder).string();
+      if (!MakePreview(relative, name, day, options, caches, &record, &stamp, &error)) {
         ++run.failed;
         log("not made: " + dateFolder.filename().string() + "/" + name + ": " + error);
         continue;

@@ -16,6 +16,9 @@ struct PreviewOptions {
   // Day folders (yyyy-mm-dd) before this day are not drawn and their previews are removed; empty:
   // every day is kept. Folders not named as a day are never removed.
   std::string firstKeptDay;
+  // When set, called with a page's path below the server folder after the folder was listed and just
+  // before the page is read (tests plant a link there at that moment).
+  std::function<void(const std::string& relative)> beforePageRead;
 };
 
 struct PreviewRun {

@@ -183,8 +183,13 @@ bool LayoutHost::closeFrontDocumentAskingToSave() {
 
 void LayoutHost::closeAllDocuments() {
   while (workspace_.front() != nullptr) {
-    if (HasUnsavedChanges(*workspace_.front())) SaveFrontDocument();
-    events_.dispatchSimple(kEventDocumentClosing);
+    // A save that failed has said why; the plug-ins hear that the changes close unsaved.
+    const bool unsaved = HasUnsavedChanges(*workspace_.front()) && !SaveFrontDocument();
+    FolioEventRecord closing{};
+    closing.event = kEventDocumentClosing;
+    closing.item = unsaved ? kClosingUnsaved : 0;
+    closing.row = -1;
+    events_.dispatch(&closing);
     workspace_.closeFront();
   }
 }

@@ -10,6 +10,7 @@
 
 #include "host/session/json_command.h"
 #include "host/session/state_json.h"
+#include "platform/control.h"
 #include "platform/missing_file.h"
 #include "win32/windows.h"
 
@@ -41,11 +42,27 @@ std::vector<std::string> ButtonsOf(unsigned type) {
   }
 }
 
+std::string ButtonName(int id) {
+  return id == IDYES ? "Yes" : id == IDNO ? "No" : id == IDCANCEL ? "Cancel" : "OK";
+}
+
 int ButtonId(const std::string& name) {
   return name == "Yes" ? IDYES : name == "No" ? IDNO : name == "Cancel" ? IDCANCEL : IDOK;
 }
 
 std::string Dump(const json& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); }
+
+// The message box waiting for an answer, or null.
+template <class Waiting>
+json MessageJson(const Waiting& m) {
+  if (!m.waiting) return nullptr;
+  json message = {{"title", Cp1252ToUtf8(m.title)},
+                  {"text", Cp1252ToUtf8(m.text)},
+                  {"buttons", m.buttons},
+                  {"default", m.defaultButton}};
+  if (!m.missing.empty()) message["missing"] = Cp1252ToUtf8(m.missing);
+  return message;
+}
 
 }  // namespace
 
@@ -91,9 +108,11 @@ bool Serve::mayHaveChanged() {
   LayoutHost& host = session_.host();
   const Document* front = host.workspace().front();
   const uint64_t print = front == nullptr ? 0 : Fingerprint(*front);
+  // A message box raised by a timer (no command running) is news of its own: its transcript line
+  // comes only once it is answered.
   return host.transcript().lines().size() != transcriptSeen_ || print != lastFingerprint_ ||
-         Dump(DialogsJson(host.dialogs())) != lastDialogs_ || Dump(MenusJson()) != lastMenus_ ||
-         Dump(DocumentsJson(host.workspace())) != lastDocuments_;
+         Dump(MessageJson(message_)) != lastMessage_ || Dump(DialogsJson(host.dialogs())) != lastDialogs_ ||
+         Dump(MenusJson()) != lastMenus_ || Dump(DocumentsJson(host.workspace())) != lastDocuments_;
 }
 
 void Serve::write(const std::string& id, bool ok, const std::string& error, bool unasked) {
@@ -127,14 +146,7 @@ void Serve::write(const std::string& id, bool ok, const std::string& error, bool
   section("documents", DocumentsJson(host.workspace()), &lastDocuments_);
   section("menus", MenusJson(), &lastMenus_);
   section("dialogs", DialogsJson(host.dialogs()), &lastDialogs_);
-  json message = nullptr;
-  if (message_.waiting) {
-    message = {{"title", Cp1252ToUtf8(message_.title)},
-               {"text", Cp1252ToUtf8(message_.text)},
-               {"buttons", message_.buttons}};
-    if (!message_.missing.empty()) message["missing"] = Cp1252ToUtf8(message_.missing);
-  }
-  section("message", message, &lastMessage_);
+  section("message", MessageJson(message_), &lastMessage_);
   // Which button closed a dialog is not in its transcript line; a front end or a seat that wants it
   // (whether the login ended with OK) reads it here.
   json closed = json::array();
@@ -280,7 +292,12 @@ void Serve::finished(const ScriptCommand& command, bool ok, const std::string& w
 }
 
 int Serve::answerMessage(const std::string& title, const std::string& text, unsigned type) {
-  message_ = {true, title, text, ButtonsOf(type), platform::TakeMissingFile()};
+  message_ = {true,
+              title,
+              text,
+              ButtonsOf(type),
+              platform::TakeMissingFile(),
+              ButtonName(platform::MessageBoxDefault(type))};
   flush();
   std::string line;
   int answer = 0;

@@ -64,6 +64,7 @@ class Serve : public CommandSource {
     std::string title, text;
     std::vector<std::string> buttons;
     std::string missing;  // the file the command looked for and did not find, named beside the text
+    std::string defaultButton;  // the button Enter gives
   } message_;
   std::string lastModel_, lastDocuments_, lastMenus_, lastDialogs_, lastMessage_;
   size_t transcriptSeen_ = 0;

@@ -95,9 +95,8 @@ Session::~Session() {
 }
 
 int Session::answerFor(unsigned type) {
-  unsigned buttons = type & 0xF;
-  int first = buttons == MB_YESNO || buttons == MB_YESNOCANCEL ? IDYES : IDOK;
-  if (answers_.empty()) return first;
+  // No answer queued: the box's default button, as a user pressing Enter gives it.
+  if (answers_.empty()) return platform::MessageBoxDefault(type);
   std::string a = answers_.front();
   answers_.pop_front();
   if (a == "Yes") return IDYES;

@@ -312,6 +312,31 @@ DWORD ReplaceLinuxFile(const std::string& linuxPath, const std::string& contents
   }
 }
 
+DWORD ReadFileBelow(const std::string& base, const std::string& relative, size_t maxBytes,
+                    std::string* contents, FileStamp* stamp) {
+  contents->clear();
+  try {
+    internal::WalkedPath at;
+    if (DWORD error = at.OpenBelow(base, relative); error != ERROR_SUCCESS) return error;
+    return internal::ReadWalked(at, maxBytes, contents, stamp);
+  } catch (...) {
+    return ERROR_NOT_ENOUGH_MEMORY;
+  }
+}
+
+DWORD ReadLinuxFile(const std::string& linuxPath, size_t maxBytes, std::string* contents, FileStamp* stamp) {
+  const size_t slash = linuxPath.rfind('/');
+  if (linuxPath.empty() || slash + 1 == linuxPath.size()) return ERROR_INVALID_NAME;
+  try {
+    const std::string folder = slash == std::string::npos ? "."
+                               : slash == 0               ? "/"
+                                                          : linuxPath.substr(0, slash);
+    return ReadFileBelow(folder, linuxPath.substr(slash + 1), maxBytes, contents, stamp);
+  } catch (...) {
+    return ERROR_NOT_ENOUGH_MEMORY;
+  }
+}
+
 DWORD DeleteFileBelow(const std::string& base, const std::string& relative) {
   try {
     internal::WalkedPath at;
@@ -336,6 +361,10 @@ std::string FileErrorText(DWORD error) {
       return "access denied (a read-only file, a folder at its name, or a link where a folder is to be)";
     case ERROR_DISK_FULL:
       return "the disk is full";
+    case ERROR_STOPPED_ON_SYMLINK:
+      return "a link stands at the name (nothing is read or written through it)";
+    case ERROR_FILE_TOO_LARGE:
+      return "the file is larger than such a file can be";
     default:
       return "error " + std::to_string(error);
   }

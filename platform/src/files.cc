@@ -55,15 +55,31 @@ int CopyBytes(int from, int to) {
   }
 }
 
-BOOL CopyFileImpl(LPCSTR existingFile, LPCSTR newFile, BOOL failIfExists) {
+// Opens the source of a copy for reading: as mapped (a link followed, as Windows follows one), or
+// through no link at all. -1 with the Windows error in *error.
+int OpenSource(LPCSTR existingFile, bool throughLinks, DWORD* error) {
+  if (throughLinks) {
+    auto src = internal::MapWindowsPath(existingFile);
+    if (!src) return *error = ERROR_INVALID_NAME, -1;
+    int in = open(src->c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) *error = ErrorFromErrno(errno, *src);
+    return in;
+  }
+  internal::WalkedPath src;
+  if ((*error = src.Open(existingFile)) != ERROR_SUCCESS) return -1;
+  if (src.name().empty()) return *error = ERROR_ACCESS_DENIED, -1;
+  return internal::OpenWalkedForReading(src, error);
+}
+
+BOOL CopyFileImpl(LPCSTR existingFile, LPCSTR newFile, BOOL failIfExists, bool throughLinks) {
   if (existingFile == nullptr || newFile == nullptr) return Fail(ERROR_INVALID_PARAMETER);
-  auto src = internal::MapWindowsPath(existingFile);
-  if (!src) return Fail(ERROR_INVALID_NAME);
+  if (throughLinks && !internal::MapWindowsPath(existingFile)) return Fail(ERROR_INVALID_NAME);
   internal::WalkedPath dst;
   if (DWORD error = dst.Open(newFile); error != ERROR_SUCCESS) return Fail(error);
   if (dst.name().empty()) return Fail(ERROR_ACCESS_DENIED);
-  int in = open(src->c_str(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) return Fail(ErrorFromErrno(errno, *src));
+  DWORD openError = ERROR_SUCCESS;
+  int in = OpenSource(existingFile, throughLinks, &openError);
+  if (in < 0) return Fail(openError);
   struct stat st;
   if (fstat(in, &st) != 0 || S_ISDIR(st.st_mode)) {
     close(in);
@@ -150,6 +166,73 @@ std::string TakeMissingFile() {
 
 namespace internal {
 
+int OpenWalkedForReading(const WalkedPath& file, DWORD* error) {
+  int fd = openat(file.dir(), file.name().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    const int err = errno;
+    struct stat st;
+    *error =
+        err == ELOOP || (file.Stat(&st) && S_ISLNK(st.st_mode)) ? ERROR_STOPPED_ON_SYMLINK : file.Error(err);
+    return -1;
+  }
+  // Only a file is read: a folder, a device or a pipe planted at the name is refused (a pipe opened
+  // without waiting, so that nobody can hold the reader at its open).
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    *error = ERROR_ACCESS_DENIED;
+    return -1;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  *error = ERROR_SUCCESS;
+  return fd;
+}
+
+DWORD ReadWalked(const WalkedPath& file, size_t maxBytes, std::string* contents, FileStamp* stamp) {
+  contents->clear();
+  if (file.name().empty()) return ERROR_ACCESS_DENIED;
+  DWORD error = ERROR_SUCCESS;
+  const int fd = OpenWalkedForReading(file, &error);
+  if (fd < 0) return error;
+  struct stat st;
+  if (fstat(fd, &st) != 0) {
+    close(fd);
+    return ERROR_ACCESS_DENIED;
+  }
+  if (stamp != nullptr) {
+    stamp->size = st.st_size;
+    stamp->mtimeNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  }
+  if (static_cast<uint64_t>(st.st_size) > maxBytes) {
+    close(fd);
+    return ERROR_FILE_TOO_LARGE;
+  }
+  char chunk[65536];
+  int err = 0;
+  for (;;) {
+    ssize_t n = read(fd, chunk, sizeof chunk);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      err = errno;
+      break;
+    }
+    // A file that grew past the bound while it was read is refused all the same.
+    if (contents->size() + static_cast<size_t>(n) > maxBytes) {
+      close(fd);
+      contents->clear();
+      return ERROR_FILE_TOO_LARGE;
+    }
+    contents->append(chunk, static_cast<size_t>(n));
+  }
+  close(fd);
+  if (err != 0) {
+    contents->clear();
+    return file.Error(err);
+  }
+  return ERROR_SUCCESS;
+}
+
 DWORD DeleteWalked(const WalkedPath& file) {
   if (file.name().empty()) return ERROR_ACCESS_DENIED;
   struct stat st;
@@ -172,7 +255,15 @@ extern "C" {
 
 FOLIOWIN_API BOOL WINAPI CopyFileA(LPCSTR existingFile, LPCSTR newFile, BOOL failIfExists) {
   try {
-    return folio::platform::CopyFileImpl(existingFile, newFile, failIfExists);
+    return folio::platform::CopyFileImpl(existingFile, newFile, failIfExists, true);
+  } catch (...) {
+    return Fail(ERROR_NOT_ENOUGH_MEMORY);
+  }
+}
+
+FOLIOWIN_API BOOL CopyFileNoLinkA(const char* existingFile, const char* newFile, BOOL failIfExists) {
+  try {
+    return folio::platform::CopyFileImpl(existingFile, newFile, failIfExists, false);
   } catch (...) {
     return Fail(ERROR_NOT_ENOUGH_MEMORY);
   }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/control.h"
 #include "win32/windows.h"
 
 namespace folio::platform::internal {
@@ -121,6 +122,11 @@ DWORD ReplaceFileContents(const std::string& windowsPath, const std::string& con
 DWORD ReplaceWalked(const WalkedPath& at, const std::string& contents, mode_t newFileMode = 0666);
 // Removes the walked path's last name: a link there is removed itself, never what it points at.
 DWORD DeleteWalked(const WalkedPath& at);
+// Opens the walked path's last name for reading without following a link there; only a file is
+// opened. -1 with the Windows error in *error (ERROR_STOPPED_ON_SYMLINK for a link at the name).
+int OpenWalkedForReading(const WalkedPath& file, DWORD* error);
+// Reads the walked file whole (control.h ReadFileBelow).
+DWORD ReadWalked(const WalkedPath& file, size_t maxBytes, std::string* contents, FileStamp* stamp);
 // Creates a new temporary file beside `name` in the folder `dir` under an unguessable name (".~" +
 // name + this Linux machine + pid + random), exclusively and never through a link; its name goes to *temp.
 // The open descriptor, or -1 with errno set.

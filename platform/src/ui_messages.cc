@@ -21,8 +21,10 @@ UiState& Ui() {
 // The one window this process has: an address inside this library, never dereferenced.
 char mainWindowTag;
 
+}  // namespace
+
 // The buttons a box of this type shows, first button first.
-std::vector<int> Buttons(unsigned type) {
+std::vector<int> MessageBoxButtons(unsigned type) {
   switch (type & MB_TYPEMASK) {
     case MB_OKCANCEL:
       return {IDOK, IDCANCEL};
@@ -35,7 +37,11 @@ std::vector<int> Buttons(unsigned type) {
   }
 }
 
-}  // namespace
+int MessageBoxDefault(unsigned type) {
+  const std::vector<int> buttons = MessageBoxButtons(type);
+  const size_t at = (type & MB_DEFMASK) >> 8;
+  return at < buttons.size() ? buttons[at] : buttons.front();
+}
 
 namespace internal {
 void ResetUi() {
@@ -67,20 +73,20 @@ extern "C" {
 FOLIOWIN_API int WINAPI MessageBoxA(HWND, LPCSTR text, LPCSTR caption, UINT type) {
   using namespace folio::platform;
   try {
-    std::vector<int> buttons = Buttons(type);
+    std::vector<int> buttons = MessageBoxButtons(type);
     MessageBoxSink sink;
     {
       UiState& ui = Ui();
       std::lock_guard lock(ui.mu);
       sink = ui.sink;
     }
-    if (!sink) return buttons.front();
+    if (!sink) return MessageBoxDefault(type);
     // Windows titles a box without caption "Error".
     int answer = sink(text != nullptr ? text : "", caption != nullptr ? caption : "Error", type);
     for (int b : buttons) {
       if (b == answer) return answer;
     }
-    return buttons.front();
+    return MessageBoxDefault(type);
   } catch (...) {
     return IDOK;
   }

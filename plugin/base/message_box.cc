@@ -25,4 +25,8 @@ bool AskYesNo(const std::string& text, const std::string& title) {
   return Show(text, title, MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
+bool AskYesNoDefaultNo(const std::string& text, const std::string& title) {
+  return Show(text, title, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+}
+
 }  // namespace folio

@@ -15,6 +15,9 @@ void ShowWarning(const std::string& text, const std::string& title);
 void ShowInformation(const std::string& text, const std::string& title);
 // Asks a question with the Yes and No buttons and the question icon; true when the answer is Yes.
 bool AskYesNo(const std::string& text, const std::string& title);
+// The same with No as the default button: for a question whose Yes cannot be undone, a box answered
+// without reading it keeps things as they are.
+bool AskYesNoDefaultNo(const std::string& text, const std::string& title);
 
 }  // namespace folio
 

@@ -31,6 +31,7 @@ struct HostBinding {
 struct CoreState {
   std::array<uint16_t, 76> menuIds{};  // command ids of the plug-in's menus
   uintptr_t backupTimer = 0;
+  uintptr_t lockWatchTimer = 0;
 };
 
 // The settings file every read passes (settings/).
@@ -145,6 +146,14 @@ struct DbState {
   // background command (the palette's idle tick) then says nothing more.
   bool toldUnreachable = false;
   int32_t backgroundDepth = 0;  // BackgroundCommand scopes open
+  // While db::TryTransaction runs a try: a connection found lost is left to the runner to tell (or to
+  // open again and run the unit once more), and the statements the try sent are counted, so that the
+  // runner knows whether anything of it reached the database before the loss.
+  int32_t unitDepth = 0;
+  void* unitConnection = nullptr;  // the connection the try runs on: its statements are counted
+  bool lostInUnit = false;
+  int32_t unitStatementsSent = 0;
+  int32_t lostAtStatement = 0;  // 1: the try's first statement found the connection lost
 };
 
 // The paper day as the database server's clock gives it (db/paper_date.h names the fields).
@@ -223,6 +232,9 @@ struct PageSaveState {
   // user is told once, not at every save, until the page is opened again.
   std::string notHeldToldFor;
   bool serverCopyMade = false;  // the last save of the page reached its server copy
+  // The page (as above) this workstation last found itself holding, by its take or the lock watch's
+  // beat; cleared when it gives the page back. The watch tells the user when it finds it lost.
+  std::string heldFor;
 };
 
 // The duplicate check between its dialogs (dupcheck/).

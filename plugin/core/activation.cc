@@ -40,6 +40,13 @@ void CALLBACK BackupTimerProc(HWND, UINT, UINT_PTR, DWORD) {
   });
 }
 
+void CALLBACK LockWatchTimerProc(HWND, UINT, UINT_PTR, DWORD) {
+  GuardEntry("the lock watch", 0, [] {
+    LockWatchTick();
+    return 0;
+  });
+}
+
 // The host version marker: "3.02.00" in layoutversion.txt in the folder "PathImport1" names. That
 // value is written for command lines (a quoted folder and a blank), so the quotes are taken off
 // before it is used as a folder.
@@ -98,6 +105,7 @@ int32_t OnStartup(FolioStartupBlock* block) {
     BindUtilityService();
   }
   core.backupTimer = SetTimer(nullptr, 0, kBackupPeriodMs, &BackupTimerProc);
+  core.lockWatchTimer = SetTimer(nullptr, 0, kLockWatchPeriodMs, &LockWatchTimerProc);
   return 0;
 }
 

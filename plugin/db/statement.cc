@@ -165,8 +165,8 @@ void ReportUnreachable() {
   ShowMessage(kConnectFailed, "ERROR");
 }
 
-// A diagnostic that says the connection itself is gone (the server stopped or restarted), as
-// opposed to a statement the server refused.
+}  // namespace
+
 bool ConnectionLost(const Diagnostic& d) {
   if (d.state.rfind("08", 0) == 0 || d.nativeCode == 2006 || d.nativeCode == 2013) return true;
   // MariaDB's driver reports a write to a closed server as HY000 with the system's words; a server
@@ -177,6 +177,31 @@ bool ConnectionLost(const Diagnostic& d) {
   }
   return false;
 }
+
+Diagnostic ConnectionDiagnostic(void* connection) {
+  return ReadDiagnostic(SQL_HANDLE_DBC, connection, kDiagnosticMessageLength);
+}
+
+void ReportUnreachableOnce() { ReportUnreachable(); }
+
+namespace {
+// A connection found lost under a statement. Under a unit of work the runner decides: it opens the
+// connection again and runs the unit once more when nothing of it reached the database, else tells
+// it once. Elsewhere the command is told once.
+void ReportLost() { NoteConnectionLost(false); }
+}  // namespace
+
+void NoteConnectionLost(bool afterSending) {
+  DbState& db = State().db;
+  if (db.unitDepth > 0) {
+    if (!db.lostInUnit) db.lostAtStatement = db.unitStatementsSent + (afterSending ? 1 : 0);
+    db.lostInUnit = true;
+    return;
+  }
+  ReportUnreachable();
+}
+
+namespace {
 
 // True for a statement that only reads (a query), which may be run again without a doubt.
 bool ReadsOnly(const std::string& text) {
@@ -282,7 +307,7 @@ void ReportStatementError(int16_t rc, void* statementHandle) {
   // driver can no longer say anything about, is the database out of reach: told once for the
   // command in the system's words, never in the driver's, never as two empty boxes.
   if (ConnectionLost(d) || (d.state.empty() && d.message.empty())) {
-    ReportUnreachable();
+    ReportLost();
     return;
   }
   if (!GaveWay(d)) {
@@ -386,7 +411,12 @@ Statement::~Statement() {
 
 void Statement::FailUnallocated() {
   State().db.lastReturnCode = kSqlError;
-  if (!allocationFailure_.state.empty()) ShowDiagnostic(allocationFailure_);
+  if (allocationFailure_.state.empty()) return;
+  if (ConnectionLost(allocationFailure_)) {
+    ReportLost();
+    return;
+  }
+  ShowDiagnostic(allocationFailure_);
 }
 
 int16_t Statement::ExecuteOnce(std::string& run) {
@@ -424,6 +454,7 @@ int16_t Statement::ExecuteUnreported(const std::string& text) {
       }
     }
   }
+  if (db.unitDepth > 0 && connection_ == db.unitConnection) ++db.unitStatementsSent;
   int16_t rc = ExecuteOnce(run);
   if (rc == kSqlError && onMain &&
       ConnectionLost(ReadDiagnostic(SQL_HANDLE_STMT, handle_, kDiagnosticMessageLength))) {

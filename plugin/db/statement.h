@@ -68,6 +68,12 @@ class OwnConnection {
   OwnConnection& operator=(const OwnConnection&) = delete;
   bool open() const { return open_; }
   void* handle() const { return connection_.connection; }
+  // Closes the connection and opens a new one in its place (one found lost): true when open again.
+  bool reopen() {
+    if (open_) CloseConnection(&connection_);
+    open_ = OpenConnection(&connection_);
+    return open_;
+  }
 
  private:
   DbConnection connection_;
@@ -104,6 +110,17 @@ class BackgroundCommand {
 bool InBackgroundCommand();
 // True when the database was found unreachable in the current command (and the user was told).
 bool DatabaseUnreachable();
+// Tells the user once for the command that the database cannot be reached (a connection lost under a
+// unit of work), in the system's words.
+void ReportUnreachableOnce();
+// A connection found lost outside a statement (refusing a unit's start, or at its commit:
+// `afterSending`): told as a statement's loss is (ReportStatementError).
+void NoteConnectionLost(bool afterSending);
+// A diagnostic that says the connection itself is gone (the server stopped or restarted, a cluster
+// node died or froze), as opposed to a statement the server refused.
+bool ConnectionLost(const Diagnostic& d);
+// The diagnostic of a connection handle (a failed commit, or a connection that refused a unit's start).
+Diagnostic ConnectionDiagnostic(void* connection);
 // Lets the current command reach for the database once more after it was found unreachable: for a
 // last step that must not be left undone (a page given back as the host ends). Run it inside a
 // BackgroundCommand, so that a second failure is not told twice.

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <random>
 #include <thread>
+#include <tuple>
 
 #include "plugin/base/message_box.h"
 #include "plugin/base/state.h"
@@ -31,7 +32,11 @@ void Forget(void* connection) {
 
 Transaction::Transaction(void* connection) : connection_(connection) {
   begun_ = connection_ != nullptr && SetAutoCommit(connection_, false);
-  if (begun_) State().db.inTransaction.push_back(connection_);
+  if (begun_) {
+    State().db.inTransaction.push_back(connection_);
+  } else if (connection_ != nullptr && ConnectionLost(ConnectionDiagnostic(connection_))) {
+    NoteConnectionLost(false);  // a connection that died while it waited idle
+  }
 }
 
 Transaction::~Transaction() {
@@ -43,8 +48,13 @@ bool Transaction::Commit() {
   SQLRETURN rc = FOLIO_ODBC(SQLEndTran, SQL_HANDLE_DBC, connection_, SQL_HANDLE_DBC, connection_, SQL_COMMIT);
   done_ = true;
   if (!SQL_SUCCEEDED(rc)) {
-    // A cluster refuses a conflicting unit at its commit.
-    if (GaveWay(ReadDiagnostic(SQL_HANDLE_DBC, connection_, 500))) State().db.gaveWay = true;
+    // A cluster refuses a conflicting unit at its commit. A commit the connection was lost under may
+    // have been made: it is never sent again.
+    const Diagnostic d = ReadDiagnostic(SQL_HANDLE_DBC, connection_, 500);
+    if (GaveWay(d))
+      State().db.gaveWay = true;
+    else if (ConnectionLost(d))
+      NoteConnectionLost(true);
     FOLIO_ODBC(SQLEndTran, SQL_HANDLE_DBC, connection_, SQL_HANDLE_DBC, connection_, SQL_ROLLBACK);
   }
   SetAutoCommit(connection_, true);
@@ -111,26 +121,95 @@ void PauseBeforeTry(int attempt) {
 
 }  // namespace
 
-UnitEnd TryTransaction(void* connection, const std::function<bool()>& work) {
+namespace {
+
+// Counts the statements one attempt sends and keeps a lost connection from being told by the
+// statement that found it: the runner tells it, or runs the attempt again.
+class AttemptWatch {
+ public:
+  explicit AttemptWatch(void* connection) {
+    DbState& db = State().db;
+    outer_ = {db.lostInUnit, db.unitStatementsSent, db.lostAtStatement};
+    outerConnection_ = db.unitConnection;
+    db.unitConnection = connection;
+    ++db.unitDepth;
+    db.lostInUnit = false;
+    db.unitStatementsSent = 0;
+    db.lostAtStatement = 0;
+  }
+  ~AttemptWatch() {
+    DbState& db = State().db;
+    --db.unitDepth;
+    db.unitConnection = outerConnection_;
+    std::tie(db.lostInUnit, db.unitStatementsSent, db.lostAtStatement) = outer_;
+  }
+  AttemptWatch(const AttemptWatch&) = delete;
+  AttemptWatch& operator=(const AttemptWatch&) = delete;
+  bool lost() const { return State().db.lostInUnit; }
+  // Nothing of the attempt reached the database: lost at its start or at its first statement.
+  bool lostBeforeAnythingWasSent() const { return lost() && State().db.lostAtStatement <= 1; }
+
+ private:
+  std::tuple<bool, int32_t, int32_t> outer_;
+  void* outerConnection_ = nullptr;
+};
+
+enum class Attempt { kDone, kFailed, kLost, kLostUnsent };
+
+Attempt Try(void* connection, const std::function<bool()>& attempt, bool unit, bool* committed) {
+  AttemptWatch watch(connection);
+  bool done = false;
+  if (unit) {
+    Transaction transaction(connection);
+    done = transaction.ok() && attempt() && transaction.Commit();
+  } else {
+    done = attempt();
+  }
+  *committed = done;
+  if (done) return Attempt::kDone;
+  if (watch.lostBeforeAnythingWasSent()) return Attempt::kLostUnsent;
+  return watch.lost() ? Attempt::kLost : Attempt::kFailed;
+}
+
+// One attempt under the rule of a lost connection; the busy retries are the caller's.
+Attempt RunAttempt(OwnConnection& connection, const std::function<bool()>& attempt, bool unit) {
+  bool done = false;
+  const size_t audited = State().db.heldAudit.size();
+  Attempt result = Try(connection.handle(), attempt, unit, &done);
+  if (result == Attempt::kLostUnsent) {
+    // The connection died while it waited idle: a new one, and the attempt once more, without a
+    // word. The audit copies held for the lost attempt go: the new one makes its own.
+    if (State().db.auditHeld && State().db.heldAudit.size() > audited) State().db.heldAudit.resize(audited);
+    result = connection.reopen() ? Try(connection.handle(), attempt, unit, &done) : Attempt::kLost;
+    if (result == Attempt::kLostUnsent) result = Attempt::kLost;
+  }
+  if (result == Attempt::kLost) ReportUnreachableOnce();
+  return result;
+}
+
+}  // namespace
+
+bool RunOnLiveConnection(OwnConnection& connection, const std::function<bool()>& attempt) {
+  return RunAttempt(connection, attempt, false) == Attempt::kDone;
+}
+
+UnitEnd TryTransaction(OwnConnection& connection, const std::function<bool()>& work) {
   for (int attempt = 1;; ++attempt) {
     State().db.gaveWay = false;
     HeldAudit audit;
-    bool committed = false;
-    {
-      Transaction unit(connection);
-      if (!unit.ok()) return UnitEnd::kFailed;
-      committed = work() && unit.Commit();
-    }
-    const bool again = !committed && State().db.gaveWay && attempt < kTransactionTries;
+    const Attempt result = RunAttempt(connection, work, true);
+    const bool committed = result == Attempt::kDone;
+    const bool again =
+        !committed && result == Attempt::kFailed && State().db.gaveWay && attempt < kTransactionTries;
     if (!again) audit.Write();
     if (committed) return UnitEnd::kCommitted;
-    if (!State().db.gaveWay) return UnitEnd::kFailed;
+    if (result != Attempt::kFailed || !State().db.gaveWay) return UnitEnd::kFailed;
     if (attempt == kTransactionTries) return UnitEnd::kGaveWay;
     PauseBeforeTry(attempt);
   }
 }
 
-bool RunTransaction(void* connection, const std::function<bool()>& work) {
+bool RunTransaction(OwnConnection& connection, const std::function<bool()>& work) {
   const UnitEnd end = TryTransaction(connection, work);
   if (end == UnitEnd::kGaveWay) ReportBusy();
   return end == UnitEnd::kCommitted;

@@ -43,7 +43,7 @@ bool StorePageRows(uint32_t edition, uint32_t page, const std::vector<BoxText>& 
   if (!connection.open()) return false;
   // Two pages passed at once take neighbouring ranges of the table and can deadlock: the page that
   // gives way is stored again, whole.
-  return db::RunTransaction(connection.handle(), [&] {
+  return db::RunTransaction(connection, [&] {
     auto run = [&](const std::string& text, const char* cursor) {
       db::Statement statement(connection.handle(), cursor);
       return Succeeded(statement.Execute(text));

@@ -26,6 +26,10 @@ int32_t OnDocumentClosing(FolioEventRecord* record);
 
 // The page backup timer (every 150 s): copies the open page to the server location.
 void PageBackupTimer();
+// The lock watch (lock_watch.cc), every kLockWatchPeriodMs: the sign of life of the pages this
+// workstation holds, and the loss of the page in front told at once.
+inline constexpr uint32_t kLockWatchPeriodMs = 30000;
+void LockWatchTick();
 
 }  // namespace folio
 

@@ -4,11 +4,9 @@
 #include <memory>
 #include <string_view>
 
-#include "plugin/base/message_box.h"
 #include "plugin/base/safe_paths.h"
 #include "plugin/base/shared_routines.h"
 #include "plugin/db/paper_date.h"
-#include "plugin/db/rights.h"
 #include "plugin/db/sql_text.h"
 #include "plugin/db/statement.h"
 #include "plugin/db/transaction.h"
@@ -159,13 +157,44 @@ constexpr DialectTexts kStampHeldSince = {
     "Update pagerelease Set HeldSince='{NOW}' Where EduOrSupCode={E} and PageNo={P} and pagedate = '{D}'"
     " and userid='{U}' and status1='{M}'"};
 
+// The holder with the time it took the page, its last sign of life and that sign's age in seconds
+// by the server's clock (NULL without one).
 constexpr DialectTexts kHolderSince = {
-    "Select status1,userid,HeldSince From pagerelease Where EduOrSupCode={E} and PageNo={P} and pagedate = "
-    "'{D}'",
-    "Select status,userid,to_char(HeldSince,'dd-mon-yyyy hh24:mi:ss') From pagerelease Where "
-    "EduOrSupCode={E} and PageNo={P} and pagedate = '{D}'",
-    "Select status1,userid,HeldSince From pagerelease Where EduOrSupCode={E} and PageNo={P} and pagedate = "
-    "'{D}'"};
+    "Select status1,userid,HeldSince,HolderAlive,datediff(second,HolderAlive,getdate()) From pagerelease "
+    "Where EduOrSupCode={E} and PageNo={P} and pagedate = '{D}'",
+    "Select status,userid,to_char(HeldSince,'dd-mon-yyyy hh24:mi:ss'),to_char(HolderAlive,'dd-mon-yyyy "
+    "hh24:mi:ss'),round((sysdate-HolderAlive)*86400) From pagerelease Where EduOrSupCode={E} and PageNo={P} "
+    "and pagedate = '{D}'",
+    "Select status1,userid,HeldSince,HolderAlive,timestampdiff(second,HolderAlive,now()) From pagerelease "
+    "Where EduOrSupCode={E} and PageNo={P} and pagedate = '{D}'"};
+
+// The holder's sign of life: every row this workstation and user hold, stamped with the server's time.
+constexpr DialectTexts kStampAlive = {
+    "Update pagerelease Set HolderAlive=getdate() Where userid='{U}' and status1='{M}'",
+    "Update pagerelease Set HolderAlive=sysdate Where userid='{U}' and status='{M}'",
+    "Update pagerelease Set HolderAlive=now() Where userid='{U}' and status1='{M}'"};
+
+// A holder that ended keeping the page (its last changes could not be saved) is known to be gone: its
+// sign of life is taken away, so the page may be taken over at once.
+constexpr DialectTexts kEndAlive = {
+    "Update pagerelease Set HolderAlive=null Where EduOrSupCode={E} and PageNo={P} and pagedate = '{D}' and "
+    "userid='{U}' and status1='{M}'",
+    "Update pagerelease Set HolderAlive=null Where EduOrSupCode={E} and PageNo={P} and pagedate = '{D}' and "
+    "userid='{U}' and status='{M}'",
+    "Update pagerelease Set HolderAlive=null Where EduOrSupCode={E} and PageNo={P} and pagedate = '{D}' and "
+    "userid='{U}' and status1='{M}'"};
+
+// The give-back of a take-over: only from the holder shown, and only while that holder has given no
+// sign of life for {B} seconds (one that came back meanwhile keeps its page).
+constexpr DialectTexts kTakeOverGiveBack = {
+    "Update pagerelease Set userid='',status1='' Where EduOrSupCode={E} and PageNo={P} and pagedate = '{D}'"
+    " and userid='{U}' and status1='{M}' and (HolderAlive is null or HolderAlive < "
+    "dateadd(second,-{B},getdate()))",
+    "Update pagerelease set userid='',status='' Where EduOrSupCode={E} and PageNo={P} and pagedate = '{D}'"
+    " and userid='{U}' and status='{M}' and (HolderAlive is null or HolderAlive < sysdate - {B}/86400)",
+    "Update pagerelease Set userid='',status1='',flowaddummytime=now() Where EduOrSupCode={E} and PageNo={P}"
+    " and pagedate = '{D}' and userid='{U}' and status1='{M}' and (HolderAlive is null or HolderAlive < "
+    "now() - interval {B} second)"};
 
 // The holder read that keeps the row locked to the end of the transaction (SQL Server by a hint).
 constexpr DialectTexts kHolderLocked = {
@@ -177,10 +206,11 @@ constexpr DialectTexts kHolderLocked = {
     "update"};
 
 std::string Build(const DialectTexts& texts, const DbDialect& d, const LockValues& v,
-                  const std::string& path = std::string()) {
+                  const std::string& path = std::string(), int seconds = 0) {
   std::string_view text = db::Pick(texts, d);
   if (text.empty()) return std::string();
   return db::Fill(text, {{"E", db::SqlNumber(v.edition)},
+                         {"B", std::to_string(seconds)},
                          {"P", db::SqlNumber(v.page)},
                          {"D", db::SqlLiteralFor(d, v.pageDate)},
                          {"U", db::SqlLiteralFor(d, v.user)},
@@ -213,6 +243,11 @@ std::string StampNewsDummyFlow(const DbDialect& d, const LockValues& v) {
 std::string StampHeldSince(const DbDialect& d, const LockValues& v) { return Build(kStampHeldSince, d, v); }
 std::string HolderSince(const DbDialect& d, const LockValues& v) { return Build(kHolderSince, d, v); }
 std::string HolderLocked(const DbDialect& d, const LockValues& v) { return Build(kHolderLocked, d, v); }
+std::string StampAlive(const DbDialect& d, const LockValues& v) { return Build(kStampAlive, d, v); }
+std::string EndAlive(const DbDialect& d, const LockValues& v) { return Build(kEndAlive, d, v); }
+std::string TakeOverGiveBack(const DbDialect& d, const LockValues& v, int silentSeconds) {
+  return Build(kTakeOverGiveBack, d, v, std::string(), silentSeconds);
+}
 
 }  // namespace lock_sql
 
@@ -221,8 +256,6 @@ namespace {
 // The trace file of the lock statements; it has no other use.
 constexpr const char* kLockTraceFile = "C:\\folioset\\foliosetR2\\page_edcode.txt";
 constexpr size_t kMachineLength = 16;
-constexpr const char* kLockedTitle = "Page Locked";
-constexpr const char* kHeldFrom = "This Page Already Opened From Machine ";
 
 void Trace(const std::string& text) { WriteTextFile(kLockTraceFile, text, "w"); }
 
@@ -310,7 +343,7 @@ LockResult LockPage(const PageRef& ref, const std::string& now) {
   if (!connection.open()) return LockResult::kError;
   // The row is made or taken in one unit of work, run again when it gives way to another
   // workstation's change (on a cluster: refused at its commit).
-  const db::UnitEnd end = db::TryTransaction(connection.handle(), [&] {
+  const db::UnitEnd end = db::TryTransaction(connection, [&] {
     std::string code;
     bool rowExists = false;
     {
@@ -346,8 +379,11 @@ LockResult LockPage(const PageRef& ref, const std::string& now) {
   if (!read) return LockResult::kError;
   if (machine != v.machine || user != v.user) return LockResult::kRefused;
   if (!v.now.empty()) TracedWrite(connection.handle(), lock_sql::StampHeldSince(d, v));
-  // Held again: a save that finds the page not held is told anew.
+  // Its first sign of life: a page just taken is never mistaken for one left by a workstation gone.
+  db::RunChange(connection.handle(), "TC1", lock_sql::StampAlive(d, v), false);
+  // Held again: a save that finds the page not held is told anew, and so is its loss.
   State().pageSaving.notHeldToldFor.clear();
+  State().pageSaving.heldFor = ref.Key();
   return LockResult::kHeld;
 }
 
@@ -377,32 +413,16 @@ Holding ReadHolding(void* connection, const std::string& text, const PageRef& re
 
 }  // namespace
 
-namespace {
-
-// A connection taken from the host's idle ones a moment after its server froze or its cluster node
-// died is lost at its first statement. When `read` (a read on a connection of its own, nothing
-// written) found its connection lost so, it runs once more on a connection opened anew, quietly: the
-// user has been told once. A database that cannot be reached at all is not waited for twice.
-template <class Read>
-auto ReadAgainWhenLost(Read read) {
-  bool opened = false;
-  auto result = read(&opened);
-  if (!opened || !db::DatabaseUnreachable()) return result;
-  db::BackgroundCommand quiet;
-  db::ForgetUnreachable();
-  return read(&opened);
-}
-
-}  // namespace
-
 Holding HoldingOf(const PageRef& ref, std::string* holder) {
   const LockValues v = ValuesFor(ref);
-  return ReadAgainWhenLost([&](bool* opened) {
-    db::OwnConnection connection;
-    *opened = connection.open();
-    if (!*opened) return Holding::kUnknown;
-    return ReadHolding(connection.handle(), lock_sql::Holder(State().dialect, v), ref, v, holder);
+  db::OwnConnection connection;
+  if (!connection.open()) return Holding::kUnknown;
+  Holding holding = Holding::kUnknown;
+  db::RunOnLiveConnection(connection, [&] {
+    holding = ReadHolding(connection.handle(), lock_sql::Holder(State().dialect, v), ref, v, holder);
+    return holding != Holding::kUnknown;
   });
+  return holding;
 }
 
 struct HoldDuringCopy::Row {
@@ -412,98 +432,65 @@ struct HoldDuringCopy::Row {
 
 HoldDuringCopy::HoldDuringCopy(const PageRef& ref) {
   const LockValues v = ValuesFor(ref);
-  holding_ = ReadAgainWhenLost([&](bool* opened) {
-    delete row_;
-    row_ = nullptr;  // a lost connection goes back before the next is opened
-    row_ = new Row;
-    *opened = row_->connection.open();
-    if (!*opened) return Holding::kUnknown;
+  row_ = new Row;
+  if (!row_->connection.open()) return;
+  db::RunOnLiveConnection(row_->connection, [&] {
     row_->transaction = std::make_unique<db::Transaction>(row_->connection.handle());
-    if (!row_->transaction->ok()) return Holding::kUnknown;
-    return ReadHolding(row_->connection.handle(), lock_sql::HolderLocked(State().dialect, v), ref, v,
-                       &holder_);
+    holding_ = row_->transaction->ok()
+                   ? ReadHolding(row_->connection.handle(), lock_sql::HolderLocked(State().dialect, v), ref,
+                                 v, &holder_)
+                   : Holding::kUnknown;
+    // Nothing is left on a connection that may be replaced before the next try.
+    if (holding_ == Holding::kUnknown) row_->transaction.reset();
+    return holding_ != Holding::kUnknown;
   });
 }
 
 // Nothing was written: ending the transaction lets the waiting take go on.
 HoldDuringCopy::~HoldDuringCopy() { delete row_; }
 
-namespace {
-
-// The holder as the row names it, with the time it took the page.
-struct HeldBy {
-  std::string machine, user, since;
-};
-
 bool ReadHeldBy(const PageRef& ref, HeldBy* held) {
-  return FetchRow(lock_sql::HolderSince(State().dialect, ValuesFor(ref)),
-                  {{&held->machine, 51}, {&held->user, 51}, {&held->since, 50}}) &&
+  return FetchRow(lock_sql::HolderSince(State().dialect, ValuesFor(ref)), {{&held->machine, 51},
+                                                                           {&held->user, 51},
+                                                                           {&held->since, 50},
+                                                                           {&held->alive, 50},
+                                                                           {&held->silentSeconds, 21}}) &&
          !held->user.empty();
 }
 
-// A user who may free held pages is asked whether to take this one over from its holder. Only the
-// holder shown is freed: when the page changed hands meanwhile, nothing is freed and the take is
-// refused as any other.
-LockResult OfferTakeOver(const PageRef& ref, const std::string& now, const std::string& holder) {
-  HeldBy held;
-  if (!ReadHeldBy(ref, &held)) return LockResult::kRefused;
-  const std::string since = held.since.empty() ? "an unknown time" : held.since;
-  if (!AskYesNo(kHeldFrom + holder + " since " + since +
-                    ". Take the page over? Only when that workstation is gone: its work not saved on the "
-                    "server is lost.",
-                kLockedTitle)) {
-    return LockResult::kRefused;
-  }
+bool GiveBackFromSilentHolder(const PageRef& ref, const HeldBy& held, int silentSeconds) {
   LockValues from = ValuesFor(ref);
   from.machine = held.machine;
   from.user = held.user;
-  {
-    db::OwnConnection connection;
-    if (!connection.open()) return LockResult::kError;
-    if (TracedWrite(connection.handle(), lock_sql::GiveBack(State().dialect, from)) ==
-        db::ChangeResult::kError)
-      return LockResult::kError;
-  }
-  LockResult lock = LockPage(ref, now);
-  if (lock == LockResult::kHeld) {
-    std::string folder = settings::Read(settings::kCopyPageSettingsLayoutpagelog) + "\\" + ref.DateFolder();
-    CreateDirectoryA(folder.c_str(), nullptr);
-    WriteTextFile(folder + "\\pagetakeoverlog.txt",
-                  State().identity.loginName + "\t" + ref.editionName + "\t" + ref.PageText() + "\t" +
-                      held.machine + "\t" + held.user + "\t" + held.since + "\t" + WorkstationDate() + "\t" +
-                      WorkstationTime() + "\n",
-                  "a");
-  } else if (lock == LockResult::kRefused) {
-    ShowMessage(kHeldFrom + PageHolder(ref), kLockedTitle);
-  }
-  return lock;
+  db::OwnConnection connection;
+  return connection.open() &&
+         TracedWrite(connection.handle(), lock_sql::TakeOverGiveBack(State().dialect, from, silentSeconds)) !=
+             db::ChangeResult::kError;
 }
 
-}  // namespace
+Holding KeepHoldAlive(const PageRef* front, std::string* holder) {
+  const LockValues v = ValuesFor(front != nullptr ? *front : PageRef{});
+  // Without a user nothing is held (an empty holder is a free page).
+  if (v.user.empty() || v.machine.empty()) return Holding::kUnknown;
+  db::OwnConnection connection;
+  if (!connection.open()) return Holding::kUnknown;
+  Holding holding = Holding::kUnknown;
+  db::RunOnLiveConnection(connection, [&] {
+    // Not copied to the audit table: it runs every few seconds and changes nobody's work.
+    if (db::RunChange(connection.handle(), "TC1", lock_sql::StampAlive(State().dialect, v), false) !=
+        db::ChangeResult::kDone)
+      return false;
+    if (front == nullptr) return true;
+    holding = ReadHolding(connection.handle(), lock_sql::Holder(State().dialect, v), *front, v, holder);
+    return holding != Holding::kUnknown;
+  });
+  return holding;
+}
 
-LockResult TakePageOrRefuse(const PageRef& ref, const std::string& now) {
-  std::string holder = PageHolder(ref);
-  if (holder == "N") {
-    LockResult lock = LockPage(ref, now);
-    if (lock != LockResult::kRefused) return lock;
-    // Both passed the holder check and the other workstation won the row: name it now. A holder
-    // without an employee row is named by its user code.
-    holder = PageHolder(ref);
-    if (holder == "N") {
-      std::string machine, user;
-      if (FetchRow(lock_sql::Holder(State().dialect, ValuesFor(ref)), {{&machine, 51}, {&user, 51}}) &&
-          !machine.empty()) {
-        holder = machine + " By user " + user;
-      }
-    }
-    if (holder == "N") {
-      ShowMessage("This Page Is Being Opened From Another Machine. Please Try Again.", kLockedTitle);
-      return LockResult::kRefused;
-    }
-  }
-  if (MayFreeHeldPages()) return OfferTakeOver(ref, now, holder);
-  ShowMessage(kHeldFrom + holder, kLockedTitle);
-  return LockResult::kRefused;
+void EndHoldAlive(const PageRef& ref) {
+  db::OwnConnection connection;
+  if (!connection.open()) return;
+  db::RunChange(connection.handle(), "TC1", lock_sql::EndAlive(State().dialect, ValuesFor(ref)), false);
 }
 
 void StampPageLock(const PageRef& ref) {
@@ -516,13 +503,10 @@ bool ReleasePageLock(const PageRef& ref) {
   LockValues v = ValuesFor(ref);
   const DbDialect d = State().dialect;
   std::string machine, user;
-  std::unique_ptr<db::OwnConnection> connection;
-  const bool read = ReadAgainWhenLost([&](bool* opened) {
-    connection.reset();  // a lost connection goes back before the next is opened
-    connection = std::make_unique<db::OwnConnection>();
-    *opened = connection->open();
-    return *opened &&
-           db::FetchOne(connection->handle(), "TC1", lock_sql::Holder(d, v), {{&machine, 51}, {&user, 51}});
+  db::OwnConnection connection;
+  if (!connection.open()) return false;
+  const bool read = db::RunOnLiveConnection(connection, [&] {
+    return db::FetchOne(connection.handle(), "TC1", lock_sql::Holder(d, v), {{&machine, 51}, {&user, 51}});
   });
   if (!read) return false;
   if (machine != v.machine || user != v.user) return false;
@@ -536,7 +520,9 @@ bool ReleasePageLock(const PageRef& ref) {
                       WorkstationDate() + "\t" + WorkstationTime() + "\n",
                   "a");
   }
-  return TracedWrite(connection->handle(), lock_sql::GiveBack(d, v)) == db::ChangeResult::kDone;
+  if (TracedWrite(connection.handle(), lock_sql::GiveBack(d, v)) != db::ChangeResult::kDone) return false;
+  if (State().pageSaving.heldFor == ref.Key()) State().pageSaving.heldFor.clear();
+  return true;
 }
 
 bool ReleaseForProduction(const PageRef& ref, const std::string& serverPath) {

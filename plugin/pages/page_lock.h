@@ -19,9 +19,13 @@
 // refuses any hand-over of a held page. LockPage reads the row back and answers whether this
 // workstation holds it, and stamps the time it took the page ("HeldSince").
 //
-// A page left held by a workstation that is gone (crashed, switched off) is freed only by a user who
-// may free held pages, after seeing its holder and that time: the holder shown is given back with the
-// same guarded statement as any give-back, then the page is taken as any other.
+// A workstation keeps a sign of life in the rows of the pages it holds ("HolderAlive", the server's
+// time, refreshed by the lock watch while it runs). A page left held by a workstation that is gone
+// (crashed, switched off, ended without saving its last changes) is freed only by a user who may free
+// held pages, and only once its holder has been silent longer than the "TakeOverAfter" seconds (or
+// has no sign of life at all), after seeing its holder and how long it has been silent: the holder
+// shown is given back with the guarded statement of a give-back that also asks that silence, then the
+// page is taken as any other. A holder at work is never offered for a take-over.
 #ifndef FOLIOSET_PLUGIN_PAGES_PAGE_LOCK_H_
 #define FOLIOSET_PLUGIN_PAGES_PAGE_LOCK_H_
 
@@ -64,6 +68,11 @@ std::string StampHeldSince(const DbDialect& d, const LockValues& v);
 std::string HolderSince(const DbDialect& d, const LockValues& v);
 // The holder, with the row locked until the end of the reading transaction.
 std::string HolderLocked(const DbDialect& d, const LockValues& v);
+// The holder's sign of life on every page this workstation and user hold; taken away from one page.
+std::string StampAlive(const DbDialect& d, const LockValues& v);
+std::string EndAlive(const DbDialect& d, const LockValues& v);
+// The give-back of a take-over, only while the holder has been silent for `silentSeconds`.
+std::string TakeOverGiveBack(const DbDialect& d, const LockValues& v, int silentSeconds);
 }  // namespace lock_sql
 
 // "N" when the page is free for this workstation and user, else machine + " By user " + name.
@@ -85,10 +94,11 @@ enum class LockResult { kHeld, kRefused, kBusy, kError };
 LockResult LockPage(const PageRef& ref, const std::string& now);
 // The open's way to a page: refuses a page held by another workstation or user ("This Page Already
 // Opened From Machine " + holder, title "Page Locked", the holder read again after a refused take),
-// else takes it. A user who may free held pages is shown the holder and the time it took the page
-// instead and asked whether to take it over (for a workstation that is gone: crashed, or switched
-// off with the page open); Yes frees it from that holder only and takes it. kError after a message
-// when the database did not answer; kBusy after the busy message.
+// else takes it. A user who may free held pages is shown the holder, the time it took the page and
+// how long it has been silent instead, and asked whether to take it over when that silence is longer
+// than TakeOverAfterSeconds (a workstation that is gone: crashed, or switched off with the page open),
+// No being the default; Yes frees it from that holder only, if still silent, and takes it. kError
+// after a message when the database did not answer; kBusy after the busy message.
 LockResult TakePageOrRefuse(const PageRef& ref, const std::string& now);
 // Who holds the page now, read from its row at the moment of asking (never from what this
 // workstation remembers): the copy to the server asks it before every copy.
@@ -115,6 +125,26 @@ class HoldDuringCopy {
   Holding holding_ = Holding::kUnknown;
   std::string holder_;
 };
+
+// The holder as the row names it, with the time it took the page and its last sign of life and that
+// sign's age in seconds by the server's clock (both empty without a sign).
+struct HeldBy {
+  std::string machine, user, since, alive, silentSeconds;
+};
+// False when nobody holds the page (or the database did not answer).
+bool ReadHeldBy(const PageRef& ref, HeldBy* held);
+// Frees the page from `held` only while that holder has given no sign of life for `silentSeconds` (a
+// holder that came back keeps it). False when the database could not be reached.
+bool GiveBackFromSilentHolder(const PageRef& ref, const HeldBy& held, int silentSeconds);
+// Seconds a holder must have given no sign of life before its page may be taken over: the setting
+// "TakeOverAfter" of "TIMER SETTINGS" (default 300), never under 90.
+int TakeOverAfterSeconds();
+// The lock watch's beat: stamps this workstation's sign of life on every page it holds, then says who
+// holds the page in front now (`holder` as HoldingOf names it); kUnknown without a page in front.
+Holding KeepHoldAlive(const PageRef* front, std::string* holder);
+// A workstation that ends keeping the page (its last changes could not be saved) takes its sign of
+// life away from it, so that a take-over may be offered at once.
+void EndHoldAlive(const PageRef& ref);
 
 // Stamps the holder (user_name, machine) on the row this workstation holds.
 void StampPageLock(const PageRef& ref);

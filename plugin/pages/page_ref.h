@@ -28,6 +28,8 @@ struct PageRef {
   std::string Label() const {
     return "Page " + PageText() + (editionName.empty() ? "" : " of " + editionName);
   }
+  // The page and its issue, as one text: which page a remembered state is about.
+  std::string Key() const { return EditionText() + "/" + PageText() + "/" + IssueDate(); }
   // The issue date, the date the lock row is kept under ("pagedate").
   const std::string& IssueDate() const { return date.issueDate; }
   // The work day, which names the dated folders and keys the import rows.

@@ -204,7 +204,7 @@ bool SavePageTemplate(const TemplateChoice& choice, const TemplateFields& fields
   db::OwnConnection connection;
   if (!connection.open()) return false;
   bool saved = false, hostRefused = false;
-  const db::UnitEnd end = db::TryTransaction(connection.handle(), [&] {
+  const db::UnitEnd end = db::TryTransaction(connection, [&] {
     std::string stored;
     const bool hasRow = db::FetchOne(connection.handle(), "C1",
                                      template_sql::TemplateName(d, choice.editionCode, choice.pageSet, choice.page),

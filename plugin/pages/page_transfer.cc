@@ -83,7 +83,7 @@ bool QueuePage(const std::vector<std::string>& centres, transfer_sql::QueueRow r
   if (!connection.open()) return false;
   // Two workstations queueing at once can deadlock on the numbers: the one that gives way queues
   // again from the highest number then.
-  return db::RunTransaction(connection.handle(), [&] {
+  return db::RunTransaction(connection, [&] {
     std::string last;
     if (!db::FetchOne(connection.handle(), "C2", transfer_sql::LastQueueNumber(d), {{&last, 21}}))
       return false;

@@ -1,7 +1,7 @@
 // The host's document events around saving: after the host's own save the page goes on to the
-// server (44; kept held after the front end's Save), a save-as copy goes there too (55), a save on the server drive counts towards the
-// page images (47), and a page closed (57, also for each page open when the host ends) goes to the
-// server and is given back.
+// server (44; kept held after the front end's Save), a save-as copy goes there too (55), a save on the server
+// drive counts towards the page images (47), and a page closed (57, also for each page open when the host
+// ends) goes to the server and is given back, unless its last changes could not be saved.
 #include "plugin/base/state.h"
 #include "plugin/pages/handlers.h"
 #include "plugin/pages/server_save.h"
@@ -24,7 +24,7 @@ int32_t OnSaveAsCopy(FolioEventRecord* record) {
 
 int32_t OnDocumentClosing(FolioEventRecord* record) {
   if (record == nullptr) return 0;
-  GiveBackOnClose();
+  GiveBackOnClose(record->item == kClosingUnsaved);
   return 0;
 }
 

@@ -119,18 +119,14 @@ bool CopyPageToServer(const std::string& source, const std::string& target, cons
 
 namespace {
 
-std::string PageKey(const PageRef& ref) {
-  return ref.EditionText() + "/" + ref.PageText() + "/" + ref.IssueDate();
-}
-
 // Said once per page: every save after it would say the same. A save nobody asked for (the
 // palette's timed save) says nothing: a message box popping up by itself half a minute after the
 // page was given back tells the user nothing they did; the next save they ask for tells it.
 void TellNotHeldOnce(const PageRef& ref, Holding holding, const std::string& holder) {
   if (db::InBackgroundCommand()) return;
   std::string& told = State().pageSaving.notHeldToldFor;
-  if (told == PageKey(ref)) return;
-  told = PageKey(ref);
+  if (told == ref.Key()) return;
+  told = ref.Key();
   const std::string page = ref.Label();
   std::string why;
   switch (holding) {
@@ -277,12 +273,24 @@ void AfterHostSave(int32_t result) {
   PageImagesWhenDue(settings::kTimerSettingsPagepreviewsaver);
 }
 
-void GiveBackOnClose() {
+void GiveBackOnClose(bool unsaved) {
   if (!PageGuard()) return;
   std::string name = FrontName();
   if (name.empty() || name == "FALSE" || IsHostWorkFile(name)) return;
   PageRef ref;
   if (!PageInFront(&ref) || HoldingOf(ref) != Holding::kHeld) return;
+  if (unsaved) {
+    // The file on disk is older than the page the user made: sending it, or giving the page back to
+    // be opened from the server's copy, would pass the older page on as if nothing had happened.
+    EndHoldAlive(ref);
+    ShowWarning(
+        ref.Label() +
+            " closed with changes that could not be saved. It was not sent to the server "
+            "and stays held by this workstation: open it here again to go on with it, or a user who may "
+            "free held pages can take it over.",
+        kSaveFailTitle);
+    return;
+  }
   if (CopyHeldPageToServer(ref, FrontPath(), PagePathsFor(name)) == ServerCopy::kCopied) ReleasePageLock(ref);
 }
 

@@ -57,8 +57,11 @@ enum class ServerCopy {
 ServerCopy CopyHeldPageToServer(const PageRef& ref, const std::string& source, const PageFilePaths& paths);
 
 // The host is closing the front document (and every document as it ends): a page this workstation
-// holds goes to the server and is given back; after a failed copy it stays held.
-void GiveBackOnClose();
+// holds goes to the server and is given back; after a failed copy it stays held. A page that closes
+// with changes its save could not write (`unsaved`) is neither copied nor given back: it stays held,
+// without a sign of life, so that its holder opens it again or a take-over decides, and the user is
+// told so.
+void GiveBackOnClose(bool unsaved);
 
 }  // namespace folio
 

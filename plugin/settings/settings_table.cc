@@ -191,6 +191,7 @@ const SettingKey kTimerSettingsImageCopyPath = {"TIMER SETTINGS", "Image Copy Pa
 const SettingKey kTimerSettingsLineaccountpath = {"TIMER SETTINGS", "Lineaccountpath", "c:\\Folioset\\", 255};
 const SettingKey kTimerSettingsPagepreviewsave = {"TIMER SETTINGS", "Pagepreviewsave", "3", 255};
 const SettingKey kTimerSettingsPagepreviewsaver = {"TIMER SETTINGS", "Pagepreviewsaver", "3", 255};
+const SettingKey kTimerSettingsTakeOverAfter = {"TIMER SETTINGS", "TakeOverAfter", "300", 255};
 
 const SettingKey* const kAllSettings[] = {
     &kAdDummySettingsGaptoadd,
@@ -374,6 +375,7 @@ const SettingKey* const kAllSettings[] = {
     &kTimerSettingsLineaccountpath,
     &kTimerSettingsPagepreviewsave,
     &kTimerSettingsPagepreviewsaver,
+    &kTimerSettingsTakeOverAfter,
 };
 // clang-format on
 const size_t kAllSettingsCount = sizeof kAllSettings / sizeof kAllSettings[0];

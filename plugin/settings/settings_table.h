@@ -197,6 +197,8 @@ extern const SettingKey kTimerSettingsImageCopyPath;
 extern const SettingKey kTimerSettingsLineaccountpath;
 extern const SettingKey kTimerSettingsPagepreviewsave;
 extern const SettingKey kTimerSettingsPagepreviewsaver;
+// Seconds a page's holder must have given no sign of life before the page may be taken over.
+extern const SettingKey kTimerSettingsTakeOverAfter;
 
 // All entries above, in section and key order.
 extern const SettingKey* const kAllSettings[];

@@ -159,7 +159,7 @@ StoryTake TakeStory(const std::string& code, int32_t version, bool keepPageNumbe
     db::Statement s(connection.handle(), "C1");
     return s.ExecuteAudited(text) != db::kSqlError;
   };
-  const bool done = db::RunTransaction(connection.handle(), [&] {
+  const bool done = db::RunTransaction(connection, [&] {
     take = StoryTake{};
     notOnThisPage = false;
     if (checkSimilar) {
@@ -271,9 +271,8 @@ bool DeleteContinuationStory(const std::string& code, const std::string& continu
   }
   db::OwnConnection connection;
   if (!connection.open()) return false;
-  return db::RunTransaction(connection.handle(), [&] {
-    return DeleteContinuationRows(connection.handle(), code, continuationEdition);
-  });
+  return db::RunTransaction(
+      connection, [&] { return DeleteContinuationRows(connection.handle(), code, continuationEdition); });
 }
 
 bool DeleteContinuationRows(void* connection, const std::string& code,

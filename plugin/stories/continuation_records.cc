@@ -215,7 +215,7 @@ bool CreateContinuationRecords(const std::string& storyCode, int32_t version, in
   Trace(kContinuationApprovalTrace, updates[1]);
   db::OwnConnection connection;
   if (!connection.open()) return false;
-  return db::RunTransaction(connection.handle(), [&] {
+  return db::RunTransaction(connection, [&] {
     if (!DeleteContinuationRows(connection.handle(), storyCode, v.edition)) return false;
     for (const std::string& text : inserts) {
       if (!Run(connection.handle(), text, true)) return false;

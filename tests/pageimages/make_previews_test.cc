@@ -363,6 +363,36 @@ TEST_F(MakePreviewsTest, NoPageIsReadThroughALink) {
   EXPECT_FALSE(fs::exists(base_ / "previews" / "2026-12-06"));
 }
 
+// A link planted at a page's name (or at its own folder) after the server folder was listed and
+// before the page is read is not followed: the page is not drawn, and the log says it was not read.
+TEST_F(MakePreviewsTest, ALinkPlantedAfterTheListingIsNotReadThrough) {
+  const fs::path outside = base_ / "outside";
+  SavePage(outside / "secret.lyd", 0, "Secret page");
+  SavePage(outside / "06122026-CTY-02" / "06122026-CTY-02.lyd", 0, "Secret page");
+  SavePage(day_ / "06122026-CTY-01.lyd", 0);
+  SavePage(day_ / "06122026-CTY-02" / "06122026-CTY-02.lyd", 0);
+  options_.beforePageRead = [&](const std::string& relative) {
+    if (relative == "2026-12-05/06122026-CTY-01.lyd") {
+      fs::remove(day_ / "06122026-CTY-01.lyd");
+      fs::create_symlink(outside / "secret.lyd", day_ / "06122026-CTY-01.lyd");
+    } else {
+      fs::rename(day_ / "06122026-CTY-02", base_ / "moved-away");
+      fs::create_directory_symlink(outside / "06122026-CTY-02", day_ / "06122026-CTY-02");
+    }
+  };
+  PreviewRun run = Run();
+  EXPECT_EQ(run.made, 0);
+  EXPECT_EQ(run.failed, 2);
+  std::vector<std::string> logged = log_;
+  std::sort(logged.begin(), logged.end());
+  ASSERT_EQ(logged.size(), 2u);
+  EXPECT_EQ(
+      logged[0].rfind("not made: 2026-12-05/06122026-CTY-01.lyd: not read: a link stands at the name", 0), 0u)
+      << logged[0];
+  EXPECT_EQ(logged[1].rfind("not made: 2026-12-05/06122026-CTY-02.lyd: not read: ", 0), 0u) << logged[1];
+  EXPECT_TRUE(LoadPreviewRecords(Previews().string()).empty());
+}
+
 // An entry of a page that is gone whose previews cannot be removed (something else stands at their
 // name) is logged as not removed, with the reason, and leaves the record: said once.
 TEST_F(MakePreviewsTest, APreviewNotRemovedIsNotLoggedAsRemoved) {

@@ -74,6 +74,59 @@ TEST_F(FilesTest, CopyErrors) {
   EXPECT_EQ(Get("c/dst/locked.lyd"), "keep");
 }
 
+// The copy and the reads made through no link: a link at the file's name or on the way to it, or
+// something that is not a file there, is refused at the open itself (whatever a caller looked at
+// before), and nothing is written or read through it.
+TEST_F(FilesTest, CopiesAndReadsThroughNoLink) {
+  namespace fs = std::filesystem;
+  Put("c/windows/system32/victim.ini", "password=secret");
+  Put("c/pages/page.lyd", "page");
+  Put("outside/day/page.lyd", "secret page");
+  fs::create_symlink(root_ + "/c/windows/system32/victim.ini", root_ + "/c/pages/linked.lyd");
+  fs::create_directory_symlink(root_ + "/outside/day", root_ + "/c/pages/day");
+  ASSERT_EQ(mkfifo((root_ + "/c/pages/pipe.lyd").c_str(), 0600), 0);
+  Put("c/kept/note.txt", "");
+  const struct {
+    const char* what;
+    const char* from;  // below c:\pages
+    DWORD error;
+  } rows[] = {
+      {"a file", "page.lyd", ERROR_SUCCESS},
+      {"a link at the name", "linked.lyd", ERROR_STOPPED_ON_SYMLINK},
+      {"a link on the way", "day\\page.lyd", ERROR_ACCESS_DENIED},
+      {"a pipe", "pipe.lyd", ERROR_ACCESS_DENIED},
+      {"nothing there", "missing.lyd", ERROR_FILE_NOT_FOUND},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    const std::string from = std::string("c:\\pages\\") + row.from;
+    const std::string relative = std::string(row.from) == "day\\page.lyd" ? "day/page.lyd" : row.from;
+    EXPECT_EQ(CopyFileNoLinkA(from.c_str(), "c:\\kept\\copy.lyd", TRUE), row.error == ERROR_SUCCESS);
+    if (row.error != ERROR_SUCCESS) {
+      EXPECT_EQ(Err(), row.error);
+    }
+    std::string read = "left";
+    FileStamp stamp;
+    EXPECT_EQ(ReadFileBelow(root_ + "/c/pages", relative, 100, &read, &stamp), row.error);
+    // A Linux path's folder is taken as given (a command line named it): only its last name is asked.
+    if (relative.find('/') == std::string::npos) {
+      EXPECT_EQ(ReadLinuxFile(root_ + "/c/pages/" + relative, 100, &read), row.error);
+    }
+    if (row.error == ERROR_SUCCESS) {
+      EXPECT_EQ(read, "page");
+      EXPECT_EQ(stamp.size, 4);
+      EXPECT_EQ(Get("c/kept/copy.lyd"), "page");
+    } else {
+      EXPECT_EQ(read, "");
+    }
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(root_ + "/c/kept"), fs::directory_iterator()), 2);
+  std::string cut;
+  EXPECT_EQ(ReadFileBelow(root_ + "/c/pages", "page.lyd", 3, &cut), static_cast<DWORD>(ERROR_FILE_TOO_LARGE));
+  // The plain copy follows a link at its source, as Windows does: the difference is the caller's to choose.
+  EXPECT_TRUE(CopyFileA("c:\\pages\\linked.lyd", "c:\\kept\\followed.ini", TRUE));
+}
+
 TEST_F(FilesTest, CreateAndRemoveDirectories) {
   std::filesystem::create_directories(root_ + "/c");
   ASSERT_TRUE(CreateDirectoryA("c:\\Pages", nullptr));

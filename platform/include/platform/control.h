@@ -79,6 +79,22 @@ FOLIO_PLATFORM_API DWORD ReplaceLinuxFile(const std::string& linuxPath, const st
                                           unsigned newFileMode = 0666);
 // Removes the file (a link there is removed itself); ERROR_FILE_NOT_FOUND when there is none.
 FOLIO_PLATFORM_API DWORD DeleteFileBelow(const std::string& base, const std::string& relative);
+// Reads a file whole through no link: the folders below `base` as the writes above walk them, the
+// file itself opened without following a link at its name, so that a link planted there between a
+// caller's look and this read is refused, not followed. Its size and last-write time are those of
+// the file read (not of what a link leads to). ERROR_STOPPED_ON_SYMLINK for a link at the name,
+// ERROR_ACCESS_DENIED for one on the way or for what is not a file, ERROR_FILE_TOO_LARGE (nothing
+// read) beyond `maxBytes`, or the walk's errors.
+struct FileStamp {
+  int64_t size = 0;
+  int64_t mtimeNs = 0;
+};
+FOLIO_PLATFORM_API DWORD ReadFileBelow(const std::string& base, const std::string& relative, size_t maxBytes,
+                                       std::string* contents, FileStamp* stamp = nullptr);
+// The same for a file at a Linux path whose folder is taken as given (a file named on a command line
+// or by a queue row).
+FOLIO_PLATFORM_API DWORD ReadLinuxFile(const std::string& linuxPath, size_t maxBytes, std::string* contents,
+                                       FileStamp* stamp = nullptr);
 // What one of these errors means, for a message ("a link stands at a folder on the way ...").
 FOLIO_PLATFORM_API std::string FileErrorText(DWORD error);
 
@@ -86,11 +102,14 @@ FOLIO_PLATFORM_API std::string FileErrorText(DWORD error);
 FOLIO_PLATFORM_API void SetMachineName(const std::string& name);  // GetComputerNameA, kept as given
 
 // ---- Message boxes --------------------------------------------------------------------------------
-// The host decides the answer: IDOK, IDCANCEL, IDYES or IDNO. The default sink answers the first
-// button (IDOK, or IDYES for MB_YESNO / MB_YESNOCANCEL). An answer that the box's buttons cannot give
-// is replaced by that first button.
+// The host decides the answer: IDOK, IDCANCEL, IDYES or IDNO. The default sink answers the box's
+// default button (the first, IDOK or IDYES, unless MB_DEFBUTTON2 or 3 names another). An answer that
+// the box's buttons cannot give is replaced by that default button.
 using MessageBoxSink = std::function<int(const std::string& text, const std::string& title, unsigned type)>;
 FOLIO_PLATFORM_API void SetMessageBoxSink(MessageBoxSink sink);  // empty function: the default
+// The buttons of a box of this type, first first, and its default button.
+FOLIO_PLATFORM_API std::vector<int> MessageBoxButtons(unsigned type);
+FOLIO_PLATFORM_API int MessageBoxDefault(unsigned type);
 
 // ---- Clock and timers -----------------------------------------------------------------------------
 // 2026-01-01 00:00:00 UTC, where the virtual clock starts after Reset.

@@ -26,6 +26,12 @@ FOLIOWIN_API FILE* OpenWindowsFile(const char* path, const char* mode);
 // gone, anyone's older than an hour) is cleared away first.
 FOLIOWIN_API BOOL ReplaceWindowsFile(const char* path, const void* data, size_t size);
 
+// CopyFileA whose source is read through no link: its folders are walked as the writes walk theirs
+// (below), and the file is opened without following a link at its name. A link planted at the source
+// between a caller's check and this copy is refused with ERROR_STOPPED_ON_SYMLINK (one on the way
+// with ERROR_ACCESS_DENIED), and nothing is written. The target is written as CopyFileA writes it.
+FOLIOWIN_API BOOL CopyFileNoLinkA(const char* existingFile, const char* newFile, BOOL failIfExists);
+
 // Appends `size` bytes of `data` to the file at a Windows path, making it when missing; a link at that
 // name is not followed (ERROR_ACCESS_DENIED). FALSE with the last error set when it cannot.
 FOLIOWIN_API BOOL AppendWindowsFile(const char* path, const void* data, size_t size);

@@ -466,7 +466,7 @@ TEST_F(DbTest, AUnitRunAgainCopiesItsChangesToTheAuditTableOnce) {
     State().db.beforeStatement = [&](const std::string& text) {
       if (text == change && ++tries == c.releasedBeforeTry) held.Release();
     };
-    EXPECT_EQ(db::RunTransaction(own.handle(),
+    EXPECT_EQ(db::RunTransaction(own,
                                  [&] {
                                    db::Statement s(own.handle(), "T1");
                                    return s.ExecuteAudited(change) != db::kSqlError;
@@ -475,6 +475,68 @@ TEST_F(DbTest, AUnitRunAgainCopiesItsChangesToTheAuditTableOnce) {
     State().db.beforeStatement = nullptr;
     EXPECT_EQ(tries, c.releasedBeforeTry == 0 ? db::kTransactionTries : c.releasedBeforeTry);
     EXPECT_EQ(Value(copies), "1") << "released before try " << c.releasedBeforeTry;
+  }
+}
+
+// A unit of work whose connection the server dropped (a restart, a cluster node gone; here a KILL
+// from another connection) at a chosen point. Killed while it waited between two units, or just
+// before the unit's first statement, nothing of the unit reached the server: the unit runs again on a
+// new connection, without a word. Killed inside the unit, the unit is not run again (its first part
+// was sent) and the user is told once, in the system's words, never the driver's.
+TEST_F(DbTest, AUnitWhoseConnectionWasLostRunsAgainOnlyWhenNothingOfItWasSent) {
+  ASSERT_TRUE(Connect(kDemo)) << Messages();
+  ASSERT_TRUE(Run("create table if not exists unit_probe (n int)"));
+  const std::string first = "insert into unit_probe values (1)", second = "insert into unit_probe values (2)";
+  struct Case {
+    const char* name;
+    const char* killedBefore;  // the unit's statement the connection is killed before; null: between units
+    bool committed;
+    int runs;  // of the unit's work (-1: not counted: the lost connection may refuse the unit's start)
+    const char* told;
+  } cases[] = {
+      {"between units", nullptr, true, -1, ""},
+      {"before the unit's first statement", "insert into unit_probe values (1)", true, 2, ""},
+      {"inside the unit", "insert into unit_probe values (2)", false, 1,
+       "[ERROR] Error in connecting to database.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    messages_.clear();
+    ASSERT_TRUE(Run("delete from unit_probe"));
+    int runs = 0;
+    bool committed = false;
+    {
+      db::CommandScope command;  // the user's command: told at most once in it
+      db::OwnConnection own;
+      ASSERT_TRUE(own.open());
+      std::string id;
+      auto killOwn = [&] { ASSERT_TRUE(Run("kill connection " + id)); };
+      // The unit before: the connection is used, then kept while the user goes on.
+      ASSERT_TRUE(db::RunTransaction(own, [&] {
+        return db::FetchOne(own.handle(), "T1", "select connection_id()", {{&id, 21}});
+      }));
+      if (c.killedBefore == nullptr) killOwn();
+      bool killing = false;
+      State().db.beforeStatement = [&](const std::string& text) {
+        if (killing || c.killedBefore == nullptr || text != c.killedBefore) return;
+        killing = true;
+        killOwn();
+      };
+      committed = db::RunTransaction(own, [&] {
+        ++runs;
+        db::Statement a(own.handle(), "T1");
+        if (a.Execute(first) == db::kSqlError) return false;
+        db::Statement b(own.handle(), "T1");
+        return b.Execute(second) != db::kSqlError;
+      });
+      State().db.beforeStatement = nullptr;
+    }
+    EXPECT_EQ(committed, c.committed);
+    if (c.runs >= 0) {
+      EXPECT_EQ(runs, c.runs);
+    }
+    EXPECT_EQ(Value("select count(*) from unit_probe"), c.committed ? "2" : "0");
+    EXPECT_EQ(Messages(), c.told);
   }
 }
 

@@ -448,33 +448,47 @@ TEST_F(SaveLockLiveTest, ReleaseOfAPageWhoseCopyFailsIsRefused) {
   EXPECT_EQ(Value("select ifnull(release_page,'') from pagerelease where EduOrSupCode=1 and PageNo=1"), "");
 }
 
-// A page left held by a workstation that is gone: a user with the right sees the holder and the time
-// it took the page, and takes it over on Yes; anyone else is refused as before.
+// A page left held by a workstation that is gone: a user with the right sees the holder, the time it
+// took the page and how long it has been silent, and takes it over on Yes (No is the default: a box
+// answered without a choice takes nothing); a holder that gave a sign of life lately, or came back
+// while the user was asked, keeps its page; anyone else is refused as before.
 struct TakeOver {
   const char* name;
   const char* user;
-  const char* answer;
+  const char* alive;   // the holder's last sign of life, as SQL
+  const char* answer;  // queued for the question; null: none (the default button)
+  bool comesBack;      // the holder gives a sign of life between the question and the take-over
+  const char* shown;   // the box's text after "This Page Already Opened From Machine GONE By user X9"
   bool takenOver;
-  bool asked;  // shown the holder and time with Yes/No, else refused
 };
+constexpr const char* kAsked =
+    " since 2026-12-05 08:15:00. That workstation has given no sign of life for 10 minutes "
+    "(last at 2026-12-05 09:50:00). Take the page over? Its work not saved on the server is "
+    "lost.";
 class TakeOverTest : public SaveLockLiveTest, public ::testing::WithParamInterface<TakeOver> {};
 
-TEST_P(TakeOverTest, OnlyWithTheRightAndAfterYes) {
+TEST_P(TakeOverTest, OnlyFromASilentHolderWithTheRightAndAfterYes) {
   const TakeOver& c = GetParam();
   const std::string login =
       "dialog 30000\nset 10 " + std::string(c.user) + "\nset 20 " + c.user + "\npress 1\n";
   StartSession(Settings(), login);
   Sql("insert into pagerelease(EduOrSupCode,PageNo,pagedate,PageStartTime,EmployeeCode,userid,status1,"
-      "ad_flow_status,HeldSince) values(1,1,'2026-12-06','2026-12-05 08:00:00','X9','X9','GONE','Y',"
-      "'2026-12-05 08:15:00')");
-  Run(std::string("answer ") + c.answer +
-      "\nmenu \"Open &Page\"\ndialog 26000\npick 4 0\npick 6 0\npress 1\n");
-  const std::string shown =
-      c.asked
-          ? "This Page Already Opened From Machine GONE By user X9 since 2026-12-05 08:15:00. Take the page "
-            "over? Only when that workstation is gone: its work not saved on the server is lost."
-          : "This Page Already Opened From Machine GONE By user X9";
-  EXPECT_TRUE(TranscriptHas("message \"Page Locked\" \"" + shown + "\"")) << Transcript();
+      "ad_flow_status,HeldSince,HolderAlive) values(1,1,'2026-12-06','2026-12-05 "
+      "08:00:00','X9','X9','GONE','Y',"
+      "'2026-12-05 08:15:00'," +
+      std::string(c.alive) + ")");
+  State().db.beforeStatement = [&](const std::string& text) {
+    if (c.comesBack && text.find("HolderAlive < now()") != std::string::npos)
+      db::RunChange(db::MainConnection(), "T9",
+                    "update pagerelease set HolderAlive=now() where userid='X9' and status1='GONE'", false);
+  };
+  Run(std::string(c.answer != nullptr ? "answer " + std::string(c.answer) + "\n" : "") +
+      "menu \"Open &Page\"\ndialog 26000\npick 4 0\npick 6 0\npress 1\n");
+  State().db.beforeStatement = nullptr;
+  EXPECT_TRUE(
+      TranscriptHas("message \"Page Locked\" \"This Page Already Opened From Machine GONE By user X9" +
+                    std::string(c.shown) + "\""))
+      << Transcript();
   const std::string holder = Value(kHolder);
   if (c.takenOver) {
     EXPECT_EQ(holder.substr(0, 5), "E002/");
@@ -486,11 +500,82 @@ TEST_P(TakeOverTest, OnlyWithTheRightAndAfterYes) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(LeftHeld, TakeOverTest,
-                         ::testing::Values(TakeOver{"RightYes", "chief", "Yes", true, true},
-                                           TakeOver{"RightNo", "chief", "No", false, true},
-                                           TakeOver{"NoRight", "demo", "Yes", false, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    LeftHeld, TakeOverTest,
+    ::testing::Values(
+        TakeOver{"SilentYes", "chief", "'2026-12-05 09:50:00'", "Yes", false, kAsked, true},
+        TakeOver{"SilentNo", "chief", "'2026-12-05 09:50:00'", "No", false, kAsked, false},
+        TakeOver{"SilentNoAnswerTakesNothing", "chief", "'2026-12-05 09:50:00'", nullptr, false, kAsked,
+                 false},
+        TakeOver{"NoSignOfLife", "chief", "null", "Yes", false,
+                 " since 2026-12-05 08:15:00. That workstation has given no sign of life since it ended or "
+                 "crashed. "
+                 "Take the page over? Its work not saved on the server is lost.",
+                 true},
+        TakeOver{
+            "AtWork", "chief", "'2026-12-05 09:59:00'", "Yes", false,
+            ". That workstation was working on the page 60 seconds ago; a page is taken over only from a "
+            "workstation that has given no sign of life for 5 minutes.",
+            false},
+        TakeOver{"CameBackWhileAsked", "chief", "'2026-12-05 09:50:00'", "Yes", true, kAsked, false},
+        TakeOver{"NoRight", "demo", "null", "Yes", false, "", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// While it runs, the workstation keeps its sign of life on the page it holds; when another takes the
+// page, the next beat of the watch tells the user at once (once), and never stamps the new holder's row.
+TEST_F(SaveLockLiveTest, TheWatchKeepsThePageAliveAndTellsItsLossAtOnce) {
+  constexpr const char* kAlive =
+      "select ifnull(HolderAlive,'-') from pagerelease where EduOrSupCode=1 and PageNo=1 and "
+      "pagedate='2026-12-06'";
+  ASSERT_NO_FATAL_FAILURE(Open());
+  EXPECT_EQ(Value(kAlive), "2026-12-05 10:00:00");
+  Sql("update pagerelease set HolderAlive='2026-12-05 09:00:00' where EduOrSupCode=1 and PageNo=1");
+  size_t from = transcript.lines().size();
+  Run("advance 31\n");
+  EXPECT_EQ(Value(kAlive), "2026-12-05 10:00:00");
+  EXPECT_EQ(Messages(from), "");
+
+  OtherWorkstationTakesThePage();
+  Sql("update pagerelease set HolderAlive='2026-12-05 09:00:00' where EduOrSupCode=1 and PageNo=1");
+  from = transcript.lines().size();
+  Run("advance 31\n");
+  const std::string told = Messages(from);
+  EXPECT_NE(
+      told.find("message \"Page Taken Over\" \"Page 1 of City Edition was taken over by B By user Carl  "
+                "Chief. This workstation no longer holds it: the page is read-only here"),
+      std::string::npos)
+      << told;
+  EXPECT_EQ(Value(kAlive), "2026-12-05 09:00:00");
+  EXPECT_EQ(Value(kHolder), "E002/B");
+  // Said once: neither the next beat nor the next save says it again.
+  from = transcript.lines().size();
+  Run("advance 31\nsave-held\n");
+  EXPECT_EQ(Messages(from), "");
+}
+
+// A host that ends while its save of the page fails (the file cannot be written) does not send the
+// older file to the server nor give the page back as if nothing happened: the page stays held, without
+// a sign of life (so a take-over is offered at once), and the user is told.
+TEST_F(SaveLockLiveTest, AnEndWhoseSaveFailsKeepsThePageHeldAndSaysSo) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  Run("box text 400 36 450 300\ntype Kept.\nsave-held\nbox text 460 36 500 300\ntype Never saved.\n");
+  const std::string server = Read(kServerCopy);
+  ASSERT_FALSE(server.empty());
+  // The page's file cannot be replaced: a folder stands at its name.
+  std::filesystem::remove(Path(kLocalCopy));
+  std::filesystem::create_directories(Path(kLocalCopy));
+  const size_t from = transcript.lines().size();
+  host->closeAllDocuments();
+  const std::string told = Messages(from);
+  EXPECT_NE(
+      told.find("message \"Save Fail Alert\" \"Page 1 of City Edition closed with changes that could not be "
+                "saved. It was not sent to the server and stays held by this workstation"),
+      std::string::npos)
+      << told;
+  EXPECT_EQ(Value(kHolder), held_);
+  EXPECT_EQ(Read(kServerCopy), server);
+  EXPECT_EQ(Value("select ifnull(HolderAlive,'-') from pagerelease where EduOrSupCode=1 and PageNo=1"), "-");
+}
 
 }  // namespace
 }  // namespace folio::testing

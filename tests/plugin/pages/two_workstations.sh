@@ -251,14 +251,19 @@ run R "$work/r.txt"
 grep -q 'Front Page' "$work/R.out" || fail "the released page is not listed"
 ! grep -q '"City"' "$work/R.out" || fail "an unreleased page is listed"
 # A workstation that is gone leaves its page held: A opens the City edition's page 7 and crashes.
-# The same user elsewhere is refused as before; the chief (who may free held pages) is shown the
-# holder and the time it took the page: No leaves it with A, Yes takes it over (and logs it).
+# The same user elsewhere is refused as before; so is the chief (who may free held pages) while A's
+# last sign of life is fresh. Once A has been silent for long the chief is shown the holder, the time
+# it took the page and that silence: No leaves it with A, Yes takes it over (and logs it).
 { open_page demo 0 6; echo 'expect no-message'; echo crash; } > "$work/a-gone.txt"
 run A "$work/a-gone.txt"
 [ "$(holder 1 7)" = "E001/A" ] || fail "A's page 7 is not held: $(holder 1 7)"
 { open_page demo 0 6; echo 'expect message "Page Locked" "This Page Already Opened From Machine A By user Dana  Demo"'; } > "$work/b-gone.txt"
 run B "$work/b-gone.txt"
-take_over='expect message "Page Locked" "This Page Already Opened From Machine A By user Dana  Demo since 2026-12-05 10:00:00. Take the page over? Only when that workstation is gone: its work not saved on the server is lost."'
+{ open_page chief 0 6; echo 'expect message "Page Locked" "This Page Already Opened From Machine A By user Dana  Demo. That workstation was working on the page 0 seconds ago; a page is taken over only from a workstation that has given no sign of life for 5 minutes."'; echo 'dump boxes'; } > "$work/b-alive.txt"
+run B "$work/b-alive.txt"
+grep -q '^no document$' "$work/B.out" || fail "B opened a page whose holder is at work"
+sql "update pagerelease set HolderAlive='2026-12-05 09:50:00' where EduOrSupCode=1 and PageNo=7"
+take_over='expect message "Page Locked" "This Page Already Opened From Machine A By user Dana  Demo since 2026-12-05 10:00:00. That workstation has given no sign of life for 10 minutes (last at 2026-12-05 09:50:00). Take the page over? Its work not saved on the server is lost."'
 { echo 'answer No'; open_page chief 0 6; echo "$take_over"; echo 'dump boxes'; } > "$work/b-keep.txt"
 run B "$work/b-keep.txt"
 grep -q '^no document$' "$work/B.out" || fail "B opened the page after No"

@@ -308,8 +308,11 @@ export class Dialogs {
     if (!m) return;
     const icon = /error|not|invalid|cannot|fail/i.test(m.title + m.text) ? 'error'
       : m.buttons?.includes('Yes') ? 'question' : 'information';
-    const buttons = (m.buttons?.length ? m.buttons : ['OK']).map((b, i) => {
-      const button = el('button', { type: 'button', autofocus: i === 0 }, b);
+    // The box's default button has the focus (Enter gives it): No where Yes cannot be undone.
+    const offered = m.buttons?.length ? m.buttons : ['OK'];
+    const first = Math.max(0, offered.indexOf(m.default));
+    const buttons = offered.map((b, i) => {
+      const button = el('button', { type: 'button', autofocus: i === first }, b);
       button.addEventListener('click', () => this.send({ cmd: 'answer', button: b }));
       return button;
     });
@@ -324,7 +327,7 @@ export class Dialogs {
     this.layer.append(veil, this.messageView);
     const remove = this.messageView.remove.bind(this.messageView);
     this.messageView.remove = () => { veil.remove(); remove(); };
-    buttons[0].focus();
+    buttons[first].focus();
   }
 }
 

@@ -112,6 +112,9 @@ state.subscribe((changed, answer) => {
   const lines = answer.transcript || [];
   if (lines.length && !$('transcript').classList.contains('refused')) $('transcript').title = lines[lines.length - 1];
   if (changed.has('model')) toolbarState();
+  // The workstation found its page taken (its lock watch): the lock is read now, so the page turns
+  // read-only with the message, not at the next timed read.
+  if (changed.has('message') && state.message?.title === 'Page Taken Over') lockStatus.refresh();
 });
 
 // Toolbar buttons that cannot act now look greyed out, yet a click on one says why.
