@@ -38,4 +38,8 @@ double TextHeightOfBox(HostCaches& caches, const Document& document, const Box& 
                                    document.colours());
 }
 
+text::LineFit LineFitOfBox(HostCaches& caches, const Document& document, const Box& box) {
+  return caches.layouts.fit(box.handle, box.story, box.record, RunaroundObstacles(document, box), document.colours());
+}
+
 }  // namespace folio::host

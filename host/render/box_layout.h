@@ -30,6 +30,9 @@ std::shared_ptr<const text::TextLayout> LayoutOfBox(HostCaches& caches, const Do
 // Height in points (insets included) the box needs for all its text at its present width.
 double TextHeightOfBox(HostCaches& caches, const Document& document, const Box& box);
 
+// The box's text against the box: lines left over, or lines of room (see text::LineFit).
+text::LineFit LineFitOfBox(HostCaches& caches, const Document& document, const Box& box);
+
 }  // namespace folio::host
 
 #endif  // FOLIOSET_HOST_RENDER_BOX_LAYOUT_H_

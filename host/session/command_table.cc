@@ -25,6 +25,7 @@ const std::vector<CommandForm>& CommandTable() {
       {"select-text", 1, 1, {"unit"}},
       {"select", 1, 2, {"element", "code"}},
       {"select-group", 1, 2, {"element", "code"}},
+      {"select-box", 1, 1, {"box"}},
       {"deselect", 0, 0, {}},
       {"select-inside", 2, 2, {"x", "y"}},
       {"select-outer", 0, 0, {}},
@@ -52,6 +53,7 @@ const std::vector<CommandForm>& CommandTable() {
       {"dump", 1, 3, {"args"}},
       {"echo", 0, -1, {"text"}, true},
       {"render", 2, 6, {"page", "scale", "rect"}},
+      {"render-document", 3, 3, {"name", "page", "scale"}},
       {"state", 0, 0, {}},
   };
   return table;

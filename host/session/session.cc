@@ -203,10 +203,13 @@ bool Session::execute(const ScriptCommand& c) {
   // A box selected anew has no caret in it until one is put there.
   // Anything else the user does between two keys ends the word being typed (pictures asked for and
   // time passing do not: a pause ends it by its length).
-  if (n != "type" && n != "render" && n != "state" && n != "idle" && n != "advance") typing_ = TypingRun{};
-  if (n == "select" || n == "select-group" || n == "deselect" || n == "select-inside" || n == "select-outer")
+  if (n != "type" && n != "render" && n != "render-document" && n != "state" && n != "idle" && n != "advance")
+    typing_ = TypingRun{};
+  if (n == "select" || n == "select-group" || n == "deselect" || n == "select-inside" || n == "select-outer" ||
+      n == "select-box")
     caret_ = Caret{};
   if (n == "select") return doSelect(c);
+  if (n == "select-box") return doSelectBox(c);
   if (n == "select-group") return doSelect(c, true);
   if (n == "select-inside" || n == "select-outer") return doSelectAt(c);
   if (n == "resize") return doResize(c);
@@ -214,7 +217,7 @@ bool Session::execute(const ScriptCommand& c) {
   if (n == "move" || n == "resize-from" || n == "snap" || n == "undo" || n == "redo") return doEdit(c);
   if (n == "caret") return doText(c);
   if (n == "select-text") return doSelectText(c);
-  if (n == "render") return doRender(c);
+  if (n == "render" || n == "render-document") return doRender(c);
   if (n == "state") return true;
   // The tool the user holds: 0 the item tool (its Delete deletes the selected box), 1 the content
   // tool (as a story flow leaves it).

@@ -105,6 +105,9 @@ class Session {
   // command's arguments from `first` on.
   Box* findTagged(const ScriptCommand& c, size_t first);
   bool doSelect(const ScriptCommand& c, bool wholeGroup = false);
+  // select-box ID: the box of that stored id itself, as the model and `dump boxes` name it (a story
+  // editor's part).
+  bool doSelectBox(const ScriptCommand& c);
   // The item tool's double-click inside a group (select-inside X Y) and the way back (select-outer).
   bool doSelectAt(const ScriptCommand& c);
   bool doResize(const ScriptCommand& c);
@@ -115,6 +118,8 @@ class Session {
   bool doExpect(const ScriptCommand& c);
   bool doDump(const ScriptCommand& c);
   bool doExport(const ScriptCommand& c);
+  // render PAGE SCALE [T L B R] of the front document; render-document NAME PAGE SCALE: a page of
+  // another open document drawn whole (a facing page shown beside the one in front).
   bool doRender(const ScriptCommand& c);
   bool doRevert(const ScriptCommand& c);
   void sendRawMessage(uint32_t message, uint32_t wParam, int32_t x, int32_t y);

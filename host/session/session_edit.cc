@@ -206,6 +206,24 @@ bool Session::doRender(const ScriptCommand& c) {
   Document* d = host_.workspace().front();
   if (d == nullptr) return fail(c, "no document is open");
   const auto& a = c.args;
+  if (c.name == "render-document") {
+    const Document* other = nullptr;
+    for (const auto& open : host_.workspace().documents()) {
+      if (open->name() == a[0]) other = open.get();
+    }
+    if (other == nullptr) return fail(c, "no open document is named " + a[0]);
+    long page = 0;
+    double scale = 0;
+    if (!ParseInt(a[1], &page) || !ParseDouble(a[2], &scale) || page < 1 || page > 32767)
+      return fail(c, "render-document wants NAME PAGE SCALE");
+    std::string error;
+    Picture p;
+    if (!render::RenderWhole(*other, static_cast<int16_t>(page), scale, host_.caches(), &p.png, &p.width, &p.height,
+                             &error))
+      return fail(c, "cannot render: " + error);
+    picture_ = std::move(p);
+    return true;
+  }
   long page = 0;
   double scale = 0, v[4] = {0, 0, 0, 0};
   if (!ParseInt(a[0], &page) || !ParseDouble(a[1], &scale))

@@ -4,6 +4,7 @@
 
 #include "host/edit/caret.h"
 #include "host/edit/geometry.h"
+#include "host/render/box_layout.h"
 #include "host/session/box_text.h"
 #include "host/session/json_command.h"
 #include "platform/control.h"
@@ -78,6 +79,9 @@ json BoxJson(LayoutHost& host, const Document& d, const Box& b) {
       j["inset"] = {Pt(r.insetTop), Pt(r.insetLeft), Pt(r.insetBottom), Pt(r.insetRight)};
       j["lines"] = host.GetLineCount(b.handle);
       j["overflow"] = host.TextOverflows(b.handle) != 0;
+      // The copy fit: lines left over, or lines of room, as the layout counts them.
+      const text::LineFit fit = LineFitOfBox(host.caches(), d, b);
+      j["linesOver"] = fit.over, j["linesShort"] = fit.room;
       j["text"] = Text(b.story.chars());
     }
   }

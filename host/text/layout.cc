@@ -282,6 +282,7 @@ LayoutCache::Entry& LayoutCache::entry(uint32_t box, const Story& story, const F
     e.key = std::move(key);
     e.layout = std::make_shared<TextLayout>(LayOut(story, record, obstacles, colours, false, e.set.get()));
     e.heightKnown = false;
+    e.fitKnown = false;
     ++layoutsMade_;
   }
   return e;
@@ -302,6 +303,33 @@ double LayoutCache::textHeight(uint32_t box, const Story& story, const FolioBoxR
     e.heightKnown = true;
   }
   return e.height;
+}
+
+LineFit LayoutCache::fit(uint32_t box, const Story& story, const FolioBoxRecord& record,
+                         const std::vector<Rect>& obstacles, const Colours& colours) {
+  Entry& e = entry(box, story, record, obstacles, colours);
+  if (e.fitKnown) return e.fit;
+  const TextLayout& shown = *e.layout;
+  LineFit f;
+  if (shown.overflow) {
+    // The rest as a box deep enough would set it: the same columns' width, the first column unending.
+    const TextLayout tall = LayOut(story, record, obstacles, colours, true, e.set.get());
+    for (const LaidLine& line : tall.lines) f.over += line.start >= shown.visibleEnd ? 1 : 0;
+  } else {
+    const Rect r = Normalised(record);
+    const double inner = r.bottom - Fixed::toPoints(record.insetBottom) - r.top - Fixed::toPoints(record.insetTop);
+    const double leading = shown.lines.empty() ? story.insertionAttrs().size * 1.2 : shown.lines.back().height;
+    const int32_t columns = std::clamp(record.columns, 1, 64);
+    const int32_t reached = shown.lines.empty() ? 1 : shown.lines.back().column + 1;
+    if (leading > 0) {
+      // A hundredth of a point is the layout's rounding, not room.
+      f.room = static_cast<int32_t>(std::floor((shown.emptyBottom + 0.01) / leading)) +
+               (columns - reached) * static_cast<int32_t>(std::floor((std::max(0.0, inner) + 0.01) / leading));
+    }
+  }
+  e.fit = f;
+  e.fitKnown = true;
+  return f;
 }
 
 }  // namespace folio::host::text

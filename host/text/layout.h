@@ -59,6 +59,14 @@ struct TextLayout {
   double textHeight = 0;        // unused by LayOut; see TextHeightNeeded
 };
 
+// A box's text against the box: the lines left over when the box is too short for it (as they set on
+// in its columns' width), or, when all of it shows, the lines of room left (at the last line's leading,
+// below it and in the columns not reached).
+struct LineFit {
+  int32_t over = 0;
+  int32_t room = 0;
+};
+
 // The fontconfig family for a font name as documents carry it: "Arial"/"Helvetica" set in Liberation
 // Sans, "Times"/"Times New Roman" in Liberation Serif, "Courier"/"Courier New" in Liberation Mono,
 // the dingbat fonts in DejaVu Sans; any other name also sets in Liberation Sans and *known is false.
@@ -84,6 +92,8 @@ class LayoutCache {
                                         const std::vector<Rect>& obstacles, const Colours& colours);
   double textHeight(uint32_t box, const Story& story, const FolioBoxRecord& record,
                     const std::vector<Rect>& obstacles, const Colours& colours);
+  LineFit fit(uint32_t box, const Story& story, const FolioBoxRecord& record,
+              const std::vector<Rect>& obstacles, const Colours& colours);
   void forget(uint32_t box) { entries_.erase(box); }
   void clear() { entries_.clear(); }
   uint64_t layoutsMade() const { return layoutsMade_; }
@@ -101,6 +111,8 @@ class LayoutCache {
     std::shared_ptr<const TextLayout> layout;
     bool heightKnown = false;
     double height = 0;
+    bool fitKnown = false;
+    LineFit fit;
     std::shared_ptr<SetParagraphs> set;  // of key's revision and colours
   };
   Entry& entry(uint32_t box, const Story& story, const FolioBoxRecord& record,

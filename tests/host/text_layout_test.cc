@@ -223,6 +223,47 @@ TEST(TextLayout, TextHeightIsTheLeastHeightWithoutOverflow) {
   }
 }
 
+// Sixty "word "s set twelve lines of 13.4 points in a 144-point column: a box too short says how many
+// lines are left over, one with room how many more lines of that leading it holds (below the last
+// line and in the columns the text does not reach); the count follows the text as it changes.
+TEST(TextLayout, CopyFitCountsLinesOverOrShortOfTheBox) {
+  Colours colours;
+  struct Case {
+    const char* what;
+    int words;
+    FolioBoxRecord box;
+    int32_t over, room;
+  };
+  const Case cases[] = {
+      {"a short box", 60, TextBox(0, 0, 50, 144), 9, 0},
+      {"two short columns", 60, TextBox(0, 0, 40, 300, 2, 12), 8, 0},
+      {"a deep box", 60, TextBox(0, 0, 1000, 144), 0, 62},
+      {"the second column partly filled", 60, TextBox(0, 0, 110, 300, 2, 12), 0, 4},
+      {"two columns not reached", 10, TextBox(0, 0, 110, 456, 3, 12), 0, 6 + 2 * 8},
+  };
+  for (const Case& c : cases) {
+    LayoutCache cache;
+    Story story = Words(c.words);
+    const LineFit fit = cache.fit(1, story, c.box, {}, colours);
+    EXPECT_EQ(fit.over, c.over) << c.what;
+    EXPECT_EQ(fit.room, c.room) << c.what;
+    // Over: the shown lines and those left over are the lines a box deep enough shows.
+    if (c.over > 0) {
+      FolioBoxRecord deep = c.box;
+      deep.bottom = Fixed::fromPoints(5000);
+      EXPECT_EQ(cache.get(1, story, c.box, {}, colours)->lines.size() + fit.over,
+                LayOut(story, deep, {}, colours).lines.size())
+          << c.what;
+    }
+  }
+  LayoutCache cache;
+  Story story = Words(60);
+  const FolioBoxRecord box = TextBox(0, 0, 50, 144);
+  EXPECT_EQ(cache.fit(1, story, box, {}, colours).over, 9);
+  story.replace(0, 25, "");  // a line's worth of words taken out
+  EXPECT_EQ(cache.fit(1, story, box, {}, colours).over, 8);
+}
+
 TEST(Story, ReplaceKeepsParagraphsAndSelectionInStep) {
   Story story;
   story.replace(0, 0, "one\rtwo\rthree", CharAttrs{});

@@ -180,7 +180,7 @@ const scriptWords = {
   dpick: ['item', 'row'], check: ['item', 'value'], press: ['item'], key: ['key'], click: ['x', 'y', 'mods'],
   mouse: ['action', 'x', 'y', 'mods'], drag: ['x', 'y', 'x2', 'y2', 'mods'], move: ['dx', 'dy'],
   'resize-from': ['handle', 'dx', 'dy'], snap: ['value'], undo: [], redo: [], caret: ['start', 'end'],
-  select: ['element', 'code'], 'select-group': ['element', 'code'], deselect: [], 'select-inside': ['x', 'y'], 'select-outer': [], 'select-text': ['unit'],
+  select: ['element', 'code'], 'select-group': ['element', 'code'], 'select-box': ['box'], deselect: [], 'select-inside': ['x', 'y'], 'select-outer': [], 'select-text': ['unit'],
   resize: ['element', 'code', 'height'], tool: ['value'], front: ['name'], type: ['text'], paragraph: [],
   save: [], 'save-held': [], close: [],
 };

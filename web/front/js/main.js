@@ -12,10 +12,13 @@ import { MessageNotes } from './messagenotes.js';
 import { Overview } from './overview.js';
 import { PageView } from './pageview.js';
 import { PaletteDrag } from './palette.js';
+import { PrintNote } from './print.js';
 import { changesPage, readOnlyReason } from './readonly.js';
 import { inWords, Said } from './refusals.js';
 import { Shortcuts } from './shortcuts.js';
+import { Spread } from './spread.js';
 import { HostState } from './state.js';
+import { StoryEditor } from './story_editor.js';
 import { TextKeys } from './textkeys.js';
 import { Progress, Tabs } from './tabs.js';
 import { el } from './text.js';
@@ -32,6 +35,9 @@ const sent = [];
 
 // Commands after which the page's lock row may have changed (open, save, pass, release, close, log in,
 // a message box's answer or a dialog's button that finishes one of them).
+// The views' own asks for pictures and state: not the page maker's commands.
+const looks = new Set(['render', 'render-document', 'state']);
+
 const lockCommands = new Set(['menu', 'press', 'dpick', 'answer', 'key', 'save', 'save-held', 'close', 'revert', 'front', 'open']);
 
 const labels = { menu: (c) => c.path.replace(/&/g, ''), save: () => 'Giving back', 'save-held': () => 'Saving', press: () => 'Working', dpick: () => 'Working' };
@@ -47,7 +53,7 @@ function send(command) {
     return Promise.resolve({ ok: false, error: refusal, readOnly: true });
   }
   // What this browser asked of its host, in order (kept for tests and for a support question).
-  if (command.cmd !== 'render' && command.cmd !== 'state') {
+  if (!looks.has(command.cmd)) {
     sent.push(command);
     if (sent.length > 5000) sent.shift();
     // The page maker acts again: the box a refusal was about is no longer outlined.
@@ -58,7 +64,7 @@ function send(command) {
   const tracked = label ? progress.track(answer, label(command)) : answer;
   if (lockCommands.has(command.cmd)) tracked.then(() => lockStatus.refresh()).catch(() => {});
   // What the page maker asked for and the host refused is said in words; the views' own asks are not.
-  if (command.cmd !== 'render' && command.cmd !== 'state') {
+  if (!looks.has(command.cmd)) {
     tracked.then((a) => (a.ok === false ? said.refused(inWords(a.error), a.error) : said.clear()),
       (e) => said.refused(inWords(e.message), e.message));
   }
@@ -91,6 +97,9 @@ lockStatus.onChange.push(() => {
   toolbarState();
 });
 new Viewer({ state });
+new StoryEditor({ toolbar: $('toolbar'), main: document.querySelector('main'), before: $('dock-edge'), state, send, said });
+new PrintNote({ state, layer: document.body });
+new Spread({ toolbar: $('toolbar'), pageView, state, send, said, machine: () => machine, lockStatus });
 const overview = new Overview({ root: $('overview'), toggle: $('overview-toggle'), state, send });
 
 state.subscribe((changed, answer) => {
