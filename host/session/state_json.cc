@@ -22,6 +22,16 @@ double Pt(double points) { return std::round(points * 1000) / 1000; }
 
 json Text(const std::string& cp1252) { return Cp1252ToUtf8(cp1252); }
 
+// A box's whole text: its paragraph marks kept as "\r" (the conversion for setting makes them blanks),
+// so that a front end reads its paragraphs and offsets as the host counts them.
+json StoryText(const std::string& chars) {
+  std::string out;
+  size_t from = 0;
+  for (size_t mark; (mark = chars.find('\r', from)) != std::string::npos; from = mark + 1)
+    out += Cp1252ToUtf8(chars.substr(from, mark - from)) + "\r";
+  return out + Cp1252ToUtf8(chars.substr(from));
+}
+
 json Colour(const Document& d, int32_t id) {
   const text::Colour* c = d.colours().byId(id);
   return c ? Text(c->name) : json(id);
@@ -82,7 +92,7 @@ json BoxJson(LayoutHost& host, const Document& d, const Box& b) {
       // The copy fit: lines left over, or lines of room, as the layout counts them.
       const text::LineFit fit = LineFitOfBox(host.caches(), d, b);
       j["linesOver"] = fit.over, j["linesShort"] = fit.room;
-      j["text"] = Text(b.story.chars());
+      j["text"] = StoryText(b.story.chars());
     }
   }
   j["picture"] = b.picture.empty() ? json(nullptr) : Text(b.picture.path);

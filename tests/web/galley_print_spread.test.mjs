@@ -151,6 +151,7 @@ test('two facing pages held here stand side by side; each keeps its commands; on
   await settled(page);
   const third = (await model()).document;
   await openPage(page, 'City', 1);
+  await page.waitForFunction((d) => window.folio.state.model.document !== d, third);
   const second = (await model()).document;
   await page.locator('#spread-toggle').click();
   const facing = page.locator('#pageview .sheet.facing');
