@@ -147,6 +147,11 @@ json ModelJson(Session& session) {
     for (const text::Rect& r : edit::RangeRects(host.caches(), *d, *caretBox, caret.start, caret.end))
       rects.push_back({Pt(r.top), Pt(r.left), Pt(r.bottom), Pt(r.right)});
     caretJson["rects"] = rects;
+    // The local styles of the range's first character: what Ctrl+B and Ctrl+I turn over.
+    double bold = 0, italic = 0;
+    host.GetTextAttribute(caretBox->handle, caret.start, kAttrBold, &bold);
+    host.GetTextAttribute(caretBox->handle, caret.start, kAttrItalic, &italic);
+    caretJson["bold"] = bold != 0, caretJson["italic"] = italic != 0;
   }
   json boxes = json::array();
   for (const auto& b : d->boxes()) boxes.push_back(BoxJson(host, *d, *b));

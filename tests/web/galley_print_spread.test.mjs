@@ -7,7 +7,7 @@ import fs from 'node:fs';
 import { after, before, test } from 'node:test';
 
 import {
-  answerMessages, artefacts, dialog, launch, login, menu, mouseDrag, newSeat, openPage, screenPoint, settled, shot, url,
+  answerMessages, artefacts, dialog, launch, logOut, login, menu, mouseDrag, newSeat, openPage, screenPoint, settled, shot, url,
 } from './support.mjs';
 
 let browser, page;
@@ -18,10 +18,7 @@ before(async () => {
   ({ page } = await newSeat(browser));
 });
 after(async () => {
-  if (page) {
-    await page.locator('#logout').click();
-    await page.locator('.notice', { hasText: 'Logged out' }).waitFor();
-  }
+  if (page) await logOut(page);
   await browser?.close();
 });
 

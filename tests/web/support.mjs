@@ -58,6 +58,12 @@ export async function answerMessages(page, seen = []) {
   return seen;
 }
 
+// Logs the seat out as a page maker does (its pages saved and given back) and waits for the word.
+export async function logOut(page) {
+  await page.locator('#logout').click();
+  await page.locator('.notice', { hasText: 'Logged out' }).waitFor();
+}
+
 export async function login(page, user, password) {
   await dialog(page, 30000).waitFor();
   await item(page, 30000, 10).fill(user);
