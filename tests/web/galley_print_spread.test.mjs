@@ -1,7 +1,8 @@
 // Around the page: the story editor shows a story's whole text as a galley with its copy fit as the
-// host counts it, and an edit there changes the page at once as one undo step; Print hands the
-// page's PDF to this browser and to no other seat; two facing pages held here stand side by side,
-// each with its own commands, and a page given back leaves the spread.
+// host counts it, and an edit there changes the page at once as one undo step; Ctrl+B and Ctrl+I
+// style the selected text at the caret; Print hands the page's PDF to this browser and to no other
+// seat; two facing pages held here stand side by side, each with its own commands, and a page given
+// back leaves the spread.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import { after, before, test } from 'node:test';
@@ -104,6 +105,31 @@ test('the story editor: the whole story with the host\'s copy fit; an edit chang
   await page.waitForFunction(([id, want]) => document.querySelector(`#story-editor .part[data-box="${id}"] textarea`).value === want,
     [body.id, original]);
   assert.equal((await model()).undo, undoBefore);
+});
+
+test('Ctrl+B and Ctrl+I at the caret turn the selected word bold and italic over, one undo step each', async () => {
+  await page.evaluate(() => document.activeElement?.blur());
+  await page.locator('#tools [data-tool="1"]').click();
+  const body = (await model()).boxes.find((b) => /^BODYTEXT$/i.test(b.tag || '') && b.story);
+  // A word of the running text (the byline above it is bold by its style sheet).
+  const last = body.text.lastIndexOf('\r') + 1;
+  const word = / ([a-z]{4,}) /.exec(body.text.slice(last));
+  const start = last + word.index + 1;
+  await page.evaluate(async ([id, from, to]) => {
+    await window.folio.send({ cmd: 'select-box', box: id });
+    await window.folio.send({ cmd: 'caret', start: from, end: to });
+  }, [body.id, start, start + word[1].length]);
+  for (const [key, style] of [['Control+b', 'bold'], ['Control+i', 'italic']]) {
+    const before = await model();
+    assert.equal(before.caret[style], false, `${word[1]} is not ${style} yet`);
+    await page.keyboard.press(key);
+    await page.waitForFunction((s) => window.folio.state.model.caret?.[s] === true, style);
+    assert.equal((await model()).undo, before.undo + 1, `${style}: one undo step`);
+    await shot(page, `styles-${style}`);
+    await page.keyboard.press('Control+z');
+    await page.waitForFunction((s) => window.folio.state.model.caret?.[s] === false, style);
+    assert.equal((await model()).undo, before.undo);
+  }
 });
 
 test('Print gives the page\'s PDF to this browser only', async () => {
