@@ -39,6 +39,8 @@ const std::vector<CommandForm>& CommandTable() {
       {"box", 5, 5, {"kind", "top", "left", "bottom", "right"}},
       {"type", 0, -1, {"text"}, true},
       {"paragraph", 0, 0, {}},
+      {"copy-text", 0, 0, {}},
+      {"paste-text", 0, -1, {"text"}, true},
       {"import-text", 1, 1, {"file"}},
       {"import-picture", 1, 1, {"file"}},
       {"tag", 1, 2, {"element", "code"}},

@@ -127,7 +127,7 @@ bool ParseJsonCommand(const std::string& line, int sequence, JsonCommand* out, s
     for (const std::string& w : words) c.rest += (c.rest.empty() ? "" : " ") + w;
     // Text typed live may hold line ends (a paste, a story editor's edit): each is a paragraph mark,
     // and the whole is typed as one command, one undo step. A script's text is one line.
-    if (c.name == "type") {
+    if (c.name == "type" || c.name == "paste-text") {
       std::string marked;
       for (size_t i = 0; i < c.rest.size(); ++i) {
         if (c.rest[i] == '\r' && i + 1 < c.rest.size() && c.rest[i + 1] == '\n') continue;
@@ -137,7 +137,7 @@ bool ParseJsonCommand(const std::string& line, int sequence, JsonCommand* out, s
     } else if (c.rest.find_first_of("\r\n") != std::string::npos) {
       return *error = "a text is one line", false;
     }
-    if (c.name != "type") c.args = words;
+    if (c.name != "type" && c.name != "paste-text") c.args = words;
     return true;
   }
   const int count = static_cast<int>(words.size());

@@ -217,6 +217,7 @@ bool Session::execute(const ScriptCommand& c) {
   if (n == "move" || n == "resize-from" || n == "snap" || n == "undo" || n == "redo") return doEdit(c);
   if (n == "caret") return doText(c);
   if (n == "select-text") return doSelectText(c);
+  if (n == "copy-text" || n == "paste-text") return doClipboard(c);
   if (n == "render" || n == "render-document") return doRender(c);
   if (n == "state") return true;
   // The tool the user holds: 0 the item tool (its Delete deletes the selected box), 1 the content

@@ -130,6 +130,10 @@ class Session {
   bool caretKey(int vk, bool ctrl, bool shift);
   // select-text word|paragraph: the word or paragraph around the caret (a double or triple click).
   bool doSelectText(const ScriptCommand& c);
+  // copy-text: the selected text kept on the host's own clipboard with its local styles; paste-text
+  // TEXT: TEXT typed at the caret as one step, with those styles when it is the text copied last (a
+  // browser's clipboard carries the plain text between boxes, the host the styles).
+  bool doClipboard(const ScriptCommand& c);
   void tickDialogs(int count);
   void advance(int64_t ms);
 
@@ -163,6 +167,10 @@ class Session {
     bool wordEnded = true;  // the last key ended a word
     int64_t atMs = 0;
   } typing_;
+  struct Clip {
+    std::string chars;
+    std::vector<text::CharAttrs> attrs;
+  } clip_;
   bool typingContinues_ = false;  // the last command's change goes on the last undo step
   int32_t caretAnchor_ = 0;     // where a text selection by the mouse started
   bool selectingText_ = false;  // the button is down in a text box with the content tool

@@ -190,6 +190,37 @@ bool Session::doSelectText(const ScriptCommand& c) {
   return true;
 }
 
+bool Session::doClipboard(const ScriptCommand& c) {
+  const Caret at = caret();
+  if (at.box == 0) return fail(c, "no caret is in a text box");
+  Document* d = host_.workspace().front();
+  Box* b = d->find(at.box);
+  if (c.name == "copy-text") {
+    if (at.start == at.end) return fail(c, "no text is selected");
+    clip_.chars = b->story.chars().substr(at.start, at.end - at.start);
+    clip_.attrs.clear();
+    for (int32_t i = at.start; i < at.end; ++i) clip_.attrs.push_back(b->story.attrsAt(i));
+    return true;
+  }
+  // Typed as `type` types it, in the box's own style; the local styles copied go back over it.
+  host_.SetTextSelection(at.box, at.start, at.end);
+  if (!host_.InsertText(at.box, c.rest.c_str())) return fail(c, "the selected box takes no text");
+  const int32_t end = at.start + static_cast<int32_t>(c.rest.size());
+  if (c.rest == clip_.chars) {
+    for (int32_t i = at.start; i < end; ++i) {
+      const text::CharAttrs& from = clip_.attrs[static_cast<size_t>(i - at.start)];
+      b->story.editAttrs(i, i + 1, [&](text::CharAttrs& a) {
+        a.bold = from.bold, a.italic = from.italic, a.underline = from.underline;
+        a.baselineShift = from.baselineShift;
+      });
+    }
+    d->setDirty(true);
+  }
+  caret_ = {at.box, end, end};
+  caretAnchor_ = end;
+  return true;
+}
+
 bool Session::doRevert(const ScriptCommand& c) {
   Document* before = host_.workspace().front();
   const uint64_t serial = before == nullptr ? 0 : before->serial();

@@ -17,6 +17,7 @@ before(async () => {
   fs.mkdirSync(artefacts, { recursive: true });
   browser = await launch();
   ({ page } = await newSeat(browser));
+  await page.context().grantPermissions(['clipboard-read', 'clipboard-write']);
 });
 after(async () => {
   if (page) await logOut(page);
@@ -107,7 +108,7 @@ test('the story editor: the whole story with the host\'s copy fit; an edit chang
   assert.equal((await model()).undo, undoBefore);
 });
 
-test('Ctrl+B and Ctrl+I at the caret turn the selected word bold and italic over, one undo step each', async () => {
+test('Ctrl+B and Ctrl+I at the caret style the selected word, one undo step each; copied, it keeps its bold', async () => {
   await page.evaluate(() => document.activeElement?.blur());
   await page.locator('#tools [data-tool="1"]').click();
   const body = (await model()).boxes.find((b) => /^BODYTEXT$/i.test(b.tag || '') && b.story);
@@ -130,6 +131,26 @@ test('Ctrl+B and Ctrl+I at the caret turn the selected word bold and italic over
     await page.waitForFunction((s) => window.folio.state.model.caret?.[s] === false, style);
     assert.equal((await model()).undo, before.undo);
   }
+
+  // The word made bold, copied and pasted at the start of the caption: there as one step, bold.
+  await page.keyboard.press('Control+b');
+  await page.waitForFunction(() => window.folio.state.model.caret?.bold === true);
+  await page.keyboard.press('Control+c');
+  await page.waitForFunction((w) => navigator.clipboard.readText().then((t) => t === w), word[1]);
+  const caption = (await model()).boxes.find((b) => /caption/i.test(b.tag || '') && b.story === body.story);
+  await page.evaluate(async (id) => {
+    await window.folio.send({ cmd: 'select-box', box: id });
+    await window.folio.send({ cmd: 'caret', start: 0 });
+  }, caption.id);
+  const undo = (await model()).undo;
+  await page.keyboard.press('Control+v');
+  await page.waitForFunction(([id, w]) => window.folio.state.model.boxes.find((b) => b.id === id).text.startsWith(w),
+    [caption.id, word[1]]);
+  assert.equal((await model()).undo, undo + 1, 'the paste is one undo step');
+  await page.evaluate((n) => window.folio.send({ cmd: 'caret', start: 0, end: n }), word[1].length);
+  assert.equal((await model()).caret.bold, true, 'the pasted word is bold');
+  assert.equal((await model()).boxes.find((b) => b.id === caption.id).text, `${word[1]}${caption.text}`);
+  await shot(page, 'styles-pasted-bold');
 });
 
 test('Print gives the page\'s PDF to this browser only', async () => {

@@ -185,7 +185,7 @@ const scriptWords = {
   answer: ['button'], menu: ['path'], dialog: ['id'], set: ['item', 'text'], pick: ['item', 'row'],
   dpick: ['item', 'row'], check: ['item', 'value'], press: ['item'], key: ['key'], click: ['x', 'y', 'mods'],
   mouse: ['action', 'x', 'y', 'mods'], drag: ['x', 'y', 'x2', 'y2', 'mods'], move: ['dx', 'dy'],
-  'resize-from': ['handle', 'dx', 'dy'], snap: ['value'], undo: [], redo: [], caret: ['start', 'end'],
+  'resize-from': ['handle', 'dx', 'dy'], snap: ['value'], undo: [], redo: [], caret: ['start', 'end'], 'copy-text': [], 'paste-text': ['text'],
   select: ['element', 'code'], 'select-group': ['element', 'code'], 'select-box': ['box'], deselect: [], 'select-inside': ['x', 'y'], 'select-outer': [], 'select-text': ['unit'],
   resize: ['element', 'code', 'height'], tool: ['value'], front: ['name'], type: ['text'], paragraph: [],
   save: [], 'save-held': [], close: [],
@@ -200,7 +200,7 @@ export function scriptOf(commands) {
   return commands.map((c) => {
     const names = scriptWords[c.cmd];
     if (!names) throw new Error(`no script line for ${c.cmd}`);
-    if (c.cmd === 'type') return `type ${c.text}`;
+    if (c.cmd === 'type' || c.cmd === 'paste-text') return `${c.cmd} ${c.text}`;
     const words = c.args ? c.args : names.map((n) => c[n]).filter((v) => v != null && !(Array.isArray(v) && !v.length));
     return [c.cmd, ...words.map(word)].join(' ');
   }).join('\n') + '\n';

@@ -9,12 +9,12 @@ namespace folio::web {
 namespace {
 
 // The session commands a page maker's mouse, keyboard and dialogs make, and the views asked for.
-constexpr std::array<std::string_view, 36> kAllowed = {
+constexpr std::array<std::string_view, 38> kAllowed = {
     "answer", "menu",  "dialog",     "set",    "pick",   "dpick",    "check",  "press",
     "key",    "click", "mouse",      "drag",   "move",   "resize-from", "snap", "undo",
     "redo",   "caret", "select",     "select-group", "deselect", "resize", "tool", "front",
     "type",   "paragraph", "save",   "save-held", "close",  "render", "state", "select-inside",
-    "select-outer", "select-text", "select-box", "render-document"};
+    "select-outer", "select-text", "select-box", "render-document", "copy-text", "paste-text"};
 
 bool Allowed(std::string_view cmd) {
   for (std::string_view a : kAllowed) {

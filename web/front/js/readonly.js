@@ -8,7 +8,7 @@ const VIEW_MENUS = new Set(['Open &Page', '&Open Story Palette', '&Import Page',
   'Page Transfer', '&Copy Center Page', '&Copy Page', '&Page Release', '&Center Desk Page Release', '&Save', '&Modify']);
 // Keys that change the page: deleting, nudging, the colour schemes (Shift+arrows), typing breaks.
 const EDIT_KEYS = new Set(['Delete', 'Backspace', 'Left', 'Right', 'Up', 'Down', 'Enter', 'Tab']);
-const EDITS = new Set(['drag', 'move', 'resize-from', 'resize', 'type', 'paragraph', 'undo', 'redo', 'save-held', 'save']);
+const EDITS = new Set(['drag', 'move', 'resize-from', 'resize', 'type', 'paragraph', 'paste-text', 'undo', 'redo', 'save-held', 'save']);
 
 // True when the command would change the page in front.
 export function changesPage(command) {
