@@ -207,12 +207,14 @@ export class StoryEditor {
       }
       return true;
     };
-    p.sending = run().then((made) => {
-      p.sending = null;
+    // Edits of a part go in turn; the host's text is shown again once the last one is answered.
+    const mine = run().then((made) => {
+      if (p.sending === mine) p.sending = null;
       if (!made) p.base = null;  // the host's text is shown again
       this.draw();
     });
-    return p.sending;
+    p.sending = mine;
+    return mine;
   }
 }
 

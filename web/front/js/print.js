@@ -21,15 +21,16 @@ export class PrintNote {
     state.subscribe((changed, answer) => {
       for (const line of answer.transcript || []) {
         const m = PRINTED.exec(line);
-        if (m) this.show(m[1].replace(/\\(.)/g, '$1'));
+        if (m) this.show(m[1]);
       }
     });
   }
 
-  // A note over the page with the printed page's PDF: open it in a new tab or download it.
+  // A note over the page with the printed page's PDF: open it in a new tab or download it. The
+  // document is named to the server as the host's transcript quoted it.
   show(document) {
     this.note?.remove();
-    const name = document.replace(/\.lyd$/i, '');
+    const name = document.replace(/\\(.)/g, '$1').replace(/\.lyd$/i, '');
     const open = el('a', { href: printedAddress(document), target: '_blank', rel: 'noopener', class: 'button', id: 'print-open' }, 'Open the PDF');
     const save = el('a', { href: printedAddress(document, true), download: `${name}.pdf`, class: 'button', id: 'print-download' }, 'Download');
     const close = el('button', { type: 'button', 'aria-label': 'Close' }, '\u00d7');
