@@ -33,13 +33,19 @@ std::shared_ptr<const text::TextLayout> LayoutOfBox(HostCaches& caches, const Do
                             document.colours());
 }
 
+int32_t LinesShortOfBox(HostCaches& caches, const Document& document, const Box& box) {
+  return caches.layouts.linesShort(box.handle, box.story, box.record, RunaroundObstacles(document, box),
+                                   document.colours());
+}
+
 double TextHeightOfBox(HostCaches& caches, const Document& document, const Box& box) {
   return caches.layouts.textHeight(box.handle, box.story, box.record, RunaroundObstacles(document, box),
                                    document.colours());
 }
 
-text::LineFit LineFitOfBox(HostCaches& caches, const Document& document, const Box& box) {
-  return caches.layouts.fit(box.handle, box.story, box.record, RunaroundObstacles(document, box), document.colours());
+int32_t LinesOverOfBox(HostCaches& caches, const Document& document, const Box& box) {
+  return caches.layouts.linesOver(box.handle, box.story, box.record, RunaroundObstacles(document, box),
+                                  document.colours());
 }
 
 }  // namespace folio::host

@@ -27,11 +27,14 @@ std::vector<text::Rect> RunaroundObstacles(const Document& document, const Box& 
 std::shared_ptr<const text::TextLayout> LayoutOfBox(HostCaches& caches, const Document& document,
                                                     const Box& box);
 
+// Lines of the box's text left over (set at its column width), 0 when all of it shows.
+int32_t LinesOverOfBox(HostCaches& caches, const Document& document, const Box& box);
+
 // Height in points (insets included) the box needs for all its text at its present width.
 double TextHeightOfBox(HostCaches& caches, const Document& document, const Box& box);
 
-// The box's text against the box: lines left over, or lines of room (see text::LineFit).
-text::LineFit LineFitOfBox(HostCaches& caches, const Document& document, const Box& box);
+// Lines of room left in the box when all its text shows (see text::LinesOfRoom), 0 when text is left over.
+int32_t LinesShortOfBox(HostCaches& caches, const Document& document, const Box& box);
 
 }  // namespace folio::host
 

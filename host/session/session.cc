@@ -205,8 +205,8 @@ bool Session::execute(const ScriptCommand& c) {
   // time passing do not: a pause ends it by its length).
   if (n != "type" && n != "render" && n != "render-document" && n != "state" && n != "idle" && n != "advance")
     typing_ = TypingRun{};
-  if (n == "select" || n == "select-group" || n == "deselect" || n == "select-inside" || n == "select-outer" ||
-      n == "select-box")
+  if (n == "select" || n == "select-group" || n == "deselect" || n == "select-inside" ||
+      n == "select-outer" || n == "select-box")
     caret_ = Caret{};
   if (n == "select") return doSelect(c);
   if (n == "select-box") return doSelectBox(c);

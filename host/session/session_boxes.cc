@@ -59,7 +59,9 @@ bool Session::doSelectBox(const ScriptCommand& c) {
   Document* d = host_.workspace().front();
   if (d == nullptr) return fail(c, "no document is open");
   long id = 0;
-  const Box* b = ParseInt(c.args[0], &id) && id > 0 && id <= INT32_MAX ? d->findByStoredId(static_cast<int32_t>(id)) : nullptr;
+  const Box* b = ParseInt(c.args[0], &id) && id > 0 && id <= INT32_MAX
+                     ? d->findByStoredId(static_cast<int32_t>(id))
+                     : nullptr;
   if (b == nullptr) return fail(c, "no box has the id " + c.args[0]);
   d->select(b->handle);
   return true;

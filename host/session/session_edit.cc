@@ -249,8 +249,8 @@ bool Session::doRender(const ScriptCommand& c) {
       return fail(c, "render-document wants NAME PAGE SCALE");
     std::string error;
     Picture p;
-    if (!render::RenderWhole(*other, static_cast<int16_t>(page), scale, host_.caches(), &p.png, &p.width, &p.height,
-                             &error))
+    if (!render::RenderWhole(*other, static_cast<int16_t>(page), scale, host_.caches(), &p.png, &p.width,
+                             &p.height, &error))
       return fail(c, "cannot render: " + error);
     picture_ = std::move(p);
     return true;

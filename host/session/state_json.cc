@@ -89,10 +89,9 @@ json BoxJson(LayoutHost& host, const Document& d, const Box& b) {
       j["inset"] = {Pt(r.insetTop), Pt(r.insetLeft), Pt(r.insetBottom), Pt(r.insetRight)};
       j["lines"] = host.GetLineCount(b.handle);
       j["overflow"] = host.TextOverflows(b.handle) != 0;
-      // The copy fit: lines left over, or lines of room, as the layout counts them.
-      const text::LineFit fit = LineFitOfBox(host.caches(), d, b);
-      j["linesOver"] = fit.over, j["linesShort"] = fit.room;
+      j["overLines"] = LinesOverOfBox(host.caches(), d, b);
       j["text"] = StoryText(b.story.chars());
+      j["shortLines"] = LinesShortOfBox(host.caches(), d, b);
     }
   }
   j["picture"] = b.picture.empty() ? json(nullptr) : Text(b.picture.path);

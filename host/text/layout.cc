@@ -233,6 +233,22 @@ TextLayout LayOut(const Story& story, const FolioBoxRecord& record, const std::v
   return out;
 }
 
+int32_t LinesOfRoom(const FolioBoxRecord& record, const TextLayout& shown, double emptyLeading) {
+  if (shown.overflow) return 0;
+  const Rect r = Normalised(record);
+  const double inner =
+      r.bottom - Fixed::toPoints(record.insetBottom) - r.top - Fixed::toPoints(record.insetTop);
+  const double leading = shown.lines.empty() ? emptyLeading : shown.lines.back().height;
+  if (!(leading > 0)) return 0;
+  const int32_t columns = std::clamp(record.columns, 1, 64);
+  const int32_t reached = shown.lines.empty() ? 1 : shown.lines.back().column + 1;
+  // A hundredth of a point is the layout's rounding, not room.
+  const auto fits = [&](double depth) {
+    return static_cast<int32_t>(std::floor((std::max(0.0, depth) + 0.01) / leading));
+  };
+  return fits(shown.emptyBottom) + (columns - reached) * fits(inner);
+}
+
 double TextHeightNeeded(const Story& story, const FolioBoxRecord& record, const std::vector<Rect>& obstacles,
                         const Colours& colours, SetParagraphs* set) {
   double insets = Fixed::toPoints(record.insetTop) + Fixed::toPoints(record.insetBottom);
@@ -252,6 +268,15 @@ double TextHeightNeeded(const Story& story, const FolioBoxRecord& record, const 
     (LayOut(story, trial, obstacles, colours, false, set).overflow ? low : high) = mid;
   }
   return high + insets;
+}
+
+int32_t LinesLeftOver(const Story& story, const FolioBoxRecord& record, const std::vector<Rect>& obstacles,
+                      const Colours& colours, const TextLayout& shown, SetParagraphs* set) {
+  if (!shown.overflow) return 0;
+  // The first column without an end: its lines past the last one shown are the ones left over.
+  const TextLayout tall = LayOut(story, record, obstacles, colours, true, set);
+  return static_cast<int32_t>(std::count_if(tall.lines.begin(), tall.lines.end(),
+                                            [&](const LaidLine& l) { return l.start >= shown.visibleEnd; }));
 }
 
 bool LayoutCache::Key::same(const Key& other) const {
@@ -282,8 +307,9 @@ LayoutCache::Entry& LayoutCache::entry(uint32_t box, const Story& story, const F
     e.key = std::move(key);
     e.layout = std::make_shared<TextLayout>(LayOut(story, record, obstacles, colours, false, e.set.get()));
     e.heightKnown = false;
-    e.fitKnown = false;
+    e.overKnown = false;
     ++layoutsMade_;
+    e.shortKnown = false;
   }
   return e;
 }
@@ -293,6 +319,16 @@ std::shared_ptr<const TextLayout> LayoutCache::get(uint32_t box, const Story& st
                                                    const std::vector<Rect>& obstacles,
                                                    const Colours& colours) {
   return entry(box, story, record, obstacles, colours).layout;
+}
+
+int32_t LayoutCache::linesShort(uint32_t box, const Story& story, const FolioBoxRecord& record,
+                                const std::vector<Rect>& obstacles, const Colours& colours) {
+  Entry& e = entry(box, story, record, obstacles, colours);
+  if (!e.shortKnown) {
+    e.shortBy = LinesOfRoom(record, *e.layout, story.insertionAttrs().size * 1.2);
+    e.shortKnown = true;
+  }
+  return e.shortBy;
 }
 
 double LayoutCache::textHeight(uint32_t box, const Story& story, const FolioBoxRecord& record,
@@ -305,31 +341,14 @@ double LayoutCache::textHeight(uint32_t box, const Story& story, const FolioBoxR
   return e.height;
 }
 
-LineFit LayoutCache::fit(uint32_t box, const Story& story, const FolioBoxRecord& record,
-                         const std::vector<Rect>& obstacles, const Colours& colours) {
+int32_t LayoutCache::linesOver(uint32_t box, const Story& story, const FolioBoxRecord& record,
+                               const std::vector<Rect>& obstacles, const Colours& colours) {
   Entry& e = entry(box, story, record, obstacles, colours);
-  if (e.fitKnown) return e.fit;
-  const TextLayout& shown = *e.layout;
-  LineFit f;
-  if (shown.overflow) {
-    // The rest as a box deep enough would set it: the same columns' width, the first column unending.
-    const TextLayout tall = LayOut(story, record, obstacles, colours, true, e.set.get());
-    for (const LaidLine& line : tall.lines) f.over += line.start >= shown.visibleEnd ? 1 : 0;
-  } else {
-    const Rect r = Normalised(record);
-    const double inner = r.bottom - Fixed::toPoints(record.insetBottom) - r.top - Fixed::toPoints(record.insetTop);
-    const double leading = shown.lines.empty() ? story.insertionAttrs().size * 1.2 : shown.lines.back().height;
-    const int32_t columns = std::clamp(record.columns, 1, 64);
-    const int32_t reached = shown.lines.empty() ? 1 : shown.lines.back().column + 1;
-    if (leading > 0) {
-      // A hundredth of a point is the layout's rounding, not room.
-      f.room = static_cast<int32_t>(std::floor((shown.emptyBottom + 0.01) / leading)) +
-               (columns - reached) * static_cast<int32_t>(std::floor((std::max(0.0, inner) + 0.01) / leading));
-    }
+  if (!e.overKnown) {
+    e.over = LinesLeftOver(story, record, obstacles, colours, *e.layout, e.set.get());
+    e.overKnown = true;
   }
-  e.fit = f;
-  e.fitKnown = true;
-  return f;
+  return e.over;
 }
 
 }  // namespace folio::host::text

@@ -59,14 +59,6 @@ struct TextLayout {
   double textHeight = 0;        // unused by LayOut; see TextHeightNeeded
 };
 
-// A box's text against the box: the lines left over when the box is too short for it (as they set on
-// in its columns' width), or, when all of it shows, the lines of room left (at the last line's leading,
-// below it and in the columns not reached).
-struct LineFit {
-  int32_t over = 0;
-  int32_t room = 0;
-};
-
 // The fontconfig family for a font name as documents carry it: "Arial"/"Helvetica" set in Liberation
 // Sans, "Times"/"Times New Roman" in Liberation Serif, "Courier"/"Courier New" in Liberation Mono,
 // the dingbat fonts in DejaVu Sans; any other name also sets in Liberation Sans and *known is false.
@@ -80,9 +72,20 @@ bool IsDingbatFont(const std::string& font);
 TextLayout LayOut(const Story& story, const FolioBoxRecord& record, const std::vector<Rect>& obstacles,
                   const Colours& colours, bool unlimitedHeight = false, SetParagraphs* set = nullptr);
 
+// Lines of room left in the box when all its text shows (`shown`, the story's layout in this record):
+// how many more lines at the last line's leading fit below it and in the columns it does not reach
+// (the copy fit's "lines short"). 0 when text is left over. `emptyLeading` is taken for a box without
+// a line.
+int32_t LinesOfRoom(const FolioBoxRecord& record, const TextLayout& shown, double emptyLeading);
+
 // Height in points the box needs (insets included) so that all its text shows at its present width.
 double TextHeightNeeded(const Story& story, const FolioBoxRecord& record, const std::vector<Rect>& obstacles,
                         const Colours& colours, SetParagraphs* set = nullptr);
+
+// How many lines the text left over by `shown` (the story's layout in this record) sets at the box's
+// column width: the copy fit's "lines over". 0 when all of it shows.
+int32_t LinesLeftOver(const Story& story, const FolioBoxRecord& record, const std::vector<Rect>& obstacles,
+                      const Colours& colours, const TextLayout& shown, SetParagraphs* set = nullptr);
 
 // Layouts kept per box, re-laid only when the story revision, the record's geometry, the obstacles or
 // the colours change.
@@ -92,11 +95,14 @@ class LayoutCache {
                                         const std::vector<Rect>& obstacles, const Colours& colours);
   double textHeight(uint32_t box, const Story& story, const FolioBoxRecord& record,
                     const std::vector<Rect>& obstacles, const Colours& colours);
-  LineFit fit(uint32_t box, const Story& story, const FolioBoxRecord& record,
-              const std::vector<Rect>& obstacles, const Colours& colours);
+  int32_t linesOver(uint32_t box, const Story& story, const FolioBoxRecord& record,
+                    const std::vector<Rect>& obstacles, const Colours& colours);
   void forget(uint32_t box) { entries_.erase(box); }
   void clear() { entries_.clear(); }
   uint64_t layoutsMade() const { return layoutsMade_; }
+  // The lines of room (LinesOfRoom) of the box's layout, kept with it.
+  int32_t linesShort(uint32_t box, const Story& story, const FolioBoxRecord& record,
+                     const std::vector<Rect>& obstacles, const Colours& colours);
 
  private:
   struct Key {
@@ -111,9 +117,11 @@ class LayoutCache {
     std::shared_ptr<const TextLayout> layout;
     bool heightKnown = false;
     double height = 0;
-    bool fitKnown = false;
-    LineFit fit;
+    bool overKnown = false;
+    int32_t over = 0;
     std::shared_ptr<SetParagraphs> set;  // of key's revision and colours
+    bool shortKnown = false;
+    int32_t shortBy = 0;
   };
   Entry& entry(uint32_t box, const Story& story, const FolioBoxRecord& record,
                const std::vector<Rect>& obstacles, const Colours& colours);

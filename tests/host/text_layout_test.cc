@@ -209,6 +209,35 @@ TEST(TextLayout, CacheLaysOutAgainOnlyWhenSomethingChanged) {
   EXPECT_EQ(cache.layoutsMade(), 4u);
 }
 
+// Twelve lines of 13.4 points in a 144-point column: a box with room says how many more lines of that
+// leading it holds, below the last line and in the columns the text does not reach; none when text is
+// left over.
+TEST(TextLayout, LinesShortOfTheBoxAreCountedAtTheLastLeading) {
+  Colours colours;
+  const struct {
+    const char* label;
+    int words;
+    FolioBoxRecord box;
+    int32_t room;
+  } cases[] = {
+      {"a deep box", 60, TextBox(0, 0, 1000, 144), 62},
+      {"the second column partly filled", 60, TextBox(0, 0, 110, 300, 2, 12), 4},
+      {"two columns not reached", 10, TextBox(0, 0, 110, 456, 3, 12), 6 + 2 * 8},
+      {"text left over", 60, TextBox(0, 0, 50, 144), 0},
+  };
+  for (const auto& c : cases) {
+    Story story = Words(c.words);
+    EXPECT_EQ(LinesOfRoom(c.box, LayOut(story, c.box, {}, colours), 12), c.room) << c.label;
+    LayoutCache cache;
+    EXPECT_EQ(cache.linesShort(3, story, c.box, {}, colours), c.room) << c.label;
+  }
+  LayoutCache cache;
+  Story story = Words(60);
+  const FolioBoxRecord box = TextBox(0, 0, 1000, 144);
+  story.replace(story.size(), story.size(), "word word word word word ");  // one line more
+  EXPECT_EQ(cache.linesShort(3, story, box, {}, colours), 61);
+}
+
 TEST(TextLayout, TextHeightIsTheLeastHeightWithoutOverflow) {
   Colours colours;
   Story story = Words(60);
@@ -223,45 +252,29 @@ TEST(TextLayout, TextHeightIsTheLeastHeightWithoutOverflow) {
   }
 }
 
-// Sixty "word "s set twelve lines of 13.4 points in a 144-point column: a box too short says how many
-// lines are left over, one with room how many more lines of that leading it holds (below the last
-// line and in the columns the text does not reach); the count follows the text as it changes.
-TEST(TextLayout, CopyFitCountsLinesOverOrShortOfTheBox) {
+// Twelve lines of 144 points: those a box does not show are counted at its column width, and the
+// cache counts again when the text changes.
+TEST(TextLayout, LinesLeftOverAreCountedAtTheColumnWidth) {
   Colours colours;
-  struct Case {
-    const char* what;
-    int words;
+  const struct {
+    const char* label;
     FolioBoxRecord box;
-    int32_t over, room;
+    int32_t over;
+  } cases[] = {
+      {"all of it shows", TextBox(0, 0, 1000, 144), 0},
+      {"three lines show", TextBox(0, 0, 50, 144), 9},
+      {"two columns of two lines", TextBox(0, 0, 30, 300, 2, 12), 8},
+      {"no line fits", TextBox(0, 0, 5, 144), 12},
   };
-  const Case cases[] = {
-      {"a short box", 60, TextBox(0, 0, 50, 144), 9, 0},
-      {"two short columns", 60, TextBox(0, 0, 40, 300, 2, 12), 8, 0},
-      {"a deep box", 60, TextBox(0, 0, 1000, 144), 0, 62},
-      {"the second column partly filled", 60, TextBox(0, 0, 110, 300, 2, 12), 0, 4},
-      {"two columns not reached", 10, TextBox(0, 0, 110, 456, 3, 12), 0, 6 + 2 * 8},
-  };
-  for (const Case& c : cases) {
+  for (const auto& c : cases) {
+    Story story = Words(60);
+    const TextLayout shown = LayOut(story, c.box, {}, colours);
+    EXPECT_EQ(LinesLeftOver(story, c.box, {}, colours, shown), c.over) << c.label;
     LayoutCache cache;
-    Story story = Words(c.words);
-    const LineFit fit = cache.fit(1, story, c.box, {}, colours);
-    EXPECT_EQ(fit.over, c.over) << c.what;
-    EXPECT_EQ(fit.room, c.room) << c.what;
-    // Over: the shown lines and those left over are the lines a box deep enough shows.
-    if (c.over > 0) {
-      FolioBoxRecord deep = c.box;
-      deep.bottom = Fixed::fromPoints(5000);
-      EXPECT_EQ(cache.get(1, story, c.box, {}, colours)->lines.size() + fit.over,
-                LayOut(story, deep, {}, colours).lines.size())
-          << c.what;
-    }
+    EXPECT_EQ(cache.linesOver(3, story, c.box, {}, colours), c.over) << c.label;
+    story.replace(story.size(), story.size(), "word word word word word ");  // one line more
+    EXPECT_EQ(cache.linesOver(3, story, c.box, {}, colours), c.over == 0 ? 0 : c.over + 1) << c.label;
   }
-  LayoutCache cache;
-  Story story = Words(60);
-  const FolioBoxRecord box = TextBox(0, 0, 50, 144);
-  EXPECT_EQ(cache.fit(1, story, box, {}, colours).over, 9);
-  story.replace(0, 25, "");  // a line's worth of words taken out
-  EXPECT_EQ(cache.fit(1, story, box, {}, colours).over, 8);
 }
 
 TEST(Story, ReplaceKeepsParagraphsAndSelectionInStep) {

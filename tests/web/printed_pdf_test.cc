@@ -3,11 +3,10 @@
 #include "web/server/printed_pdf.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-
-#include <unistd.h>
 
 namespace folio::web {
 namespace {
@@ -37,11 +36,13 @@ class PrintedPdfTest : public ::testing::Test {
 
 TEST_F(PrintedPdfTest, TheHostsLineNamesTheDocumentAndItsFile) {
   std::string document, path;
-  ASSERT_TRUE(ReadPrintedLine(R"(print "06122026-CTY-02.lyd" -> "c:\folioset\print\06122026-CTY-02.pdf")", &document, &path));
+  ASSERT_TRUE(ReadPrintedLine(R"(print "06122026-CTY-02.lyd" -> "c:\folioset\print\06122026-CTY-02.pdf")",
+                              &document, &path));
   EXPECT_EQ(document, "06122026-CTY-02.lyd");
   EXPECT_EQ(path, R"(c:\folioset\print\06122026-CTY-02.pdf)");
-  for (const char* other : {R"(print "06122026-CTY-02.lyd" failed: no room)", R"(dialog open 30000 "Login")",
-                            R"(print "a.lyd" -> "c:\folioset\print\a.pdf" and more)", "print \"a.lyd\" -> \"c:\\x"}) {
+  for (const char* other :
+       {R"(print "06122026-CTY-02.lyd" failed: no room)", R"(dialog open 30000 "Login")",
+        R"(print "a.lyd" -> "c:\folioset\print\a.pdf" and more)", "print \"a.lyd\" -> \"c:\\x"}) {
     EXPECT_FALSE(ReadPrintedLine(other, &document, &path)) << other;
   }
 }

@@ -4,11 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 
 namespace folio::web {
 
@@ -71,8 +70,10 @@ bool ReadPrintedLine(const std::string& line, std::string* document, std::string
   return true;
 }
 
-std::string PrintedFile(const std::string& seatRoot, const std::string& document, const std::string& windowsPath) {
-  if (windowsPath.size() <= kPrintFolder.size() || !SameLetters(windowsPath.substr(0, kPrintFolder.size()), kPrintFolder))
+std::string PrintedFile(const std::string& seatRoot, const std::string& document,
+                        const std::string& windowsPath) {
+  if (windowsPath.size() <= kPrintFolder.size() ||
+      !SameLetters(windowsPath.substr(0, kPrintFolder.size()), kPrintFolder))
     return {};
   const std::string name = windowsPath.substr(kPrintFolder.size());
   std::string base = document;

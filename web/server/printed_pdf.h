@@ -21,7 +21,8 @@ bool ReadPrintedLine(const std::string& line, std::string* document, std::string
 // The file under the seat's folder that a printed path names, when the path is the host's own for
 // this document's page: "c:\folioset\print\" and the document's name with ".pdf" for ".lyd", one
 // plain name. '' for anything else (another folder, another name, a second page's file).
-std::string PrintedFile(const std::string& seatRoot, const std::string& document, const std::string& windowsPath);
+std::string PrintedFile(const std::string& seatRoot, const std::string& document,
+                        const std::string& windowsPath);
 
 struct PrintedPdf {
   int status = 404;

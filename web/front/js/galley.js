@@ -31,11 +31,11 @@ const shown = (text) => String(text || '').replace(/\r/g, '\n');
 
 // The copy fit of a box in words: the lines its text sets and how it stands against the box.
 export function copyFit(box) {
-  const over = box.linesOver || 0;
+  const over = box.overLines || 0;
   const set = (box.lines || 0) + over;
   const lines = `${set} line${set === 1 ? '' : 's'}`;
   if (over > 0) return { set, over, short: 0, words: `${lines} set, ${over} over` };
-  const short = box.linesShort || 0;
+  const short = box.shortLines || 0;
   return { set, over: 0, short, words: short > 0 ? `${lines} set, ${short} short` : `${lines} set, fits` };
 }
 
