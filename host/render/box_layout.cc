@@ -33,6 +33,11 @@ std::shared_ptr<const text::TextLayout> LayoutOfBox(HostCaches& caches, const Do
                             document.colours());
 }
 
+int32_t LinesShortOfBox(HostCaches& caches, const Document& document, const Box& box) {
+  return caches.layouts.linesShort(box.handle, box.story, box.record, RunaroundObstacles(document, box),
+                                   document.colours());
+}
+
 double TextHeightOfBox(HostCaches& caches, const Document& document, const Box& box) {
   return caches.layouts.textHeight(box.handle, box.story, box.record, RunaroundObstacles(document, box),
                                    document.colours());

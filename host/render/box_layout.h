@@ -33,6 +33,9 @@ int32_t LinesOverOfBox(HostCaches& caches, const Document& document, const Box& 
 // Height in points (insets included) the box needs for all its text at its present width.
 double TextHeightOfBox(HostCaches& caches, const Document& document, const Box& box);
 
+// Lines of room left in the box when all its text shows (see text::LinesOfRoom), 0 when text is left over.
+int32_t LinesShortOfBox(HostCaches& caches, const Document& document, const Box& box);
+
 }  // namespace folio::host
 
 #endif  // FOLIOSET_HOST_RENDER_BOX_LAYOUT_H_

@@ -188,10 +188,38 @@ size_t PageView::keptBytes() const {
   return bytes;
 }
 
-bool PageView::render(const Document& document, int16_t page, double scale, const text::Rect* rect,
-                      HostCaches& caches, std::string* png, int* width, int* height, std::string* error) {
+bool PictureSize(const Document& document, int16_t page, double scale, int* width, int* height,
+                 std::string* error) {
   if (page < 1 || page > document.pageCount()) return *error = "no page " + std::to_string(page), false;
   if (!(scale >= 0.05 && scale <= 8)) return *error = "the scale is between 0.05 and 8", false;
+  *width = static_cast<int>(std::ceil(Fixed::toPoints(document.pageWidth()) * scale - 1e-6));
+  *height = static_cast<int>(std::ceil(Fixed::toPoints(document.pageHeight()) * scale - 1e-6));
+  if (static_cast<double>(*width) * *height > 64e6) return *error = "the picture would be too large", false;
+  return true;
+}
+
+bool RenderWhole(const Document& document, int16_t page, double scale, HostCaches& caches, std::string* png,
+                 int* width, int* height, std::string* error) {
+  if (!PictureSize(document, page, scale, width, height, error)) return false;
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, *width, *height);
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface);
+    return *error = "out of memory for the page picture", false;
+  }
+  cairo_t* cr = cairo_create(surface);
+  cairo_scale(cr, scale, scale);
+  DrawPage(cr, document, page, caches);
+  cairo_destroy(cr);
+  *png = EncodePng(surface, 0, 0, *width, *height);
+  cairo_surface_destroy(surface);
+  if (png->empty()) return *error = "the picture could not be encoded", false;
+  return true;
+}
+
+bool PageView::render(const Document& document, int16_t page, double scale, const text::Rect* rect,
+                      HostCaches& caches, std::string* png, int* width, int* height, std::string* error) {
+  int pixelsWide = 0, pixelsHigh = 0;
+  if (!PictureSize(document, page, scale, &pixelsWide, &pixelsHigh, error)) return false;
   const double pw = Fixed::toPoints(document.pageWidth()), ph = Fixed::toPoints(document.pageHeight());
   text::Rect area{0, 0, ph, pw};
   if (rect != nullptr) {
@@ -200,10 +228,6 @@ bool PageView::render(const Document& document, int16_t page, double scale, cons
     if (!(area.bottom > area.top && area.right > area.left))
       return *error = "the region lies off the page", false;
   }
-  const int pixelsWide = static_cast<int>(std::ceil(pw * scale - 1e-6));
-  const int pixelsHigh = static_cast<int>(std::ceil(ph * scale - 1e-6));
-  if (static_cast<double>(pixelsWide) * pixelsHigh > 64e6)
-    return *error = "the picture would be too large", false;
   update(&document);
 
   auto kept = std::find_if(rasters_.begin(), rasters_.end(), [&](const Raster& r) {

@@ -28,6 +28,16 @@ struct Region {
 // exports write it), or the part of it at x, y of width by height pixels.
 std::string EncodePng(cairo_surface_t* image, int x, int y, int width, int height);
 
+// The size in pixels of a page drawn at a scale; false with a reason for a page or scale out of range
+// or a picture too large.
+bool PictureSize(const Document& document, int16_t page, double scale, int* width, int* height,
+                 std::string* error);
+
+// A page of a document drawn whole at a scale as PNG, nothing kept and nothing counted as seen: a
+// page shown beside the one in front, which the view's own pictures and changes are not about.
+bool RenderWhole(const Document& document, int16_t page, double scale, HostCaches& caches, std::string* png,
+                 int* width, int* height, std::string* error);
+
 class PageView {
  public:
   PageView() = default;

@@ -130,6 +130,8 @@ class LayoutHost : public HostServices {
   int32_t SetTextAttribute(BoxHandle box, int32_t attribute, double value) override;
   int32_t SetTextFont(BoxHandle box, const char* font) override;
   int32_t GetLineCount(BoxHandle box) override;
+  // The lines the box's whole text sets in its columns' width, shown or left over (a copy fit).
+  int32_t LinesSet(BoxHandle box);
   int32_t GetLine(BoxHandle box, int32_t line, int32_t* start, int32_t* end) override;
   int32_t TextOverflows(BoxHandle box) override;
   int32_t ParagraphEnd(BoxHandle box, int32_t paragraph) override;

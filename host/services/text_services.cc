@@ -127,6 +127,12 @@ int32_t LayoutHost::GetLineCount(BoxHandle handle) {
   return static_cast<int32_t>(LayoutOfBox(caches_, *workspace_.front(), *b)->lines.size());
 }
 
+int32_t LayoutHost::LinesSet(BoxHandle handle) {
+  Box* b = box(handle);
+  if (b == nullptr || workspace_.front() == nullptr) return 0;
+  return GetLineCount(handle) + LinesOverOfBox(caches_, *workspace_.front(), *b);
+}
+
 int32_t LayoutHost::GetLine(BoxHandle handle, int32_t line, int32_t* start, int32_t* end) {
   Box* b = box(handle);
   if (b == nullptr || workspace_.front() == nullptr) return 0;

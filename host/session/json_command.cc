@@ -246,7 +246,18 @@ bool ParseJsonCommand(const std::string& line, int sequence, JsonCommand* out, s
     return true;
   }
   for (const std::string& w : words) c.rest += (c.rest.empty() ? "" : " ") + w;
-  if (c.rest.find_first_of("\r\n") != std::string::npos) return *error = "a text is one line", false;
+  // Text typed live may hold line ends (a paste, a story editor's edit): each is a paragraph mark,
+  // and the whole is typed as one command, one undo step. Any other text is one line.
+  if (c.name == "type" || c.name == "paste-text") {
+    std::string marked;
+    for (size_t i = 0; i < c.rest.size(); ++i) {
+      if (c.rest[i] == '\r' && i + 1 < c.rest.size() && c.rest[i + 1] == '\n') continue;
+      marked += c.rest[i] == '\n' ? '\r' : c.rest[i];
+    }
+    c.rest = std::move(marked);
+  } else if (c.rest.find_first_of("\r\n") != std::string::npos) {
+    return *error = "a text is one line", false;
+  }
   return true;
 }
 

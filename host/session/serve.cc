@@ -319,7 +319,7 @@ int Serve::answerMessage(const std::string& title, const std::string& text, unsi
       }
       answer = ButtonId(c.args[0]);
       running_.push_back({sequence_, parsed.id, false, true, true, ""});
-    } else if (c.name == "state" || c.name == "render") {
+    } else if (c.name == "state" || c.name == "render" || c.name == "render-document") {
       const bool ok = session_.execute(c);
       if (c.name == "state") everything_ = true;
       write(parsed.id, ok, ok ? "" : session_.lastWhy(), false);

@@ -190,6 +190,7 @@ bool EndsTyping(Command id) {
     case Command::kDropStory:
     case Command::kType:
     case Command::kRender:
+    case Command::kRenderDocument:
     case Command::kState:
     case Command::kSnapPreview:
     case Command::kIdle:
@@ -203,7 +204,7 @@ bool EndsTyping(Command id) {
 // A box selected anew has no caret in it until one is put there.
 bool SelectsAnew(Command id) {
   return id == Command::kSelect || id == Command::kSelectGroup || id == Command::kDeselect ||
-         id == Command::kSelectInside || id == Command::kSelectOuter;
+         id == Command::kSelectInside || id == Command::kSelectOuter || id == Command::kSelectBox;
 }
 
 }  // namespace
@@ -250,6 +251,8 @@ bool Session::execute(const ScriptCommand& c) {
       return doDropStory(c);
     case Command::kSelect:
       return doSelect(c);
+    case Command::kSelectBox:
+      return doSelectBox(c);
     case Command::kSelectGroup:
       return doSelect(c, true);
     case Command::kSelectInside:
@@ -272,7 +275,11 @@ bool Session::execute(const ScriptCommand& c) {
       return doText(c);
     case Command::kSelectText:
       return doSelectText(c);
+    case Command::kCopyText:
+    case Command::kPasteText:
+      return doClipboard(c);
     case Command::kRender:
+    case Command::kRenderDocument:
       return doRender(c);
     case Command::kSnapPreview:
       return doSnapPreview(c);

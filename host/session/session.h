@@ -112,6 +112,9 @@ class Session {
   // command's arguments from `first` on.
   Box* findTagged(const ScriptCommand& c, size_t first);
   bool doSelect(const ScriptCommand& c, bool wholeGroup = false);
+  // select-box ID: the box of that stored id itself, as the model and `dump boxes` name it (a story
+  // editor's part).
+  bool doSelectBox(const ScriptCommand& c);
   // The item tool's double-click inside a group (select-inside X Y) and the way back (select-outer).
   bool doSelectAt(const ScriptCommand& c);
   bool doResize(const ScriptCommand& c);
@@ -122,6 +125,8 @@ class Session {
   bool doExpect(const ScriptCommand& c);
   bool doDump(const ScriptCommand& c);
   bool doExport(const ScriptCommand& c);
+  // render PAGE SCALE [T L B R] of the front document; render-document NAME PAGE SCALE: a page of
+  // another open document drawn whole (a facing page shown beside the one in front).
   bool doRender(const ScriptCommand& c);
   bool doSnapPreview(const ScriptCommand& c);
   bool doRevert(const ScriptCommand& c);
@@ -135,6 +140,10 @@ class Session {
   bool caretKey(int vk, bool ctrl, bool shift);
   // select-text word|paragraph: the word or paragraph around the caret (a double or triple click).
   bool doSelectText(const ScriptCommand& c);
+  // copy-text: the selected text kept on the host's own clipboard with its local styles; paste-text
+  // TEXT: TEXT typed at the caret as one step, with those styles when it is the text copied last (a
+  // browser's clipboard carries the plain text between boxes, the host the styles).
+  bool doClipboard(const ScriptCommand& c);
   void tickDialogs(int count);
   void advance(int64_t ms);
 
@@ -168,6 +177,10 @@ class Session {
     bool wordEnded = true;  // the last key ended a word
     int64_t atMs = 0;
   } typing_;
+  struct Clip {
+    std::string chars;
+    std::vector<text::CharAttrs> attrs;
+  } clip_;
   bool typingContinues_ = false;  // the last command's change goes on the last undo step
   int32_t caretAnchor_ = 0;     // where a text selection by the mouse started
   bool selectingText_ = false;  // the button is down in a text box with the content tool

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "host/session/words.h"
@@ -51,6 +52,18 @@ bool Session::doSelect(const ScriptCommand& c, bool wholeGroup) {
   while (wholeGroup && d->find(chosen) != nullptr && d->find(chosen)->group != 0)
     chosen = d->find(chosen)->group;
   d->select(chosen);
+  return true;
+}
+
+bool Session::doSelectBox(const ScriptCommand& c) {
+  Document* d = host_.workspace().front();
+  if (d == nullptr) return fail(c, "no document is open");
+  long id = 0;
+  const Box* b = ParseInt(c.args[0], &id) && id > 0 && id <= INT32_MAX
+                     ? d->findByStoredId(static_cast<int32_t>(id))
+                     : nullptr;
+  if (b == nullptr) return fail(c, "no box has the id " + c.args[0]);
+  d->select(b->handle);
   return true;
 }
 

@@ -191,6 +191,37 @@ bool Session::doSelectText(const ScriptCommand& c) {
   return true;
 }
 
+bool Session::doClipboard(const ScriptCommand& c) {
+  const Caret at = caret();
+  if (at.box == 0) return fail(c, "no caret is in a text box");
+  Document* d = host_.workspace().front();
+  Box* b = d->find(at.box);
+  if (c.name == "copy-text") {
+    if (at.start == at.end) return fail(c, "no text is selected");
+    clip_.chars = b->story.chars().substr(at.start, at.end - at.start);
+    clip_.attrs.clear();
+    for (int32_t i = at.start; i < at.end; ++i) clip_.attrs.push_back(b->story.attrsAt(i));
+    return true;
+  }
+  // Typed as `type` types it, in the box's own style; the local styles copied go back over it.
+  host_.SetTextSelection(at.box, at.start, at.end);
+  if (!host_.InsertText(at.box, c.rest.c_str())) return fail(c, "the selected box takes no text");
+  const int32_t end = at.start + static_cast<int32_t>(c.rest.size());
+  if (c.rest == clip_.chars) {
+    for (int32_t i = at.start; i < end; ++i) {
+      const text::CharAttrs& from = clip_.attrs[static_cast<size_t>(i - at.start)];
+      b->story.editAttrs(i, i + 1, [&](text::CharAttrs& a) {
+        a.bold = from.bold, a.italic = from.italic, a.underline = from.underline;
+        a.baselineShift = from.baselineShift;
+      });
+    }
+    d->setDirty(true);
+  }
+  caret_ = {at.box, end, end};
+  caretAnchor_ = end;
+  return true;
+}
+
 bool Session::doRevert(const ScriptCommand& c) {
   Document* before = host_.workspace().front();
   const uint64_t serial = before == nullptr ? 0 : before->serial();
@@ -207,6 +238,24 @@ bool Session::doRender(const ScriptCommand& c) {
   Document* d = host_.workspace().front();
   if (d == nullptr) return fail(c, "no document is open");
   const auto& a = c.args;
+  if (c.name == "render-document") {
+    const Document* other = nullptr;
+    for (const auto& open : host_.workspace().documents()) {
+      if (open->name() == a[0]) other = open.get();
+    }
+    if (other == nullptr) return fail(c, "no open document is named " + a[0]);
+    long page = 0;
+    double scale = 0;
+    if (!ParseInt(a[1], &page) || !ParseDouble(a[2], &scale) || page < 1 || page > 32767)
+      return fail(c, "render-document wants NAME PAGE SCALE");
+    std::string error;
+    Picture p;
+    if (!render::RenderWhole(*other, static_cast<int16_t>(page), scale, host_.caches(), &p.png, &p.width,
+                             &p.height, &error))
+      return fail(c, "cannot render: " + error);
+    picture_ = std::move(p);
+    return true;
+  }
   long page = 0;
   double scale = 0, v[4] = {0, 0, 0, 0};
   if (!ParseInt(a[0], &page) || !ParseDouble(a[1], &scale))

@@ -22,6 +22,16 @@ double Pt(double points) { return std::round(points * 1000) / 1000; }
 
 json Text(const std::string& cp1252) { return Cp1252ToUtf8(cp1252); }
 
+// A box's whole text: its paragraph marks kept as "\r" (the conversion for setting makes them blanks),
+// so that a front end reads its paragraphs and offsets as the host counts them.
+json StoryText(const std::string& chars) {
+  std::string out;
+  size_t from = 0;
+  for (size_t mark; (mark = chars.find('\r', from)) != std::string::npos; from = mark + 1)
+    out += Cp1252ToUtf8(chars.substr(from, mark - from)) + "\r";
+  return out + Cp1252ToUtf8(chars.substr(from));
+}
+
 json Colour(const Document& d, int32_t id) {
   const text::Colour* c = d.colours().byId(id);
   return c ? Text(c->name) : json(id);
@@ -91,7 +101,8 @@ json BoxJson(LayoutHost& host, const Document& d, const Box& b) {
       j["lines"] = host.GetLineCount(b.handle);
       j["overflow"] = host.TextOverflows(b.handle) != 0;
       j["overLines"] = LinesOverOfBox(host.caches(), d, b);
-      j["text"] = Text(b.story.chars());
+      j["text"] = StoryText(b.story.chars());
+      j["shortLines"] = LinesShortOfBox(host.caches(), d, b);
     }
   }
   j["picture"] = b.picture.empty() ? json(nullptr) : Text(b.picture.path);
@@ -146,6 +157,11 @@ json ModelJson(Session& session) {
     for (const text::Rect& r : edit::RangeRects(host.caches(), *d, *caretBox, caret.start, caret.end))
       rects.push_back({Pt(r.top), Pt(r.left), Pt(r.bottom), Pt(r.right)});
     caretJson["rects"] = rects;
+    // The local styles of the range's first character: what Ctrl+B and Ctrl+I turn over.
+    double bold = 0, italic = 0;
+    host.GetTextAttribute(caretBox->handle, caret.start, kAttrBold, &bold);
+    host.GetTextAttribute(caretBox->handle, caret.start, kAttrItalic, &italic);
+    caretJson["bold"] = bold != 0, caretJson["italic"] = italic != 0;
   }
   json boxes = json::array();
   for (const auto& b : d->boxes()) boxes.push_back(BoxJson(host, *d, *b));

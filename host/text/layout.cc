@@ -233,6 +233,22 @@ TextLayout LayOut(const Story& story, const FolioBoxRecord& record, const std::v
   return out;
 }
 
+int32_t LinesOfRoom(const FolioBoxRecord& record, const TextLayout& shown, double emptyLeading) {
+  if (shown.overflow) return 0;
+  const Rect r = Normalised(record);
+  const double inner =
+      r.bottom - Fixed::toPoints(record.insetBottom) - r.top - Fixed::toPoints(record.insetTop);
+  const double leading = shown.lines.empty() ? emptyLeading : shown.lines.back().height;
+  if (!(leading > 0)) return 0;
+  const int32_t columns = std::clamp(record.columns, 1, 64);
+  const int32_t reached = shown.lines.empty() ? 1 : shown.lines.back().column + 1;
+  // A hundredth of a point is the layout's rounding, not room.
+  const auto fits = [&](double depth) {
+    return static_cast<int32_t>(std::floor((std::max(0.0, depth) + 0.01) / leading));
+  };
+  return fits(shown.emptyBottom) + (columns - reached) * fits(inner);
+}
+
 double TextHeightNeeded(const Story& story, const FolioBoxRecord& record, const std::vector<Rect>& obstacles,
                         const Colours& colours, SetParagraphs* set) {
   double insets = Fixed::toPoints(record.insetTop) + Fixed::toPoints(record.insetBottom);
@@ -293,6 +309,7 @@ LayoutCache::Entry& LayoutCache::entry(uint32_t box, const Story& story, const F
     e.heightKnown = false;
     e.overKnown = false;
     ++layoutsMade_;
+    e.shortKnown = false;
   }
   return e;
 }
@@ -302,6 +319,16 @@ std::shared_ptr<const TextLayout> LayoutCache::get(uint32_t box, const Story& st
                                                    const std::vector<Rect>& obstacles,
                                                    const Colours& colours) {
   return entry(box, story, record, obstacles, colours).layout;
+}
+
+int32_t LayoutCache::linesShort(uint32_t box, const Story& story, const FolioBoxRecord& record,
+                                const std::vector<Rect>& obstacles, const Colours& colours) {
+  Entry& e = entry(box, story, record, obstacles, colours);
+  if (!e.shortKnown) {
+    e.shortBy = LinesOfRoom(record, *e.layout, story.insertionAttrs().size * 1.2);
+    e.shortKnown = true;
+  }
+  return e.shortBy;
 }
 
 double LayoutCache::textHeight(uint32_t box, const Story& story, const FolioBoxRecord& record,

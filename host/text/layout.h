@@ -72,6 +72,12 @@ bool IsDingbatFont(const std::string& font);
 TextLayout LayOut(const Story& story, const FolioBoxRecord& record, const std::vector<Rect>& obstacles,
                   const Colours& colours, bool unlimitedHeight = false, SetParagraphs* set = nullptr);
 
+// Lines of room left in the box when all its text shows (`shown`, the story's layout in this record):
+// how many more lines at the last line's leading fit below it and in the columns it does not reach
+// (the copy fit's "lines short"). 0 when text is left over. `emptyLeading` is taken for a box without
+// a line.
+int32_t LinesOfRoom(const FolioBoxRecord& record, const TextLayout& shown, double emptyLeading);
+
 // Height in points the box needs (insets included) so that all its text shows at its present width.
 double TextHeightNeeded(const Story& story, const FolioBoxRecord& record, const std::vector<Rect>& obstacles,
                         const Colours& colours, SetParagraphs* set = nullptr);
@@ -94,6 +100,9 @@ class LayoutCache {
   void forget(uint32_t box) { entries_.erase(box); }
   void clear() { entries_.clear(); }
   uint64_t layoutsMade() const { return layoutsMade_; }
+  // The lines of room (LinesOfRoom) of the box's layout, kept with it.
+  int32_t linesShort(uint32_t box, const Story& story, const FolioBoxRecord& record,
+                     const std::vector<Rect>& obstacles, const Colours& colours);
 
  private:
   struct Key {
@@ -111,6 +120,8 @@ class LayoutCache {
     bool overKnown = false;
     int32_t over = 0;
     std::shared_ptr<SetParagraphs> set;  // of key's revision and colours
+    bool shortKnown = false;
+    int32_t shortBy = 0;
   };
   Entry& entry(uint32_t box, const Story& story, const FolioBoxRecord& record,
                const std::vector<Rect>& obstacles, const Colours& colours);

@@ -209,6 +209,35 @@ TEST(TextLayout, CacheLaysOutAgainOnlyWhenSomethingChanged) {
   EXPECT_EQ(cache.layoutsMade(), 4u);
 }
 
+// Twelve lines of 13.4 points in a 144-point column: a box with room says how many more lines of that
+// leading it holds, below the last line and in the columns the text does not reach; none when text is
+// left over.
+TEST(TextLayout, LinesShortOfTheBoxAreCountedAtTheLastLeading) {
+  Colours colours;
+  const struct {
+    const char* label;
+    int words;
+    FolioBoxRecord box;
+    int32_t room;
+  } cases[] = {
+      {"a deep box", 60, TextBox(0, 0, 1000, 144), 62},
+      {"the second column partly filled", 60, TextBox(0, 0, 110, 300, 2, 12), 4},
+      {"two columns not reached", 10, TextBox(0, 0, 110, 456, 3, 12), 6 + 2 * 8},
+      {"text left over", 60, TextBox(0, 0, 50, 144), 0},
+  };
+  for (const auto& c : cases) {
+    Story story = Words(c.words);
+    EXPECT_EQ(LinesOfRoom(c.box, LayOut(story, c.box, {}, colours), 12), c.room) << c.label;
+    LayoutCache cache;
+    EXPECT_EQ(cache.linesShort(3, story, c.box, {}, colours), c.room) << c.label;
+  }
+  LayoutCache cache;
+  Story story = Words(60);
+  const FolioBoxRecord box = TextBox(0, 0, 1000, 144);
+  story.replace(story.size(), story.size(), "word word word word word ");  // one line more
+  EXPECT_EQ(cache.linesShort(3, story, box, {}, colours), 61);
+}
+
 TEST(TextLayout, TextHeightIsTheLeastHeightWithoutOverflow) {
   Colours colours;
   Story story = Words(60);

@@ -7,7 +7,7 @@ import fs from 'node:fs';
 import { after, before, test } from 'node:test';
 
 import {
-  answerMessages, artefacts, dialog, launch, login, mouseDrag, newestLyd, newSeat, openPage, pageBoxes, screenPoint, settled, shot, work,
+  answerMessages, artefacts, dialog, launch, logOut, login, mouseDrag, newestLyd, newSeat, openPage, pageBoxes, screenPoint, settled, shot, work,
 } from './support.mjs';
 
 let browser, page;
@@ -19,10 +19,7 @@ before(async () => {
   await page.context().grantPermissions(['clipboard-read', 'clipboard-write']);
 });
 after(async () => {
-  if (page) {
-    await page.locator('#logout').click();
-    await page.locator('.notice', { hasText: 'Logged out' }).waitFor();
-  }
+  if (page) await logOut(page);
   await browser?.close();
 });
 

@@ -81,6 +81,12 @@ export async function answerMessages(page, seen = []) {
   return seen;
 }
 
+// Logs the seat out as a page maker does (its pages saved and given back) and waits for the word.
+export async function logOut(page) {
+  await page.locator('#logout').click();
+  await page.locator('.notice', { hasText: 'Logged out' }).waitFor();
+}
+
 export async function login(page, user, password) {
   await dialog(page, 30000).waitFor();
   await item(page, 30000, 10).fill(user);
@@ -276,12 +282,6 @@ export async function mouseDrag(page, from, to) {
 // under `seatsDir`, one seat. Answers its address and its process (end it with stopFolioWeb).
 export const startWebServer = (workstation, seatsDir) => startFolioWeb(['--workstation', workstation,
   '--seats-dir', seatsDir, '--port', '0', '--seats', '1', '--clock', process.env.FOLIO_CLOCK]);
-
-// Logs the page's seat out as the button does, and waits until the workstation says so.
-export async function logOut(page) {
-  await page.locator('#logout').click();
-  await page.locator('.notice', { hasText: 'Logged out' }).waitFor();
-}
 
 // The host's front document as the page's state last told it, and the story palette's rows.
 export const frontModel = (page) => page.evaluate(() => window.folio.state.model);

@@ -17,8 +17,8 @@ namespace {
 using Json = nlohmann::json;
 
 // Commands that change the page whatever they name.
-constexpr std::array<std::string_view, 11> kEdits = {"drag", "move", "resize-from", "resize", "type", "paragraph",
-                                                      "undo", "redo", "save-held", "save", "drop-story"};
+constexpr std::array<std::string_view, 12> kEdits = {"drag", "move", "resize-from", "resize", "type", "paragraph",
+                                                      "undo", "redo", "save-held", "save", "drop-story", "paste-text"};
 // Menu items that change no page (their leaf text as the plug-in builds it).
 constexpr std::array<std::string_view, 12> kViewMenus = {
     "Open &Page", "&Open Story Palette", "&Import Page", "P&rint Document", "Scriba", "Page Transfer",

@@ -7,6 +7,7 @@
 
 #include "platform/control.h"
 #include "web/server/machine_name.h"
+#include "web/server/printed_pdf.h"
 
 namespace folio::web {
 
@@ -105,6 +106,12 @@ Seat::State Seat::state() const {
 std::string Seat::crashMessage() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return crashMessage_;
+}
+
+std::string Seat::PrintedPdfFile(const std::string& document) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = printed_.find(document);
+  return it == printed_.end() ? std::string() : it->second;
 }
 
 std::string Seat::user() const {
@@ -214,6 +221,15 @@ void Seat::OnHostLine(const std::string& line) {
         } else {
           user_.clear();
         }
+      }
+    }
+    // Pages printed: the file the host's own naming gives each, kept for this seat's browser.
+    if (auto t = answer.find("transcript"); t != answer.end() && t->is_array()) {
+      for (const Json& l : *t) {
+        std::string document, path;
+        if (!l.is_string() || !ReadPrintedLine(l.get<std::string>(), &document, &path)) continue;
+        const std::string file = PrintedFile(root_, document, path);
+        if (!file.empty()) printed_[document] = file;
       }
     }
     if (auto d = answer.find("documents"); d != answer.end() && d->is_object()) {

@@ -87,6 +87,9 @@ class Seat {
   std::chrono::steady_clock::time_point created() const { return created_; }
   bool EverAttached() const;
   long ResidentKb() const { return host_.ResidentKb(); }
+  // The PDF file of a page the seat's host printed, by the document's name as its transcript quoted
+  // it; '' when this seat's host printed no such page.
+  std::string PrintedPdfFile(const std::string& document) const;
 
  private:
   void OnHostLine(const std::string& line);
@@ -123,6 +126,7 @@ class Seat {
   bool loginOpen_ = false;
   std::function<void(bool)> loginOutcome_;
   std::string user_;
+  std::map<std::string, std::string> printed_;  // document -> its printed PDF under root_
 };
 
 }  // namespace folio::web

@@ -18,6 +18,7 @@
 #include "web/server/desk/desk_request.h"
 #include "web/server/desk/desk_routes.h"
 #include "web/server/origin.h"
+#include "web/server/printed_pdf.h"
 #include "web/server/token.h"
 
 namespace folio::web {
@@ -202,6 +203,10 @@ int WebServer::HandleHttp(mg_connection* conn) {
     HandleDesk(conn, method, path);
     return 1;
   }
+  if (path == "/print") {
+    HandlePrint(conn, method);
+    return 1;
+  }
   if (method != "GET" && method != "HEAD") {
     Reply(conn, 405, "Method Not Allowed", "text/plain", "GET only\n", "Allow: GET\r\n");
     return 1;
@@ -280,6 +285,35 @@ void WebServer::HandleDesk(mg_connection* conn, const std::string& method, const
   const std::string query = request->query_string != nullptr ? request->query_string : "";
   const DeskAnswer answer = desk_.Answer(path, query, body, seat->user(), seat->machine());
   Reply(conn, answer.status, answer.reason, "application/json", answer.body);
+}
+
+void WebServer::HandlePrint(mg_connection* conn, const std::string& method) {
+  if (method != "GET") {
+    Reply(conn, 405, "Method Not Allowed", "text/plain", "GET only\n", "Allow: GET\r\n");
+    return;
+  }
+  // Only the seat whose host printed the page gets it: the cookie's seat, its own list.
+  const std::shared_ptr<Seat> seat = seats_->Find(SeatToken(conn));
+  if (!seat) {
+    ReplyJson(conn, 403, "Forbidden", {{"error", "no seat"}});
+    return;
+  }
+  const mg_request_info* request = mg_get_request_info(conn);
+  const std::string query = request->query_string != nullptr ? request->query_string : "";
+  char document[256] = "", download[4] = "";
+  const int n = mg_get_var(query.c_str(), query.size(), "document", document, sizeof document);
+  const std::string file = n > 0 ? seat->PrintedPdfFile(std::string(document, static_cast<size_t>(n))) : std::string();
+  if (file.empty()) {
+    ReplyJson(conn, 404, "Not Found", {{"error", "This workstation printed no page of that name."}});
+    return;
+  }
+  mg_get_var(query.c_str(), query.size(), "download", download, sizeof download);
+  const PrintedPdf pdf = ReadPrintedPdf(file, std::string_view(download) == "1");
+  if (pdf.status != 200) {
+    Reply(conn, pdf.status, pdf.reason, "application/json", pdf.body);
+    return;
+  }
+  Reply(conn, 200, "OK", "application/pdf", pdf.body, "Content-Disposition: " + pdf.disposition + "\r\n");
 }
 
 int WebServer::HandleWsConnect(const mg_connection* conn) {

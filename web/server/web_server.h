@@ -5,6 +5,7 @@
 //   POST /seat      the seat of the request's cookie, or a new one with its cookie (Set-Cookie), a
 //                   claim until its user logs in (SeatTable): 200 {"seat":N,"machine":"WEB-01","new":bool};
 //                   503 {"error":"all seats busy"} when every seat is in use by a user logged in
+//   GET  /print?document=NAME   the PDF of a page this seat's host printed (printed_pdf.h)
 //   GET  /ws        WebSocket of the cookie's seat: text frames are serve protocol lines both ways,
 //                   plus the server's own notes {"server":{...}} and the browser's {"server":"logout"}
 // Every request naming another host than the server's own (HostNames) is answered 421.
@@ -70,6 +71,8 @@ class WebServer {
 
  private:
   void HandleDesk(::mg_connection* conn, const std::string& method, const std::string& path);
+  // GET /print?document=NAME[&download=1]: the PDF of a page the asking seat's own host printed.
+  void HandlePrint(::mg_connection* conn, const std::string& method);
 
   SeatTable* seats_;
   OverviewRoutes overview_;

@@ -165,9 +165,9 @@ test('the page maker drags the story from City page 2\'s palette onto the page a
   const body = await page.evaluate(() => window.folio.state.model.boxes.find((b) => b.tag === 'BODYTEXT'
     && b.text.includes('The night ferry is back')));
   assert.ok(body, 'the body box holds the story');
-  // The byline comes first (the flow puts the house's special character before it; the model shows a
-  // paragraph's end as a blank).
-  assert.match(body.text, /^(\S {2})?By Dana Demo The night ferry is back, and it is very fast\./,
+  // The byline comes first, a paragraph of its own (the flow puts the house's special character
+  // before it; the model keeps a paragraph's end as "\r").
+  assert.match(body.text, /^(\S {2})?By Dana Demo\rThe night ferry is back, and it is very fast\./,
     JSON.stringify(body.text.slice(0, 60)));
   assert.equal(body.overflow, false, 'the body sets without overflow');
   const picture = await page.evaluate((c) => window.folio.state.model.boxes.find((b) => b.kind === 'picture'

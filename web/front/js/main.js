@@ -6,6 +6,7 @@ import { Connection } from './connection.js';
 import { ContextMenu } from './contextmenu.js';
 import { Dialogs } from './dialogs.js';
 import { Dock } from './dock.js';
+import { StoryEditor } from './galley.js';
 import { Guides } from './guides.js';
 import { LockStatus } from './lockstatus.js';
 import { Measures } from './measures.js';
@@ -15,10 +16,12 @@ import { Overset } from './overset.js';
 import { Overview } from './overview.js';
 import { PageView } from './pageview.js';
 import { PaletteDrag } from './palette.js';
+import { PrintNote } from './print.js';
 import { readOnlyReason } from './readonly.js';
 import { inWords, Said } from './refusals.js';
 import { Rulers } from './rulers.js';
 import { Shortcuts } from './shortcuts.js';
+import { Spread } from './spread.js';
 import { HostState } from './state.js';
 import { TextKeys } from './textkeys.js';
 import { Progress, Tabs } from './tabs.js';
@@ -47,7 +50,7 @@ const labels = { menu: (c) => c.path.replace(/&/g, ''), save: () => 'Giving back
 const readOnly = () => (state.model ? readOnlyReason(lockStatus.lock()) : '');
 
 // What the views ask of the host (a picture, the state, where a drag would snap): no act of the page maker's.
-const VIEW_ASKS = new Set(['render', 'state', 'snap-preview']);
+const VIEW_ASKS = new Set(['render', 'render-document', 'state', 'snap-preview']);
 
 // Every command goes through here: progress for slow ones, what was refused in words.
 function send(command) {
@@ -104,6 +107,9 @@ lockStatus.onChange.push(() => {
   toolbarState();
 });
 new Viewer({ state });
+new StoryEditor({ toolbar: $('toolbar'), main: document.querySelector('main'), before: $('dock-edge'), state, send, said });
+new PrintNote({ state, layer: document.body });
+new Spread({ toolbar: $('toolbar'), pageView, state, send, said, machine: () => machine, lockStatus });
 const overview = new Overview({ root: $('overview'), toggle: $('overview-toggle'), state, send });
 
 state.subscribe((changed, answer) => {

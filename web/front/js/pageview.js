@@ -45,6 +45,8 @@ export class PageView {
     this.onShown = [];       // callbacks after the next picture is shown (timing, tests)
     this.overlays = [];      // drawers of the layer's own marks under the boxes' outlines (guides, overset counts)
     this.dragWatchers = [];  // told of a box drag as it goes (drag, dx, dy), and of its end (null)
+    this.across = 1;         // pages side by side in the view (a spread: 2), for the fitting zooms
+    this.onLayout = [];      // callbacks after the zoom and the sheet's size were set
     this.sheet = el('div', { class: 'sheet' });
     this.canvas = el('canvas', { id: 'page-image' });
     this.layer = svg('svg', { id: 'page-layer' });
@@ -173,12 +175,13 @@ export class PageView {
     const availW = this.root.offsetWidth - parseFloat(cs.borderLeftWidth) - parseFloat(cs.borderRightWidth) - 2 * MARGIN;
     const availH = this.root.offsetHeight - parseFloat(cs.borderTopWidth) - parseFloat(cs.borderBottomWidth) - 2 * MARGIN;
     const round = (z) => Math.floor(z * 1000) / 1000;
+    const across = m.pageWidth * this.across;
     if (this.zoomMode === 'page') {
-      this.zoom = round(Math.min(availW / m.pageWidth, availH / m.pageHeight));
+      this.zoom = round(Math.min(availW / across, availH / m.pageHeight));
     } else if (this.zoomMode === 'width') {
-      this.zoom = round(availW / m.pageWidth);
+      this.zoom = round(availW / across);
       // Taller than the view: the scroll bar down the side takes its width from the page.
-      if (m.pageHeight * this.zoom > availH) this.zoom = round((availW - scrollBarWidth()) / m.pageWidth);
+      if (m.pageHeight * this.zoom > availH) this.zoom = round((availW - scrollBarWidth()) / across);
     } else {
       this.zoom = Math.round(Number(this.zoomMode) * 1000) / 1000;
     }
@@ -192,6 +195,7 @@ export class PageView {
     this.zoomLabel.textContent = `${Math.round(this.zoom * 100)}%`;
     this.drawLayer();
     if (renderNow && (!this.shown || this.shown.scale !== this.scale() || this.shown.page !== this.page)) this.render();
+    for (const f of this.onLayout) f();
   }
 
   // Pixels per point of the picture: the zoom on this screen's pixel density.

@@ -24,9 +24,13 @@ export const SHORTCUTS = [
     ['Shift with any of these', 'Extend the selection'],
     ['Enter', 'New paragraph'],
     ['Backspace, Delete', 'Delete before / after the caret or the selection'],
-    ['Ctrl+C, Ctrl+X, Ctrl+V', 'Copy, cut, paste (the browser\'s clipboard, plain text)'],
+    ['Ctrl+C, Ctrl+X, Ctrl+V', 'Copy, cut, paste (the browser\'s clipboard; bold and italic kept between boxes)'],
     ['Ctrl+B, Ctrl+I', 'Bold, italic over the selected text (local styles)'],
     ['Typing', 'One undo step a word, or up to a pause'],
+  ]],
+  ['Story editor', [
+    ['Typing, then a pause or leaving the part', 'The edit goes to the page, one undo step'],
+    ['Ctrl+Z / Ctrl+Y', 'Undo / Redo on the page'],
   ]],
   ['FolioSet', [
     ['Ctrl+F2', 'Open the story palette'],

@@ -1,6 +1,7 @@
 // Text through the browser's clipboard at the content tool's caret: copy and cut take the selected
-// range of the host's text (paragraph marks as line ends), paste types the clipboard's text at the
-// caret (line ends as paragraph marks), so the host's own typing and Delete do the change.
+// range of the host's text (paragraph marks as line ends), and the host keeps it with its local
+// styles; paste types the clipboard's text at the caret as one step (line ends as paragraph marks),
+// with those styles when it is the text copied, so the host's own typing and Delete do the change.
 export class TextKeys {
   constructor({ state, send }) {
     this.state = state;
@@ -49,6 +50,7 @@ export class TextKeys {
       // No clipboard for the page (not focused, not allowed): the text stays, nothing is cut.
       return;
     }
+    this.send({ cmd: 'copy-text' });
     if (cut) this.send({ cmd: 'key', key: 'Delete' });
   }
 
@@ -64,6 +66,7 @@ export class TextKeys {
     if (!text) return;
     e.preventDefault();
     e.clipboardData.setData('text/plain', text.replace(/\r/g, '\n'));
+    this.send({ cmd: 'copy-text' });
     if (cut) this.send({ cmd: 'key', key: 'Delete' });
   }
 
@@ -71,10 +74,7 @@ export class TextKeys {
     if (!this.active(e)) return;
     const text = e.clipboardData.getData('text/plain');
     e.preventDefault();
-    // A text typed is one line: each line end is a paragraph mark of its own.
-    text.split(/\r\n|\n|\r/).forEach((line, i) => {
-      if (i > 0) this.send({ cmd: 'paragraph' });
-      if (line) this.send({ cmd: 'type', text: line });
-    });
+    // One command, one undo step: the host makes each line end a paragraph mark.
+    if (text) this.send({ cmd: 'paste-text', text });
   }
 }

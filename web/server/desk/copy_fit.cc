@@ -94,15 +94,8 @@ bool FitCopy(const std::string& storyFile, const std::string& templatePath, Copy
                                  ConvertMatterText(storyFile, "%Bodytext", FlowFonts(style)));
     ApplyStyleSheetToBox(box, settings::Read(settings::kStorySettingsStoryStyleSheetV2));
     StyleBylineAndDateline(box);
-    // The box grows until the whole text shows (the count is of the lines set, not of those shown).
-    for (int i = 0; i < 64 && host.GetLastLineMarker(box) == kLinesOverflow; ++i) {
-      if (FolioBoxRecord* r = host.GetBoxRecord(0, box, 0)) {
-        r->bottom += r->bottom - r->top;
-        host.ApplyBoxRecord(r, box, 0, 0);
-        host.ReleaseBoxRecord(r, 0);
-      }
-    }
-    fit->lines = host.GetLineCount(box);
+    // The lines set, not those shown: the host counts what a box too short leaves over.
+    fit->lines = host.LinesSet(box);
     fit->columns = format.columns;
     fit->linesPerColumn = (fit->lines + format.columns - 1) / format.columns;
   } else {
