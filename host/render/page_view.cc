@@ -179,6 +179,18 @@ std::vector<Region> PageView::changes(const Document* document) {
   return out;
 }
 
+void PageView::keepDocuments(const Workspace& workspace) {
+  const auto open = [&](uint64_t serial) {
+    return std::any_of(workspace.documents().begin(), workspace.documents().end(),
+                       [&](const auto& d) { return d->serial() == serial; });
+  };
+  std::erase_if(rasters_, [&](Raster& r) {
+    if (open(r.serial)) return false;
+    cairo_surface_destroy(r.surface);
+    return true;
+  });
+}
+
 size_t PageView::keptBytes() const {
   size_t bytes = 0;
   for (const Raster& r : rasters_) {
@@ -189,10 +201,15 @@ size_t PageView::keptBytes() const {
 }
 
 bool PageView::render(const Document& document, int16_t page, double scale, const text::Rect* rect,
-                      HostCaches& caches, std::string* png, int* width, int* height, std::string* error) {
+                      HostCaches& caches, std::string* png, int* width, int* height, std::string* error,
+                      double* drawnScale) {
   if (page < 1 || page > document.pageCount()) return *error = "no page " + std::to_string(page), false;
-  if (!(scale >= 0.05 && scale <= 8)) return *error = "the scale is between 0.05 and 8", false;
+  if (!(scale >= kMinScale && scale <= kMaxScale)) return *error = "the scale is between 0.05 and 32", false;
   const double pw = Fixed::toPoints(document.pageWidth()), ph = Fixed::toPoints(document.pageHeight());
+  double fit = std::floor(std::sqrt(kMaxPicturePixels / (pw * ph)) * 1000) / 1000;
+  while (fit > kMinScale && std::ceil(pw * fit) * std::ceil(ph * fit) > kMaxPicturePixels) fit -= 0.001;
+  scale = std::min(scale, fit);
+  if (drawnScale != nullptr) *drawnScale = scale;
   text::Rect area{0, 0, ph, pw};
   if (rect != nullptr) {
     area = {std::max(0.0, rect->top), std::max(0.0, rect->left), std::min(ph, rect->bottom),
@@ -202,8 +219,6 @@ bool PageView::render(const Document& document, int16_t page, double scale, cons
   }
   const int pixelsWide = static_cast<int>(std::ceil(pw * scale - 1e-6));
   const int pixelsHigh = static_cast<int>(std::ceil(ph * scale - 1e-6));
-  if (static_cast<double>(pixelsWide) * pixelsHigh > 64e6)
-    return *error = "the picture would be too large", false;
   update(&document);
 
   auto kept = std::find_if(rasters_.begin(), rasters_.end(), [&](const Raster& r) {

@@ -159,7 +159,7 @@ void Serve::write(const std::string& id, bool ok, const std::string& error, bool
   Session::Picture picture = session_.takePicture();
   if (!picture.png.empty()) {
     a["png"] = Base64(picture.png);
-    a["width"] = picture.width, a["height"] = picture.height;
+    a["width"] = picture.width, a["height"] = picture.height, a["scale"] = picture.scale;
   }
   everything_ = false;
   if (unasked && !changed && helloSent_) return;

@@ -155,6 +155,7 @@ void Session::checkpoint() {
   // A drag is one step however many moves it takes; a word typed a key at a time is one step too.
   if (editor_.dragging()) return;
   history_.checkpoint(host_.workspace(), typingContinues_ ? host_.workspace().front() : nullptr);
+  pageView_.keepDocuments(host_.workspace());
   typingContinues_ = false;
 }
 

@@ -75,6 +75,7 @@ class Session {
   struct Picture {
     std::string png;
     int width = 0, height = 0;
+    double scale = 1;  // drawn at (the scale asked for, or less for a picture too large)
   };
   Picture takePicture() { return std::exchange(picture_, Picture{}); }
   // A text file the plug-in asked the system's text viewer to show ("NotePad.exe" and a path: the

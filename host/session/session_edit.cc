@@ -219,7 +219,7 @@ bool Session::doRender(const ScriptCommand& c) {
   Picture p;
   if (page < 1 || page > 32767 ||
       !pageView_.render(*d, static_cast<int16_t>(page), scale, a.size() == 6 ? &rect : nullptr,
-                        host_.caches(), &p.png, &p.width, &p.height, &error)) {
+                        host_.caches(), &p.png, &p.width, &p.height, &error, &p.scale)) {
     return fail(c, "cannot render: " + (error.empty() ? "no page " + a[0] : error));
   }
   picture_ = std::move(p);
