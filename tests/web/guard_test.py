@@ -48,6 +48,16 @@ port = int(here.split(":")[1])
 use_server(here)
 
 
+def seat_answers(cookie, id, what):
+    """A new WebSocket of the seat answers a command."""
+    w = ws_open(cookie)
+    check(isinstance(w, Ws), f"the seat's WebSocket {what}")
+    if isinstance(w, Ws):
+        w.send('{"id":"%s","cmd":"state"}' % id)
+        check(w.answer(id) is not None, f"the seat's command {what}")
+        w.s.close()
+
+
 # --- DNS rebinding: a page whose name points at the server gets nothing.
 cookie = claim_seat()
 check(cookie is not None, "a seat for the server's own address")
@@ -99,12 +109,7 @@ if isinstance(w, Ws):
     check(grown < 16, f"folio-web grew by {grown} MB for a frame announcing 300 MB")
     check(w.ended(5), "the connection of the 300 MB frame closed")
     w.s.close()
-    w = ws_open(cookie)
-    check(isinstance(w, Ws), "the seat's WebSocket after the long frame")
-    if isinstance(w, Ws):
-        w.send('{"id":"after-long","cmd":"state"}')
-        check(w.answer("after-long") is not None, "the seat answers after a long frame")
-        w.s.close()
+    seat_answers(cookie, "after-long", "after a long frame")
 
 # --- 22 sockets of one cookie that never answer the server's close: each moved one is hung up.
 thief = claim_seat()
@@ -126,12 +131,7 @@ for n, w in enumerate(held[:-1]):
 # Meanwhile everybody else is served.
 answer = request("GET", "/")
 check(answer is not None and answer[0] == 200, "the page while one cookie's sockets move")
-other = ws_open(cookie)
-check(isinstance(other, Ws), "another seat's WebSocket while one cookie's sockets move")
-if isinstance(other, Ws):
-    other.send('{"id":"busy","cmd":"state"}')
-    check(other.answer("busy") is not None, "another seat's command while one cookie's sockets move")
-    other.s.close()
+seat_answers(cookie, "busy", "while another cookie's sockets move")
 for w in held:
     w.s.close()
 

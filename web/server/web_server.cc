@@ -116,9 +116,6 @@ bool WebServer::Start(const ServerOptions& options, std::string* error) {
       // A connection that does not finish its request (or a write its client does not take) within
       // this holds its worker no longer.
       "request_timeout_ms", "10000",
-      // An open WebSocket lives as long as its browser answers: the server pings a quiet one
-      // (SocketWatch), which resets this, and hangs up one that does not answer well before.
-      "websocket_timeout_ms", "120000",
       "enable_keep_alive", "yes",
   };
   if (tls_) {
