@@ -31,7 +31,8 @@ std::string Frame(int flags, const std::string& payload, bool masked = true, int
   }
   const char mask[4] = {'\x12', '\x34', '\x56', '\x78'};
   if (masked) out.append(mask, 4);
-  for (size_t i = 0; i < payload.size(); ++i) out += masked ? static_cast<char>(payload[i] ^ mask[i % 4]) : payload[i];
+  for (size_t i = 0; i < payload.size(); ++i)
+    out += masked ? static_cast<char>(payload[i] ^ mask[i % 4]) : payload[i];
   return out;
 }
 
@@ -109,8 +110,9 @@ TEST(WebSocketUpgrade, AnswersTheKeyAndRefusesOthers) {
   // The protocol's own example key and answer.
   EXPECT_EQ(WebSocketAccept("dGhlIHNhbXBsZSBub25jZQ=="), "s3pPLMBiTxaQ9kYGzzhZRbK+xOo=");
   EXPECT_NE(WebSocketSwitch("dGhlIHNhbXBsZSBub25jZQ==").find("101 Switching Protocols"), std::string::npos);
-  for (const char* bad : {"", "dGhlIHNhbXBsZSBub25jZQ", "dGhlIHNhbXBsZSBub25jZQ=", "dGhlIHNhbXBsZSBub25jZ\r==",
-                          "dGhlIHNhbXBsZSBub25jZQ==\r\nX-Evil: 1", "dGhlIHNhbXBsZSBub25jZ?=="}) {
+  for (const char* bad :
+       {"", "dGhlIHNhbXBsZSBub25jZQ", "dGhlIHNhbXBsZSBub25jZQ=", "dGhlIHNhbXBsZSBub25jZ\r==",
+        "dGhlIHNhbXBsZSBub25jZQ==\r\nX-Evil: 1", "dGhlIHNhbXBsZSBub25jZ?=="}) {
     EXPECT_EQ(WebSocketAccept(bad), "") << bad;
     EXPECT_EQ(WebSocketSwitch(bad), "") << bad;
   }

@@ -24,7 +24,9 @@ std::string Refusal(const Json& id, const std::string& error) {
 
 }  // namespace
 
-size_t FramePayloadLimit(int flags) { return (flags & kOpcode) >= kClose ? kMaxControlBytes : kMaxMessageBytes; }
+size_t FramePayloadLimit(int flags) {
+  return (flags & kOpcode) >= kClose ? kMaxControlBytes : kMaxMessageBytes;
+}
 
 FrameStep RefuseLongFrame(int flags) {
   FrameStep step;

@@ -40,7 +40,8 @@ FrameRead ReadFrame(const ReadSome& read, BrowserFrame* frame) {
   if (!ReadExactly(read, reinterpret_cast<char*>(mask), 4)) return FrameRead::kEnd;
   frame->payload.resize(static_cast<size_t>(length));
   if (!ReadExactly(read, frame->payload.data(), frame->payload.size())) return FrameRead::kEnd;
-  for (size_t i = 0; i < frame->payload.size(); ++i) frame->payload[i] = static_cast<char>(frame->payload[i] ^ mask[i % 4]);
+  for (size_t i = 0; i < frame->payload.size(); ++i)
+    frame->payload[i] = static_cast<char>(frame->payload[i] ^ mask[i % 4]);
   return FrameRead::kFrame;
 }
 

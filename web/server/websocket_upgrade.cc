@@ -64,7 +64,8 @@ std::string WebSocketAccept(std::string_view key) {
 std::string WebSocketSwitch(std::string_view key) {
   const std::string accept = WebSocketAccept(key);
   if (accept.empty()) return {};
-  return "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Accept: " +
+  return "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: "
+         "Upgrade\r\nSec-WebSocket-Accept: " +
          accept + "\r\n\r\n";
 }
 
