@@ -162,6 +162,8 @@ void Session::checkpoint() {
 void Session::runUntil(int32_t modalInstance) {
   while (!failed_ && !crashed_ && source_ != nullptr) {
     if (modalInstance != 0 && !host_.IsDialogOpen(modalInstance)) return;
+    // Between commands and outside every modal dialog nobody waits on a closed dialog any more.
+    if (modalInstance == 0) host_.dialogs().forgetClosed();
     checkpoint();
     ScriptCommand command;
     if (!source_->next(&command)) return;

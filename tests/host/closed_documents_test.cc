@@ -1,5 +1,6 @@
-// A closed page leaves nothing behind in the host: its boxes' layouts, the pictures only it placed and
-// its page pictures go with it, while the pages still open keep theirs.
+// What is closed leaves nothing behind in the host: a page's boxes' layouts, the pictures only it placed
+// and its page pictures go with it, while the pages still open keep theirs; a closed dialog's items go
+// once nobody waits on it.
 #include <cairo.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -12,6 +13,7 @@
 #include "host/services/layout_host.h"
 #include "host/session/script.h"
 #include "host/session/session.h"
+#include "host/ui/dialog_template.h"
 #include "platform/control.h"
 
 namespace folio::host {
@@ -63,6 +65,34 @@ TEST(ClosedDocuments, LeaveNothingInTheCaches) {
 
   platform::Reset();
   std::filesystem::remove_all(root);
+}
+
+TEST(ClosedDocuments, ClosedDialogsAreLetGoBetweenCommands) {
+  std::ostringstream out;
+  Transcript transcript(&out);
+  LayoutHost host(transcript);
+  std::vector<DialogTemplate> templates;
+  std::string error;
+  ASSERT_TRUE(ParseDialogTemplates(R"({"dialogs": [{"resource": 32000, "slot": 0, "name": "palette",
+      "title": "Story Palette", "width": 100, "height": 50,
+      "items": [{"id": 11, "type": "list", "rect": [1, 1, 40, 10]}]}]})",
+                                   &templates, &error))
+      << error;
+  host.dialogs().setTemplates(std::move(templates));
+  const DialogTemplate* palette = host.dialogs().templateOfResource(32000);
+  // The palette opened again and again, as each page opened does; the one shown last stays open.
+  for (int n = 0; n < 5; ++n) {
+    DialogInstance* d = host.dialogs().create(0, palette, false);
+    d->item(11)->rows.assign(100, "a story's headline");
+    if (n < 4) host.CloseDialog(d->instance, 2);
+  }
+  ASSERT_EQ(host.dialogs().instanceCount(), 5u);
+  Session session(host, nullptr);
+  std::vector<ScriptCommand> script;
+  ASSERT_TRUE(ParseScript("expect dialog palette\n", &script, &error)) << error;
+  ASSERT_EQ(session.run(script), 0) << session.failure();
+  EXPECT_EQ(host.dialogs().instanceCount(), 1u);
+  EXPECT_EQ(host.dialogs().openDialogs().size(), 1u);
 }
 
 }  // namespace
