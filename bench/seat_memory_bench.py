@@ -8,8 +8,8 @@
 #   hour ROUNDS      one seat as a page maker's hour, shortened: ROUNDS times open four pages, flow
 #                    and edit on each, zoom through every level the browser offers, save, pass, close.
 #
-# Figures (MB resident) on standard output: each host after its first round, at the end and its
-# highest, and folio-web's own.
+# Figures (MB resident) on standard output: each host after its first round, at the end, its highest
+# between rounds and at work (sampled), and folio-web's own.
 import json, os, statistics, sys, threading, time
 
 here_dir = os.path.dirname(os.path.abspath(__file__))
@@ -181,20 +181,32 @@ def main():
     work = [threading.Thread(target=making if mode == "making" else hour,
                              args=(s, amount if mode == "making" else int(amount), figures[i]))
             for i, s in enumerate(seats)]
+    # Each host's highest resident memory while it works (a picture drawn, a page passed), sampled.
+    peaks, done = [0.0 for _ in seats], threading.Event()
+
+    def sample():
+        while not done.wait(0.2):
+            for i, s in enumerate(seats):
+                peaks[i] = max(peaks[i], rss_mb(s.host))
+
+    sampler = threading.Thread(target=sample)
     began = time.monotonic()
+    sampler.start()
     for t in work:
         t.start()
     for t in work:
         t.join()
+    done.set()
+    sampler.join()
     took = time.monotonic() - began
     print(f"{mode} {amount:g}: {len(seats)} seat(s), {took:.0f} s")
-    for s, f in zip(seats, figures):
+    for s, f, peak in zip(seats, figures, peaks):
         if not f:
             print(f"seat {s.number}: no round finished")
             continue
         trail = " ".join(f"{mb:.0f}" for _, mb in f[:: max(1, len(f) // 12)])
         print(f"seat {s.number}: {len(f)} rounds; host MB after round 1 {f[0][1]:.1f}, last {f[-1][1]:.1f}, "
-              f"highest {max(mb for _, mb in f):.1f}; trail {trail}; {len(s.errors)} refusals")
+              f"highest {max(mb for _, mb in f):.1f} (at work {peak:.1f}); trail {trail}; {len(s.errors)} refusals")
         for e in s.errors[:5]:
             print(f"   refused: {e}")
     print(f"folio-web MB: {rss_mb(server):.1f}")
