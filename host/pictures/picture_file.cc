@@ -357,6 +357,14 @@ std::shared_ptr<const PictureImage> PictureCache::get(const std::string& path, s
   return image;
 }
 
+void PictureCache::keepOnly(const std::set<std::string>& paths) {
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    auto next = std::next(it);
+    if (!paths.contains(it->first.first)) drop(it);
+    it = next;
+  }
+}
+
 void PictureCache::drop(std::map<Key, Entry>::iterator it) {
   bytes_ -= it->second.image ? it->second.image->bytes() : 0;
   order_.erase(it->second.used);

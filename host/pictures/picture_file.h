@@ -15,6 +15,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -60,6 +61,8 @@ class PictureCache {
   std::shared_ptr<const PictureImage> get(const std::string& path, std::string* error = nullptr,
                                           int32_t reduction = 1);
   void clear() { entries_.clear(), order_.clear(), bytes_ = 0; }
+  // Forgets every picture but those of these paths (the pictures the open documents place).
+  void keepOnly(const std::set<std::string>& paths);
   size_t bytes() const { return bytes_; }
 
  private:

@@ -1,6 +1,10 @@
 #include "host/render/box_layout.h"
 
+#include <malloc.h>
+
 #include <algorithm>
+#include <set>
+#include <string>
 
 #include "sdk/fixed.h"
 
@@ -46,6 +50,20 @@ double TextHeightOfBox(HostCaches& caches, const Document& document, const Box& 
 int32_t LinesOverOfBox(HostCaches& caches, const Document& document, const Box& box) {
   return caches.layouts.linesOver(box.handle, box.story, box.record, RunaroundObstacles(document, box),
                                   document.colours());
+}
+
+void ReleaseClosedDocuments(HostCaches& caches, const Workspace& workspace) {
+  std::set<uint32_t> boxes;
+  std::set<std::string> pictures;
+  for (const auto& document : workspace.documents()) {
+    for (const auto& box : document->boxes()) {
+      boxes.insert(box->handle);
+      pictures.insert(box->picture.resolvedPath.empty() ? box->picture.path : box->picture.resolvedPath);
+    }
+  }
+  caches.layouts.keepOnly(boxes);
+  caches.pictures.keepOnly(pictures);
+  malloc_trim(0);
 }
 
 }  // namespace folio::host

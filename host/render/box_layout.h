@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/model/document.h"
+#include "host/model/workspace.h"
 #include "host/pictures/picture_file.h"
 #include "host/text/layout.h"
 
@@ -22,6 +23,10 @@ struct HostCaches {
 // Text-wrap rectangles (bounds grown by the runaround outsets) of the boxes after this one in host
 // order whose runaround is not none. Groups themselves take no part; their members do.
 std::vector<text::Rect> RunaroundObstacles(const Document& document, const Box& box);
+
+// Lets go of what the caches hold for documents no longer open (their boxes' layouts, the pictures
+// only they placed), and gives the freed memory back to the system.
+void ReleaseClosedDocuments(HostCaches& caches, const Workspace& workspace);
 
 // The box's layout from the cache (laid out again only when something it depends on changed).
 std::shared_ptr<const text::TextLayout> LayoutOfBox(HostCaches& caches, const Document& document,

@@ -179,6 +179,18 @@ std::vector<Region> PageView::changes(const Document* document) {
   return out;
 }
 
+void PageView::keepDocuments(const Workspace& workspace) {
+  const auto open = [&](uint64_t serial) {
+    return std::any_of(workspace.documents().begin(), workspace.documents().end(),
+                       [&](const auto& d) { return d->serial() == serial; });
+  };
+  std::erase_if(rasters_, [&](Raster& r) {
+    if (open(r.serial)) return false;
+    cairo_surface_destroy(r.surface);
+    return true;
+  });
+}
+
 size_t PageView::keptBytes() const {
   size_t bytes = 0;
   for (const Raster& r : rasters_) {
@@ -188,19 +200,25 @@ size_t PageView::keptBytes() const {
   return bytes;
 }
 
-bool PictureSize(const Document& document, int16_t page, double scale, int* width, int* height,
+bool PictureSize(const Document& document, int16_t page, double* scale, int* width, int* height,
                  std::string* error) {
+  using Limits = PageView;
   if (page < 1 || page > document.pageCount()) return *error = "no page " + std::to_string(page), false;
-  if (!(scale >= 0.05 && scale <= 8)) return *error = "the scale is between 0.05 and 8", false;
-  *width = static_cast<int>(std::ceil(Fixed::toPoints(document.pageWidth()) * scale - 1e-6));
-  *height = static_cast<int>(std::ceil(Fixed::toPoints(document.pageHeight()) * scale - 1e-6));
-  if (static_cast<double>(*width) * *height > 64e6) return *error = "the picture would be too large", false;
+  if (!(*scale >= Limits::kMinScale && *scale <= Limits::kMaxScale))
+    return *error = "the scale is between 0.05 and 32", false;
+  const double pw = Fixed::toPoints(document.pageWidth()), ph = Fixed::toPoints(document.pageHeight());
+  double fit = std::floor(std::sqrt(Limits::kMaxPicturePixels / (pw * ph)) * 1000) / 1000;
+  while (fit > Limits::kMinScale && std::ceil(pw * fit) * std::ceil(ph * fit) > Limits::kMaxPicturePixels) fit -= 0.001;
+  *scale = std::min(*scale, fit);
+  *width = static_cast<int>(std::ceil(pw * *scale - 1e-6));
+  *height = static_cast<int>(std::ceil(ph * *scale - 1e-6));
   return true;
 }
 
 bool RenderWhole(const Document& document, int16_t page, double scale, HostCaches& caches, std::string* png,
-                 int* width, int* height, std::string* error) {
-  if (!PictureSize(document, page, scale, width, height, error)) return false;
+                 int* width, int* height, std::string* error, double* drawnScale) {
+  if (!PictureSize(document, page, &scale, width, height, error)) return false;
+  if (drawnScale != nullptr) *drawnScale = scale;
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, *width, *height);
   if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(surface);
@@ -217,9 +235,11 @@ bool RenderWhole(const Document& document, int16_t page, double scale, HostCache
 }
 
 bool PageView::render(const Document& document, int16_t page, double scale, const text::Rect* rect,
-                      HostCaches& caches, std::string* png, int* width, int* height, std::string* error) {
+                      HostCaches& caches, std::string* png, int* width, int* height, std::string* error,
+                      double* drawnScale) {
   int pixelsWide = 0, pixelsHigh = 0;
-  if (!PictureSize(document, page, scale, &pixelsWide, &pixelsHigh, error)) return false;
+  if (!PictureSize(document, page, &scale, &pixelsWide, &pixelsHigh, error)) return false;
+  if (drawnScale != nullptr) *drawnScale = scale;
   const double pw = Fixed::toPoints(document.pageWidth()), ph = Fixed::toPoints(document.pageHeight());
   text::Rect area{0, 0, ph, pw};
   if (rect != nullptr) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "host/model/document.h"
+#include "host/model/workspace.h"
 #include "host/render/box_layout.h"
 #include "host/text/layout.h"
 
@@ -28,15 +29,15 @@ struct Region {
 // exports write it), or the part of it at x, y of width by height pixels.
 std::string EncodePng(cairo_surface_t* image, int x, int y, int width, int height);
 
-// The size in pixels of a page drawn at a scale; false with a reason for a page or scale out of range
-// or a picture too large.
-bool PictureSize(const Document& document, int16_t page, double scale, int* width, int* height,
+// The size in pixels of a page drawn at a scale, and the scale it is drawn at: the one asked for, or
+// the largest within PageView::kMaxPicturePixels; false with a reason for a page or scale out of range.
+bool PictureSize(const Document& document, int16_t page, double* scale, int* width, int* height,
                  std::string* error);
 
 // A page of a document drawn whole at a scale as PNG, nothing kept and nothing counted as seen: a
 // page shown beside the one in front, which the view's own pictures and changes are not about.
 bool RenderWhole(const Document& document, int16_t page, double scale, HostCaches& caches, std::string* png,
-                 int* width, int* height, std::string* error);
+                 int* width, int* height, std::string* error, double* drawnScale = nullptr);
 
 class PageView {
  public:
@@ -50,9 +51,17 @@ class PageView {
   std::vector<Region> changes(const Document* document);
 
   // Draws a page (1-based), or the part `rect` of it in page points, at a scale (1 = 72 dpi) as PNG.
-  // False with a reason for a page, scale or region out of range.
+  // A page whose picture at that scale would have more than kMaxPicturePixels is drawn at the largest
+  // scale within them (`drawnScale`, when asked for), which the viewer stretches. False with a reason
+  // for a page, scale or region out of range.
   bool render(const Document& document, int16_t page, double scale, const text::Rect* rect,
-              HostCaches& caches, std::string* png, int* width, int* height, std::string* error);
+              HostCaches& caches, std::string* png, int* width, int* height, std::string* error,
+              double* drawnScale = nullptr);
+  // The scales taken: from a page seen whole on a small screen to 800 % on a screen of four device
+  // pixels a point; and the largest page picture drawn (four bytes a pixel), which holds a broadsheet
+  // page at 200 % on an ordinary screen.
+  static constexpr double kMinScale = 0.05, kMaxScale = 32;
+  static constexpr double kMaxPicturePixels = 8e6;
   // Regions drawn again by the last render (for benchmarks and tests), and whole pages drawn.
   size_t regionsRedrawn() const { return regionsRedrawn_; }
   size_t pagesDrawn() const { return pagesDrawn_; }
@@ -61,6 +70,8 @@ class PageView {
   static constexpr size_t kKeptBytes = 16u << 20;
   size_t keptBytes() const;
   size_t keptPictures() const { return rasters_.size(); }
+  // Lets go of the pictures of documents no longer open.
+  void keepDocuments(const Workspace& workspace);
 
  private:
   struct Seen {

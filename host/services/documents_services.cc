@@ -44,7 +44,7 @@ bool LayoutHost::revertFrontDocument(std::string* error) {
   if (reread == nullptr) return false;
   reread->setPath(path);
   reread->setDirty(false);
-  workspace_.closeFront();
+  closeFront();
   workspace_.add(std::move(reread));
   transcript_.line("document revert " + Transcript::quote(path));
   events_.dispatchSimple(kEventFlowFlagsReset);
@@ -153,12 +153,17 @@ int32_t LayoutHost::SaveFrontDocumentAs(const char* path) {
   return 1;
 }
 
+void LayoutHost::closeFront() {
+  workspace_.closeFront();
+  ReleaseClosedDocuments(caches_, workspace_);
+}
+
 int32_t LayoutHost::CloseFrontDocument() {
   Document* document = workspace_.front();
   if (document == nullptr) return 0;
   transcript_.line("document close " + Transcript::quote(document->name()));
   events_.dispatchSimple(kEventDocumentClosing);
-  workspace_.closeFront();
+  closeFront();
   if (workspace_.front() != nullptr) events_.dispatchSimple(kEventPaletteRefresh);
   return 1;
 }
@@ -190,7 +195,7 @@ void LayoutHost::closeAllDocuments() {
     closing.item = unsaved ? kClosingUnsaved : 0;
     closing.row = -1;
     events_.dispatch(&closing);
-    workspace_.closeFront();
+    closeFront();
   }
 }
 

@@ -196,6 +196,8 @@ class LayoutHost : public HostServices {
   // (a network drive or share).
   void afterSave(const std::string& windowsPath);
   int32_t saveFront(int32_t savedHow);
+  // Closes the front document and lets go of what the caches held for it.
+  void closeFront();
   Transcript& transcript_;
   Workspace workspace_;
   HostCaches caches_;

@@ -171,7 +171,7 @@ void Serve::write(const std::string& id, bool ok, const std::string& error, bool
   Session::Picture picture = session_.takePicture();
   if (!picture.png.empty()) {
     a["png"] = Base64(picture.png);
-    a["width"] = picture.width, a["height"] = picture.height;
+    a["width"] = picture.width, a["height"] = picture.height, a["scale"] = picture.scale;
   }
   if (auto snap = session_.takeSnapPreview()) a["snap"] = SnapPreviewJson(*snap);
   everything_ = false;

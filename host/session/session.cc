@@ -155,12 +155,15 @@ void Session::checkpoint() {
   // A drag is one step however many moves it takes; a word typed a key at a time is one step too.
   if (editor_.dragging()) return;
   history_.checkpoint(host_.workspace(), typingContinues_ ? host_.workspace().front() : nullptr);
+  pageView_.keepDocuments(host_.workspace());
   typingContinues_ = false;
 }
 
 void Session::runUntil(int32_t modalInstance) {
   while (!failed_ && !crashed_ && source_ != nullptr) {
     if (modalInstance != 0 && !host_.IsDialogOpen(modalInstance)) return;
+    // Between commands and outside every modal dialog nobody waits on a closed dialog any more.
+    if (modalInstance == 0) host_.dialogs().forgetClosed();
     checkpoint();
     ScriptCommand command;
     if (!source_->next(&command)) return;

@@ -77,6 +77,7 @@ class Session {
   struct Picture {
     std::string png;
     int width = 0, height = 0;
+    double scale = 1;  // drawn at (the scale asked for, or less for a picture too large)
   };
   Picture takePicture() { return std::exchange(picture_, Picture{}); }
   // The last `snap-preview` command's answer (where a drag would land), taken by whoever answers it.

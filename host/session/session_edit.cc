@@ -251,7 +251,7 @@ bool Session::doRender(const ScriptCommand& c) {
     std::string error;
     Picture p;
     if (!render::RenderWhole(*other, static_cast<int16_t>(page), scale, host_.caches(), &p.png, &p.width,
-                             &p.height, &error))
+                             &p.height, &error, &p.scale))
       return fail(c, "cannot render: " + error);
     picture_ = std::move(p);
     return true;
@@ -269,7 +269,7 @@ bool Session::doRender(const ScriptCommand& c) {
   Picture p;
   if (page < 1 || page > 32767 ||
       !pageView_.render(*d, static_cast<int16_t>(page), scale, a.size() == 6 ? &rect : nullptr,
-                        host_.caches(), &p.png, &p.width, &p.height, &error)) {
+                        host_.caches(), &p.png, &p.width, &p.height, &error, &p.scale)) {
     return fail(c, "cannot render: " + (error.empty() ? "no page " + a[0] : error));
   }
   picture_ = std::move(p);

@@ -314,6 +314,10 @@ LayoutCache::Entry& LayoutCache::entry(uint32_t box, const Story& story, const F
   return e;
 }
 
+void LayoutCache::keepOnly(const std::set<uint32_t>& boxes) {
+  std::erase_if(entries_, [&](const auto& entry) { return !boxes.contains(entry.first); });
+}
+
 std::shared_ptr<const TextLayout> LayoutCache::get(uint32_t box, const Story& story,
                                                    const FolioBoxRecord& record,
                                                    const std::vector<Rect>& obstacles,

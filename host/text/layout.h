@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,9 @@ class LayoutCache {
   int32_t linesOver(uint32_t box, const Story& story, const FolioBoxRecord& record,
                     const std::vector<Rect>& obstacles, const Colours& colours);
   void forget(uint32_t box) { entries_.erase(box); }
+  // Forgets every box but these (the boxes of the documents still open).
+  void keepOnly(const std::set<uint32_t>& boxes);
+  size_t size() const { return entries_.size(); }
   void clear() { entries_.clear(); }
   uint64_t layoutsMade() const { return layoutsMade_; }
   // The lines of room (LinesOfRoom) of the box's layout, kept with it.

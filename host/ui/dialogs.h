@@ -75,6 +75,10 @@ class Dialogs {
   std::vector<DialogInstance*> pagesOf(int32_t instance);
   std::vector<DialogInstance*> openDialogs();
   void markClosed(int32_t instance, int32_t result);
+  // Lets go of the closed dialogs (their items and rows). Only when no closed dialog's caller is
+  // still waiting for its result: between a session's commands, outside every modal dialog.
+  void forgetClosed() { std::erase_if(instances_, [](const auto& d) { return !d->open; }); }
+  size_t instanceCount() const { return instances_.size(); }
 
  private:
   std::vector<DialogTemplate> templates_;

@@ -3,6 +3,7 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <fstream>
@@ -218,6 +219,34 @@ TEST(PageView, KeptPicturesStayWithinTheirBudget) {
         << "scale " << scale << ": " << view.keptBytes() << " bytes in " << view.keptPictures() << " pictures";
   }
   EXPECT_GE(view.keptPictures(), 2u);  // small pictures are still kept together
+}
+
+// A zoom past what a page picture may hold is drawn at the largest scale within it (said to the
+// caller), a region of it cut at that scale; scales out of range are refused.
+TEST(PageView, APicturePastItsSizeIsDrawnSmaller) {
+  auto doc = SamplePage();  // 400 by 300 points: 8 million pixels at a scale of 8.16
+  HostCaches caches;
+  PageView view;
+  std::string png, error;
+  int w = 0, h = 0;
+  double drawn = 0;
+  for (double asked : {1.0, 8.0, 8.5, 32.0}) {
+    ASSERT_TRUE(view.render(*doc, 1, asked, nullptr, caches, &png, &w, &h, &error, &drawn)) << asked << error;
+    if (asked < 8.16) {
+      EXPECT_EQ(drawn, asked);
+    } else {
+      EXPECT_GT(drawn, 8.15) << asked;
+      EXPECT_LT(drawn, 8.17) << asked;
+    }
+    EXPECT_EQ(w, static_cast<int>(std::ceil(400 * drawn - 1e-6))) << asked;
+    EXPECT_LE(static_cast<double>(w) * h, PageView::kMaxPicturePixels) << asked;
+  }
+  text::Rect part{10, 20, 110, 220};
+  ASSERT_TRUE(view.render(*doc, 1, 32, &part, caches, &png, &w, &h, &error)) << error;
+  EXPECT_EQ(w, static_cast<int>(std::ceil(220 * drawn) - std::floor(20 * drawn)));
+  for (double refused : {0.0, 0.04, -1.0, 32.5, std::nan("")}) {
+    EXPECT_FALSE(view.render(*doc, 1, refused, nullptr, caches, &png, &w, &h, &error)) << refused;
+  }
 }
 
 }  // namespace

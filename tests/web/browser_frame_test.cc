@@ -39,6 +39,7 @@ TEST(BrowserFrame, FramesInCommandsOut) {
       {"one byte longer", kText, StateOfSize(kMaxMessageBytes + 1), false, true, true, false},
       {"a message in pieces", kTextFirstPiece, R"({"cmd":"state"})", false, true, true, false},
       {"binary", kBinary, "\x01\x02", false, false, false, false},
+      {"binary too long", kBinary, std::string(kMaxMessageBytes + 1, 'b'), false, true, true, false},
       {"a ping", kPing, "abc", false, false, false, true},
       {"a ping too long", kPing, std::string(kMaxControlBytes + 1, 'p'), false, false, true, false},
       {"a pong", kPong, "", false, false, false, false},

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 # folio-web under hostile clients, over raw sockets on the loopback network with a stand-in host:
 # requests naming another host (DNS rebinding) refused for the page, the seat, the WebSocket and the
-# overview; a deeply nested message refused while the seat keeps working; a cookie's sockets that
+# overview; a deeply nested message refused while the seat keeps working; a frame announcing 300 MB
+# refused from its header, costing the server no memory; a cookie's sockets that
 # never answer the server's close, and idle or slow connections from another loopback address,
 # leave every other client answered within 2 s, the moved sockets hung up by the server; wrong
 # passwords slowed down per name and address, and logged; seat claims nobody logs in to, however
@@ -49,6 +50,16 @@ port = int(here.split(":")[1])
 use_server(here)
 
 
+def seat_answers(cookie, id, what):
+    """A new WebSocket of the seat answers a command."""
+    w = ws_open(cookie)
+    check(isinstance(w, Ws), f"the seat's WebSocket {what}")
+    if isinstance(w, Ws):
+        w.send('{"id":"%s","cmd":"state"}' % id)
+        check(w.answer(id) is not None, f"the seat's command {what}")
+        w.s.close()
+
+
 # --- DNS rebinding: a page whose name points at the server gets nothing.
 cookie = claim_seat()
 check(cookie is not None, "a seat for the server's own address")
@@ -75,6 +86,33 @@ if isinstance(w, Ws):
     check(w.answer("after") is not None, "the seat answers after a nested message")
     w.s.close()
 
+# --- A frame announcing 300 MB: refused from its header, the connection closed before its payload is
+# taken, and the server's memory does not grow by what the client pushes after the header.
+def rss_kb(pid):
+    with open(f"/proc/{pid}/status") as f:
+        return next(int(l.split()[1]) for l in f if l.startswith("VmRSS:"))
+
+
+w = ws_open(cookie)
+check(isinstance(w, Ws), "a WebSocket for the long frame")
+if isinstance(w, Ws):
+    before = rss_kb(server.pid)
+    w.s.sendall(bytes([0x81, 0x80 | 127]) + (300 << 20).to_bytes(8, "big") + os.urandom(4))
+    pushed, chunk, closed_at = 0, b"x" * 65536, None
+    w.s.settimeout(5)
+    try:
+        while pushed < 64 << 20:
+            w.s.sendall(chunk)
+            pushed += len(chunk)
+    except OSError:
+        closed_at = pushed
+    grown = (rss_kb(server.pid) - before) // 1024
+    check(closed_at is not None, f"the server took {pushed >> 20} MB of a frame announcing 300 MB")
+    check(grown < 16, f"folio-web grew by {grown} MB for a frame announcing 300 MB")
+    check(w.ended(5), "the connection of the 300 MB frame closed")
+    w.s.close()
+    seat_answers(cookie, "after-long", "after a long frame")
+
 # --- 22 sockets of one cookie that never answer the server's close: each moved one is hung up.
 thief = claim_seat()
 check(thief is not None, "a second seat")
@@ -89,12 +127,7 @@ for n, w in enumerate(held[:-1]):
 # Meanwhile everybody else is served.
 answer = request("GET", "/")
 check(answer is not None and answer[0] == 200, "the page while one cookie's sockets move")
-other = ws_open(cookie)
-check(isinstance(other, Ws), "another seat's WebSocket while one cookie's sockets move")
-if isinstance(other, Ws):
-    other.send('{"id":"busy","cmd":"state"}')
-    check(other.answer("busy") is not None, "another seat's command while one cookie's sockets move")
-    other.s.close()
+seat_answers(cookie, "busy", "while another cookie's sockets move")
 for w in held:
     w.s.close()
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The browser workstation end to end: a newsroom database of its own on the pinned demo day, a demo
-# workstation as the seats' template, folio-web with two seats on a free port, then the scenarios of
+# workstation as the seats' template, folio-web with two seats (FOLIO_WEB_SEATS) on a free port, then the scenarios of
 # this folder (*.test.mjs) in Debian's chromium through playwright-core (npm, into the build; it
 # downloads no browser). Screenshots and the compared pictures stay in BUILD/web-tests/artefacts.
 #   run.sh BUILD SOURCE [COMMAND...]    COMMAND instead of the scenarios (the benchmark uses this)
@@ -45,7 +45,7 @@ bash "$src/newsroom/ads/install-ads.sh" "$work/workstation" 2026-12-05 2026-12-0
 
 export FOLIO_DRIVES="s=$work/server"
 clock='2026-12-05 10:00:00'
-"$build/folio-web" --workstation "$work/workstation" --seats-dir "$work/seats" --port 0 --seats 2 --machine-prefix WEB \
+"$build/folio-web" --workstation "$work/workstation" --seats-dir "$work/seats" --port 0 --seats "${FOLIO_WEB_SEATS:-2}" --machine-prefix WEB \
   --clock "$clock" > "$work/folio-web.out" 2> "$work/folio-web.log" &
 server=$!
 trap 'kill -TERM $server 2>/dev/null; wait $server 2>/dev/null || true' EXIT

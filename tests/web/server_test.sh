@@ -97,7 +97,34 @@ start --cert "$work/server.pem"
 [[ $base == https://* ]] || fail "not served over TLS: $base"
 host=${base#https://}
 [ "$(status "$base/")" = 200 ] || fail "the front end over TLS"
-curl -ks -D - -o /dev/null -X POST -H "Origin: https://$host" "$base/seat" | grep -q 'SameSite=Strict; Secure' || fail "the cookie over TLS is not Secure"
+headers=$(curl -ks -D - -o /dev/null -X POST -H "Origin: https://$host" "$base/seat")
+grep -q 'SameSite=Strict; Secure' <<< "$headers" || fail "the cookie over TLS is not Secure"
 curl -ks -D - -o /dev/null "$base/" | grep -qi '^Strict-Transport-Security: max-age=' || fail "no HSTS over TLS"
+# The seat's WebSocket over TLS: a command answered; a frame announcing 300 MB closes it unread.
+cookie=$(sed -n 's/^Set-Cookie: folio_seat=\([0-9a-f]*\);.*/\1/p' <<< "$headers" | tr -d '\r')
+python3 - "$src/tests/web" "$host" "$cookie" <<'TLS' || fail "the WebSocket over TLS"
+import base64, os, socket, ssl, sys
+sys.path.insert(0, sys.argv[1])
+from raw_client import Ws, ws_send
+host, cookie = sys.argv[2], sys.argv[3]
+def opened():
+    context = ssl.create_default_context()
+    context.check_hostname, context.verify_mode = False, ssl.CERT_NONE
+    s = context.wrap_socket(socket.create_connection(("127.0.0.1", int(host.split(":")[1]))))
+    s.settimeout(5)
+    s.sendall((f"GET /ws HTTP/1.1\r\nHost: {host}\r\nOrigin: https://{host}\r\nCookie: folio_seat={cookie}\r\n"
+               "Connection: Upgrade\r\nUpgrade: websocket\r\nSec-WebSocket-Version: 13\r\n"
+               f"Sec-WebSocket-Key: {base64.b64encode(os.urandom(16)).decode()}\r\n\r\n").encode())
+    data = b""
+    while b"\r\n\r\n" not in data:
+        data += s.recv(4096)
+    assert data.startswith(b"HTTP/1.1 101"), data
+    return Ws(s, data.partition(b"\r\n\r\n")[2])
+w = opened()
+w.send('{"id":"tls","cmd":"state"}')
+assert w.answer("tls", 5) is not None, "no answer over TLS"
+w.s.sendall(bytes([0x81, 0xff]) + (300 << 20).to_bytes(8, "big") + os.urandom(4))
+assert w.ended(5), "the 300 MB frame over TLS did not close the connection"
+TLS
 stop
 echo "server checks passed"

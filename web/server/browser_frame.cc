@@ -24,6 +24,17 @@ std::string Refusal(const Json& id, const std::string& error) {
 
 }  // namespace
 
+size_t FramePayloadLimit(int flags) {
+  return (flags & kOpcode) >= kClose ? kMaxControlBytes : kMaxMessageBytes;
+}
+
+FrameStep RefuseLongFrame(int flags) {
+  FrameStep step;
+  if ((flags & kOpcode) < kClose) step.reply = Json{{"server", {{"error", "message too long"}}}}.dump();
+  step.close = true;
+  return step;
+}
+
 FrameStep ReadBrowserFrame(int flags, std::string_view payload, bool moved) {
   FrameStep step;
   const int opcode = flags & kOpcode;
@@ -31,24 +42,16 @@ FrameStep ReadBrowserFrame(int flags, std::string_view payload, bool moved) {
     step.close = true;
     return step;
   }
+  if (payload.size() > FramePayloadLimit(flags)) return RefuseLongFrame(flags);
   if (opcode >= kClose) {
-    // Control frames: a ping is answered; one longer than the protocol allows ends the connection.
-    if (payload.size() > kMaxControlBytes) {
-      step.close = true;
-    } else {
-      step.pong = opcode == kPing;
-    }
+    // Control frames: a ping is answered.
+    step.pong = opcode == kPing;
     return step;
   }
   if (opcode != kText) return step;
   if ((flags & kFinal) == 0) {
     // Browsers send each message whole; one in pieces would be read as a whole by nobody.
     step.reply = Json{{"server", {{"error", "message in pieces"}}}}.dump();
-    step.close = true;
-    return step;
-  }
-  if (payload.size() > kMaxMessageBytes) {
-    step.reply = Json{{"server", {{"error", "message too long"}}}}.dump();
     step.close = true;
     return step;
   }

@@ -25,6 +25,12 @@ struct FrameStep {
   bool close = false;   // close the connection
 };
 
+// The longest payload taken in a frame of this first byte: a control frame's or a message's.
+size_t FramePayloadLimit(int flags);
+// What is done with a frame whose payload is longer than that: the browser is told (a message) and the
+// connection closed.
+FrameStep RefuseLongFrame(int flags);
+
 // `flags` is the frame's first byte (FIN and opcode), `payload` its unmasked payload. `moved` is set
 // once the seat went to another window: nothing more is taken from this one.
 FrameStep ReadBrowserFrame(int flags, std::string_view payload, bool moved);

@@ -5,21 +5,26 @@
 #include <nlohmann/json.hpp>
 
 #include <atomic>
+#include <strings.h>
+
 #include <cstring>
 #include <memory>
 
 #include "companions/common/workstation_settings.h"
 #include "web/server/assets.h"
 #include "web/server/browser_frame.h"
-#include "web/server/connection_socket.h"
 #include "web/server/command_filter.h"
+#include "web/server/connection_reader.h"
+#include "web/server/connection_socket.h"
 #include "web/server/desk/desk_import.h"
 #include "web/server/desk/desk_picture.h"
 #include "web/server/desk/desk_request.h"
 #include "web/server/desk/desk_routes.h"
+#include "web/server/frame_reader.h"
 #include "web/server/origin.h"
 #include "web/server/printed_pdf.h"
 #include "web/server/token.h"
+#include "web/server/websocket_upgrade.h"
 
 namespace folio::web {
 
@@ -77,14 +82,27 @@ void WsSend(mg_connection* conn, const std::string& text) {
 }
 
 int HttpEntry(mg_connection* conn, void* self) { return static_cast<WebServer*>(self)->HandleHttp(conn); }
-int WsConnectEntry(const mg_connection* conn, void* self) {
-  return static_cast<WebServer*>(self)->HandleWsConnect(conn);
+int BeginRequestEntry(mg_connection* conn) {
+  return static_cast<WebServer*>(mg_get_user_data(mg_get_context(conn)))->HandleWsUpgrade(conn);
 }
-void WsReadyEntry(mg_connection* conn, void* self) { static_cast<WebServer*>(self)->HandleWsReady(conn); }
-int WsDataEntry(mg_connection* conn, int flags, char* data, size_t length, void* self) {
-  return static_cast<WebServer*>(self)->HandleWsData(conn, flags, data, length);
+int InitTlsEntry(void* sslContext, void*) {
+  NoteTlsSessions(sslContext);
+  return 0;  // civetweb loads the certificate
 }
-void WsCloseEntry(const mg_connection* conn, void* self) { static_cast<WebServer*>(self)->HandleWsClose(conn); }
+
+// Whether a header's comma-separated value lists `word` (any case).
+bool Lists(const char* value, std::string_view word) {
+  std::string_view rest(value);
+  while (!rest.empty()) {
+    const size_t comma = rest.find(',');
+    std::string_view item = rest.substr(0, comma);
+    while (!item.empty() && item.front() == ' ') item.remove_prefix(1);
+    while (!item.empty() && item.back() == ' ') item.remove_suffix(1);
+    if (item.size() == word.size() && strncasecmp(item.data(), word.data(), word.size()) == 0) return true;
+    rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -105,9 +123,6 @@ bool WebServer::Start(const ServerOptions& options, std::string* error) {
       // A connection that does not finish its request (or a write its client does not take) within
       // this holds its worker no longer.
       "request_timeout_ms", "10000",
-      // An open WebSocket lives as long as its browser answers: the server pings a quiet one
-      // (SocketWatch), which resets this, and hangs up one that does not answer well before.
-      "websocket_timeout_ms", "120000",
       "enable_keep_alive", "yes",
   };
   if (tls_) {
@@ -119,6 +134,10 @@ bool WebServer::Start(const ServerOptions& options, std::string* error) {
   config.push_back(nullptr);
   watch_ = std::make_unique<SocketWatch>(options.socketTiming);
   mg_callbacks callbacks{};
+  // The WebSocket is the server's own (HandleWsUpgrade): civetweb's reads a frame whole into memory,
+  // however long its header says it is, before anyone may refuse it.
+  callbacks.begin_request = BeginRequestEntry;
+  callbacks.init_ssl = InitTlsEntry;
   char errorText[256] = "";
   mg_init_data init{};
   init.callbacks = &callbacks;
@@ -133,7 +152,6 @@ bool WebServer::Start(const ServerOptions& options, std::string* error) {
     return false;
   }
   mg_set_request_handler(context_, "/", HttpEntry, this);
-  mg_set_websocket_handler(context_, "/ws", WsConnectEntry, WsReadyEntry, WsDataEntry, WsCloseEntry, this);
 
   mg_server_port port{};
   int n = mg_get_server_ports(context_, 1, &port);
@@ -146,6 +164,7 @@ bool WebServer::Start(const ServerOptions& options, std::string* error) {
 }
 
 void WebServer::Stop() {
+  stopping_ = true;  // the WebSockets' readers give their workers back
   if (context_ != nullptr) {
     mg_stop(context_);
     context_ = nullptr;
@@ -314,6 +333,55 @@ void WebServer::HandlePrint(mg_connection* conn, const std::string& method) {
     return;
   }
   Reply(conn, 200, "OK", "application/pdf", pdf.body, "Content-Disposition: " + pdf.disposition + "\r\n");
+}
+
+int WebServer::HandleWsUpgrade(mg_connection* conn) {
+  const mg_request_info* request = mg_get_request_info(conn);
+  if (request->local_uri == nullptr || std::string_view(request->local_uri) != "/ws") return 0;
+  if (!Lists(Header(conn, "Upgrade"), "websocket")) return 0;  // answered as any other request
+  const std::string switching = WebSocketSwitch(Header(conn, "Sec-WebSocket-Key"));
+  if (std::string_view(request->request_method) != "GET" || !Lists(Header(conn, "Connection"), "upgrade") ||
+      std::string_view(Header(conn, "Sec-WebSocket-Version")) != "13" || switching.empty()) {
+    Reply(conn, 400, "Bad Request", "text/plain", "not a WebSocket request\n");
+    return 400;
+  }
+  if (HandleWsConnect(conn) != 0) {
+    Reply(conn, 403, "Forbidden", "text/plain", "no WebSocket here\n");
+    return 403;
+  }
+  const ReadSome read = ConnectionReader(ConnectionSocket(conn), request->is_ssl != 0, &stopping_);
+  if (!read) {
+    Reply(conn, 503, "Service Unavailable", "text/plain", "the connection cannot be read\n");
+    HandleWsClose(conn);
+    return 503;
+  }
+  mg_write(conn, switching.data(), switching.size());
+  HandleWsReady(conn);
+  BrowserFrame frame;
+  for (bool open = true; open;) {
+    switch (ReadFrame(read, &frame)) {
+      case FrameRead::kFrame:
+        open = HandleWsData(conn, frame.flags, frame.payload.data(), frame.payload.size()) != 0;
+        break;
+      case FrameRead::kTooLong: {
+        // Refused from its header: not one byte of its payload is read.
+        if (const FrameStep step = RefuseLongFrame(frame.flags); !step.reply.empty()) WsSend(conn, step.reply);
+        mg_websocket_write(conn, MG_WEBSOCKET_OPCODE_CONNECTION_CLOSE, "\x03\xf1", 2);  // 1009: too big
+        open = false;
+        break;
+      }
+      case FrameRead::kBad:
+        mg_websocket_write(conn, MG_WEBSOCKET_OPCODE_CONNECTION_CLOSE, "\x03\xea", 2);  // 1002: protocol error
+        open = false;
+        break;
+      case FrameRead::kEnd:
+        open = false;
+        break;
+    }
+  }
+  mg_websocket_write(conn, MG_WEBSOCKET_OPCODE_CONNECTION_CLOSE, "", 0);
+  HandleWsClose(conn);
+  return 101;
 }
 
 int WebServer::HandleWsConnect(const mg_connection* conn) {

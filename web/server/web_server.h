@@ -12,6 +12,7 @@
 #ifndef FOLIOSET_WEB_SERVER_WEB_SERVER_H_
 #define FOLIOSET_WEB_SERVER_WEB_SERVER_H_
 
+#include <atomic>
 #include <cstddef>
 #include <map>
 #include <memory>
@@ -64,6 +65,9 @@ class WebServer {
 
   // civetweb's entries (public for the C callbacks).
   int HandleHttp(::mg_connection* conn);
+  // A WebSocket request to /ws: the upgrade, then the connection's frames read here until it ends
+  // (0 for any other request, which civetweb passes on).
+  int HandleWsUpgrade(::mg_connection* conn);
   int HandleWsConnect(const ::mg_connection* conn);
   void HandleWsReady(::mg_connection* conn);
   int HandleWsData(::mg_connection* conn, int flags, char* data, size_t length);
@@ -78,6 +82,7 @@ class WebServer {
   OverviewRoutes overview_;
   DeskRoutes desk_;
   mg_context* context_ = nullptr;
+  std::atomic<bool> stopping_{false};
   bool tls_ = false;
   HostNames names_;
   std::string address_;

@@ -219,9 +219,11 @@ export class PageView {
       if (answer.ok && answer.png) {
         const image = await decode(answer.png);
         const ctx = this.canvas.getContext('2d');
+        // A zoom whose picture would be too large is drawn at a smaller scale, stretched here.
+        const drawn = answer.scale ?? scale;
         if (rect) {
           // The region's pixels replace the old ones (its picture may have see-through pixels).
-          const x = Math.floor(rect[1] * scale), y = Math.floor(rect[0] * scale);
+          const x = Math.floor(rect[1] * drawn), y = Math.floor(rect[0] * drawn);
           ctx.clearRect(x, y, answer.width, answer.height);
           ctx.drawImage(image, x, y);
         } else {
@@ -231,7 +233,7 @@ export class PageView {
           ctx.drawImage(image, 0, 0);
         }
         this.shown = { document, page, scale };
-        this.canvas.dataset.scale = String(scale);
+        this.canvas.dataset.scale = String(drawn);
         this.canvas.dataset.page = String(page);
         this.canvas.dataset.document = document;
         // Asked after every change seen so far: the page as it is (a later change waits its turn).
