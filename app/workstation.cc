@@ -11,6 +11,7 @@
 
 #include "app/workstation_settings_file.h"
 #include "host/files/windows_file.h"
+#include "newsroom/lib/settings_file.h"
 #include "platform/control.h"
 #include "win32/windows.h"
 
@@ -108,16 +109,16 @@ void InstallCompanionLaunchers(const std::string& programFolder) {
 bool PrepareWorkstation(bool* prepared, std::string* error, std::string* warning) {
   *prepared = false;
   warning->clear();
-  for (const char* folder :
-       {"c:\\folioset\\foliosetR2", "C:\\WINDOWS\\system32\\LayoutINI", "c:\\Layoutpages",
-        "c:\\folioset\\templates", "c:\\folioset\\logs", "c:\\folioset\\addummy"}) {
+  const std::string folders[] = {"c:\\folioset\\foliosetR2", newsroom::SettingsFolder(), "c:\\Layoutpages",
+                                 "c:\\folioset\\templates", "c:\\folioset\\logs", "c:\\folioset\\addummy"};
+  for (const std::string& folder : folders) {
     if (!MakeFolder(folder, prepared, error)) return false;
   }
   bool written = false;
   if (!LayOutDefaultSettings(&written, error)) return false;
   if (written) *prepared = true;
   std::string serverError;
-  if (!PrepareServerDrive(kSettingsFile, prepared, &serverError)) {
+  if (!PrepareServerDrive(newsroom::SettingsFilePath(), prepared, &serverError)) {
     *warning = "the server page location is not there (" + serverError +
                "): pages are kept on this workstation until it is";
   }

@@ -7,10 +7,7 @@
 
 namespace folio::app {
 
-// Where the plug-in reads its settings on the mapped root.
-inline constexpr const char kSettingsFile[] = "C:\\WINDOWS\\system32\\LayoutINI\\KqVmrDezu_Flow.ini";
-
-// Writes the default settings at kSettingsFile under the mapped root when no file is there (an
+// Writes the default settings at newsroom::SettingsFilePath() under the mapped root when no file is there (an
 // existing one is never overwritten), its folder made first. *written tells whether it was written.
 // False with a message when it cannot be written.
 bool LayOutDefaultSettings(bool* written, std::string* error);

@@ -10,12 +10,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "host/services/layout_host.h"
 #include "host/ui/transcript.h"
+#include "newsroom/lib/settings_file.h"
 #include "platform/control.h"
 #include "plugin/base/state.h"
 #include "plugin/db/paper_date.h"
@@ -90,13 +90,13 @@ int main(int argc, char** argv) {
   });
   std::string ini = std::string("[DATABASE]\nDatabase Name=MYSQL\n[Database Connection]\nDSN=") + argv[1] +
                     "\nUID=folio\nPWD=folio\nASave=N\n";
-  std::filesystem::create_directories(root / "c/windows/system32/layoutini");
-  std::ofstream(root / "c/windows/system32/layoutini/KqVmrDezu_Flow.ini") << ini;
+  platform::MakeFolders(newsroom::SettingsFolder());
+  platform::ReplaceFile(newsroom::SettingsFilePath(), ini);
 
   host::Transcript transcript;
   host::LayoutHost host(transcript);
   State().binding.host = &host;
-  State().settingsFile.path = "C:\\WINDOWS\\system32\\LayoutINI\\KqVmrDezu_Flow.ini";
+  State().settingsFile.path = newsroom::SettingsFilePath();
   settings::ReadStartupSettings();
   settings::SelectDialect("MYSQL");
   if (!db::ConnectMainDatabase(argv[1], "folio", "folio")) return 1;

@@ -8,6 +8,7 @@
 #include "companions/common/workstation_settings.h"
 #include "host/services/layout_host.h"
 #include "host/ui/transcript.h"
+#include "newsroom/lib/settings_file.h"
 #include "platform/control.h"
 #include "plugin/base/state.h"
 #include "plugin/db/statement.h"
@@ -64,7 +65,7 @@ bool OpenWorkstation(const WorkstationOptions& options,
 
   if (!HasSettingsFile(error)) return false;
   PluginState& state = State();
-  state.settingsFile.path = SettingsFilePath();
+  state.settingsFile.path = newsroom::SettingsFilePath();
   state.binding.host = &TheServices().host;
   settings::ReadStartupSettings();
   settings::SelectDialect(settings::Read(settings::kDatabaseDatabaseName));

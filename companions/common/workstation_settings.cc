@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "newsroom/lib/settings_file.h"
 #include "plugin/settings/settings.h"
 #include "win32/windows.h"
 
@@ -23,14 +24,8 @@ std::string WithoutTrailingSeparators(std::string path) {
 
 }  // namespace
 
-std::string SettingsFilePath() {
-  char system[MAX_PATH] = {};
-  GetSystemDirectoryA(system, sizeof system);
-  return std::string(system) + "\\LayoutINI\\KqVmrDezu_Flow.ini";
-}
-
 bool HasSettingsFile(std::string* error) {
-  const std::string path = SettingsFilePath();
+  const std::string path = newsroom::SettingsFilePath();
   const DWORD attributes = GetFileAttributesA(path.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return true;
   *error = "the workstation has no settings file (" + path + ")";
@@ -38,7 +33,7 @@ bool HasSettingsFile(std::string* error) {
 }
 
 std::string ReadSetting(const settings::SettingKey& key) {
-  return settings::ReadFrom(SettingsFilePath(), key);
+  return settings::ReadFrom(newsroom::SettingsFilePath(), key);
 }
 
 std::string ServerPageLocation() {
@@ -59,7 +54,7 @@ std::string PreviewLocation() {
 int PreviewKeepDays(std::string* note) {
   // Read as the plug-in reads it for the check's results, so that both keep the same days.
   const settings::SettingKey& key = settings::kPageImagesKeepDays;
-  const std::string path = SettingsFilePath();
+  const std::string path = newsroom::SettingsFilePath();
   const int days = static_cast<int>(
       GetPrivateProfileIntA(key.section, key.key, std::atoi(key.defaultValue), path.c_str()));
   const std::string text = settings::ReadFrom(path, {key.section, key.key, key.defaultValue, 255});

@@ -10,9 +10,8 @@
 
 namespace folio::companion {
 
-// The settings file, as a Windows path (the system folder's "LayoutINI\KqVmrDezu_Flow.ini").
-std::string SettingsFilePath();
-// True when the workstation has its settings file; false with a message naming the file.
+// True when the workstation has its settings file (platform::SettingsFilePath); false with a message
+// naming the file.
 bool HasSettingsFile(std::string* error);
 
 // A value of the settings file (section and key case-insensitive), the key's default when missing.

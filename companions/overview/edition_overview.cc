@@ -9,6 +9,7 @@
 #include "companions/overview/overview_sql.h"
 #include "companions/overview/previews.h"
 #include "companions/overview/read_only_db.h"
+#include "newsroom/lib/code_page.h"
 #include "platform/control.h"
 #include "plugin/base/calendar_days.h"
 #include "plugin/settings/settings_table.h"
@@ -18,22 +19,6 @@ namespace folio::companions {
 using Json = nlohmann::json;
 
 namespace {
-
-// Database texts are Windows-1252 (latin1 tables); the browser reads UTF-8. Latin-1 maps each byte to
-// the code point of its number; the few Windows-only characters 0x80-0x9F are rare in names and
-// titles and become their C1 code points.
-std::string Utf8(const std::string& text) {
-  std::string out;
-  for (unsigned char c : text) {
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
 
 int ToInt(const std::string& text) { return std::atoi(text.c_str()); }
 
@@ -143,7 +128,8 @@ bool LoadEditionOverview(const companion::DatabaseLogin& login, const OverviewRe
   overview->issueDate = IssueDateOf(overview->workDate, evening);
   if (!db.Query(sql::kEditions, {request.login, request.login}, &rows, error)) return false;
   for (const Row& row : rows)
-    if (row.size() >= 4) overview->editions.push_back({ToInt(row[0]), Utf8(row[1]), row[2], ToInt(row[3]) > 0});
+    if (row.size() >= 4)
+      overview->editions.push_back({ToInt(row[0]), newsroom::Cp1252ToUtf8(row[1]), row[2], ToInt(row[3]) > 0});
   overview->edition = request.edition;
   if (overview->edition == 0) overview->edition = FirstEditionFor(overview->editions);
   for (const auto& e : overview->editions) {
@@ -174,10 +160,10 @@ bool LoadEditionOverview(const companion::DatabaseLogin& login, const OverviewRe
     PageOverview page;
     page.pageNo = ToInt(row[sql::kPageNo]);
     page.logicalPage = ToInt(row[sql::kLogicalPage]);
-    page.title = Utf8(row[sql::kTitle]);
-    page.holder = Utf8(row[sql::kHolder]);
-    page.holderMachine = Utf8(row[sql::kHolderMachine]);
-    page.holderName = Utf8(row[sql::kHolderName]);
+    page.title = newsroom::Cp1252ToUtf8(row[sql::kTitle]);
+    page.holder = newsroom::Cp1252ToUtf8(row[sql::kHolder]);
+    page.holderMachine = newsroom::Cp1252ToUtf8(row[sql::kHolderMachine]);
+    page.holderName = newsroom::Cp1252ToUtf8(row[sql::kHolderName]);
     page.heldSince = row[sql::kHeldSince];
     page.lockRow = row[sql::kLockRow] == "1";
     // Giving a page back stamps the row's ad flow time (MariaDB's give-back statement); a page is only
@@ -246,7 +232,7 @@ Json PageToJson(const PageOverview& p) {
                      {"state", PageStateOf(p)},
                      {"stateLabel", PageStateLabel(PageStateOf(p))},
                      {"title", p.title},
-                     {"file", Utf8(p.pageFile)},
+                     {"file", newsroom::Cp1252ToUtf8(p.pageFile)},
                      {"holder", p.holder},
                      {"holderName", p.holderName},
                      {"holderMachine", p.holderMachine},
@@ -278,7 +264,7 @@ Json OverviewToJson(const EditionOverview& overview) {
   for (const PageOverview& p : overview.pages) pages.push_back(PageToJson(p));
   return {{"edition", overview.edition},
           {"editionName", overview.editionName},
-          {"shortName", Utf8(overview.shortName)},
+          {"shortName", newsroom::Cp1252ToUtf8(overview.shortName)},
           {"workDate", overview.workDate},
           {"issueDate", overview.issueDate},
           {"editions", editions},

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "host/services/db_connect.h"
+#include "newsroom/lib/db_connect.h"
 
 namespace folio::companions {
 
@@ -37,7 +37,7 @@ NewsroomDb::~NewsroomDb() {
 bool NewsroomDb::Open(const companion::DatabaseLogin& login, bool readOnly, std::string* error) {
   // One connector for the whole program: a cluster node that froze is passed over once, and the
   // node that answered is where the next connection (the next web request's) starts.
-  static host::DbConnector connector;
+  static newsroom::DbConnector connector;
   std::string why;
   if (!connector.connect(login.dsn, login.user, login.password, &environment_, &connection_, &why)) {
     *error = "cannot reach the newsroom database (" + login.dsn + "): " + why;

@@ -28,7 +28,7 @@
 #include <tuple>
 #include <vector>
 
-#include "host/services/db_connect.h"
+#include "newsroom/lib/db_connect.h"
 
 namespace folio::host {
 
@@ -77,7 +77,7 @@ class DbPool {
   void dropKey(const Key& key);
 
   Options options_;
-  DbConnector connector_;
+  newsroom::DbConnector connector_;
   std::function<Clock::time_point()> now_ = [] { return Clock::now(); };
   mutable std::mutex mutex_;
   std::map<Key, std::vector<Idle>> idle_;  // most recently given back last

@@ -98,10 +98,11 @@ std::vector<std::pair<size_t, std::string>> RecordTextList(const std::vector<cha
   return out;
 }
 
-std::string RecordTexts(const std::vector<char>& bytes) {
+std::string RecordTexts(const std::vector<char>& bytes) { return RecordTexts(RecordTextList(bytes)); }
+
+std::string RecordTexts(const std::vector<std::pair<size_t, std::string>>& list) {
   std::string out;
-  for (const auto& [offset, text] : RecordTextList(bytes))
-    out += " " + std::to_string(offset) + ":" + Transcript::quote(text);
+  for (const auto& [offset, text] : list) out += " " + std::to_string(offset) + ":" + Transcript::quote(text);
   return out;
 }
 

@@ -26,6 +26,7 @@ std::string StoryCode(const Box& b);
 // starts at a zero byte boundary, with its offset.
 std::vector<std::pair<size_t, std::string>> RecordTextList(const std::vector<char>& bytes);
 std::string RecordTexts(const std::vector<char>& bytes);
+std::string RecordTexts(const std::vector<std::pair<size_t, std::string>>& list);
 // A story's characters with the style bits of each (bold, italic, underline), two bytes a character.
 std::string StyledText(const text::Story& story);
 std::string FourCC(uint32_t key);

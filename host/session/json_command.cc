@@ -5,6 +5,7 @@
 
 #include "host/session/command_table.h"
 #include "host/text/cp1252.h"
+#include "newsroom/lib/code_page.h"
 
 namespace folio::host {
 
@@ -16,7 +17,7 @@ using nlohmann::json;
 // as 1 and 0.
 bool Word(const json& value, std::string* word) {
   if (value.is_string()) {
-    *word = Utf8ToCp1252(value.get<std::string>());
+    *word = newsroom::Utf8ToCp1252Lossy(value.get_ref<const std::string&>());
   } else if (value.is_boolean()) {
     *word = value.get<bool>() ? "1" : "0";
   } else if (value.is_number()) {
@@ -183,41 +184,6 @@ bool ReadWords(const json& doc, bool browser, const CommandForm** form, std::vec
 
 std::string Cp1252ToUtf8(const std::string& text) { return text::ToUtf8(text).utf8; }
 
-std::string Utf8ToCp1252(const std::string& text) {
-  static const std::vector<std::pair<char32_t, unsigned char>> reverse = [] {
-    std::vector<std::pair<char32_t, unsigned char>> r;
-    for (int c = 0x80; c < 0x100; ++c)
-      r.push_back({text::Cp1252ToCodePoint(static_cast<unsigned char>(c)), c});
-    return r;
-  }();
-  std::string out;
-  for (size_t i = 0; i < text.size();) {
-    unsigned char b = static_cast<unsigned char>(text[i]);
-    int length = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
-    if (length == 0 || i + length > text.size()) {
-      out += '?';
-      ++i;
-      continue;
-    }
-    char32_t cp = length == 1 ? b : b & (0x7F >> length);
-    for (int k = 1; k < length; ++k) cp = cp << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-    i += static_cast<size_t>(length);
-    if (cp < 0x80) {
-      out += static_cast<char>(cp);
-      continue;
-    }
-    char mapped = '?';
-    for (const auto& [point, byte] : reverse) {
-      if (point == cp) {
-        mapped = static_cast<char>(byte);
-        break;
-      }
-    }
-    out += mapped;
-  }
-  return out;
-}
-
 bool ParseJsonCommand(const std::string& line, int sequence, JsonCommand* out, std::string* error) {
   json doc = json::parse(line, nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) return *error = "a command is one JSON object", false;
@@ -227,7 +193,7 @@ bool ParseJsonCommand(const std::string& line, int sequence, JsonCommand* out, s
     if (!text->is_string()) return *error = "\"line\" is a script line", false;
     std::vector<ScriptCommand> parsed;
     std::string why;
-    std::string body = Utf8ToCp1252(text->get<std::string>());
+    std::string body = newsroom::Utf8ToCp1252Lossy(text->get_ref<const std::string&>());
     if (body.find_first_of("\r\n") != std::string::npos) return *error = "\"line\" is one line", false;
     if (!ParseScript(body, &parsed, &why)) return *error = why.substr(why.find(": ") + 2), false;
     if (parsed.size() != 1) return *error = "\"line\" holds no command", false;

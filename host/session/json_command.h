@@ -16,9 +16,9 @@ struct JsonCommand {
   ScriptCommand command;
 };
 
-// Reads one line. Texts are UTF-8 and become code page 1252 (a character the code page lacks
-// becomes '?'). On a malformed line returns false with the reason in *error; *out->id is then still
-// the line's id when it had one.
+// Reads one line. Texts are UTF-8 and become code page 1252 as typed text does
+// (platform::Utf8ToCp1252Lossy: a character the code page lacks becomes '?'). On a malformed line
+// returns false with the reason in *error; *out->id is then still the line's id when it had one.
 bool ParseJsonCommand(const std::string& line, int sequence, JsonCommand* out, std::string* error);
 
 // Whether a browser may send this command (folio-web asks before it passes one on). A front end of
@@ -28,9 +28,10 @@ bool ParseJsonCommand(const std::string& line, int sequence, JsonCommand* out, s
 // an id that is a number or a text. False with the reason in *error.
 bool CheckBrowserCommand(const nlohmann::json& doc, std::string* error);
 
-// UTF-8 text of code page 1252 text, and back ('?' for what code page 1252 cannot hold).
+// UTF-8 of 8-bit text as the page shows it (text::ToUtf8: control characters as blanks, the
+// undefined bytes as the C1 controls of their numbers, which the command reader reads back as those
+// bytes).
 std::string Cp1252ToUtf8(const std::string& text);
-std::string Utf8ToCp1252(const std::string& text);
 
 }  // namespace folio::host
 

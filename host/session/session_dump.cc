@@ -4,6 +4,7 @@
 
 #include "host/lyd/lyd_file.h"
 #include "host/render/spacing.h"
+#include "host/session/box_facts.h"
 #include "host/session/box_text.h"
 #include "platform/control.h"
 
@@ -71,35 +72,29 @@ bool Session::doDump(const ScriptCommand& c) {
     }
     t.line(docLine);
     for (const auto& b : d->boxes()) {
-      const FolioBoxRecord& r = b->record;
-      std::string kind = BoxKind(*b);
-      std::string line = "box " + std::to_string(b->storedId) + " " + kind + " [" + Points(r.top) + "," +
+      const BoxFacts f = FactsOf(host_, *d, *b);
+      const FolioBoxRecord& r = *f.record;
+      std::string line = "box " + std::to_string(f.id) + " " + f.kind + " [" + Points(r.top) + "," +
                          Points(r.left) + "," + Points(r.bottom) + "," + Points(r.right) + "] page " +
-                         std::to_string(b->page);
-      if (b->group != 0) {
-        if (const Box* g = d->find(b->group)) line += " in " + std::to_string(g->storedId);
-      }
+                         std::to_string(f.page);
+      if (f.group != 0) line += " in " + std::to_string(f.group);
       if (b->isGroup) {
         line += " members";
-        for (BoxHandle m : b->members) {
-          if (const Box* mb = d->find(m)) line += " " + std::to_string(mb->storedId);
-        }
+        for (int32_t m : f.members) line += " " + std::to_string(m);
       }
-      if (b->handle == d->selection()) line += " selected";
+      if (f.selected) line += " selected";
       if (!b->isGroup) line += Looks(*d, *b);
-      if (r.content == kContentText && !b->isGroup) {
-        int32_t lines = host_.GetLineCount(b->handle);
-        line += " lines " + std::to_string(lines) + (host_.TextOverflows(b->handle) ? " overflow" : "");
-        std::string text = b->story.chars();
+      if (f.hasText) {
+        std::string text = f.text;
         if (text.size() > 60) text = text.substr(0, 60) + "...";
-        line += " text " + Transcript::quote(text);
+        line += " lines " + std::to_string(f.lines) + (f.overflow ? " overflow" : "") + " text " +
+                Transcript::quote(text);
       }
-      if (!b->picture.empty()) line += " picture " + Transcript::quote(b->picture.path);
-      for (const auto& [scopeKey, bytes] : b->data) {
-        line +=
-            " data " + FourCC(scopeKey.second) + "@" + std::to_string(scopeKey.first) + RecordTexts(bytes);
+      if (!f.picture.empty()) line += " picture " + Transcript::quote(f.picture);
+      for (const BoxFacts::Record& record : f.records) {
+        line += " data " + FourCC(record.key) + "@" + std::to_string(record.scope) + RecordTexts(record.texts);
       }
-      if (std::string element = Element(*b); !element.empty()) line += " tag " + Transcript::quote(element);
+      if (!f.element.empty()) line += " tag " + Transcript::quote(f.element);
       t.line(line);
     }
     return true;

@@ -5,6 +5,7 @@
 #include "host/edit/caret.h"
 #include "host/edit/geometry.h"
 #include "host/render/box_layout.h"
+#include "host/session/box_facts.h"
 #include "host/session/box_text.h"
 #include "host/session/json_command.h"
 #include "platform/control.h"
@@ -65,21 +66,15 @@ json GridJson(const Document& d) {
 }  // namespace
 
 json BoxJson(LayoutHost& host, const Document& d, const Box& b) {
-  const FolioBoxRecord& r = b.record;
-  json j = {{"id", b.storedId},
-            {"kind", BoxKind(b)},
+  const BoxFacts f = FactsOf(host, d, b);
+  const FolioBoxRecord& r = *f.record;
+  json j = {{"id", f.id},
+            {"kind", f.kind},
             {"bounds", {Pt(r.top), Pt(r.left), Pt(r.bottom), Pt(r.right)}},
-            {"page", b.page}};
-  const Box* group = b.group != 0 ? d.find(b.group) : nullptr;
-  j["group"] = group ? json(group->storedId) : json(nullptr);
-  if (b.isGroup) {
-    json members = json::array();
-    for (BoxHandle m : b.members) {
-      if (const Box* mb = d.find(m)) members.push_back(mb->storedId);
-    }
-    j["members"] = members;
-  }
-  j["selected"] = std::find(d.selected().begin(), d.selected().end(), b.handle) != d.selected().end();
+            {"page", f.page}};
+  j["group"] = f.group != 0 ? json(f.group) : json(nullptr);
+  if (b.isGroup) j["members"] = f.members;
+  j["selected"] = f.selected;
   if (!b.isGroup) {
     if (r.shape == kShapeLine) {
       j["width"] = Pt(r.frameWidth), j["colour"] = Colour(d, r.frameColour), j["shade"] = r.frameShade;
@@ -95,31 +90,29 @@ json BoxJson(LayoutHost& host, const Document& d, const Box& b) {
     j["runaround"] = r.runaround != kRunaroundNone ? json{Pt(r.runaroundTop), Pt(r.runaroundLeft),
                                                           Pt(r.runaroundBottom), Pt(r.runaroundRight)}
                                                    : json(nullptr);
-    if (r.content == kContentText) {
+    if (f.hasText) {
       j["cols"] = r.columns, j["gutter"] = Pt(r.gutter);
       j["inset"] = {Pt(r.insetTop), Pt(r.insetLeft), Pt(r.insetBottom), Pt(r.insetRight)};
-      j["lines"] = host.GetLineCount(b.handle);
-      j["overflow"] = host.TextOverflows(b.handle) != 0;
+      j["lines"] = f.lines;
+      j["overflow"] = f.overflow;
       j["overLines"] = LinesOverOfBox(host.caches(), d, b);
-      j["text"] = StoryText(b.story.chars());
+      j["text"] = StoryText(f.text);
       j["shortLines"] = LinesShortOfBox(host.caches(), d, b);
     }
   }
-  j["picture"] = b.picture.empty() ? json(nullptr) : Text(b.picture.path);
+  j["picture"] = f.picture.empty() ? json(nullptr) : Text(f.picture);
   json data = json::array();
-  for (const auto& [scopeKey, bytes] : b.data) {
+  for (const BoxFacts::Record& record : f.records) {
     json texts = json::array();
-    for (const auto& [offset, text] : RecordTextList(bytes)) texts.push_back({offset, Text(text)});
-    data.push_back({{"key", Text(FourCC(scopeKey.second))},
-                    {"scope", scopeKey.first},
-                    {"size", bytes.size()},
+    for (const auto& [offset, text] : record.texts) texts.push_back({offset, Text(text)});
+    data.push_back({{"key", Text(FourCC(record.key))},
+                    {"scope", record.scope},
+                    {"size", record.size},
                     {"texts", texts}});
   }
   j["data"] = data;
-  std::string element = Element(b);
-  j["tag"] = element.empty() ? json(nullptr) : Text(element);
-  const std::string story = element.empty() ? std::string() : StoryCode(b);
-  j["story"] = story.empty() ? json(nullptr) : Text(story);
+  j["tag"] = f.element.empty() ? json(nullptr) : Text(f.element);
+  j["story"] = f.story.empty() ? json(nullptr) : Text(f.story);
   return j;
 }
 

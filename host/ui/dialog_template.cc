@@ -1,38 +1,19 @@
 #include "host/ui/dialog_template.h"
 
 #include <algorithm>
-#include <array>
 #include <initializer_list>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <utility>
 
+#include "newsroom/lib/code_page.h"
+
 namespace folio::host {
 
 namespace {
 
 using nlohmann::json;
-
-// Code page 1252 bytes 0x80..0x9F; 0 marks the five bytes that stand for no character.
-constexpr std::array<char32_t, 32> kCp1252High = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
-bool ToCp1252Byte(char32_t c, unsigned char* byte) {
-  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
-    *byte = static_cast<unsigned char>(c);
-    return true;
-  }
-  for (size_t i = 0; i < kCp1252High.size(); ++i) {
-    if (kCp1252High[i] != 0 && kCp1252High[i] == c) {
-      *byte = static_cast<unsigned char>(0x80 + i);
-      return true;
-    }
-  }
-  return false;
-}
 
 constexpr const char* kItemTypes[] = {"static", "edit",  "password", "multiline", "button", "check",
                                       "radio",  "list",  "combo",    "group",     "progress", "tab"};
@@ -84,7 +65,7 @@ class Reader {
     if (!Has(key)) return required ? Fail(std::string("missing \"") + key + "\"") : true;
     const json& v = object_[key];
     if (!v.is_string()) return Fail(std::string("\"") + key + "\" is not a text");
-    if (!Utf8ToCp1252(v.get_ref<const std::string&>(), out)) {
+    if (!newsroom::Utf8ToCp1252Strict(v.get_ref<const std::string&>(), out)) {
       return Fail(std::string("\"") + key + "\" holds a character outside code page 1252");
     }
     return true;
@@ -96,7 +77,7 @@ class Reader {
     for (const json& e : v) {
       std::string text;
       if (!e.is_string()) return Fail(std::string("\"") + key + "\" holds something other than a text");
-      if (!Utf8ToCp1252(e.get_ref<const std::string&>(), &text)) {
+      if (!newsroom::Utf8ToCp1252Strict(e.get_ref<const std::string&>(), &text)) {
         return Fail(std::string("\"") + key + "\" holds a character outside code page 1252");
       }
       out->push_back(std::move(text));
@@ -268,47 +249,6 @@ const DialogItemTemplate* DialogTemplate::itemNamed(std::string_view itemName) c
 
 std::string DialogTemplate::itemName(const DialogItemTemplate& item) const {
   return item.name.empty() ? std::string() : name + "." + item.name;
-}
-
-bool Utf8ToCp1252(std::string_view utf8, std::string* out) {
-  out->clear();
-  out->reserve(utf8.size());
-  size_t i = 0;
-  while (i < utf8.size()) {
-    const unsigned char lead = static_cast<unsigned char>(utf8[i]);
-    char32_t c = 0;
-    size_t extra = 0;
-    if (lead < 0x80) {
-      c = lead;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-      c = lead & 0x1F;
-      extra = 1;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      c = lead & 0x0F;
-      extra = 2;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      c = lead & 0x07;
-      extra = 3;
-    } else {
-      return false;
-    }
-    if (extra > 0 && i + extra >= utf8.size()) return false;
-    for (size_t k = 1; k <= extra; ++k) {
-      const unsigned char b = static_cast<unsigned char>(utf8[i + k]);
-      if ((b & 0xC0) != 0x80) return false;
-      c = (c << 6) | (b & 0x3F);
-    }
-    // Over-long forms, surrogates and values beyond U+10FFFF are not UTF-8.
-    if ((extra == 2 && c < 0x800) || (extra == 3 && (c < 0x10000 || c > 0x10FFFF)) ||
-        (c >= 0xD800 && c <= 0xDFFF)) {
-      return false;
-    }
-    unsigned char byte = 0;
-    if (!ToCp1252Byte(c, &byte)) return false;
-    out->push_back(static_cast<char>(byte));
-    i += extra + 1;
-  }
-  return true;
 }
 
 bool ParseDialogTemplates(std::string_view text, std::vector<DialogTemplate>* out, std::string* error) {

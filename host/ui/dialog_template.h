@@ -61,10 +61,6 @@ inline constexpr int32_t kPluginIdCount = FOLIO_RESERVED_IDS;
 // On failure *out is left empty.
 bool ParseDialogTemplates(std::string_view json, std::vector<DialogTemplate>* out, std::string* error);
 
-// Converts UTF-8 text to Windows code page 1252 bytes. False when the text is not well-formed UTF-8 or
-// holds a character that code page 1252 cannot show; *out then holds only the part before the fault.
-bool Utf8ToCp1252(std::string_view utf8, std::string* out);
-
 }  // namespace folio::host
 
 #endif  // FOLIOSET_HOST_UI_DIALOG_TEMPLATE_H_

@@ -36,7 +36,7 @@ struct CoreState {
 
 // The settings file every read passes (settings/).
 struct SettingsFile {
-  std::string path;  // system directory + "\LayoutINI\KqVmrDezu_Flow.ini"
+  std::string path;  // newsroom::SettingsFilePath(), or a page's own settings file
 };
 
 // Which SQL dialect statements are written in; none when the settings name no known database.

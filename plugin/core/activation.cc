@@ -1,6 +1,7 @@
 // The module's entry point, id reservation and start-up.
 #include <string>
 
+#include "newsroom/lib/settings_file.h"
 #include "plugin/ads/operations.h"
 #include "plugin/base/binding.h"
 #include "plugin/base/dialog_ids.h"
@@ -90,9 +91,7 @@ int32_t OnStartup(FolioStartupBlock* block) {
   Host().RegisterEventHandler(binding.pluginBaseId + dialogs::kLoginSlot, &Guarded<&OnLoginDialogEvent>,
                               kRegistrationA, kRegistrationB, 0);
 
-  char systemDirectory[256] = {};
-  GetSystemDirectoryA(systemDirectory, sizeof systemDirectory);
-  State().settingsFile.path = std::string(systemDirectory) + "\\LayoutINI\\KqVmrDezu_Flow.ini";
+  State().settingsFile.path = newsroom::SettingsFilePath();
   settings::ReadStartupSettings();
   WriteVersionMarker();
   settings::SelectDialect(settings::Read(settings::kDatabaseDatabaseName));

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "newsroom/lib/settings_file.h"
 #include "plugin/base/binding.h"
 #include "plugin/base/message_box.h"
 #include "plugin/base/page_grid.h"
@@ -62,9 +63,7 @@ void ReadPageSettingsAndLibrary(const PageRef& ref, const PageRow& row, const Ed
   db::FetchOne(db::MainConnection(), "C1",
                page_sql::SettingsFileName(state.dialect, ref.EditionText(), ref.PageText()),
                {{&iniName, 256}});
-  char system[MAX_PATH] = {};
-  GetSystemDirectoryA(system, sizeof system);
-  const std::string file = PathUnder(std::string(system) + "\\LayoutINI", {iniName});
+  const std::string file = PathUnder(newsroom::SettingsFolder(), {iniName});
   if (!file.empty()) {
     if (FileExists(file)) {
       state.settingsFile.path = file;

@@ -274,50 +274,5 @@ INSTANTIATE_TEST_SUITE_P(Cases, TemplateFault, ::testing::ValuesIn(FaultCases())
                            return n;
                          });
 
-// The faults of the UTF-8 reading itself, below what the JSON reader lets through.
-struct Utf8Case {
-  const char* what;
-  std::string input;
-  bool ok;
-  std::string expected;
-};
-
-void PrintTo(const Utf8Case& c, std::ostream* os) { *os << c.what; }
-
-class Utf8Conversion : public ::testing::TestWithParam<Utf8Case> {};
-
-TEST_P(Utf8Conversion, AcceptsOnlyWellFormedTextThatCp1252CanShow) {
-  const Utf8Case& c = GetParam();
-  std::string out;
-  EXPECT_EQ(Utf8ToCp1252(c.input, &out), c.ok);
-  if (c.ok) {
-    EXPECT_EQ(out, c.expected);
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Utf8Conversion,
-    ::testing::Values(Utf8Case{"empty", "", true, ""}, Utf8Case{"ascii", "Page No.", true, "Page No."},
-                      Utf8Case{"trademark", "\xE2\x84\xA2", true, "\x99"},
-                      Utf8Case{"no break space", "\xC2\xA0", true, "\xA0"},
-                      Utf8Case{"cut short at the end", "ab\xC3", false, ""},
-                      Utf8Case{"cut short three byte", "\xE2\x82", false, ""},
-                      Utf8Case{"lone continuation", "\x80", false, ""},
-                      Utf8Case{"over-long slash", "\xC0\xAF", false, ""},
-                      Utf8Case{"over-long three byte", "\xE0\x80\xAF", false, ""},
-                      Utf8Case{"surrogate", "\xED\xA0\x80", false, ""},
-                      Utf8Case{"beyond unicode", "\xF4\x90\x80\x80", false, ""},
-                      Utf8Case{"bad continuation", "\xC3\x28", false, ""},
-                      Utf8Case{"emoji", "\xF0\x9F\x98\x80", false, ""},
-                      Utf8Case{"unassigned cp1252 byte as c1 control", "\xC2\x81", false, ""},
-                      Utf8Case{"greek", "\xCE\xB1", false, ""}),
-    [](const ::testing::TestParamInfo<Utf8Case>& info) {
-      std::string n = info.param.what;
-      for (char& ch : n) {
-        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-      }
-      return n;
-    });
-
 }  // namespace
 }  // namespace folio::host

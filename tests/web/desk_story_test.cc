@@ -14,7 +14,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "web/server/desk/code_page.h"
 #include "web/server/desk/desk_import.h"
 #include "web/server/desk/desk_request.h"
 #include "web/server/desk/desk_story.h"
@@ -216,15 +215,6 @@ TEST(DeskImport, EveryFormatKeepsItsBoldAndItalic) {
     EXPECT_FALSE(ImportBody(r.bytes, r.name, &body, &error)) << r.name;
     EXPECT_EQ(error.rfind(r.starts, 0), 0u) << error;
   }
-}
-
-TEST(DeskCodePage, TextRoundTripsThroughUtf8) {
-  std::string all;
-  for (int c = 0x20; c < 0x100; ++c)
-    if (c != 0x81 && c != 0x8D && c != 0x8F && c != 0x90 && c != 0x9D) all += static_cast<char>(c);
-  std::string back, bad;
-  ASSERT_TRUE(FromUtf8(ToUtf8(all), &back, &bad)) << bad;
-  EXPECT_EQ(back, all);
 }
 
 }  // namespace

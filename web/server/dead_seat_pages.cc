@@ -3,7 +3,7 @@
 #include <sql.h>
 #include <sqlext.h>
 
-#include "host/services/db_connect.h"
+#include "newsroom/lib/db_connect.h"
 
 namespace folio::web {
 
@@ -26,7 +26,7 @@ constexpr const char* kGiveBack = "update pagerelease set userid='',status1='' w
 
 int GiveBackPagesHeldFrom(const companion::DatabaseLogin& login, const std::string& machine, std::string* error) {
   if (machine.empty()) return *error = "no machine name", -1;
-  static host::DbConnector connector;
+  static newsroom::DbConnector connector;
   void* environment = nullptr;
   void* connection = nullptr;
   std::string why;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "newsroom/lib/settings_file.h"
 #include "platform/control.h"
 
 namespace folio::companion {
@@ -25,7 +26,7 @@ class WorkstationSettingsTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(root_); }
   void Write(const std::string& text) {
-    const fs::path file = platform::MapPath(SettingsFilePath());
+    const fs::path file = platform::MapPath(newsroom::SettingsFilePath());
     fs::create_directories(file.parent_path());
     std::ofstream(file, std::ios::trunc) << text;
   }
@@ -35,8 +36,8 @@ class WorkstationSettingsTest : public ::testing::Test {
 TEST_F(WorkstationSettingsTest, AMissingFileIsNamed) {
   std::string error;
   EXPECT_FALSE(HasSettingsFile(&error));
-  EXPECT_EQ(error, "the workstation has no settings file (" + SettingsFilePath() + ")");
-  EXPECT_NE(SettingsFilePath().find("\\LayoutINI\\KqVmrDezu_Flow.ini"), std::string::npos);
+  EXPECT_EQ(error, "the workstation has no settings file (" + newsroom::SettingsFilePath() + ")");
+  EXPECT_NE(newsroom::SettingsFilePath().find("\\LayoutINI\\KqVmrDezu_Flow.ini"), std::string::npos);
   Write("[TEMPLATE LOCATION]\n");
   EXPECT_TRUE(HasSettingsFile(&error));
 }

@@ -3,10 +3,10 @@
 #include <memory>
 #include <mutex>
 
-#include "companions/common/workstation_settings.h"
 #include "host/services/layout_host.h"
 #include "host/text/tagged_import.h"
 #include "host/ui/transcript.h"
+#include "newsroom/lib/settings_file.h"
 #include "plugin/base/state.h"
 #include "plugin/settings/settings.h"
 #include "plugin/stories/element_text.h"
@@ -41,7 +41,7 @@ class PluginSteps {
  public:
   explicit PluginSteps(HostServices* host) : host_(State().binding.host), settings_(State().settingsFile.path) {
     State().binding.host = host;
-    State().settingsFile.path = companion::SettingsFilePath();
+    State().settingsFile.path = newsroom::SettingsFilePath();
   }
   ~PluginSteps() {
     State().binding.host = host_;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "web/server/desk/code_page.h"
+#include "newsroom/lib/code_page.h"
 
 namespace folio::desk {
 
@@ -55,7 +55,7 @@ bool TextField(const Json& object, const char* name, size_t limit, std::string* 
   if (at == object.end() || at->is_null()) return true;
   if (!at->is_string()) return *error = std::string("\"") + name + "\" is text.", false;
   std::string bad;
-  if (!FromUtf8(at->get_ref<const std::string&>(), out, &bad))
+  if (!newsroom::Utf8ToCp1252Strict(at->get_ref<const std::string&>(), out, &bad))
     return *error = "The character " + bad + " cannot be set in the newsroom's code page.", false;
   if (out->size() > limit)
     return *error = std::string("\"") + name + "\" is at most " + std::to_string(limit) + " characters long.", false;

@@ -7,8 +7,8 @@
 #include "companions/common/workstation_settings.h"
 #include "companions/overview/edition_overview.h"
 #include "companions/overview/overview_sql.h"
+#include "newsroom/lib/code_page.h"
 #include "plugin/settings/settings.h"
-#include "web/server/desk/code_page.h"
 #include "web/server/desk/copy_fit.h"
 #include "web/server/desk/desk_sql.h"
 #include "web/server/desk/desk_import.h"
@@ -39,7 +39,7 @@ DeskAnswer Answer(int status, const char* reason, const Json& body) {
 }
 
 DeskAnswer Refuse(int status, const char* reason, const std::string& why) {
-  return Answer(status, reason, {{"error", desk::ToUtf8(why)}});
+  return Answer(status, reason, {{"error", newsroom::Cp1252ToUtf8(why)}});
 }
 
 DeskAnswer Ok(const Json& body) { return Answer(200, "OK", body); }
@@ -48,7 +48,7 @@ DeskAnswer OfOutcome(const desk::Outcome& outcome) {
   switch (outcome.end) {
     case desk::UnitEnd::kCommitted: {
       Json data = outcome.data;
-      if (data.contains("code")) data["code"] = desk::ToUtf8(data["code"].get<std::string>());
+      if (data.contains("code")) data["code"] = newsroom::Cp1252ToUtf8(data["code"].get<std::string>());
       return Ok(data);
     }
     case desk::UnitEnd::kRefused:
@@ -121,7 +121,7 @@ DeskAnswer DeskRoutes::Answer(const std::string& path, const std::string& query,
   who.machine = machine;
 
   if (path == "/desk/me")
-    return Ok({{"user", user}, {"code", who.code}, {"name", desk::ToUtf8(who.name)}, {"group", who.group},
+    return Ok({{"user", user}, {"code", who.code}, {"name", newsroom::Cp1252ToUtf8(who.name)}, {"group", who.group},
                {"mayApprove", who.mayApprove()}});
   if (path == "/desk/editions") {
     std::vector<companions::Row> rows;
@@ -129,7 +129,7 @@ DeskAnswer DeskRoutes::Answer(const std::string& path, const std::string& query,
     if (!db.Query(kEditionList, {}, &rows, &error) || !DayOf("", db, &day, &error))
       return Refuse(503, "Service Unavailable", error);
     Json editions = Json::array();
-    for (const auto& r : rows) editions.push_back({{"code", std::atoi(r[0].c_str())}, {"name", desk::ToUtf8(r[1])}});
+    for (const auto& r : rows) editions.push_back({{"code", std::atoi(r[0].c_str())}, {"name", newsroom::Cp1252ToUtf8(r[1])}});
     return Ok({{"editions", editions}, {"workDate", day}});
   }
   if (path == "/desk/stories" || path == "/desk/page") {
@@ -173,7 +173,7 @@ DeskAnswer DeskRoutes::Answer(const std::string& path, const std::string& query,
     if (position != "TOP" && position != "BOTTOM" && position != "LEFT" && position != "RIGHT" && position != "CAPTION")
       return Refuse(400, "Bad Request", "The picture stands TOP, BOTTOM, LEFT, RIGHT or CAPTION.");
     if (columns < 1 || columns > 8) return Refuse(400, "Bad Request", "A picture is 1 to 8 columns wide.");
-    if (!desk::FromUtf8(Var(query, "caption"), &caption, &bad))
+    if (!newsroom::Utf8ToCp1252Strict(Var(query, "caption"), &caption, &bad))
       return Refuse(400, "Bad Request", "The character " + bad + " cannot be set in the newsroom's code page.");
     desk::StoredPicture stored;
     if (!desk::StorePicture(body, code, columns, desk::kColumnWidthInches, desk::kGutterInches, &stored, &error))

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "newsroom/lib/code_page.h"
 #include "plugin/stories/story_file.h"
-#include "web/server/desk/code_page.h"
 #include "web/server/desk/desk_sql.h"
 
 namespace folio::desk {
@@ -75,16 +75,16 @@ bool DeskStore::ListStories(int edition, const std::string& day, Json* out, std:
     std::string state;
     Json placed;
     StateOf(r[7], r[6] != "0", &state, &placed);
-    Json row = {{"code", ToUtf8(r[0])},
+    Json row = {{"code", newsroom::Cp1252ToUtf8(r[0])},
                 {"version", ToInt(r[1])},
-                {"author", ToUtf8(r[2])},
-                {"headline", ToUtf8(story_text::HeadlineText(r[4], 150))},
+                {"author", newsroom::Cp1252ToUtf8(r[2])},
+                {"headline", newsroom::Cp1252ToUtf8(story_text::HeadlineText(r[4], 150))},
                 {"state", state},
                 {"pages", placed},
                 {"size", SizeOf(r[4], ToInt(r[3]))},
                 {"pictures", ToInt(r[5])},
                 {"changed", r[8]},
-                {"heldBy", ToUtf8(r[9])},
+                {"heldBy", newsroom::Cp1252ToUtf8(r[9])},
                 {"revision", ToInt(r[10])}};
     out->push_back(std::move(row));
   }
@@ -96,16 +96,16 @@ bool DeskStore::LoadStory(const std::string& code, Json* out, std::string* error
   if (!Query(sql::kStory, {code}, &rows) || !Query(sql::kAssignments, {code}, &placed) ||
       !Query(sql::kPictures, {code}, &pictures) || !Query(sql::kSimilar, {code, code}, &similar))
     return *error = lastError_, false;
-  if (rows.empty()) return *error = "There is no story " + ToUtf8(code) + ".", false;
+  if (rows.empty()) return *error = "There is no story " + newsroom::Cp1252ToUtf8(code) + ".", false;
   const Row& r = rows[0];
   Story story = ReadStoryFile(FromDiskLineEnds(r[2]));
   Json headlines = Json::array();
-  for (const std::string& h : story.headlines) headlines.push_back(ToUtf8(h));
+  for (const std::string& h : story.headlines) headlines.push_back(newsroom::Cp1252ToUtf8(h));
   Json body = Json::array();
   for (const Paragraph& p : story.body) {
     Json runs = Json::array();
     for (const Run& run : p) {
-      Json j = {{"text", ToUtf8(run.text)}};
+      Json j = {{"text", newsroom::Cp1252ToUtf8(run.text)}};
       if (run.bold) j["bold"] = true;
       if (run.italic) j["italic"] = true;
       if (run.superscript) j["superscript"] = true;
@@ -120,24 +120,24 @@ bool DeskStore::LoadStory(const std::string& code, Json* out, std::string* error
     assignments.push_back({{"edition", ToInt(a[0])}, {"page", ToInt(a[1])}, {"flow", a[2]}, {"version", ToInt(a[3])}});
   Json shown = Json::array();
   for (const Row& p : pictures)
-    shown.push_back({{"file", ToUtf8(p[0])}, {"position", p[1]}, {"columns", ToInt(p[2])}, {"caption", ToUtf8(p[3])}});
+    shown.push_back({{"file", newsroom::Cp1252ToUtf8(p[0])}, {"position", p[1]}, {"columns", ToInt(p[2])}, {"caption", newsroom::Cp1252ToUtf8(p[3])}});
   // The groups of similar stories it belongs to: the older story a new one replaces.
   Json pairs = Json::array();
-  for (const Row& p : similar) pairs.push_back({{"old", ToUtf8(p[0])}, {"new", ToUtf8(p[1])}});
-  *out = {{"code", ToUtf8(code)},
+  for (const Row& p : similar) pairs.push_back({{"old", newsroom::Cp1252ToUtf8(p[0])}, {"new", newsroom::Cp1252ToUtf8(p[1])}});
+  *out = {{"code", newsroom::Cp1252ToUtf8(code)},
           {"similar", pairs},
           {"pictures", shown},
           {"version", ToInt(r[0])},
           {"status", r[1]},
           {"approved", r[8] != "0"},
           {"revision", ToInt(r[3])},
-          {"holder", r[7] == "1" ? Json{{"code", r[4]}, {"name", ToUtf8(r[5])}, {"since", r[6]}} : Json()},
-          {"author", ToUtf8(r[9])},
+          {"holder", r[7] == "1" ? Json{{"code", r[4]}, {"name", newsroom::Cp1252ToUtf8(r[5])}, {"since", r[6]}} : Json()},
+          {"author", newsroom::Cp1252ToUtf8(r[9])},
           {"headlines", headlines},
-          {"crosserHead", ToUtf8(story.crosserHead)},
-          {"crosser", ToUtf8(story.crosser)},
-          {"byline", ToUtf8(story.byline)},
-          {"dateline", ToUtf8(story.dateline)},
+          {"crosserHead", newsroom::Cp1252ToUtf8(story.crosserHead)},
+          {"crosser", newsroom::Cp1252ToUtf8(story.crosser)},
+          {"byline", newsroom::Cp1252ToUtf8(story.byline)},
+          {"dateline", newsroom::Cp1252ToUtf8(story.dateline)},
           {"body", body},
           {"columns", story.columns},
           {"lines", story.lines},
@@ -158,15 +158,15 @@ bool DeskStore::PageStories(int edition, int page, const std::string& day, Json*
     const std::string file = FromDiskLineEnds(r[5]);
     Json size = SizeOf(file, ToInt(r[4]));
     used += size["columns"].get<int>() * size["lines"].get<int>();
-    stories.push_back({{"code", ToUtf8(r[0])},
+    stories.push_back({{"code", newsroom::Cp1252ToUtf8(r[0])},
                        {"version", ToInt(r[1])},
                        {"flow", r[2]},
-                       {"priority", ToUtf8(r[3])},
-                       {"headline", ToUtf8(story_text::HeadlineText(file, 150))},
+                       {"priority", newsroom::Cp1252ToUtf8(r[3])},
+                       {"headline", newsroom::Cp1252ToUtf8(story_text::HeadlineText(file, 150))},
                        {"size", size}});
   }
   const int columns = ToInt(room[0][1]), lines = ToInt(room[0][2]);
-  *out = {{"edition", edition}, {"page", page},          {"title", ToUtf8(room[0][0])},
+  *out = {{"edition", edition}, {"page", page},          {"title", newsroom::Cp1252ToUtf8(room[0][0])},
           {"stories", stories}, {"used", used},          {"room", columns * lines},
           {"columns", columns}, {"linesPerColumn", lines}};
   return true;

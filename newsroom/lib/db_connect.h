@@ -1,4 +1,5 @@
-// New database connections for the host's pool (db_pool.h).
+// New connections to the newsroom database: the layout host's pool for the plug-in, the companion
+// programs' and folio-web's own connections.
 //
 // A data source may name a list of servers (`SERVER=h:p1,h:p2,h:p3`: the nodes of a cluster). The
 // driver takes the first server that accepts the connection and passes over one that refuses it,
@@ -7,8 +8,8 @@
 // whole list. So when a connection through a list fails that way, the list is tried again from each
 // next server in turn, and the server that answered is remembered per data source: later
 // connections start there instead of waiting on the frozen one again.
-#ifndef FOLIOSET_HOST_SERVICES_DB_CONNECT_H_
-#define FOLIOSET_HOST_SERVICES_DB_CONNECT_H_
+#ifndef FOLIOSET_NEWSROOM_LIB_DB_CONNECT_H_
+#define FOLIOSET_NEWSROOM_LIB_DB_CONNECT_H_
 
 #include <cstddef>
 #include <map>
@@ -16,7 +17,7 @@
 #include <string>
 #include <vector>
 
-namespace folio::host {
+namespace folio::newsroom {
 
 // The servers of a data source's SERVER setting when it lists more than one, else empty.
 std::vector<std::string> ServerList(const std::string& serverSetting);
@@ -37,6 +38,6 @@ class DbConnector {
   std::map<std::string, size_t> firstServer_;
 };
 
-}  // namespace folio::host
+}  // namespace folio::newsroom
 
-#endif  // FOLIOSET_HOST_SERVICES_DB_CONNECT_H_
+#endif  // FOLIOSET_NEWSROOM_LIB_DB_CONNECT_H_

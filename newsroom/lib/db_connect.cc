@@ -1,4 +1,4 @@
-#include "host/services/db_connect.h"
+#include "newsroom/lib/db_connect.h"
 
 #include <odbcinst.h>
 #include <sql.h>
@@ -7,7 +7,7 @@
 #include <chrono>
 #include <thread>
 
-namespace folio::host {
+namespace folio::newsroom {
 
 namespace {
 
@@ -147,4 +147,4 @@ int DbConnector::connect(const std::string& dsn, const std::string& user, const 
   return ConnectOnce(dsn, user, password, from(first), environment, connection, &state, message);
 }
 
-}  // namespace folio::host
+}  // namespace folio::newsroom

@@ -1,13 +1,13 @@
 // A data source's list of servers, and the list from a given server on, as the host hands it to the
 // driver when the first server of the list took a connection and never answered.
-#include "host/services/db_connect.h"
+#include "newsroom/lib/db_connect.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-namespace folio::host {
+namespace folio::newsroom {
 namespace {
 
 TEST(ServerListTest, ListsOnlyASettingOfSeveralServers) {
@@ -33,4 +33,4 @@ TEST(ServerListTest, GoesRoundFromTheServerGiven) {
 }
 
 }  // namespace
-}  // namespace folio::host
+}  // namespace folio::newsroom
