@@ -198,6 +198,7 @@ void NoteConnectionLost(bool afterSending) {
     db.lostInUnit = true;
     return;
   }
+  StartImplicitCommand();  // told once for each command, which may have opened no connection itself
   ReportUnreachable();
 }
 

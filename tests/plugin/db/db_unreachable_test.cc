@@ -50,7 +50,7 @@ TEST_F(UnreachableTest, EveryTryFailsAtOnceWithTheMessagesAndNothingBreaks) {
   // Work asked of a connection that is not there is refused and reported, never a crash.
   messages_.clear();
   EXPECT_EQ(db::EditionPageCount(1), 0u);
-  EXPECT_EQ(Messages(), "[SQLState] 08003\n[Error] Not connected to the database.\n");
+  EXPECT_EQ(Messages(), "[ERROR] Error in connecting to database.\n");
   messages_.clear();
   State().paperDate.workDate = "kept";
   LoadPaperDate();

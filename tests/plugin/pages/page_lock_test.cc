@@ -105,8 +105,8 @@ TEST(LockStatementTest, EveryDialect) {
        "Update pagerelease Set HeldSince=to_date('2026-12-05 10:00:00','dd-mon-yyyy hh24:mi:ss') Where "
        "EduOrSupCode=1 and PageNo=3 and pagedate = '2026-12-06' and userid='E001' and status='WS-A'"},
       {"holder since", lock_sql::HolderSince, 'S',
-       "Select status1,userid,HeldSince From pagerelease Where EduOrSupCode=1 and PageNo=3 and pagedate = "
-       "'2026-12-06'"},
+       "Select status1,userid,HeldSince,HolderAlive,datediff(second,HolderAlive,getdate()) From pagerelease "
+       "Where EduOrSupCode=1 and PageNo=3 and pagedate = '2026-12-06'"},
       // The holder read of a copy to the server keeps the row locked until the copy is done.
       {"holder locked", lock_sql::HolderLocked, 'M',
        "Select status1,userid From pagerelease Where EduOrSupCode=1 and PageNo=3 and pagedate = '2026-12-06' "
@@ -115,8 +115,9 @@ TEST(LockStatementTest, EveryDialect) {
        "Select status1,userid From pagerelease with (updlock, rowlock) Where EduOrSupCode=1 and PageNo=3 and "
        "pagedate = '2026-12-06'"},
       {"holder since", lock_sql::HolderSince, 'O',
-       "Select status,userid,to_char(HeldSince,'dd-mon-yyyy hh24:mi:ss') From pagerelease Where "
-       "EduOrSupCode=1 and PageNo=3 and pagedate = '2026-12-06'"},
+       "Select status,userid,to_char(HeldSince,'dd-mon-yyyy hh24:mi:ss'),to_char(HolderAlive,'dd-mon-yyyy "
+       "hh24:mi:ss'),round((sysdate-HolderAlive)*86400) From pagerelease Where EduOrSupCode=1 and PageNo=3 and "
+       "pagedate = '2026-12-06'"},
   };
   for (const auto& c : kCases) {
     EXPECT_EQ(c.build(Dialect(c.dialect), Values()), c.expected) << c.name << " " << c.dialect;
