@@ -258,6 +258,7 @@ struct KeptStoryList {
   std::string key;     // what the rows were listed for (empty: nothing kept)
   std::string rev;     // the last change seen
   std::string seenAt;  // the server's time then
+  uint32_t listedAt = 0;  // the tick count of the last whole listing
   std::vector<KeptStoryRow> rows;
   std::map<int32_t, std::string> pageTexts;  // logical page numbers looked up
   std::string lastCode;  // the last listed story and its whole file (the working story file's)

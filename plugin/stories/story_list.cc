@@ -12,7 +12,7 @@
 // Under MariaDB the rows are kept (with the logical page numbers and the last story's file), and a
 // refresh lists again only the stories the newsroom's change log names since the last look: a day
 // of wire copy is tens of thousands of rows, and a refresh comes after every save and flow. The
-// palette's opening and its periodic rebuild list every row.
+// palette's opening lists every row, and so does a refresh an hour after the last whole listing.
 #include <strings.h>
 
 #include <algorithm>
@@ -34,6 +34,7 @@
 #include "plugin/stories/palette_sql.h"
 #include "plugin/stories/story_file.h"
 #include "plugin/stories/story_palette.h"
+#include "win32/windows.h"
 
 namespace folio {
 
@@ -347,8 +348,11 @@ bool ChangedStories(const KeptStoryList& kept, std::set<std::string>* codes, std
 
 // More changed stories than this since the last look: the whole list is read again.
 constexpr size_t kMostChangedStories = 2000;
+// A kept list is listed whole again after an hour: a change committed more than a minute after it
+// was written, and a page renumbered, show by then.
+constexpr uint32_t kWholeListingEveryMs = 60 * 60 * 1000;
 // Rows of the change log deleted at each whole listing.
-constexpr size_t kChangesPurgedPerListing = 1000;
+constexpr size_t kChangesPurgedPerListing = 5000;
 
 // The kept rows with those of the changed stories listed again: the others keep their places, and a
 // story listed again goes where the list statement's order (by flag) puts it, after its equals.
@@ -420,7 +424,7 @@ void ListStories(int32_t dialog, uint32_t edition, uint32_t page, bool pageOne, 
 
   std::string lowerBound, upperBound;
   const std::string key = KeyOf(edition, page, options, lower, upper, &lowerBound, &upperBound);
-  if (refresh && !key.empty() && key == kept.key &&
+  if (refresh && !key.empty() && key == kept.key && GetTickCount() - kept.listedAt < kWholeListingEveryMs &&
       RefreshKept(edition, page, options, lowerBound, upperBound, &kept)) {
     Show(dialog, kept.rows, &kept);
     return;
@@ -429,6 +433,7 @@ void ListStories(int32_t dialog, uint32_t edition, uint32_t page, bool pageOne, 
   // Every row: the last change is noted first, so that one made while the rows are read is read
   // again at the next refresh.
   KeptStoryList fresh;
+  fresh.listedAt = GetTickCount();
   const bool keep = !key.empty() && LatestChange(&fresh.rev, &fresh.seenAt);
   if (keep) {
     db::Statement purge(db::MainConnection(), "C2");

@@ -31,8 +31,8 @@ constexpr int32_t kTicksPerSave = 500;
 
 void Message(const std::string& text, const char* title) { ShowMessage(text.c_str(), title); }
 
-// Every row is read when the palette opens and at each periodic rebuild; the other refreshes list
-// again only the stories changed since.
+// Every row is read when the palette opens; the refreshes list again only the stories changed since
+// (and every row an hour after the last whole listing).
 void Rebuild(int32_t dialog, bool everyRow = false) {
   State().palette.refreshNow = false;
   const CurrentPage& page = State().page;
@@ -155,7 +155,7 @@ void Tick(int32_t dialog) {
   }
   if (++palette.counter < kTicksPerSave) return;
   palette.counter = 0;
-  Rebuild(dialog, true);
+  Rebuild(dialog);
   const CurrentPage& page = State().page;
   if (!IsValidPage(page.editionCode, page.pageId) || !IsInPageLocation() || State().saving.saveInProgress)
     return;

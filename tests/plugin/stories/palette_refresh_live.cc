@@ -1,7 +1,7 @@
 // The story palette's refresh keeps the rows it listed and lists again only the stories changed since
 // its last look (the newsroom's change log), on a newsroom database of the test's own: after each kind
 // of change it shows what a whole listing shows, a change committed after the look that came after it
-// included; with nothing changed it reads no story's rows.
+// included; with nothing changed it reads no story's rows until an hour after the whole listing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -40,6 +40,7 @@ class PaletteRefreshTest : public DbTest {
     std::ofstream(root / "c/windows/system32/layoutini/flow.ini")
         << "[DATABASE]\nDatabase Name=MYSQL\n[Database Connection]\nSHOWSIZE=1\nSHOWIMAGEUNSCANED=1\n";
     platform::SetRoot(root.string());
+    platform::UseVirtualClock(platform::kDefaultVirtualTime);
     State().settingsFile.path = "C:\\WINDOWS\\system32\\LayoutINI\\flow.ini";
     ASSERT_TRUE(Connect(kDsn)) << Messages();
     // The clock of the test's connections stands still: the changes of the demo and of the tests before
@@ -138,20 +139,29 @@ TEST_F(PaletteRefreshTest, AChangeCommittedAfterTheLastLookIsShown) {
   EXPECT_EQ(refreshed, Whole());
 }
 
-// With nothing changed the refresh reads none of the stories' rows, and shows the same rows.
-TEST_F(PaletteRefreshTest, ARefreshWithNothingChangedReadsNoStory) {
+// With nothing changed the refresh reads none of the stories' rows, and shows the same rows; an hour
+// after the whole listing it lists every row again.
+TEST_F(PaletteRefreshTest, ARefreshWithNothingChangedReadsNoStoryUntilAnHourHasPassed) {
   const std::vector<std::string> listed = Whole();
   std::vector<std::string> statements;
-  State().db.trace = [&statements](const std::string& line) {
-    if (line.rfind("SQLExecDirect ", 0) == 0) statements.push_back(line);
+  auto refreshReads = [&](const char* table) {
+    statements.clear();
+    State().db.trace = [&statements](const std::string& line) {
+      if (line.rfind("SQLExecDirect ", 0) == 0) statements.push_back(line);
+    };
+    EXPECT_EQ(Refreshed(), listed);
+    State().db.trace = nullptr;
+    EXPECT_FALSE(statements.empty());
+    return std::any_of(statements.begin(), statements.end(),
+                       [table](const std::string& s) { return s.find(table) != std::string::npos; });
   };
-  EXPECT_EQ(Refreshed(), listed);
-  State().db.trace = nullptr;
-  ASSERT_FALSE(statements.empty());
-  for (const std::string& s : statements) {
-    for (const char* table : {"approvedstory", "storypageassignmentdetails", "storyinfo2", "storypictures"})
-      EXPECT_EQ(s.find(table), std::string::npos) << s;
-  }
+  for (const char* table : {"approvedstory", "storypageassignmentdetails", "storyinfo2", "storypictures"})
+    EXPECT_FALSE(refreshReads(table)) << table;
+  platform::Advance(59 * 60 * 1000);
+  EXPECT_FALSE(refreshReads("approvedstory"));
+  platform::Advance(60 * 1000);
+  EXPECT_TRUE(refreshReads("approvedstory"));
+  EXPECT_FALSE(refreshReads("approvedstory"));
 }
 
 }  // namespace
