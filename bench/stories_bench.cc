@@ -155,8 +155,8 @@ int main(int argc, char** argv) {
     for (int run = 0; run < 5; ++run) {
       if (changed) {
         const std::string page = argv[3];
-        change("update storyinfo2 set styfile=replace(styfile,'%Headline1','%Headline1 ') where storycode=(select "
-               "max(storycode) from storypageassignmentdetails where pageno=" + page + ")");
+        change("update storyinfo2 set styfile=replace(styfile,'%Headline1','%Headline1 ') where "
+               "storycode=(select max(storycode) from storypageassignmentdetails where pageno=" + page + ")");
         change("update storypageassignmentdetails set flow=if(flow='Y','N','Y') where storycode=(select "
                "min(storycode) from storypageassignmentdetails where pageno=" + page + ")");
       }

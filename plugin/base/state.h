@@ -255,9 +255,9 @@ struct KeptStoryRow {
   int32_t elsewherePage = 0;  // the page it is flown on under another version, else 0
 };
 struct KeptStoryList {
-  std::string key;     // what the rows were listed for (empty: nothing kept)
-  std::string rev;     // the last change seen
-  std::string seenAt;  // the server's time then
+  std::string key;        // what the rows were listed for (empty: nothing kept)
+  std::string rev;        // the last change seen
+  std::string seenAt;     // the server's time then
   uint32_t listedAt = 0;  // the tick count of the last whole listing
   std::vector<KeptStoryRow> rows;
   std::map<int32_t, std::string> pageTexts;  // logical page numbers looked up

@@ -66,7 +66,7 @@ std::string Key(std::string code) {
 }
 
 struct Lookups {
-  std::map<std::string, std::string> pictureScan;                // code -> scan of its first picture
+  std::map<std::string, std::string> pictureScan;  // code -> scan of its first picture
   // (code, version) -> the story file, or as much of its beginning as the columns read
   std::map<std::pair<std::string, int32_t>, std::string> files;
   std::map<std::pair<std::string, int32_t>, std::pair<std::string, int32_t>> placed;  // first placed row
@@ -219,7 +219,8 @@ struct ListOptions {
 };
 
 // A listed row as the list control shows it, from what was looked up for it.
-KeptStoryRow Compose(const ListedRow& row, const Lookups& found, const ListOptions& options, PageTexts& pageText) {
+KeptStoryRow Compose(const ListedRow& row, const Lookups& found, const ListOptions& options,
+                     PageTexts& pageText) {
   static const std::string kNoFile;
   KeptStoryRow out;
   out.code = row.code;
@@ -282,7 +283,8 @@ void Show(int32_t dialog, const std::vector<KeptStoryRow>& rows, KeptStoryList* 
     stories.list.push_back(row.entry);
   }
   if (lastRow != nullptr) {
-    if (last->lastFile.empty() || Key(last->lastCode) != Key(lastRow->code) || last->lastVersion != lastRow->version) {
+    if (last->lastFile.empty() || Key(last->lastCode) != Key(lastRow->code) ||
+        last->lastVersion != lastRow->version) {
       std::map<std::pair<std::string, int32_t>, std::string> files;
       ReadWholeFiles(palette_sql::InList(State().dialect, {lastRow->code}), &files);
       auto file = files.find({Key(lastRow->code), lastRow->version});
@@ -292,7 +294,8 @@ void Show(int32_t dialog, const std::vector<KeptStoryRow>& rows, KeptStoryList* 
     }
     WriteUnlessSame(kWorkingStoryFile, ToDiskLineEnds(last->lastFile));
   }
-  Host().SetItemText(dialog, item::kCountItem, ("Stories   # " + std::to_string(stories.list.size())).c_str());
+  Host().SetItemText(dialog, item::kCountItem,
+                     ("Stories   # " + std::to_string(stories.list.size())).c_str());
 }
 
 bool Succeeded(int16_t rc) { return rc == db::kSqlSuccess || rc == db::kSqlSuccessWithInfo; }
@@ -324,7 +327,8 @@ bool LatestChange(std::string* rev, std::string* seenAt) {
 
 // The stories changed since the kept list's last look, by their Key, with the new last change;
 // false when they cannot be read.
-bool ChangedStories(const KeptStoryList& kept, std::set<std::string>* codes, std::string* rev, std::string* seenAt) {
+bool ChangedStories(const KeptStoryList& kept, std::set<std::string>* codes, std::string* rev,
+                    std::string* seenAt) {
   db::Statement s(db::MainConnection(), "C2");
   if (!Succeeded(s.ExecuteUnreported(palette_sql::ChangesSince(kept.rev, kept.seenAt)))) return false;
   int32_t changed = 0;
@@ -366,7 +370,8 @@ bool RefreshKept(uint32_t edition, uint32_t page, const ListOptions& options, co
     std::vector<ListedRow> fresh;
     std::vector<std::string> asked(changed.begin(), changed.end());
     for (size_t i = 0; i < asked.size(); i += kCodesPerStatement) {
-      std::vector<std::string> part(asked.begin() + i, asked.begin() + std::min(asked.size(), i + kCodesPerStatement));
+      std::vector<std::string> part(asked.begin() + i,
+                                    asked.begin() + std::min(asked.size(), i + kCodesPerStatement));
       if (!ReadListedRows(palette_sql::StoryListOf(std::to_string(edition), std::to_string(page), lowerBound,
                                                    upperBound, palette_sql::InList(DbDialect::kMySql, part)),
                           &fresh))
@@ -381,9 +386,10 @@ bool RefreshKept(uint32_t edition, uint32_t page, const ListOptions& options, co
       if (changed.count(Key(row.code)) == 0) rows.push_back(std::move(row));
     for (const ListedRow& listed : fresh) {
       KeptStoryRow row = Compose(listed, found, options, pageText);
-      auto at = std::upper_bound(rows.begin(), rows.end(), row, [](const KeptStoryRow& a, const KeptStoryRow& b) {
-        return strcasecmp(a.flag.c_str(), b.flag.c_str()) < 0;
-      });
+      auto at =
+          std::upper_bound(rows.begin(), rows.end(), row, [](const KeptStoryRow& a, const KeptStoryRow& b) {
+            return strcasecmp(a.flag.c_str(), b.flag.c_str()) < 0;
+          });
       rows.insert(at, std::move(row));
     }
     kept->rows = std::move(rows);

@@ -56,7 +56,8 @@ TEST(OverviewDayLive, OnlyTheWorkDaysStoredTextCounts) {
       {2, {0, ""}}, {3, {0, ""}}, {4, {1, "2026-12-05 04:00"}}, {5, {2, "2026-12-05 08:31"}}};
   for (const auto& [page, want] : expected) EXPECT_EQ(checked[page], want) << "page " << page;
   for (const PageOverview& page : overview.pages)
-    if (page.pageNo == 2 || page.pageNo == 3) EXPECT_NE(PageStateOf(page), "passed") << "page " << page.pageNo;
+    if (page.pageNo == 2 || page.pageNo == 3)
+      EXPECT_NE(PageStateOf(page), "passed") << "page " << page.pageNo;
 }
 
 }  // namespace

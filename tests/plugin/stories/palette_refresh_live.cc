@@ -60,8 +60,8 @@ class PaletteRefreshTest : public DbTest {
     EXPECT_EQ(lines.size(), entries.size());
     std::vector<std::string> rows;
     for (size_t i = 0; i < lines.size() && i < entries.size(); ++i)
-      rows.push_back(entries[i].code + " " + std::to_string(entries[i].version) + " " + entries[i].flag + " " +
-                     (entries[i].listedFlown ? "flown" : "-") + " | " + lines[i]);
+      rows.push_back(entries[i].code + " " + std::to_string(entries[i].version) + " " + entries[i].flag +
+                     " " + (entries[i].listedFlown ? "flown" : "-") + " | " + lines[i]);
     std::sort(rows.begin(), rows.end());
     return rows;
   }
@@ -86,9 +86,11 @@ TEST_F(PaletteRefreshTest, ARefreshShowsWhatAWholeListingShows) {
       {"its headline edited in place",
        {"update storyinfo2 set styfile=replace(styfile,'Harbour bridge','Harbour bridge to close') "
         "where storycode='CTY-1001'"}},
-      {"flown here", {"update storypageassignmentdetails set flow='Y' where storycode='CTY-1002' and pageno=1"}},
+      {"flown here",
+       {"update storypageassignmentdetails set flow='Y' where storycode='CTY-1002' and pageno=1"}},
       {"flown on another page as well",
-       {"insert into storypageassignmentdetails (storycode, versioncode, edsupcode, edorsup, pagecode, pageno, "
+       {"insert into storypageassignmentdetails (storycode, versioncode, edsupcode, edorsup, pagecode, "
+        "pageno, "
         "zone, flow) select storycode, versioncode, edsupcode, edorsup, pagecode, 4, zone, 'Y' from "
         "storypageassignmentdetails where storycode='CTY-1006' and edsupcode=1 and pageno=1"}},
       {"a picture not scanned yet",
@@ -97,11 +99,14 @@ TEST_F(PaletteRefreshTest, ARefreshShowsWhatAWholeListingShows) {
       {"a story new to the page",
        {"insert into storyinfo2 (storycode, version, styfile) select 'CTY-9001', 1, styfile from storyinfo2 "
         "where storycode='CTY-1006'",
-        "insert into approvedstory (storycode, version, filename, TDate) select 'CTY-9001', 1, filename, TDate "
+        "insert into approvedstory (storycode, version, filename, TDate) select 'CTY-9001', 1, filename, "
+        "TDate "
         "from approvedstory where storycode='CTY-1006'",
-        "insert into storypageassignmentdetails (storycode, versioncode, edsupcode, edorsup, pagecode, pageno, "
+        "insert into storypageassignmentdetails (storycode, versioncode, edsupcode, edorsup, pagecode, "
+        "pageno, "
         "zone, flow) values ('CTY-9001', 1, 1, 'E', 1, 1, 'A', 'N')"}},
-      {"taken off the page", {"delete from storypageassignmentdetails where storycode='CTY-1002' and pageno=1"}},
+      {"taken off the page",
+       {"delete from storypageassignmentdetails where storycode='CTY-1002' and pageno=1"}},
   };
   const std::vector<std::string> first = Whole();
   ASSERT_GE(first.size(), 4u) << "the demo's City page 1 lists its stories";
@@ -130,7 +135,8 @@ TEST_F(PaletteRefreshTest, AChangeCommittedAfterTheLastLookIsShown) {
     ASSERT_NE(flow.Execute("update storypageassignmentdetails set flow='Y' where storycode='CTY-1001' and "
                            "pageno=1"),
               db::kSqlError);
-    ASSERT_TRUE(Run("update storypageassignmentdetails set flow='D' where storycode='CTY-1007' and pageno=1"));
+    ASSERT_TRUE(
+        Run("update storypageassignmentdetails set flow='D' where storycode='CTY-1007' and pageno=1"));
     seen = Refreshed();  // the second change, not the first
     ASSERT_TRUE(late.Commit());
   }
