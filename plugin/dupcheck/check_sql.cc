@@ -263,12 +263,10 @@ std::string PagesHolding(const std::string& edition, int gramLength,
     flags += (flags.empty() ? "" : ",") + ("if(" + test + ",'1','0')");
   }
   if (flags.empty()) flags = "''";
-  // Each page's first row grouped by both parts of the key: one entry a page (a loose scan), not
-  // every row of the day.
   return "select r.pageno,concat(" + flags +
          ") from (select pageno,min(id) f from duplicacycheck where editioncode=" + e +
          (db::SqlNumber(firstId) == "0" ? "" : " and id>=" + db::SqlNumber(firstId)) +
-         " group by editioncode,pageno) r left join duplicacygrams g on g.editioncode=" + e +
+         " group by pageno) r left join duplicacygrams g on g.editioncode=" + e +
          " and g.pageno=r.pageno and g.firstid=r.f and g.gramlength=" + std::to_string(gramLength);
 }
 
