@@ -1,11 +1,13 @@
 // Story flow and story palette against a newsroom database: the time of one flow of a typical story
 // and of building the palette of a page with many stories, each beside the bare cost of the
-// statements it issued (the same texts run again and fetched, nothing else). Prints its figures and
+// statements it issued (the same texts run again and fetched, nothing else), and the palette's
+// refreshes that list again only the stories changed. Prints its figures and
 // the statements. The story must be assigned to the page and flown nowhere, so that the flow lays it
 // out (its take, boxes, text, pictures, save of the rows); a refused flow is said, and the run fails.
 // FOLIO_BENCH_TRACE=1 also times each statement of the palette. Run by bench/stories_bench.sh,
 // which makes the database.
 //   stories_bench DSN EDITION PAGE STORY
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -127,6 +129,49 @@ int main(int argc, char** argv) {
   State().db.trace = nullptr;
   Report("palette", paletteMs, paletteTrace, false);
   std::printf("  rows listed: %zu\n", State().stories.list.size());
+
+  // The palette's refreshes (after a save, a flow, the Refresh button) keep the rows listed and list
+  // again only the stories changed since: with nothing changed, and after a change of one story's
+  // file and another's flow mark (made by another workstation); each against a whole listing.
+  auto labels = [] {
+    std::vector<std::string> out;
+    for (const StoryListEntry& e : State().stories.list) out.push_back(e.code + " " + e.flag + " " + e.label);
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  auto change = [](const std::string& text) {
+    db::Statement s(db::MainConnection(), "B");
+    s.Execute(text);
+  };
+  // The day's stories came in over the day, not in the minute before (the refresh lists again the
+  // stories changed in the minute before its last look, for a change committed late).
+  change("update storychanges set changedat=changedat - interval 1 hour");
+  BuildStoryList(0, State().page.editionCode, State().page.pageId);
+  // The best of five of each, as the machine's other work allows.
+  for (int changed = 0; changed < 2; ++changed) {
+    double refreshMs = 1e9;
+    bool same = true;
+    size_t rows = 0;
+    for (int run = 0; run < 5; ++run) {
+      if (changed) {
+        const std::string page = argv[3];
+        change("update storyinfo2 set styfile=replace(styfile,'%Headline1','%Headline1 ') where "
+               "storycode=(select max(storycode) from storypageassignmentdetails where pageno=" + page + ")");
+        change("update storypageassignmentdetails set flow=if(flow='Y','N','Y') where storycode=(select "
+               "min(storycode) from storypageassignmentdetails where pageno=" + page + ")");
+      }
+      start = Clock::now();
+      RefreshStoryList(0, State().page.editionCode, State().page.pageId);
+      refreshMs = std::min(refreshMs, Ms(Clock::now() - start));
+      const std::vector<std::string> refreshed = labels();
+      rows = refreshed.size();
+      BuildStoryList(0, State().page.editionCode, State().page.pageId);
+      same = same && refreshed == labels();
+    }
+    std::printf("palette refresh, %s: %.1f ms, %zu rows, %s a whole listing\n",
+                changed ? "two stories changed" : "nothing changed", refreshMs, rows,
+                same ? "the same as" : "DIFFERENT FROM");
+  }
 
   // One flow at a point of the typical story.
   State().db.trace = nullptr;

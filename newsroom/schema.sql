@@ -526,6 +526,21 @@ CREATE TABLE IF NOT EXISTS cfoautosent (
   PRIMARY KEY (sno)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1;
 
+-- ------------------------------------------------------------- story changes
+-- Every change to a row that the story palette lists or reads for a story (its approval, its page
+-- assignments and flow marks, its pictures, its story file) leaves the story's code here, by the
+-- triggers below. A palette that keeps its rows reads only the codes changed since its last look
+-- (rev above the last it saw, or changedat in the minute before that look: a change committed late
+-- carries a lower rev), and lists those stories again. Rows older than a day are deleted by the
+-- palettes a step at a time.
+CREATE TABLE IF NOT EXISTS storychanges (
+  rev       BIGINT      NOT NULL AUTO_INCREMENT,
+  storycode VARCHAR(60) NOT NULL,
+  changedat DATETIME    NOT NULL DEFAULT CURRENT_TIMESTAMP,
+  PRIMARY KEY (rev),
+  KEY storychanges_at (changedat)
+) ENGINE=InnoDB DEFAULT CHARSET=latin1;
+
 -- ------------------------------------------------------------- triggers
 -- A held page (userid not empty) is not handed to another holder: the
 -- lock statements overwrite userid/status1 without looking, and two
@@ -551,3 +566,29 @@ BEGIN
   END IF;
 END//
 DELIMITER ;
+
+-- The story palette's change log (storychanges above): a row for each story whose rows changed.
+CREATE OR REPLACE TRIGGER storychanges_approved_insert AFTER INSERT ON approvedstory
+  FOR EACH ROW INSERT INTO storychanges (storycode) VALUES (NEW.storycode);
+CREATE OR REPLACE TRIGGER storychanges_approved_update AFTER UPDATE ON approvedstory
+  FOR EACH ROW INSERT INTO storychanges (storycode) SELECT NEW.storycode UNION SELECT OLD.storycode;
+CREATE OR REPLACE TRIGGER storychanges_approved_delete AFTER DELETE ON approvedstory
+  FOR EACH ROW INSERT INTO storychanges (storycode) VALUES (OLD.storycode);
+CREATE OR REPLACE TRIGGER storychanges_assigned_insert AFTER INSERT ON storypageassignmentdetails
+  FOR EACH ROW INSERT INTO storychanges (storycode) VALUES (NEW.storycode);
+CREATE OR REPLACE TRIGGER storychanges_assigned_update AFTER UPDATE ON storypageassignmentdetails
+  FOR EACH ROW INSERT INTO storychanges (storycode) SELECT NEW.storycode UNION SELECT OLD.storycode;
+CREATE OR REPLACE TRIGGER storychanges_assigned_delete AFTER DELETE ON storypageassignmentdetails
+  FOR EACH ROW INSERT INTO storychanges (storycode) VALUES (OLD.storycode);
+CREATE OR REPLACE TRIGGER storychanges_pictures_insert AFTER INSERT ON storypictures
+  FOR EACH ROW INSERT INTO storychanges (storycode) VALUES (NEW.storycode);
+CREATE OR REPLACE TRIGGER storychanges_pictures_update AFTER UPDATE ON storypictures
+  FOR EACH ROW INSERT INTO storychanges (storycode) SELECT NEW.storycode UNION SELECT OLD.storycode;
+CREATE OR REPLACE TRIGGER storychanges_pictures_delete AFTER DELETE ON storypictures
+  FOR EACH ROW INSERT INTO storychanges (storycode) VALUES (OLD.storycode);
+CREATE OR REPLACE TRIGGER storychanges_file_insert AFTER INSERT ON storyinfo2
+  FOR EACH ROW INSERT INTO storychanges (storycode) VALUES (NEW.storycode);
+CREATE OR REPLACE TRIGGER storychanges_file_update AFTER UPDATE ON storyinfo2
+  FOR EACH ROW INSERT INTO storychanges (storycode) SELECT NEW.storycode UNION SELECT OLD.storycode;
+CREATE OR REPLACE TRIGGER storychanges_file_delete AFTER DELETE ON storyinfo2
+  FOR EACH ROW INSERT INTO storychanges (storycode) VALUES (OLD.storycode);

@@ -144,8 +144,8 @@ bool LoadEditionOverview(const companion::DatabaseLogin& login, const OverviewRe
   }
   const std::string edition = std::to_string(overview->edition);
   if (!db.Query(sql::kPages,
-                {overview->workDate, request.login, request.login, overview->issueDate, overview->workDate,
-                 edition, edition},
+                {overview->workDate, overview->workDate, overview->workDate, request.login, request.login,
+                 overview->issueDate, overview->workDate, edition, edition},
                 &rows, error))
     return false;
 

@@ -13,9 +13,10 @@ const char* const kEditions =
     "     and (who.EmployeeCode = ? or substring_index(who.UserCode, '@', 1) = ?))"
     " from editions e order by e.EditionCode";
 
-// The page lock row is keyed by the logical page and the issue date; stories and the duplicate
-// check's stored matter by the edition and page; an imported page's file name and the duplicate
-// check's result by the work date.
+// The page lock row is keyed by the logical page and the issue date; stories by the edition and
+// page; the duplicate check's stored matter by the edition and page from the work day's start at
+// 04:00 (an earlier day's rows stay until the checks' purge reaches them); an imported page's file
+// name and the duplicate check's result by the work date.
 // A page may be composed by a user with a composing right for it, named by log-in (the user part of
 // the employee's user code) or employee code.
 const char* const kPages =
@@ -28,9 +29,11 @@ const char* const kPages =
     "   where s.edsupcode = d.editioncode and s.pageno = d.pageno and s.flow = 'Y'),"
     " (select count(*) from storypageassignmentdetails s"
     "   where s.edsupcode = d.editioncode and s.pageno = d.pageno and s.flow in ('Y', 'N')),"
-    " (select count(*) from duplicacycheck c where c.editioncode = d.editioncode and c.pageno = d.pageno),"
+    " (select count(*) from duplicacycheck c where c.editioncode = d.editioncode and c.pageno = d.pageno"
+    "   and c.storydate >= concat(?, ' 04:00:00')),"
     " coalesce((select date_format(max(c.storydate), '%Y-%m-%d %H:%i') from duplicacycheck c"
-    "   where c.editioncode = d.editioncode and c.pageno = d.pageno), ''),"
+    "   where c.editioncode = d.editioncode and c.pageno = d.pageno"
+    "   and c.storydate >= concat(?, ' 04:00:00')), ''),"
     " coalesce((select min(i.pagename) from pageimporttable i"
     "   where i.editioncode = d.editioncode and i.pageno = d.pageno and i.sdate = ?), ''),"
     " (select count(*) from layoutcomposingright k, employee who"

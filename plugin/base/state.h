@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -254,7 +255,31 @@ struct StoryListEntry {
   std::string flag;   // the row's flow flag as listed
   bool listedFlown = false;  // listed as flown, here or on another page of the edition
 };
+// The story palette's rows as last listed, kept so that a refresh lists again only the stories whose
+// rows changed since (the newsroom's change log; MariaDB only).
+struct KeptStoryRow {
+  std::string code;  // as the list statement gave it
+  int32_t version = 0;
+  std::string flag;
+  bool shown = false;  // left out: a picture not scanned yet, and SHOWIMAGEUNSCANED 0
+  StoryListEntry entry;
+  std::string line;           // the row as the list control shows it
+  int32_t elsewherePage = 0;  // the page it is flown on under another version, else 0
+  std::string note;           // a damaged story's code and what is wrong with its file, else empty
+};
+struct KeptStoryList {
+  std::string key;        // what the rows were listed for (empty: nothing kept)
+  std::string rev;        // the last change seen
+  std::string seenAt;     // the server's time then
+  uint32_t listedAt = 0;  // the tick count of the last whole listing
+  std::vector<KeptStoryRow> rows;
+  std::map<int32_t, std::string> pageTexts;  // logical page numbers looked up
+  std::string lastCode;  // the last listed story and its whole file (the working story file's)
+  int32_t lastVersion = 0;
+  std::string lastFile;
+};
 struct StoriesState {
+  KeptStoryList kept;
   std::vector<StoryListEntry> list;  // one entry per palette row, reset at each rebuild
   int32_t selected = -1;             // palette row chosen for the next click, -1 when none
   // The story picked for the next click and its file as fetched at the pick: the working story

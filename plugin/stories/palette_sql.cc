@@ -118,4 +118,39 @@ std::string PlacedRows(const std::string& codes, const std::string& edition) {
          " and (flow='Y' or flow='D' or flow='T') order by id";
 }
 
+std::string DayBounds(const std::string& edition, const std::string& lowerDate,
+                      const std::string& upperDate) {
+  const std::string e = db::SqlNumber(edition);
+  return "select concat(checkedday(" + e + ",'" + db::SqlLiteralFor(DbDialect::kMySql, lowerDate) +
+         "',1),' 04:00:00'),concat(checkedday(" + e + ",'" + db::SqlLiteralFor(DbDialect::kMySql, upperDate) +
+         "',2),' 04:00:00')";
+}
+
+std::string LatestChange() {
+  return "select coalesce(max(rev),0),date_format(now(),'%Y-%m-%d %H:%i:%s') from storychanges";
+}
+
+std::string ChangesSince(const std::string& rev, const std::string& seenAt) {
+  // NOTE: two selects, each read by its own key (an "or" would read the whole log).
+  return "select 1,storycode,0,'' from storychanges where rev>" + db::SqlNumber(rev) +
+         " union select 1,storycode,0,'' from storychanges where changedat>='" +
+         db::SqlLiteralFor(DbDialect::kMySql, seenAt) +
+         "' - interval 1 minute union select 0,'',coalesce(max(rev),0),"
+         "date_format(now(),'%Y-%m-%d %H:%i:%s') from storychanges";
+}
+
+std::string StoryListOf(const std::string& edition, const std::string& page, const std::string& lowerBound,
+                        const std::string& upperBound, const std::string& codes) {
+  return "select c.filename,b.StoryCode,b.VersionCode,b.flow from approvedstory c,"
+         "storypageassignmentdetails b where b.PageNo=" +
+         db::SqlNumber(page) + " and c.TDate>='" + db::SqlLiteralFor(DbDialect::kMySql, lowerBound) +
+         "' and c.TDate<'" + db::SqlLiteralFor(DbDialect::kMySql, upperBound) +
+         "' and c.storycode=b.storycode and b.edsupcode=" + db::SqlNumber(edition) +
+         " and b.versioncode=c.version and b.StoryCode in (" + codes + ")";
+}
+
+std::string PurgeChanges(size_t limit) {
+  return "delete from storychanges where changedat<now() - interval 1 day limit " + std::to_string(limit);
+}
+
 }  // namespace folio::palette_sql

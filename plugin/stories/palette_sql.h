@@ -30,6 +30,20 @@ std::string StoryFiles(const std::string& codes);
 std::string StoryFileHeads(const DbDialect& d, const std::string& codes);
 std::string PlacedRows(const std::string& codes, const std::string& edition);
 
+// The kept palette's statements (MariaDB only). The day window's bounds as the list statement works
+// them out: lower, upper.
+std::string DayBounds(const std::string& edition, const std::string& lowerDate, const std::string& upperDate);
+// The last change and the server's time now: rev, time.
+std::string LatestChange();
+// The codes of the stories changed since the change `rev` or in the minute before `seenAt` (rows
+// 1, code), and the last change with the server's time now (row 0, "", rev, time).
+std::string ChangesSince(const std::string& rev, const std::string& seenAt);
+// The list statement's rows of the given stories only, within the bounds DayBounds gave.
+std::string StoryListOf(const std::string& edition, const std::string& page, const std::string& lowerBound,
+                        const std::string& upperBound, const std::string& codes);
+// A step of the change log's purge: rows older than a day.
+std::string PurgeChanges(size_t limit);
+
 }  // namespace folio::palette_sql
 
 #endif  // FOLIOSET_PLUGIN_STORIES_PALETTE_SQL_H_

@@ -31,10 +31,16 @@ constexpr int32_t kTicksPerSave = 500;
 
 void Message(const std::string& text, const char* title) { ShowMessage(text.c_str(), title); }
 
-void Rebuild(int32_t dialog) {
+// Every row is read when the palette opens; the refreshes list again only the stories changed since
+// (and every row an hour after the last whole listing).
+void Rebuild(int32_t dialog, bool everyRow = false) {
   State().palette.refreshNow = false;
   const CurrentPage& page = State().page;
-  BuildStoryList(dialog, page.editionCode, page.pageId);
+  if (everyRow) {
+    BuildStoryList(dialog, page.editionCode, page.pageId);
+  } else {
+    RefreshStoryList(dialog, page.editionCode, page.pageId);
+  }
 }
 
 // Locate mode: select the story's body on the page, or say where it is; a story whose row says
@@ -169,7 +175,7 @@ int32_t OnPaletteEvent(FolioEventRecord* record, bool pageOne) {
       if (!pageOne) {
         Host().SetDialogPeriodic(dialog, kIdlePeriodMs);
         Host().EnableItem(dialog, dialogs::story_palette::kStoryList, 1);
-        Rebuild(dialog);
+        Rebuild(dialog, true);
       } else {
         BuildStoryList(dialog, State().page.editionCode, 1, true);
       }

@@ -16,8 +16,11 @@ inline constexpr const char* kIconHeld = "20012 held";
 inline constexpr const char* kIconUnscanned = "20013 unscanned";
 inline constexpr const char* kIconPicture = "20009 picture";
 
-// Fills the palette's list for an edition and page (page 1 list: pageOne).
+// Fills the palette's list for an edition and page (page 1 list: pageOne), every row read.
 void BuildStoryList(int32_t dialog, uint32_t edition, uint32_t page, bool pageOne = false);
+// The same, except that under MariaDB the rows kept from the last listing of the same page and day
+// are shown again with only the stories changed since listed anew.
+void RefreshStoryList(int32_t dialog, uint32_t edition, uint32_t page);
 
 }  // namespace folio
 
