@@ -240,9 +240,9 @@ test('the page shown is the host\'s own picture of it; saved and passed', async 
   assert.ok(fs.existsSync(printed) && fs.readdirSync(printed).some((f) => /CTY-01\.pdf$/i.test(f)), 'the passed page was printed');
 });
 
-test('the status line follows the lock row and the server copy: given back after the pass, then held by another seat', async () => {
+test('the status line follows the lock row and the server copy: passed and given back after the pass, then held by another seat', async () => {
   const { page } = a;
-  await lockReads(page, /^Not held: given back/);
+  await lockReads(page, /^Passed at \d\d:\d\d: given back/);
   // The server copy's time, not the time of the last save: a page given back is read-only here, its
   // Save refused.
   const [copy] = [...lydFiles(path.join(work, 'server')).values()].filter((f) => /CTY-01\.lyd$/.test(f));
@@ -252,8 +252,8 @@ test('the status line follows the lock row and the server copy: given back after
   assert.equal(await page.locator('#server-save').textContent(), `Last server save ${hhmm(written)}`);
   await page.locator('#save').click({ force: true });  // greyed, yet a click says why
   assert.deepEqual(await answerMessages(page), []);
-  assert.match(await page.locator('#transcript').textContent(), /^Read-only: this page was given back/);
-  await lockReads(page, /^Not held: given back/);
+  assert.match(await page.locator('#transcript').textContent(), /^Read-only: this page was passed and given back/);
+  await lockReads(page, /^Passed at \d\d:\d\d: given back/);
   assert.equal(fs.statSync(copy).mtimeMs, written, 'the server copy is left as it was');
   assert.equal(await page.locator('#server-save').textContent(), `Last server save ${hhmm(written)}`);
   const b = await newSeat(browser);
@@ -271,7 +271,7 @@ test('the status line follows the lock row and the server copy: given back after
     await b.page.locator('.notice', { hasText: 'Logged out' }).waitFor();
     await b.context.close();
   }
-  await lockReads(page, /^Not held: given back/);
+  await lockReads(page, /^Passed at \d\d:\d\d: given back/);
 });
 
 test('a crashed host costs its seat only, and the browser says so', async () => {

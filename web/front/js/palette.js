@@ -87,7 +87,7 @@ export class PaletteDrag {
     // Refused (a message box instead of a flow, or nothing changed): no ghost stays on the page.
     if (!flowed?.ok || flowed.waiting === 'message' || !(flowed.dirty || []).length) { this.pageView.clearGhosts(); return; }
     const moved = movedToFit(p, (this.pageView.model?.boxes || []).filter((b) => !before.has(b.id) && b.kind !== 'group'),
-      columnWidth(this.pageView.model));
+      columnOf(this.pageView.model));
     if (moved) this.said.noted(`"${d.headline}" was moved ${moved} to fit: it did not fit whole where it was dropped (inside the margins, clear of what stands on the page).`);
   }
 }
@@ -105,6 +105,14 @@ export function movedToFit(drop, boxes, col) {
   if (Math.abs(dy) > 1) ways.push(`${Math.round(Math.abs(dy))} pt ${dy < 0 ? 'up' : 'down'}`);
   if (Math.abs(dx) > (col.width + col.gutter) * 0.75) ways.push(`${Math.round(Math.abs(dx))} pt ${dx < 0 ? 'left' : 'right'}`);
   return ways.join(' and ');
+}
+
+// One of the page's columns: its width and the gutter to the next, from the page's own grid.
+function columnOf(model) {
+  const columns = gridShapes(model)?.columns || [];
+  if (!columns.length) return { width: model?.pageWidth || 0, gutter: 0 };
+  const width = columns[0][1] - columns[0][0];
+  return { width, gutter: columns.length > 1 ? columns[1][0] - columns[0][1] : 0 };
 }
 
 // A palette row's size cell "lines*columns*words": lines and columns (20 x 2 when there is none).
