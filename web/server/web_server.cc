@@ -355,8 +355,13 @@ int WebServer::HandleWsUpgrade(mg_connection* conn) {
     HandleWsClose(conn);
     return 503;
   }
-  mg_write(conn, switching.data(), switching.size());
-  HandleWsReady(conn);
+  {
+    // Sockets of one seat attach in the order their upgrades were answered: a browser that opens a
+    // second window after the first one's answer finds the first one moved, never the other way.
+    std::lock_guard<std::mutex> order(attachOrder_);
+    mg_write(conn, switching.data(), switching.size());
+    HandleWsReady(conn);
+  }
   BrowserFrame frame;
   for (bool open = true; open;) {
     switch (ReadFrame(read, &frame)) {

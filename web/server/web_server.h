@@ -90,6 +90,7 @@ class WebServer {
   std::unique_ptr<ClientShareWatch> share_;
   std::shared_ptr<LoginGuard> logins_ = std::make_shared<LoginGuard>();
   std::mutex socketsMutex_;
+  std::mutex attachOrder_;  // a WebSocket's upgrade answered and its seat attached, one at a time
   std::map<const Seat*, int> seatSockets_;  // open WebSockets of each seat
 };
 
